@@ -1,0 +1,79 @@
+#include "engine/app/FrameLoop.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/routine/Scheduler.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+
+FrameLoop::FrameLoop(std::unique_ptr<RenderBackend> render) : render_(std::move(render)) {}
+
+void FrameLoop::Frame(float dt) {
+    Time::BeginFrame(dt);
+    if (!render_->PumpEvents()) quit_ = true;
+    Input::BeginFrame();
+
+    SceneManager::RunStart();
+    fixedAccumulator_ += Time::deltaTime();
+    const float step = Time::fixedDeltaTime();
+    // A tiny tolerance keeps 1/60 s frames from drifting a step late through float rounding.
+    while (fixedAccumulator_ + 1e-6f >= step) {
+        fixedAccumulator_ -= step;
+        Time::SetInFixedStep(true);
+        Time::AddFixedTime(step);
+        SceneManager::RunFixedUpdate();
+        Physics::Simulate(step);
+        Time::SetInFixedStep(false);
+    }
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+
+    SceneManager::RunStart();
+    SceneManager::RunUpdate();
+    Scheduler::RunTimed();
+    AnimationSystem::Advance(Time::deltaTime(), Time::unscaledDeltaTime());
+    SceneManager::RunLateUpdate();
+    render_->Render();
+    Scheduler::RunEndOfFrame();
+    SceneManager::EndOfFrame();
+}
+
+void FrameLoop::RunFrames(int n, float dt) {
+    for (int i = 0; i < n && !quit_; ++i) Frame(dt);
+}
+
+void FrameLoop::RunSeconds(float seconds, float dt) {
+    int n = static_cast<int>(std::ceil(seconds / dt - 1e-4f));
+    RunFrames(n, dt);
+}
+
+void FrameLoop::RunRealtime() {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    while (!quit_) {
+        auto frameStart = clock::now();
+        float dt = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        Frame(dt);
+        int fps = Time::targetFrameRate();
+        if (fps > 0) {
+            auto budget = std::chrono::duration<double>(1.0 / fps);
+            auto spent = clock::now() - frameStart;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+    }
+}
+
+void FrameLoop::ResetWorld() {
+    SceneManager::Reset();
+    Physics::Reset();
+    Time::Reset();
+}
+
+}  // namespace engine

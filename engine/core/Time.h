@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+// Frame time. The frame loop advances it; game code only reads it (and sets the time scale).
+class Time {
+public:
+    static float deltaTime();          // scaled; the fixed step inside FixedUpdate
+    static float unscaledDeltaTime();
+    static float time();               // scaled time since start-up
+    static float unscaledTime();
+    static float realtimeSinceStartup();
+    // Full-precision clocks for schedulers that run for hours.
+    static double timeAsDouble();
+    static double realtimeAsDouble();
+    static float fixedDeltaTime() { return 0.02f; }
+    static float timeScale();
+    static void SetTimeScale(float scale);
+    static int64_t frameCount();
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+
+    // Driven by the frame loop.
+    static void Reset();
+    static void BeginFrame(float unscaledDt);
+    static void SetInFixedStep(bool inFixed);
+    static void AddFixedTime(float dt);
+};
+
+}  // namespace engine

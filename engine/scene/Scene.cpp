@@ -1,0 +1,18 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+Scene::~Scene() {
+    while (!roots_.empty()) roots_.pop_back();
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(roots_.size());
+    for (auto& r : roots_) out.push_back(r.get());
+    return out;
+}
+
+}  // namespace engine

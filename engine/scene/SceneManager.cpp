@@ -1,0 +1,346 @@
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/routine/Scheduler.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+namespace {
+struct Delayed {
+    Object* target;  // only dereferenced after the Ref check below
+    uint32_t slot, generation;
+    double due;
+};
+
+struct State {
+    std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled");
+    std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    std::vector<Component*> components;  // update order: creation order; null where one died
+    size_t deadCount = 0;
+    std::vector<Ref<Component>> startQueue;
+    std::vector<Delayed> delayed;
+    std::vector<std::pair<uint32_t, uint32_t>> destroyQueue;  // slot, generation
+    int constructionDepth = 0;
+    std::vector<Ref<Component>> constructed;
+    std::map<std::string, SceneManager::SceneBuilder> builders;
+    SceneManager::SceneLoader loader;
+    std::string pendingScene;
+    std::vector<std::shared_ptr<AsyncOperation>> asyncOps;
+    int asyncFrames = 3;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+template <typename F>
+void ForEachLive(std::vector<Component*>& list, F&& f) {
+    // The list may grow while callbacks run; index so that reallocation is harmless.
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c && c->started() && !c->destroyed() && c->enabled() && c->gameObject()->activeInHierarchy()) f(c);
+    }
+}
+}  // namespace
+
+Scene& SceneManager::GetActiveScene() { return *S().active; }
+Scene& SceneManager::PersistentScene() { return *S().persistent; }
+
+void SceneManager::Register(Component* c) {
+    auto& s = S();
+    c->listIndex_ = s.components.size();
+    s.components.push_back(c);
+}
+
+void SceneManager::Unregister(Component* c) {
+    auto& s = S();
+    if (c->listIndex_ < s.components.size() && s.components[c->listIndex_] == c) {
+        s.components[c->listIndex_] = nullptr;
+        ++s.deadCount;
+    }
+    c->listIndex_ = SIZE_MAX;
+}
+
+const std::vector<Component*>& SceneManager::AllComponents() { return S().components; }
+
+bool SceneManager::InConstruction() { return S().constructionDepth > 0; }
+
+void SceneManager::Activated(Component* c) {
+    auto& s = S();
+    if (c->destroyed_) return;
+    if (s.constructionDepth > 0) {
+        s.constructed.emplace_back(c);
+        return;
+    }
+    Ref<Component> alive(c);
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+        // Awake may deactivate its own object or destroy it.
+        if (!alive || !c->gameObject_->activeInHierarchy()) return;
+    }
+    if (c->enabled_ && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+        if (alive && !c->started_ && !c->inStartQueue_) {
+            c->inStartQueue_ = true;
+            s.startQueue.emplace_back(c);
+        }
+    }
+}
+
+void SceneManager::Deactivated(Component* c) {
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+}
+
+void SceneManager::BeginConstruction() { ++S().constructionDepth; }
+
+void SceneManager::EndConstruction() {
+    auto& s = S();
+    if (--s.constructionDepth > 0) return;
+    std::vector<Ref<Component>> list;
+    list.swap(s.constructed);
+    for (auto& r : list)
+        if (Component* c = r.Get(); c && c->gameObject_->activeInHierarchy()) Activated(c);
+}
+
+void SceneManager::RunStart() {
+    auto& s = S();
+    for (size_t i = 0; i < s.startQueue.size(); ++i) {
+        Component* c = s.startQueue[i].Get();
+        if (!c) continue;
+        c->inStartQueue_ = false;
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    s.startQueue.clear();
+}
+
+void SceneManager::RunFixedUpdate() {
+    ForEachLive(S().components, [](Component* c) { c->FixedUpdate(); });
+}
+
+void SceneManager::RunUpdate() {
+    ForEachLive(S().components, [](Component* c) { c->Update(); });
+}
+
+void SceneManager::RunLateUpdate() {
+    ForEachLive(S().components, [](Component* c) { c->LateUpdate(); });
+}
+
+void SceneManager::QueueDestroy(Object* obj, float delay) {
+    auto& s = S();
+    if (delay > 0) {
+        s.delayed.push_back({obj, obj->slotIndex(), obj->slotGeneration(), Time::timeAsDouble() + delay});
+        return;
+    }
+    if (auto* g = dynamic_cast<GameObject*>(obj)) {
+        if (g->destroyed_) return;
+        g->destroyed_ = true;
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (c->destroyed_) return;
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("Destroy: the Transform of '{}' cannot be destroyed on its own", c->gameObject_->name);
+            return;
+        }
+        c->destroyed_ = true;
+    }
+    s.destroyQueue.emplace_back(obj->slotIndex(), obj->slotGeneration());
+}
+
+static void CollectTree(GameObject* g, std::vector<GameObject*>& out) {
+    out.push_back(g);
+    Transform* t = g->transform();
+    for (int i = 0; i < t->childCount(); ++i) CollectTree(t->GetChild(i)->gameObject(), out);
+}
+
+void SceneManager::DestroyObjectNow(GameObject* obj) {
+    std::vector<GameObject*> tree;
+    CollectTree(obj, tree);
+    std::vector<Ref<Component>> comps;
+    for (GameObject* g : tree) {
+        g->destroyed_ = true;
+        for (auto& c : g->components_) comps.emplace_back(c.get());
+    }
+    for (auto& r : comps)
+        if (Component* c = r.Get()) {
+            c->destroyed_ = true;
+            Scheduler::StopAll(c);
+            Deactivated(c);
+        }
+    for (auto& r : comps)
+        if (Component* c = r.Get(); c && c->awoken_) {
+            c->awoken_ = false;
+            c->OnDestroy();
+        }
+    if (!Object::Resolve(obj->slotIndex(), obj->slotGeneration())) return;
+    auto& list = Transform::OwnerList(obj);
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == obj; });
+    if (it != list.end()) list.erase(it);  // frees the whole subtree
+}
+
+void SceneManager::DestroyComponentNow(Component* c) {
+    Ref<Component> alive(c);
+    Scheduler::StopAll(c);
+    Deactivated(c);
+    if (alive && c->awoken_) {
+        c->awoken_ = false;
+        c->OnDestroy();
+    }
+    if (!alive) return;
+    auto& list = c->gameObject_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void SceneManager::EndOfFrame() {
+    auto& s = S();
+    // Delayed destruction that has come due.
+    if (!s.delayed.empty()) {
+        double now = Time::timeAsDouble();
+        std::vector<Delayed> due;
+        std::erase_if(s.delayed, [&](const Delayed& d) {
+            if (!Object::Resolve(d.slot, d.generation)) return true;
+            if (d.due > now) return false;
+            due.push_back(d);
+            return true;
+        });
+        for (auto& d : due)
+            if (Object* o = Object::Resolve(d.slot, d.generation)) QueueDestroy(o, 0);
+    }
+    // Callbacks may destroy more; keep going until nothing is queued.
+    while (!s.destroyQueue.empty()) {
+        auto batch = std::move(s.destroyQueue);
+        s.destroyQueue.clear();
+        for (auto [slot, gen] : batch) {
+            Object* o = Object::Resolve(slot, gen);
+            if (!o) continue;
+            if (auto* g = dynamic_cast<GameObject*>(o)) DestroyObjectNow(g);
+            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+        }
+    }
+    // Async loads advance one step per frame.
+    for (auto& op : s.asyncOps) {
+        if (op->framesLoaded_ < s.asyncFrames) {
+            ++op->framesLoaded_;
+            op->progress = 0.9f * static_cast<float>(op->framesLoaded_) / static_cast<float>(s.asyncFrames);
+        }
+    }
+    for (size_t i = 0; i < s.asyncOps.size(); ++i) {
+        auto op = s.asyncOps[i];
+        if (op->framesLoaded_ >= s.asyncFrames && op->allowSceneActivation && s.pendingScene.empty()) {
+            s.asyncOps.erase(s.asyncOps.begin() + static_cast<long>(i));
+            SwitchTo(op->scene_);
+            op->progress = 1;
+            op->isDone = true;
+            break;  // one switch per frame
+        }
+    }
+    if (!s.pendingScene.empty()) {
+        std::string name = std::move(s.pendingScene);
+        s.pendingScene.clear();
+        SwitchTo(name);
+    }
+    // Compact the update list when enough has died.
+    if (s.deadCount > 64 && s.deadCount * 4 > s.components.size()) {
+        size_t w = 0;
+        for (Component* c : s.components) {
+            if (!c) continue;
+            c->listIndex_ = w;
+            s.components[w++] = c;
+        }
+        s.components.resize(w);
+        s.deadCount = 0;
+    }
+}
+
+void SceneManager::SwitchTo(const std::string& name) {
+    auto& s = S();
+    // Tear the old scene down with its callbacks, then free what is left.
+    for (GameObject* root : s.active->GetRootGameObjects()) {
+        if (Object::Resolve(root->slotIndex(), root->slotGeneration())) DestroyObjectNow(root);
+    }
+    s.active = std::make_unique<Scene>(name);
+    BeginConstruction();
+    bool ok = false;
+    if (auto it = s.builders.find(name); it != s.builders.end()) {
+        it->second(*s.active);
+        ok = true;
+    } else if (s.loader) {
+        ok = s.loader(*s.active, name);
+    }
+    EndConstruction();
+    if (!ok) Log::Error("LoadScene: no scene named '{}'", name);
+}
+
+void SceneManager::LoadScene(const std::string& name) { S().pendingScene = name; }
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->scene_ = name;
+    S().asyncOps.push_back(op);
+    return op;
+}
+
+void SceneManager::SetAsyncLoadFrames(int frames) { S().asyncFrames = std::max(1, frames); }
+
+void SceneManager::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    auto& s = S();
+    GameObject* root = obj->transform()->root()->gameObject();
+    if (root->scene_ == s.persistent.get()) return;
+    auto& list = root->scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == root; });
+    if (it == list.end()) return;
+    auto owned = std::move(*it);
+    list.erase(it);
+    Transform::SetSceneRecursive(root, s.persistent.get());
+    s.persistent->roots_.push_back(std::move(owned));
+}
+
+void SceneManager::RegisterSceneBuilder(const std::string& name, SceneBuilder builder) {
+    S().builders[name] = std::move(builder);
+}
+
+void SceneManager::SetSceneLoader(SceneLoader loader) { S().loader = std::move(loader); }
+
+bool SceneManager::SceneExists(const std::string& name) { return S().builders.count(name) > 0 || S().loader; }
+
+void SceneManager::ForEachRoot(const std::function<bool(GameObject*)>& fn) {
+    auto& s = S();
+    for (Scene* scene : {s.active.get(), s.persistent.get()}) {
+        for (size_t i = 0; i < scene->roots_.size(); ++i)
+            if (!fn(scene->roots_[i].get())) return;
+    }
+}
+
+void SceneManager::Reset() {
+    auto& s = S();
+    for (Scene* scene : {s.active.get(), s.persistent.get()})
+        for (GameObject* root : scene->GetRootGameObjects())
+            if (Object::Resolve(root->slotIndex(), root->slotGeneration())) DestroyObjectNow(root);
+    s.active = std::make_unique<Scene>("Untitled");
+    s.persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    Scheduler::Clear();
+    s.components.clear();
+    s.deadCount = 0;
+    s.startQueue.clear();
+    s.delayed.clear();
+    s.destroyQueue.clear();
+    s.constructed.clear();
+    s.constructionDepth = 0;
+    s.pendingScene.clear();
+    s.asyncOps.clear();
+}
+
+}  // namespace engine

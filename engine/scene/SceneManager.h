@@ -1,0 +1,90 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/AsyncOperation.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+class Component;
+
+// Keeps the active scene and the objects that survive scene loads, drives the component life cycle
+// and carries out deferred destruction and scene switches at the end of each frame.
+class SceneManager {
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+    // Fills a freshly created scene; returns false when it knows no scene of that name.
+    using SceneLoader = std::function<bool(Scene&, const std::string& name)>;
+
+    static Scene& GetActiveScene();
+    static Scene& PersistentScene();
+
+    // The switch happens at the end of the current frame.
+    static void LoadScene(const std::string& name);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // Frames a load takes before it is ready to activate.
+    static void SetAsyncLoadFrames(int frames);
+
+    static void DontDestroyOnLoad(GameObject* obj);
+
+    // Scenes made in code (tests, placeholders) win over the loader.
+    static void RegisterSceneBuilder(const std::string& name, SceneBuilder builder);
+    static void SetSceneLoader(SceneLoader loader);
+    static bool SceneExists(const std::string& name);
+
+    // Objects and components created while a construction scope is open are awoken together when the
+    // outermost scope closes, so a prefab copy is whole before its first Awake.
+    static void BeginConstruction();
+    static void EndConstruction();
+
+    // Frame phases, called by the frame loop.
+    static void RunStart();
+    static void RunFixedUpdate();
+    static void RunUpdate();
+    static void RunLateUpdate();
+    static void EndOfFrame();  // delayed and deferred destruction, then a pending scene switch
+
+    // Destroys everything, persistent objects included, and forgets pending work. For tests and exit.
+    static void Reset();
+
+    // Internal bookkeeping used by GameObject and Component.
+    static void Register(Component* c);
+    static void Unregister(Component* c);
+    static void Activated(Component* c);
+    static void Deactivated(Component* c);
+    static void QueueDestroy(Object* obj, float delay);
+    static void ForEachRoot(const std::function<bool(GameObject*)>& fn);
+    static const std::vector<Component*>& AllComponents();
+    static bool InConstruction();
+
+private:
+    static void DestroyObjectNow(GameObject* obj);
+    static void DestroyComponentNow(Component* c);
+    static void SwitchTo(const std::string& name);
+};
+
+// First active object's component of type T (active scene and kept objects).
+template <typename T>
+T* FindObjectOfType() {
+    for (Component* c : SceneManager::AllComponents()) {
+        if (!c || c->destroyed() || !c->gameObject()->activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> FindObjectsOfType() {
+    std::vector<T*> out;
+    for (Component* c : SceneManager::AllComponents()) {
+        if (!c || c->destroyed() || !c->gameObject()->activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+
+std::vector<std::unique_ptr<GameObject>>& Transform::OwnerList(GameObject* g) {
+    return g->transform()->parent() ? g->transform()->parent()->gameObject()->children_
+                                    : g->scene()->roots_;
+}
+void Transform::SetSceneRecursive(GameObject* g, Scene* s) {
+    g->scene_ = s;
+    for (auto& c : g->children_) SetSceneRecursive(c.get(), s);
+}
+
+Transform* Transform::parent() const {
+    GameObject* p = gameObject()->parent_;
+    return p ? p->transform() : nullptr;
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale_;
+    for (Transform* p = parent(); p; p = p->parent()) s = Vec3::Scale(s, p->localScale_);
+    return s;
+}
+
+Quat Transform::rotation() const {
+    Quat r = localRotation_;
+    for (Transform* p = parent(); p; p = p->parent()) r = p->localRotation_ * r;
+    return r;
+}
+
+Vec3 Transform::position() const {
+    Transform* p = parent();
+    return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    Vec3 v = local;
+    for (const Transform* t = this; t; t = t->parent())
+        v = t->localRotation_ * Vec3::Scale(v, t->localScale_) + t->localPosition_;
+    return v;
+}
+
+static Vec3 SafeDivide(const Vec3& v, const Vec3& s) {
+    auto d = [](float a, float b) { return std::fabs(b) < 1e-12f ? 0.0f : a / b; };
+    return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+    Transform* p = parent();
+    Vec3 v = p ? p->InverseTransformPoint(world) : world;
+    return SafeDivide(Quat::Inverse(localRotation_) * (v - localPosition_), localScale_);
+}
+
+void Transform::SetPosition(const Vec3& world) {
+    Transform* p = parent();
+    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+}
+
+void Transform::SetRotation(const Quat& world) {
+    Transform* p = parent();
+    localRotation_ = (p ? Quat::Inverse(p->rotation()) * world : world).normalized();
+}
+
+void Transform::Translate(const Vec3& delta, Space space) {
+    SetPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::Rotate(const Vec3& eulers, Space space) {
+    Quat q = Quat::Euler(eulers);
+    if (space == Space::Self) localRotation_ = (localRotation_ * q).normalized();
+    else SetRotation(q * rotation());
+}
+
+void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+    Vec3 d = worldTarget - position();
+    if (d.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quat::LookRotation(d, worldUp));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject* self = gameObject();
+    if (newParent == parent()) return;
+    if (newParent && (newParent == this || newParent->IsChildOf(*this))) {
+        Log::Error("SetParent: '{}' cannot become a child of its own descendant '{}'", self->name,
+                   newParent->gameObject()->name);
+        return;
+    }
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+
+    auto& from = OwnerList(self);
+    auto it = std::find_if(from.begin(), from.end(), [&](auto& u) { return u.get() == self; });
+    assert(it != from.end());
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    from.erase(it);
+
+    if (newParent) {
+        GameObject* p = newParent->gameObject();
+        self->parent_ = p;
+        p->children_.push_back(std::move(owned));
+        if (self->scene_ != p->scene_) SetSceneRecursive(self, p->scene_);
+    } else {
+        self->parent_ = nullptr;
+        Scene* s = self->scene_ ? self->scene_ : &SceneManager::GetActiveScene();
+        s->roots_.push_back(std::move(owned));
+    }
+
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Transform* p = parent();
+        localScale_ = p ? SafeDivide(ws, p->lossyScale()) : ws;
+    }
+    self->RefreshActiveInHierarchy(newParent ? newParent->gameObject()->activeInHierarchy() : true);
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent()) t = t->parent();
+    return const_cast<Transform*>(t);
+}
+
+int Transform::childCount() const { return static_cast<int>(gameObject()->children_.size()); }
+
+Transform* Transform::GetChild(int index) const {
+    auto& c = gameObject()->children_;
+    if (index < 0 || index >= static_cast<int>(c.size())) return nullptr;
+    return c[index]->transform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Transform* next = nullptr;
+        for (auto& c : cur->gameObject()->children_) {
+            if (c->name == part && !c->destroyed()) {
+                next = c->transform();
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return const_cast<Transform*>(cur);
+}
+
+int Transform::GetSiblingIndex() const {
+    GameObject* self = gameObject();
+    auto& list = OwnerList(self);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == self) return static_cast<int>(i);
+    return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    GameObject* self = gameObject();
+    auto& list = OwnerList(self);
+    int cur = GetSiblingIndex();
+    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (cur < 0 || cur == index) return;
+    auto owned = std::move(list[cur]);
+    list.erase(list.begin() + cur);
+    list.insert(list.begin() + index, std::move(owned));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(OwnerList(gameObject()).size()) - 1); }
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t == &other) return true;
+    return false;
+}
+
+void Transform::DetachChildren() {
+    while (childCount() > 0) GetChild(0)->SetParent(nullptr, true);
+}
+
+}  // namespace engine
