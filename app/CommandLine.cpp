@@ -1,0 +1,72 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+template <typename T>
+bool ParseNumber(const std::string& s, T& out) {
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+std::string Usage() {
+    return "usage: desk-raid [--headless] [--frames N] [--seed S] [--data-dir DIR] [--help]\n"
+           "  --headless      run without a window or sound, on a virtual 60 Hz clock\n"
+           "  --frames N      stop after N frames\n"
+           "  --seed S        seed the game's random source (default: from the clock)\n"
+           "  --data-dir DIR  where the profile and settings are kept\n"
+           "                  (default: $XDG_DATA_HOME/desk-raid or ~/.local/share/desk-raid)\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    auto fail = [&](std::string msg) {
+        r.error = std::move(msg);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string a = args[i];
+        std::string value;
+        bool hasInline = false;
+        if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            hasInline = true;
+        }
+        auto needValue = [&](const char* flag) -> bool {
+            if (hasInline) return true;
+            if (i + 1 >= args.size()) return false;
+            value = args[++i];
+            (void)flag;
+            return true;
+        };
+        if (a == "--headless" && !hasInline) {
+            r.options.headless = true;
+        } else if ((a == "--help" || a == "-h") && !hasInline) {
+            r.options.help = true;
+        } else if (a == "--frames") {
+            int64_t n = 0;
+            if (!needValue("--frames")) return fail("--frames needs a number");
+            if (!ParseNumber(value, n) || n <= 0) return fail("--frames: '" + value + "' is not a positive whole number");
+            r.options.frames = n;
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!needValue("--seed")) return fail("--seed needs a number");
+            if (!ParseNumber(value, s)) return fail("--seed: '" + value + "' is not a whole number");
+            r.options.seed = s;
+        } else if (a == "--data-dir") {
+            if (!needValue("--data-dir")) return fail("--data-dir needs a directory");
+            if (value.empty()) return fail("--data-dir: the directory must not be empty");
+            r.options.dataDir = value;
+        } else {
+            return fail("unknown option '" + args[i] + "'");
+        }
+    }
+    return r;
+}
+
+}  // namespace app

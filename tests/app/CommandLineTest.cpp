@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using app::ParseCommandLine;
+
+TEST(CommandLine, AcceptsEveryFlagInBothSpellings) {
+    auto r = ParseCommandLine({"--headless", "--frames", "120", "--seed=7", "--data-dir", "/tmp/x"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(*r.options.frames, 120);
+    EXPECT_EQ(*r.options.seed, 7u);
+    EXPECT_EQ(*r.options.dataDir, "/tmp/x");
+    EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
+}
+
+TEST(CommandLine, RejectsBadInputWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    };
+    for (const Case& c : std::vector<Case>{{{"--fast"}, "unknown option '--fast'"},
+                                           {{"--frames"}, "--frames needs"},
+                                           {{"--frames", "ten"}, "'ten'"},
+                                           {{"--frames", "0"}, "positive"},
+                                           {{"--frames", "-5"}, "'-5'"},
+                                           {{"--seed", "1x"}, "'1x'"},
+                                           {{"--data-dir="}, "must not be empty"},
+                                           {{"--headless=yes"}, "unknown option"},
+                                           {{"stray"}, "unknown option 'stray'"}}) {
+        auto r = ParseCommandLine(c.args);
+        EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << r.error;
+    }
+}
