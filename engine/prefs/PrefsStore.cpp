@@ -1,0 +1,7 @@
+#include "engine/prefs/PrefsStore.h"
+
+namespace engine {
+
+PrefsStore::~PrefsStore() = default;
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+#include "engine/prefs/SqlitePrefsStore.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Long enough to ride out another process's checkpoint, short enough that a stuck lock shows up.
+constexpr int kBusyTimeoutMs = 5000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)";
+
+// Resets a statement and drops its bindings when the call using it ends, on every path; a statement
+// left stepped would keep its read transaction open and block checkpoints.
+class StatementUse {
+  public:
+    explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~StatementUse() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+  private:
+    sqlite3_stmt* stmt_;
+};
+
+// SQLITE_STATIC: the string outlives the statement's use, which ends inside the calling function.
+bool BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+    return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) ==
+           SQLITE_OK;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    int bytes = sqlite3_column_bytes(stmt, column);
+    return text ? std::string(text, size_t(bytes)) : std::string();
+}
+
+std::string DescribeFailure(sqlite3* db, int rc) {
+    if ((rc & 0xff) == SQLITE_NOTADB) return "not an SQLite database";
+    if ((rc & 0xff) == SQLITE_CORRUPT) return fmt::format("the database is damaged ({})", sqlite3_errmsg(db));
+    return sqlite3_errmsg(db);
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string* why) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    *why = DescribeFailure(db, rc);
+    return false;
+}
+
+// Reads the schema and writes nothing, so a file that is not ours stays exactly as it was.
+// Accepts an empty database (the table is created later) or one whose prefs table has our shape.
+bool InspectSchema(sqlite3* db, bool* hasPrefs, std::string* why) {
+    *hasPrefs = false;
+    bool foreign = false;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name FROM sqlite_master", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::string type = ColumnText(stmt, 0), name = ColumnText(stmt, 1), table = ColumnText(stmt, 2);
+            if (type == "table" && name == "prefs")
+                *hasPrefs = true;
+            else if (table != "prefs" && name.rfind("sqlite_", 0) != 0)
+                foreign = true;
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+        *why = DescribeFailure(db, rc);
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    sqlite3_finalize(stmt);
+    if (!*hasPrefs) {
+        if (foreign) *why = "a database with other tables and no prefs table; not a preferences file";
+        return !foreign;
+    }
+
+    struct Column {
+        std::string name, type;
+        bool notNull;
+        int pk;
+    };
+    std::vector<Column> columns;
+    rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            columns.push_back({ColumnText(stmt, 1), ColumnText(stmt, 2), sqlite3_column_int(stmt, 3) != 0,
+                               sqlite3_column_int(stmt, 5)});
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) *why = DescribeFailure(db, rc);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK) return false;
+
+    auto isText = [](const std::string& type) {
+        return type.size() == 4 && (type[0] | 0x20) == 't' && (type[1] | 0x20) == 'e' &&
+               (type[2] | 0x20) == 'x' && (type[3] | 0x20) == 't';
+    };
+    bool shaped = columns.size() == 2 && columns[0].name == "key" && isText(columns[0].type) &&
+                  columns[0].pk == 1 && columns[1].name == "value" && isText(columns[1].type) &&
+                  columns[1].notNull && columns[1].pk == 0;
+    if (!shaped)
+        *why = "table prefs has an unexpected shape (expected key TEXT PRIMARY KEY, value TEXT NOT NULL)";
+    return shaped;
+}
+
+}  // namespace
+
+SqlitePrefsStore::SqlitePrefsStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    for (sqlite3_stmt* stmt : {get_, set_, delete_, deleteAll_, keys_}) sqlite3_finalize(stmt);
+    sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::unique_ptr<SqlitePrefsStore> {
+        if (error) *error = fmt::format("prefs file '{}': {}", path, why);
+        return nullptr;
+    };
+    if (path.empty()) return fail("no file name given");
+
+    if (path != ":memory:") {
+        std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        std::error_code ec;
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        if (ec) return fail(fmt::format("cannot create directory '{}': {}", parent.string(), ec.message()));
+    }
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The store owns the handle from here on, so every failure below closes it.
+    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path, db));
+    if (rc != SQLITE_OK)
+        return fail(fmt::format("cannot open: {}", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    std::string why;
+    bool hasPrefs = false;
+    if (!InspectSchema(db, &hasPrefs, &why)) return fail(why);
+    if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only");
+
+    if (!Exec(db, "PRAGMA journal_mode=WAL", &why))
+        return fail("cannot switch to write-ahead logging: " + why);
+    if (!Exec(db, "PRAGMA synchronous=FULL", &why)) return fail(why);
+    if (!hasPrefs && !Exec(db, kCreateTable, &why)) return fail("cannot create the prefs table: " + why);
+    if (!store->PrepareStatements(&why)) return fail(why);
+    return store;
+}
+
+bool SqlitePrefsStore::PrepareStatements(std::string* error) {
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&get_, "SELECT value FROM prefs WHERE key = ?1"},
+        {&set_,
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+         "excluded.value"},
+        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM prefs"},
+        {&keys_, "SELECT key FROM prefs ORDER BY key"},
+    };
+    for (const auto& [stmt, sql] : statements) {
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) {
+            *error = fmt::format("cannot prepare statement: {}", sqlite3_errmsg(db_));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqlitePrefsStore::RunWrite(sqlite3_stmt* stmt, const char* what) {
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) return true;
+    lastError_ = fmt::format("{} in '{}' failed: {}", what, path_, DescribeFailure(db_, rc));
+    sqlite3_reset(stmt);
+    // Some errors (a full disk, an I/O error) can leave a transaction open; end it so the file and the
+    // next call see the last committed state.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+std::optional<std::string> SqlitePrefsStore::Get(const std::string& key) {
+    StatementUse use(get_);
+    int rc = BindText(get_, 1, key) ? sqlite3_step(get_) : SQLITE_TOOBIG;
+    if (rc == SQLITE_ROW) return ColumnText(get_, 0);
+    if (rc != SQLITE_DONE) {
+        lastError_ = fmt::format("reading from '{}' failed: {}", path_, DescribeFailure(db_, rc));
+        Log::Error("prefs file '{}': reading key '{}' failed: {}", path_, key, DescribeFailure(db_, rc));
+    }
+    return std::nullopt;
+}
+
+bool SqlitePrefsStore::Set(const std::string& key, const std::string& value) {
+    StatementUse use(set_);
+    if (!BindText(set_, 1, key) || !BindText(set_, 2, value)) {
+        lastError_ = fmt::format("writing to '{}' failed: {}", path_, sqlite3_errmsg(db_));
+        return false;
+    }
+    return RunWrite(set_, "writing");
+}
+
+bool SqlitePrefsStore::Delete(const std::string& key) {
+    StatementUse use(delete_);
+    if (!BindText(delete_, 1, key)) {
+        lastError_ = fmt::format("deleting in '{}' failed: {}", path_, sqlite3_errmsg(db_));
+        return false;
+    }
+    return RunWrite(delete_, "deleting");
+}
+
+bool SqlitePrefsStore::DeleteAll() {
+    StatementUse use(deleteAll_);
+    return RunWrite(deleteAll_, "deleting everything");
+}
+
+bool SqlitePrefsStore::Flush() {
+    // Writes are committed already; folding the log into the main file just keeps it short.
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    lastError_ = fmt::format("checkpoint of '{}' failed: {}", path_, DescribeFailure(db_, rc));
+    return false;
+}
+
+std::vector<std::string> SqlitePrefsStore::Keys() {
+    StatementUse use(keys_);
+    std::vector<std::string> keys;
+    int rc;
+    while ((rc = sqlite3_step(keys_)) == SQLITE_ROW) keys.push_back(ColumnText(keys_, 0));
+    if (rc != SQLITE_DONE) {
+        lastError_ = fmt::format("listing keys in '{}' failed: {}", path_, DescribeFailure(db_, rc));
+        Log::Error("prefs file '{}': listing keys failed: {}", path_, DescribeFailure(db_, rc));
+        return {};
+    }
+    return keys;
+}
+
+std::string SqlitePrefsStore::LastError() const {
+    return lastError_;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+
+#include "engine/prefs/PrefsStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Preferences in one SQLite file, table prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL).
+//
+// Each Set/Delete/DeleteAll is a single statement in its own transaction, committed before the call
+// returns. The file runs in WAL mode with synchronous=FULL: a process killed at any moment leaves every
+// key with its old or its new value and a database that opens (the next open rolls the log forward or
+// drops the unfinished tail), and a committed write also survives a power cut.
+//
+// Open never changes a file it does not recognise: a non-database, or a database whose prefs table has
+// another shape (or that holds other tables but no prefs table), is refused with a message naming the
+// file. ":memory:" opens a private in-memory database.
+//
+// One connection, used from the thread that owns the store.
+class SqlitePrefsStore final : public PrefsStore {
+  public:
+    static std::unique_ptr<SqlitePrefsStore> Open(const std::string& path, std::string* error);
+
+    ~SqlitePrefsStore() override;
+    SqlitePrefsStore(const SqlitePrefsStore&) = delete;
+    SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
+
+    std::optional<std::string> Get(const std::string& key) override;
+    bool Set(const std::string& key, const std::string& value) override;
+    bool Delete(const std::string& key) override;
+    bool DeleteAll() override;
+    bool Flush() override;
+    std::vector<std::string> Keys() override;
+    std::string LastError() const override;
+
+    const std::string& path() const { return path_; }
+
+  private:
+    SqlitePrefsStore(std::string path, sqlite3* db);
+    bool PrepareStatements(std::string* error);
+    // Runs a prepared write to completion and resets it; on failure records why and undoes any
+    // transaction SQLite left open.
+    bool RunWrite(sqlite3_stmt* stmt, const char* what);
+
+    std::string path_;
+    sqlite3* db_;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* keys_ = nullptr;
+    std::string lastError_;
+};
+
+}  // namespace engine
