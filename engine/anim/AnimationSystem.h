@@ -1,11 +1,19 @@
 #pragma once
+#include <cstddef>
 
 namespace engine {
 
-// Advances every playing Animation once a frame (scaled or unscaled per animation).
+class Animation;
+
+// Advances every enabled Animation once a frame, by scaled or unscaled time as each one asks.
+// Animations register themselves while enabled; the order of the list carries no meaning.
 class AnimationSystem {
 public:
     static void Advance(float scaledDt, float unscaledDt);
+
+    static void Register(Animation* animation);
+    static void Unregister(Animation* animation);
+    static size_t registeredCount();
 };
 
 }  // namespace engine

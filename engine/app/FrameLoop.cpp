@@ -5,8 +5,13 @@
 #include <thread>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/app/Application.h"
+#include "engine/app/Screen.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/SystemInfo.h"
 #include "engine/physics/Physics.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/SceneManager.h"
@@ -38,10 +43,12 @@ void FrameLoop::Frame(float dt) {
     SceneManager::RunUpdate();
     Scheduler::RunTimed();
     AnimationSystem::Advance(Time::deltaTime(), Time::unscaledDeltaTime());
+    AudioSystem::Advance(Time::unscaledDeltaTime());
     SceneManager::RunLateUpdate();
     render_->Render();
     Scheduler::RunEndOfFrame();
     SceneManager::EndOfFrame();
+    if (Application::quitRequested()) quit_ = true;
 }
 
 void FrameLoop::RunFrames(int n, float dt) {
@@ -73,6 +80,11 @@ void FrameLoop::RunRealtime() {
 void FrameLoop::ResetWorld() {
     SceneManager::Reset();
     Physics::Reset();
+    Audio::Reset();
+    Input::Reset();
+    Screen::Reset();
+    SystemInfo::Reset();
+    Application::ResetQuit();
     Time::Reset();
 }
 

@@ -1,11 +1,67 @@
 #pragma once
+#include <string_view>
+
+#include "engine/core/Vec2.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
 
 namespace engine {
 
+// Keys, mouse and touches as the game sees them during one frame.
+//
+// Events are injected (by the platform backend, or by tests) at any time; they queue up and are
+// applied in order by BeginFrame, which the frame loop calls once per frame after the backend pumped
+// its events. Queries answer for the current frame only, so every component sees the same state.
+//
+// Edges: GetKeyDown/GetKeyUp (and the mouse button versions) are true only in the frame in which the
+// change was applied. A key pressed and released between two frames reports both GetKeyDown and
+// GetKeyUp in the next frame, and GetKey is false in it: the press is never lost. A repeated down
+// for a held key (auto-repeat) is not a new press.
+//
+// Coordinates: screen pixels, x to the right and y up, origin at the bottom-left corner of the
+// screen, the way the UI camera maps screen points. Backends convert window coordinates with
+// Screen::FromWindowPoint before injecting.
+//
+// Touches: listed in the order they began. A finger that lifts is reported once with phase Ended
+// and is gone in the frame after. A touch must be seen as Began before it is seen as Ended, so a
+// finger that goes down and up between two frames is Began in one frame and Ended in the next.
+// While simulateMouseWithTouches is set, the left mouse button drives the touch with fingerId 0
+// (backends number real fingers from 1).
 class Input {
 public:
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+
+    // "Horizontal": right arrow +1, left arrow -1; "Vertical": up arrow +1, down arrow -1.
+    // Opposite arrows cancel to 0. Any other name gives 0 and one warning per name.
+    static float GetAxisRaw(std::string_view axis);
+
+    // 0 left, 1 right, 2 middle; other buttons are never pressed.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vec2 mousePosition();
+
+    static int touchCount();
+    static Touch GetTouch(int index);  // 0 <= index < touchCount()
+
+    static inline bool simulateMouseWithTouches = true;
+
+    // Event injection; applied at the next BeginFrame, in the order given.
+    static void InjectKeyDown(KeyCode key);
+    static void InjectKeyUp(KeyCode key);
+    static void InjectMouseMove(Vec2 position);
+    static void InjectMouseButton(int button, bool down);  // at the current mouse position
+    static void InjectTouchDown(int fingerId, Vec2 position);
+    static void InjectTouchMove(int fingerId, Vec2 position);
+    static void InjectTouchUp(int fingerId, Vec2 position);
+    static void InjectTouchCancel(int fingerId);
+
     // Turns this frame's injected events into key and touch states.
     static void BeginFrame();
+    // Forgets all state and queued events; for tests and world resets.
+    static void Reset();
 };
 
 }  // namespace engine

@@ -11,9 +11,14 @@ namespace engine {
 // then depth (far first).
 class Renderer : public Component {
 public:
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+    bool visible = true;
+
     Renderer() : sharedMaterial_(std::make_shared<Material>()) {}
-    Renderer(const Renderer& o) : Component(o), sharedMaterial_(o.sharedMaterial_), sortingLayerName(o.sortingLayerName),
-                                  sortingOrder(o.sortingOrder), visible(o.visible) {}
+    Renderer(const Renderer& o)
+        : Component(o), sortingLayerName(o.sortingLayerName), sortingOrder(o.sortingOrder), visible(o.visible),
+          sharedMaterial_(o.sharedMaterial_) {}
 
     const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
     void SetSharedMaterial(std::shared_ptr<Material> m) { sharedMaterial_ = m ? std::move(m) : std::make_shared<Material>(); }
@@ -29,11 +34,6 @@ public:
 private:
     std::shared_ptr<Material> sharedMaterial_;
     bool ownsMaterial_ = false;
-
-public:
-    std::string sortingLayerName = "Default";
-    int sortingOrder = 0;
-    bool visible = true;
 };
 
 // Text drawn in the world (salary pop-ups, name tags).

@@ -47,7 +47,8 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
     SceneManager::Register(raw);
-    if (activeInHierarchy_ && !SceneManager::InConstruction()) SceneManager::Activated(raw);
+    // Inside a construction scope Activated only queues the component; it wakes when the scope closes.
+    if (activeInHierarchy_) SceneManager::Activated(raw);
     return raw;
 }
 
@@ -63,8 +64,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = now;
     // Callbacks may add components or children, so walk by index.
     if (now) {
-        if (!SceneManager::InConstruction())
-            for (size_t i = 0; i < components_.size(); ++i) SceneManager::Activated(components_[i].get());
+        for (size_t i = 0; i < components_.size(); ++i) SceneManager::Activated(components_[i].get());
     } else {
         for (size_t i = 0; i < components_.size(); ++i) {
             SceneManager::Deactivated(components_[i].get());

@@ -41,17 +41,24 @@ GameObject* CloneTree(const GameObject& src, Transform* parent, CloneState& st) 
 }
 }  // namespace
 
-GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation, Transform* parent) {
-    GameObject* g = Instantiate(original, parent);
-    g->transform()->SetPosition(position);
-    g->transform()->SetRotation(rotation);
-    return g;
-}
+static GameObject* InstantiateAt(const GameObject& original, Transform* parent, const Vec3* position,
+                                 const Quat* rotation);
 
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
+    return InstantiateAt(original, parent, nullptr, nullptr);
+}
+
+GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+    return InstantiateAt(original, parent, &position, &rotation);
+}
+
+static GameObject* InstantiateAt(const GameObject& original, Transform* parent, const Vec3* position,
+                                 const Quat* rotation) {
     SceneManager::BeginConstruction();
     CloneState st;
     GameObject* g = CloneTree(original, parent, st);
+    if (position) g->transform()->SetPosition(*position);
+    if (rotation) g->transform()->SetRotation(*rotation);
     // References into the original's tree point into the copy; others stay as they were.
     RefRemap remap = [&](Object* o) -> Object* {
         auto it = st.map.find(o);

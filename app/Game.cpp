@@ -1,0 +1,69 @@
+#include "app/Game.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefsStore.h"
+#include "engine/render/SdlWindowBackend.h"
+#include "engine/resources/EngineComponents.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+
+namespace app {
+
+int RunGame(const Options& options) {
+    using namespace engine;
+
+    std::filesystem::path dataDir = ResolveDataDirectory(options.dataDir);
+    std::string error;
+    auto store = SqlitePrefsStore::Open((dataDir / kPrefsFileName).string(), &error);
+    if (!store) {
+        std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
+        return 1;
+    }
+    PlayerPrefs::SetStore(std::move(store));
+
+    uint64_t seed = options.seed ? *options.seed
+                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Random::InitState(seed);
+
+    RegisterEngineComponents();
+    Resources::InstallSceneLoader();
+
+    std::unique_ptr<RenderBackend> renderer;
+    if (options.headless) {
+        renderer = std::make_unique<NullRenderBackend>();
+    } else {
+        auto window = SdlWindowBackend::Open("Desk Raid", 1280, 720, &error);
+        if (!window) {
+            std::fprintf(stderr, "desk-raid: %s (try --headless)\n", error.c_str());
+            return 1;
+        }
+        renderer = std::move(window);
+    }
+
+    FrameLoop loop(std::move(renderer));
+    SceneManager::LoadScene("Title");
+    if (options.headless) {
+        // The virtual clock: a fixed 1/60 s per frame, as fast as the machine goes.
+        int64_t frames = options.frames.value_or(INT64_MAX);
+        for (int64_t i = 0; i < frames && !loop.quitRequested(); ++i) loop.Frame(1.0f / 60);
+    } else if (options.frames) {
+        for (int64_t i = 0; i < *options.frames && !loop.quitRequested(); ++i) loop.Frame(1.0f / 60);
+    } else {
+        Time::SetTargetFrameRate(60);
+        loop.RunRealtime();
+    }
+    SceneManager::Reset();
+    PlayerPrefs::Save();
+    return 0;
+}
+
+}  // namespace app

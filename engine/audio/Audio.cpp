@@ -1,0 +1,60 @@
+#include "engine/audio/Audio.h"
+
+#include <map>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+struct AudioState {
+    std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
+    std::map<std::string, AudioClipPtr, std::less<>> clips;
+};
+// Never freed: sources destroyed during static teardown may still stop their voices.
+AudioState& A() {
+    static AudioState* a = new AudioState;
+    return *a;
+}
+}  // namespace
+
+void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    AudioSystem::StopAll();
+    auto& a = A();
+    a.backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+    for (auto& [name, clip] : a.clips) a.backend->Prepare(*clip);
+}
+
+AudioBackend& Audio::backend() { return *A().backend; }
+
+NullAudioBackend* Audio::nullBackend() { return dynamic_cast<NullAudioBackend*>(A().backend.get()); }
+
+void Audio::RegisterClip(const std::string& name, AudioClipPtr clip) {
+    if (!clip || name.empty()) {
+        Log::Error("Audio: cannot register clip \"{}\": {}", name, clip ? "it has no name" : "no clip given");
+        return;
+    }
+    if (clip->name != name)
+        Log::Warning("Audio: clip \"{}\" registered as \"{}\"; plays are reported by the clip's own name",
+                     clip->name, name);
+    auto& a = A();
+    a.backend->Prepare(*clip);
+    a.clips.insert_or_assign(name, std::move(clip));
+}
+
+AudioClipPtr Audio::FindClip(std::string_view name) {
+    auto& a = A();
+    auto it = a.clips.find(name);
+    return it == a.clips.end() ? nullptr : it->second;
+}
+
+void Audio::Reset() {
+    AudioSystem::StopAll();
+    auto& a = A();
+    a.backend = std::make_unique<NullAudioBackend>();
+    a.clips.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+using VoiceId = int64_t;
+inline constexpr VoiceId kNoVoice = 0;
+
+// One sound to start. The engine decides timing and 3-D attenuation; a backend only mixes:
+// what it outputs is 0 when muted, else volume * gain, panned by pan.
+struct VoiceRequest {
+    AudioClipPtr clip;  // never null
+    float volume = 1;   // the source's volume (times the one-shot scale), 0..1
+    bool mute = false;
+    bool loop = false;
+    bool oneShot = false;
+    bool positional = false;  // the source is (partly) 3-D
+    float gain = 1;           // distance attenuation, 0..1; 1 for 2-D sources
+    float pan = 0;            // -1 left .. 1 right
+};
+
+// What plays the sound: SDL_mixer in the game, a recorder in headless runs and tests.
+// The engine keeps each voice's clock and calls Stop when a non-looping clip has run its length,
+// so Stop may name a voice that already ended by itself; that, and any unknown id, is ignored.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+
+    // Readies a clip ahead of its first play (called on registration and when the backend is
+    // installed). Play must still cope with a clip it never saw.
+    virtual void Prepare(const AudioClip&) {}
+    virtual VoiceId Play(const VoiceRequest& request) = 0;
+    virtual void Stop(VoiceId voice) = 0;
+    virtual void SetVolume(VoiceId voice, float volume) = 0;
+    virtual void SetMute(VoiceId voice, bool mute) = 0;
+    virtual void SetPaused(VoiceId voice, bool paused) = 0;
+    virtual void SetSpatial(VoiceId voice, float gain, float pan) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+namespace {
+// Float frame times add up a hair short; a clip counts as over this close to its end.
+constexpr double kEndTolerance = 1e-5;
+}  // namespace
+
+AudioSource::AudioSource() { AudioSystem::Add(this); }
+
+AudioSource::AudioSource(const AudioSource& o)
+    : Component(o),
+      loop(o.loop),
+      playOnAwake(o.playOnAwake),
+      spatialBlend(o.spatialBlend),
+      minDistance(o.minDistance),
+      maxDistance(o.maxDistance),
+      clip_(o.clip_),
+      volume_(o.volume_),
+      mute_(o.mute_) {
+    AudioSystem::Add(this);
+}
+
+AudioSource::~AudioSource() {
+    Stop();
+    AudioSystem::Remove(this);
+}
+
+void AudioSource::SetClip(AudioClipPtr clip) {
+    if (clip == clip_) return;
+    StopMain();
+    clip_ = std::move(clip);
+}
+
+void AudioSource::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    auto& b = Audio::backend();
+    if (voice_ != kNoVoice) b.SetVolume(voice_, volume_);
+    for (auto& o : oneShots_) b.SetVolume(o.voice, volume_ * o.scale);
+}
+
+void AudioSource::SetMute(bool mute) {
+    if (mute == mute_) return;
+    mute_ = mute;
+    auto& b = Audio::backend();
+    if (voice_ != kNoVoice) b.SetMute(voice_, mute_);
+    for (auto& o : oneShots_) b.SetMute(o.voice, mute_);
+}
+
+bool AudioSource::CanPlay() const {
+    if (isActiveAndEnabled()) return true;
+    Log::Warning("AudioSource on \"{}\": cannot play while the source is disabled or its object inactive",
+                 gameObject() ? gameObject()->name : std::string());
+    return false;
+}
+
+void AudioSource::Spatialize(const AudioListener* listener, float& gain, float& pan) const {
+    gain = 1;
+    pan = 0;
+    const float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
+    if (blend <= 0 || !listener || !transform()) return;
+    const Vec3 offset = transform()->position() - listener->transform()->position();
+    const float g = AudioSystem::DistanceGain(offset.magnitude(), minDistance, maxDistance);
+    gain = 1 + (g - 1) * blend;
+    pan = std::clamp(Vec3::Dot(offset.normalized(), listener->transform()->right()) * blend, -1.0f, 1.0f);
+}
+
+VoiceRequest AudioSource::Request(const AudioClipPtr& clip, float volume, bool loopVoice,
+                                  bool oneShot) const {
+    VoiceRequest r;
+    r.clip = clip;
+    r.volume = volume;
+    r.mute = mute_;
+    r.loop = loopVoice;
+    r.oneShot = oneShot;
+    r.positional = spatialBlend > 0;
+    Spatialize(AudioSystem::listener(), r.gain, r.pan);
+    return r;
+}
+
+void AudioSource::Play() {
+    if (!clip_ || !CanPlay()) return;
+    StopMain();
+    VoiceRequest r = Request(clip_, volume_, loop, false);
+    if (oneShots_.empty()) {
+        gain_ = r.gain;
+        pan_ = r.pan;
+    }
+    voice_ = Audio::backend().Play(r);
+    looping_ = loop;
+    time_ = 0;
+}
+
+void AudioSource::StopMain() {
+    if (voice_ != kNoVoice) Audio::backend().Stop(voice_);
+    voice_ = kNoVoice;
+    paused_ = false;
+    time_ = 0;
+}
+
+void AudioSource::Stop() {
+    StopMain();
+    auto& b = Audio::backend();
+    for (auto& o : oneShots_) b.Stop(o.voice);
+    oneShots_.clear();
+}
+
+void AudioSource::Pause() {
+    auto& b = Audio::backend();
+    if (voice_ != kNoVoice && !paused_) {
+        paused_ = true;
+        b.SetPaused(voice_, true);
+    }
+    for (auto& o : oneShots_) {
+        if (o.paused) continue;
+        o.paused = true;
+        b.SetPaused(o.voice, true);
+    }
+}
+
+void AudioSource::UnPause() {
+    auto& b = Audio::backend();
+    if (voice_ != kNoVoice && paused_) {
+        paused_ = false;
+        b.SetPaused(voice_, false);
+    }
+    for (auto& o : oneShots_) {
+        if (!o.paused) continue;
+        o.paused = false;
+        b.SetPaused(o.voice, false);
+    }
+}
+
+void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
+    if (!clip || !CanPlay()) return;
+    volumeScale = std::max(0.0f, volumeScale);
+    VoiceRequest r = Request(clip, std::min(1.0f, volume_ * volumeScale), false, true);
+    if (voice_ == kNoVoice && oneShots_.empty()) {
+        gain_ = r.gain;
+        pan_ = r.pan;
+    }
+    VoiceId id = Audio::backend().Play(r);
+    oneShots_.push_back({id, volumeScale, clip->length, false});
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake && clip_) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::Advance(double dt, const AudioListener* listener) {
+    if (voice_ == kNoVoice && oneShots_.empty()) return;
+    auto& b = Audio::backend();
+
+    if (voice_ != kNoVoice && !paused_) {
+        time_ += dt;
+        const double length = clip_ ? clip_->length : 0.0;
+        if (looping_) {
+            if (length > 0 && time_ >= length) time_ = std::fmod(time_, length);
+        } else if (time_ + kEndTolerance >= length) {
+            StopMain();
+        }
+    }
+    std::erase_if(oneShots_, [&](OneShot& o) {
+        if (o.paused) return false;
+        o.remaining -= dt;
+        if (o.remaining > kEndTolerance) return false;
+        b.Stop(o.voice);
+        return true;
+    });
+
+    float gain, pan;
+    Spatialize(listener, gain, pan);
+    if (std::abs(gain - gain_) < 1e-4f && std::abs(pan - pan_) < 1e-4f) return;
+    gain_ = gain;
+    pan_ = pan;
+    if (voice_ != kNoVoice) b.SetSpatial(voice_, gain, pan);
+    for (auto& o : oneShots_) b.SetSpatial(o.voice, gain, pan);
+}
+
+}  // namespace engine

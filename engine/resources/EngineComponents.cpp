@@ -1,0 +1,23 @@
+#include "engine/resources/EngineComponents.h"
+
+#include "engine/resources/Reflect.h"
+
+namespace engine {
+
+void RegisterEngineComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Each module declares its types with DESKRAID_COMPONENT next to the classes; the Transform is built
+    // into every object and needs none. Bases before or after their derived types, either works.
+    DESKRAID_REGISTER(Animation);
+    DESKRAID_REGISTER(Pathfinder);
+    DESKRAID_REGISTER(AIPath);
+    DESKRAID_REGISTER(Renderer);
+    DESKRAID_REGISTER(TextMesh);
+    DESKRAID_REGISTER(UILabel);
+    DESKRAID_REGISTER(AudioSource);
+    DESKRAID_REGISTER(AudioListener);
+}
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+
+// Registers the engine's component types so that content can name them. Resources calls it before the
+// first prefab is read; calling it again does nothing. The game has its own game::RegisterGameComponents().
+void RegisterEngineComponents();
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+#include "engine/resources/Prefab.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/resources/EngineComponents.h"
+#include "engine/resources/PrefabReadContext.h"
+#include "engine/resources/Reflect.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+namespace {
+
+std::string Join(const std::string& place, std::string_view key) {
+    return place.empty() ? std::string(key) : place + "." + std::string(key);
+}
+
+std::string Indexed(const std::string& place, std::string_view key, size_t i) {
+    return fmt::format("{}[{}]", Join(place, key), i);
+}
+
+template <class T>
+void ReadAt(PrefabReadContext& ctx, std::string place, const nlohmann::json& value, T& out) {
+    ctx.SetPlace(std::move(place));
+    FieldCodec<T>::Read(value, out, ctx);
+}
+
+bool CompileComponent(const nlohmann::json& j, const std::string& place, PrefabReadContext& ctx,
+                      Prefab::ComponentSpec& spec) {
+    if (!j.is_object()) {
+        ctx.ErrorAt(place, "expected a component object, got " + JsonSnippet(j));
+        return false;
+    }
+    auto typeIt = j.find("type");
+    if (typeIt == j.end() || !typeIt->is_string()) {
+        ctx.ErrorAt(place, "a component needs a \"type\" name");
+        return false;
+    }
+    const std::string& typeName = typeIt->get_ref<const std::string&>();
+    if (typeName == "Transform") {
+        ctx.ErrorAt(place, "the Transform is set by the object's \"transform\" block");
+        return false;
+    }
+    const ComponentType* type = ComponentRegistry::Find(typeName);
+    if (!type) {
+        ctx.ErrorAt(place, fmt::format("unknown component type '{}'", typeName));
+        return false;
+    }
+    if (!type->create) {
+        ctx.ErrorAt(place, fmt::format("'{}' cannot be created on its own", typeName));
+        return false;
+    }
+    spec.type = type;
+    spec.place = place;
+    // Read once into a scratch instance so that bad values are reported when the prefab loads.
+    std::unique_ptr<Component> scratch = type->create();
+    size_t firstRef = ctx.pending().size();
+    for (auto& [key, value] : j.items()) {
+        if (key == "type") continue;
+        if (key == "enabled") {
+            ReadAt(ctx, Join(place, key), value, spec.enabled);
+            continue;
+        }
+        const FieldInfo* info = type->FindField(key);
+        if (!info || !info->read) {
+            ctx.ErrorAt(place, fmt::format("'{}' has no field '{}'", typeName, key));
+            continue;
+        }
+        std::string fieldPlace = Join(place, key);
+        ctx.SetPlace(fieldPlace);
+        info->read(*scratch, value, ctx);
+        spec.fields.push_back({info, &value, std::move(fieldPlace)});
+    }
+    // Only the paths are checked at load; the callbacks point into the scratch instance.
+    for (size_t i = firstRef; i < ctx.pending().size(); ++i) ctx.pending()[i].assign = nullptr;
+    return true;
+}
+
+void CompileTransform(const nlohmann::json& j, const std::string& place, PrefabReadContext& ctx,
+                      Prefab::Node& node) {
+    if (!j.is_object()) {
+        ctx.ErrorAt(place,
+                    "expected an object with \"position\", \"rotation\", \"scale\", got " + JsonSnippet(j));
+        return;
+    }
+    for (auto& [key, value] : j.items()) {
+        if (key == "position")
+            ReadAt(ctx, Join(place, key), value, node.position);
+        else if (key == "rotation")
+            ReadAt(ctx, Join(place, key), value, node.rotation);
+        else if (key == "scale")
+            ReadAt(ctx, Join(place, key), value, node.scale);
+        else
+            ctx.ErrorAt(place, fmt::format("unknown key '{}'", key));
+    }
+}
+
+void CompileNode(const nlohmann::json& j, Prefab::Node& node, PrefabReadContext& ctx) {
+    const std::string& place = node.place;
+    for (auto& [key, value] : j.items()) {
+        if (key == "name") {
+            ReadAt(ctx, Join(place, key), value, node.name);
+        } else if (key == "tag") {
+            ReadAt(ctx, Join(place, key), value, node.tag);
+        } else if (key == "layer") {
+            ReadAt(ctx, Join(place, key), value, node.layer);
+        } else if (key == "active") {
+            ReadAt(ctx, Join(place, key), value, node.active);
+        } else if (key == "transform") {
+            CompileTransform(value, Join(place, key), ctx, node);
+        } else if (key == "components") {
+            if (!value.is_array()) {
+                ctx.ErrorAt(Join(place, key), "expected an array, got " + JsonSnippet(value));
+                continue;
+            }
+            for (size_t i = 0; i < value.size(); ++i) {
+                Prefab::ComponentSpec spec{};
+                if (CompileComponent(value[i], Indexed(place, key, i), ctx, spec))
+                    node.components.push_back(std::move(spec));
+            }
+        } else if (key == "children") {
+            if (!value.is_array()) {
+                ctx.ErrorAt(Join(place, key), "expected an array, got " + JsonSnippet(value));
+                continue;
+            }
+            for (size_t i = 0; i < value.size(); ++i) {
+                std::string childPlace = Indexed(place, key, i);
+                if (!value[i].is_object()) {
+                    ctx.ErrorAt(childPlace, "expected an object, got " + JsonSnippet(value[i]));
+                    continue;
+                }
+                Prefab::Node& child = node.children.emplace_back();
+                child.place = std::move(childPlace);
+                CompileNode(value[i], child, ctx);
+            }
+        } else {
+            ctx.ErrorAt(place, fmt::format("unknown key '{}'", key));
+        }
+    }
+}
+
+// 1-based line and column of a byte offset.
+std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < offset; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return {line, offset - lineStart + 1};
+}
+
+}  // namespace
+
+std::unique_ptr<Prefab> Prefab::Parse(std::string_view text, std::string displayName,
+                                      std::filesystem::path file) {
+    nlohmann::json tree;
+    try {
+        tree = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's message starts with its own position; keep only what it says went wrong.
+        std::string what = e.what();
+        if (size_t col = what.find("column "); col != std::string::npos)
+            if (size_t colon = what.find(": ", col); colon != std::string::npos)
+                what = what.substr(colon + 2);
+        auto [line, column] = LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0);
+        Log::Error("{}: malformed JSON at line {}, column {} (byte {}): {}", displayName, line, column,
+                   e.byte, what);
+        return nullptr;
+    }
+    if (!tree.is_object()) {
+        Log::Error("{}: expected a JSON object at the top, got {}", displayName, JsonSnippet(tree));
+        return nullptr;
+    }
+    return std::make_unique<Prefab>(std::move(tree), std::move(displayName), std::move(file));
+}
+
+Prefab::Prefab(nlohmann::json tree, std::string displayName, std::filesystem::path file)
+    : tree_(std::move(tree)), displayName_(std::move(displayName)), file_(std::move(file)) {
+    Compile();
+}
+
+void Prefab::Compile() {
+    RegisterEngineComponents();
+    PrefabReadContext ctx(*this);
+    std::string stem = std::filesystem::path(displayName_).stem().string();
+    if (!stem.empty()) root_.name = stem;
+    if (tree_.is_object())
+        CompileNode(tree_, root_, ctx);
+    else
+        ctx.ErrorAt("", "expected a JSON object at the top, got " + JsonSnippet(tree_));
+    for (auto& ref : ctx.pending())
+        if (!FindNode(ref.path))
+            ctx.ErrorAt(ref.place, fmt::format("'{}' names no object of this prefab", ref.path));
+    errorCount_ = ctx.errors();
+}
+
+void Prefab::Report(const std::string& message) const {
+    if (reported_.insert(message).second) Log::Error("{}", message);
+}
+
+const Prefab::Node* Prefab::FindNode(std::string_view refPath) const {
+    if (!refPath.empty() && refPath.front() == '@') refPath.remove_prefix(1);
+    const Node* cur = &root_;
+    while (!refPath.empty()) {
+        size_t slash = refPath.find('/');
+        std::string_view part = refPath.substr(0, slash);
+        refPath = slash == std::string_view::npos ? std::string_view{} : refPath.substr(slash + 1);
+        if (part.empty()) continue;
+        const Node* next = nullptr;
+        for (auto& c : cur->children)
+            if (c.name == part) {
+                next = &c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return cur;
+}
+
+}  // namespace engine
