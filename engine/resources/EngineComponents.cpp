@@ -10,6 +10,12 @@ void RegisterEngineComponents() {
     done = true;
     // Each module declares its types with DESKRAID_COMPONENT next to the classes; the Transform is built
     // into every object and needs none. Bases before or after their derived types, either works.
+    DESKRAID_REGISTER(Collider);
+    DESKRAID_REGISTER(BoxCollider);
+    DESKRAID_REGISTER(SphereCollider);
+    DESKRAID_REGISTER(CapsuleCollider);
+    DESKRAID_REGISTER(CharacterController);
+    DESKRAID_REGISTER(Rigidbody);
     DESKRAID_REGISTER(Animation);
     DESKRAID_REGISTER(Pathfinder);
     DESKRAID_REGISTER(AIPath);

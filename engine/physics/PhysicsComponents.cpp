@@ -1,0 +1,20 @@
+// Content names and fields of the physics components.
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/resources/Reflect.h"
+
+namespace engine {
+
+DESKRAID_COMPONENT(Collider, Component, DESKRAID_FIELD(center), DESKRAID_FIELD(isTrigger))
+DESKRAID_COMPONENT(BoxCollider, Collider, DESKRAID_FIELD(size))
+DESKRAID_COMPONENT(SphereCollider, Collider, DESKRAID_FIELD(radius))
+DESKRAID_COMPONENT(CapsuleCollider, Collider, DESKRAID_FIELD(radius), DESKRAID_FIELD(height), DESKRAID_FIELD(direction))
+DESKRAID_COMPONENT(CharacterController, Collider, DESKRAID_FIELD(radius), DESKRAID_FIELD(height),
+                   DESKRAID_FIELD(skinWidth))
+DESKRAID_COMPONENT(Rigidbody, Component, DESKRAID_FIELD(velocity), DESKRAID_FIELD(mass), DESKRAID_FIELD(useGravity),
+                   DESKRAID_FIELD(isKinematic))
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+CollisionShape SphereCollider::worldShape() const {
+    const Transform* t = transform();
+    Vec3 s = t->lossyScale();
+    float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    return CollisionShape::Sphere(t->TransformPoint(center), radius * scale);
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+
+    CollisionShape worldShape() const override;
+};
+
+}  // namespace engine
