@@ -90,3 +90,93 @@ TEST_F(SceneTest, TransformHierarchyAndFind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, AsyncLoadActivatesOnlyWhenAllowed) {
+    SceneManager::RegisterSceneBuilder("Next", [](Scene&) { GameObject::Create("InNext"); });
+    GameObject::Create("InFirst");
+    auto op = SceneManager::LoadSceneAsync("Next");
+    op->allowSceneActivation = false;
+    loop.RunFrames(10);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_NE(GameObject::Find("InFirst"), nullptr);
+    op->allowSceneActivation = true;
+    loop.Frame(1.0f / 60);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 1.0f);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Next");
+    EXPECT_EQ(GameObject::Find("InFirst"), nullptr);
+    EXPECT_NE(GameObject::Find("InNext"), nullptr);
+}
+
+TEST_F(SceneTest, SceneSwitchDestroysAllButKeptObjects) {
+    SceneManager::RegisterSceneBuilder("Other", [](Scene&) {});
+    auto* kept = GameObject::Create("Kept");
+    auto* keptChild = GameObject::Create("Child", kept->transform());
+    auto* r = GameObject::Create("Gone")->AddComponent<Recorder>();
+    SceneManager::DontDestroyOnLoad(keptChild);  // keeps the whole root
+    Ref<Recorder> gone(r);
+    Ref<GameObject> k(kept);
+    loop.Frame(1.0f / 60);
+    journal.clear();
+    SceneManager::LoadScene("Other");
+    EXPECT_TRUE(gone);  // the switch waits for the end of the frame
+    loop.Frame(1.0f / 60);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Other");
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(k);
+    EXPECT_EQ(GameObject::Find("Kept/Child"), keptChild);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(SceneTest, DelayedDestroyWaitsForScaledTime) {
+    auto* g = GameObject::Create("Timed");
+    Ref<GameObject> ref(g);
+    Destroy(g, 0.5f);
+    loop.RunFrames(29);
+    EXPECT_TRUE(ref);
+    loop.RunFrames(2);
+    EXPECT_FALSE(ref);
+}
+
+class Holder : public Component {
+public:
+    Ref<Transform> target;
+    int hp = 3;
+};
+
+TEST_F(SceneTest, FindersSeeOnlyActiveObjects) {
+    auto* a = GameObject::Create("a");
+    a->tag = "NPC";
+    auto* b = GameObject::Create("b");
+    b->tag = "NPC";
+    b->AddComponent<Holder>();
+    auto* c = GameObject::Create("c", b->transform());
+    c->AddComponent<Holder>();
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("NPC").size(), 2u);
+    EXPECT_EQ(FindObjectsOfType<Holder>().size(), 2u);
+    EXPECT_EQ(b->GetComponentInChildren<Holder>(), b->GetComponent<Holder>());
+    EXPECT_EQ(c->GetComponentInParent<Holder>(), c->GetComponent<Holder>());
+    b->SetActive(false);
+    EXPECT_EQ(GameObject::FindWithTag("NPC"), a);
+    EXPECT_EQ(FindObjectOfType<Holder>(), nullptr);
+    EXPECT_EQ(GameObject::Find("c"), nullptr);
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_TRUE(c->activeSelf());
+}
+
+TEST_F(SceneTest, LookAtAndTranslate) {
+    auto* g = GameObject::Create("g");
+    g->transform()->LookAt(Vec3{1, 0, 0});
+    EXPECT_NEAR(g->transform()->eulerAngles().y, 90, 1e-3);
+    g->transform()->Translate({0, 0, 2});  // along its own forward, which is +x now
+    EXPECT_NEAR(g->transform()->position().x, 2, 1e-5);
+    g->transform()->Translate({0, 0, 2}, Space::World);
+    EXPECT_NEAR(g->transform()->position().z, 2, 1e-5);
+    g->transform()->SetRotation(Quat::Yaw(-90));
+    EXPECT_NEAR(g->transform()->eulerAngles().y, 270, 1e-3);
+}
+
+}  // namespace
