@@ -21,7 +21,10 @@ public:
           sharedMaterial_(o.sharedMaterial_) {}
 
     const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
-    void SetSharedMaterial(std::shared_ptr<Material> m) { sharedMaterial_ = m ? std::move(m) : std::make_shared<Material>(); }
+    void SetSharedMaterial(std::shared_ptr<Material> m) {
+        sharedMaterial_ = m ? std::move(m) : std::make_shared<Material>();
+        ownsMaterial_ = false;
+    }
     // This renderer's own material: copied from the shared one on first use.
     Material& material() {
         if (!ownsMaterial_) {

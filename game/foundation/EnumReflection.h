@@ -82,3 +82,18 @@ constexpr const auto& EnumValues() {
 }
 
 }  // namespace game
+
+// Content may write a field of any reflected game enumeration by its value name ("deskType": "Chief") as
+// well as by number. Declared here, next to the reflection, so that every user of a game enumeration
+// sees it and the field codec is the same everywhere.
+namespace engine {
+
+template <class E>
+struct EnumNames;
+
+template <game::ReflectedEnum E>
+struct EnumNames<E> {
+    static std::optional<E> FromName(std::string_view name) { return game::EnumParse<E>(name); }
+};
+
+}  // namespace engine
