@@ -15,6 +15,7 @@
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameComponents.h"
 
 namespace app {
 
@@ -35,6 +36,7 @@ int RunGame(const Options& options) {
     Random::InitState(seed);
 
     RegisterEngineComponents();
+    game::RegisterGameComponents();
     Resources::InstallSceneLoader();
 
     std::unique_ptr<RenderBackend> renderer;

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game {
+
+// Registers every game component type so content can name it and Instantiate can copy it. Calling it
+// again does nothing.
+void RegisterGameComponents();
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text keys the code passes to STRING::GET itself; every other key comes from table columns or
+// from the layouts. The table check verifies that each of them has a row in the text table.
+namespace game::TextKeys {
+
+inline constexpr std::string_view BtnOk = "text_ui_btn_ok";
+inline constexpr std::string_view BtnCancel = "text_ui_btn_cancel";
+inline constexpr std::string_view MsgGameQuit = "text_ui_msg_game_quit";
+inline constexpr std::string_view MsgGameRestart = "text_ui_msg_game_restart";
+inline constexpr std::string_view LblAdCount = "text_ui_lbl_ad_count";
+inline constexpr std::string_view LblAdDesc = "text_ui_lbl_ad_desc";
+inline constexpr std::string_view MsgCloudSaveConfirm = "text_ui_msg_cloud_save_confirm";
+inline constexpr std::string_view MsgCloudLoadConfirm = "text_ui_msg_cloud_load_confirm";
+inline constexpr std::string_view MsgChangeLanguage = "text_ui_msg_change_language";
+inline constexpr std::string_view MsgShopBuy = "text_ui_msg_shop_buy";
+inline constexpr std::string_view MsgHumorPrefix = "text_ui_msg_humor_";
+
+// The clear window's line for a stage: "text_ui_msg_humor_" followed by the stage number.
+std::string MsgHumor(int stage);
+
+// Every key above (the humour line of each regular stage), then every eUIWindowMsg value name.
+std::vector<std::string> CodeKeys();
+
+}  // namespace game::TextKeys
