@@ -1,0 +1,24 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// "desk-raid profile ...": look at, export, import and reset the saved profile in the preferences file
+// of a data directory (--data-dir DIR, else the usual one). `args` are the words after "profile".
+//
+//   show           the decrypted record as pretty JSON
+//   export FILE    the stored (encrypted) text, exactly as stored
+//   import FILE    stores FILE's text once it decrypts to a valid record
+//   reset          removes the profile, so the next start is a first start
+//
+// import and reset keep the profile they replace under the profile backup key ("UserData.damaged",
+// or a dated variant when that is taken). Exit status: 0 done, 1 an error (the message says what is
+// wrong, nothing was changed), 2 a usage error (one line, then the usage).
+int RunProfileCommand(const std::vector<std::string>& args);
+int RunProfileCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+std::string ProfileUsage();
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#include "game/audio/SoundLibrary.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "game/foundation/AudioEnums.h"
+#include "game/foundation/EnumReflection.h"
+
+namespace game {
+
+namespace {
+constexpr float kEffectBase = 220.0f;  // effects rise a semitone per value from here
+constexpr float kEffectAmplitude = 0.3f;
+constexpr float kMusicAmplitude = 0.15f;  // a steady tone under the effects, not over them
+}  // namespace
+
+engine::AudioClipPtr SoundLibrary::Find(std::string_view name) {
+    if (engine::AudioClipPtr clip = engine::Audio::FindClip(name)) return clip;
+    engine::AudioClipPtr clip = MakePlaceholder(name);
+    if (clip) engine::Audio::RegisterClip(clip);
+    return clip;
+}
+
+engine::AudioClipPtr SoundLibrary::MakePlaceholder(std::string_view name) {
+    if (auto type = EnumParse<eSoundType>(name); type && *type != eSoundType::Count) {
+        const int i = static_cast<int>(*type);
+        const float frequency = kEffectBase * std::exp2(static_cast<float>(i) / 12.0f);
+        const float seconds = 0.12f + 0.02f * static_cast<float>(i % 8);
+        return engine::AudioClip::Tone(std::string(name), seconds, frequency, 22050, kEffectAmplitude);
+    }
+    if (auto type = EnumParse<eBGMType>(name)) {
+        // Below every effect's pitch, and several seconds long so loops and cross-fades are audible.
+        const int i = static_cast<int>(*type);
+        const float frequency = 196.0f - 30.0f * static_cast<float>(i);
+        const float seconds = 8.0f + 4.0f * static_cast<float>(i);
+        return engine::AudioClip::Tone(std::string(name), seconds, frequency, 22050, kMusicAmplitude);
+    }
+    return nullptr;
+}
+
+}  // namespace game

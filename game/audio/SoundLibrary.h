@@ -1,0 +1,20 @@
+#pragma once
+#include <string_view>
+
+#include "engine/audio/AudioClip.h"
+
+namespace game {
+
+// Where the game's clips come from. A clip registered with engine::Audio under a name wins; until the
+// real sound set is registered, every eSoundType and eBGMType name (not the bound eSoundType::Count)
+// has a stand-in tone, made and registered on its first look-up. Each stand-in has its own pitch and
+// length so they can be told apart by ear and in the null backend's record; music lasts longer.
+class SoundLibrary {
+public:
+    // Null for a name that is neither registered nor one of the game's (names compare exactly).
+    static engine::AudioClipPtr Find(std::string_view name);
+    // The stand-in for one of the game's names, not registered; null for other names.
+    static engine::AudioClipPtr MakePlaceholder(std::string_view name);
+};
+
+}  // namespace game

@@ -1,0 +1,344 @@
+#include "game/profile/User.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/resources/Reflect.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/data/ACHIEVEMENTDATA.h"
+#include "game/data/CHARDATA.h"
+#include "game/data/ITEMDATA.h"
+#include "game/foundation/DisplayLanguage.h"
+#include "game/foundation/EncryptedPrefs.h"
+#include "game/foundation/GlobalType.h"
+#include "game/foundation/Names.h"
+#include "game/foundation/TextCipher.h"
+#include "game/foundation/Util.h"
+#include "game/services/GameServiceIds.h"
+#include "game/services/GameServicesManager.h"
+
+namespace game {
+
+namespace {
+
+const std::string kUserDataKey(PrefKeys::UserData);
+
+std::function<std::chrono::system_clock::time_point()>& Clock() {
+    static std::function<std::chrono::system_clock::time_point()> clock;
+    return clock;
+}
+
+std::string UtcStamp() {
+    const auto now = Clock() ? Clock()() : std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+bool Holds(engine::PrefsStore& store, const std::string& key) {
+    auto value = store.Get(key);
+    return value && !value->empty();
+}
+
+// Balances are allowed to wrap on overflow, as they always have; unsigned arithmetic keeps that defined.
+template <class T>
+T WrappingAdd(T a, T b) {
+    using U = std::make_unsigned_t<T>;
+    return static_cast<T>(static_cast<U>(a) + static_cast<U>(b));
+}
+template <class T>
+T WrappingSub(T a, T b) {
+    using U = std::make_unsigned_t<T>;
+    return static_cast<T>(static_cast<U>(a) - static_cast<U>(b));
+}
+
+bool Contains(const std::vector<int32_t>& list, int32_t value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+std::string JoinProblems(const std::vector<std::string>& problems) {
+    std::string joined;
+    for (const std::string& p : problems) {
+        if (!joined.empty()) joined += "; ";
+        joined += p;
+    }
+    return joined;
+}
+
+}  // namespace
+
+void User::OnAwake() {
+    DisplayLanguage::SetSource(&User::CurrentLanguage);
+}
+
+eLanguageType User::CurrentLanguage() {
+    User* user = instance.Get();
+    return user && user->hasInfo_ ? user->Info.LanguageType : eLanguageType::ENG;
+}
+
+// ---- load and save
+
+void User::Login() {
+    Info = UserInfo{};
+    Info.Init();
+    hasInfo_ = true;
+    LoadData();
+}
+
+void User::LoadData() {
+    IsLogin = true;
+    hasInfo_ = true;
+
+    std::string cloud;
+    if (GameServicesManager::IsValid()) cloud = GameServicesManager::INSTANCE()->LoadedData_CD();
+
+    // The cloud copy is not written to the device here; the next save does that.
+    bool loaded = !cloud.empty() && TakeProfileText(cloud, "the cloud profile", "the device profile");
+    if (!loaded) {
+        const std::string stored = engine::PlayerPrefs::GetString(kUserDataKey, "");
+        if (!stored.empty() &&
+            !TakeProfileText(stored, fmt::format("the saved profile (preference \"{}\")", kUserDataKey),
+                             "a new profile")) {
+            Info = UserInfo{};
+            Info.Init();
+        }
+    }
+
+    if (Info.Review == eReview::F) Info.Review = eReview::D;
+}
+
+bool User::TakeProfileText(const std::string& text, std::string_view what, std::string_view fallback) {
+    engine::PrefsStore& store = *engine::PlayerPrefs::Store();
+    UserInfo info;
+    std::string error;
+    std::vector<std::string> problems;
+    if (!ReadProfileText(text, info, error, &problems)) {
+        const std::string key = BackupProfileText(store, text);
+        engine::Log::Error("Profile: {} {}; going on with {}; {}", what, error, fallback,
+                           key.empty() ? "the text could not be kept (" + store.LastError() + ")"
+                                       : fmt::format("the text is kept under preference \"{}\"", key));
+        return false;
+    }
+    Info = std::move(info);
+    if (!problems.empty()) {
+        const std::string key = BackupProfileText(store, text);
+        engine::Log::Error("Profile: {} has unreadable members ({}); they start at zero; {}", what,
+                           JoinProblems(problems),
+                           key.empty() ? "the text could not be kept (" + store.LastError() + ")"
+                                       : fmt::format("the text is kept under preference \"{}\"", key));
+    }
+    return true;
+}
+
+std::string User::SaveData() {
+    return EncryptedPrefs::SetEncryptString(kUserDataKey, Info.ToJson().dump());
+}
+
+bool User::ReadProfileText(std::string_view cipherText, UserInfo& info, std::string& error,
+                           std::vector<std::string>* problems) {
+    const std::string& password = EncryptedPrefs::privateKey();
+    std::optional<std::string> plain = TextCipher::Decrypt(cipherText, password);
+    if (!plain) {
+        error = password.empty() ? "cannot be decrypted: no preference password is configured"
+                                 : "does not decrypt with the preference password";
+        return false;
+    }
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(*plain);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's own message quotes the text, so only the place is passed on.
+        error = fmt::format("is not valid JSON (error at byte {} of {})", e.byte, plain->size());
+        return false;
+    }
+    if (!json.is_object()) {
+        error = "is not a JSON object";
+        return false;
+    }
+    UserInfo read;
+    read.FromJson(json, problems);
+    info = std::move(read);
+    return true;
+}
+
+std::string User::BackupProfileText(engine::PrefsStore& store, const std::string& text) {
+    const std::string base(BackupKey);
+    const std::string prefix = base + ".";
+    for (const std::string& key : store.Keys()) {
+        if (key != base && key.rfind(prefix, 0) != 0) continue;
+        if (store.Get(key) == text) return key;
+    }
+    std::string key = base;
+    if (Holds(store, key)) {
+        const std::string stamped = prefix + UtcStamp();
+        key = stamped;
+        for (int n = 2; Holds(store, key); ++n) key = fmt::format("{}.{}", stamped, n);
+    }
+    return store.Set(key, text) ? key : std::string();
+}
+
+void User::SetClockForTesting(std::function<std::chrono::system_clock::time_point()> clock) {
+    Clock() = std::move(clock);
+}
+
+// ---- runs and characters
+
+void User::Restart() {
+    Info.StageID = GlobalType::StartStage;
+    Info.Review = IsChargeItem(eItemStringIndex::ITEM_ELITE_ID_CARD) ? eReview::B : eReview::C;
+    Info.ADCount = 0;
+    Info.TotalSalary = 0;
+    Info.MinQualifyTime = 0;
+    if (!IsChargeItem(eItemStringIndex::ITEM_UNLOCK_SKILL)) Info.SlotList = {1, 0, 0};
+    IsNewRecord = false;
+    SaveData();
+}
+
+void User::ChangeCharacter(const CharData& info) {
+    const std::string path = fmt::format(fmt::runtime(ResourcePaths::Character), info.PrefabName);
+    if (!engine::Resources::Exists(path) || !engine::Resources::Load(path)) return;
+    Info.CharID = info.Index;
+    if (engine::GameObject* old = engine::GameObject::Find(ObjectNames::PlayerModel)) engine::Destroy(old);
+    engine::GameObject* player = engine::GameObject::Find(ObjectNames::Player);
+    if (!player) return;  // no play field: the model is placed when the stage builds the player
+    if (engine::GameObject* model = Util::LoadResource(path, player->transform(), true))
+        model->name = std::string(ObjectNames::PlayerModel);
+}
+
+// ---- items and skills
+
+bool User::IsChargeItem(eItemStringIndex stringIndex) const {
+    return Contains(Info.ItemList, static_cast<int32_t>(stringIndex));
+}
+
+User::SkillCharge User::ChargeFor(eSkillGroup group, eSkillType type) const {
+    SkillCharge charge;
+    for (int32_t itemIndex : Info.ItemList) {
+        const ItemData* item = ITEMDATA::GetData(itemIndex);
+        if (!item) continue;
+        if (item->SkillGroup != eSkillGroup::None && item->SkillGroup == group) {
+            charge.isUp = true;
+            if (group == eSkillGroup::Physical) charge.Value += GlobalType::SkillEffectPercent;
+            if (group == eSkillGroup::Mental) charge.Duration += GlobalType::SkillDurationTime;
+        }
+        if (item->SkillType != eSkillType::None && item->SkillType == type) {
+            charge.isEx = true;
+            charge.LimitCount += 2;
+        }
+    }
+    return charge;
+}
+
+void User::AddItem(int32_t itemIndex) {
+    if (!Contains(Info.ItemList, itemIndex)) Info.ItemList.push_back(itemIndex);
+}
+
+void User::DeleteItem(int32_t itemIndex) {
+    auto it = std::find(Info.ItemList.begin(), Info.ItemList.end(), itemIndex);
+    if (it != Info.ItemList.end()) Info.ItemList.erase(it);
+}
+
+// ---- characters, currencies, salary
+
+void User::AddChar(int32_t charID) {
+    if (!CHARDATA::GetData(charID)) return;
+    if (Contains(Info.CharList, charID)) return;
+    Info.CharList.push_back(charID);
+    SetAchievement(eAchievementType::ACHIEVEMENT_FRIEND_COUNT, static_cast<int32_t>(Info.CharList.size()));
+}
+
+void User::AddCash(int32_t cash) {
+    Info.Cash = WrappingAdd(Info.Cash, cash);
+}
+
+bool User::SubCash(int32_t cash) {
+    if (Info.Cash < cash) return false;
+    Info.Cash = WrappingSub(Info.Cash, cash);
+    return true;
+}
+
+bool User::SubGameMoney(int64_t amount) {
+    if (Info.GameMoney < amount) return false;
+    Info.GameMoney = WrappingSub(Info.GameMoney, amount);
+    return true;
+}
+
+void User::AddTotalSalary(int64_t salary) {
+    Info.TotalSalary = WrappingAdd(Info.TotalSalary, salary);
+    Info.GameMoney = WrappingAdd(Info.GameMoney, salary);
+    if (Info.TotalSalary > Info.MaxSalary) {
+        IsNewRecord = true;
+        Info.MaxSalary = Info.TotalSalary;
+    }
+}
+
+void User::CheckAttendance(eItemType itemType, int64_t value) {
+    const auto value32 = static_cast<int32_t>(value);
+    switch (itemType) {
+        case eItemType::Gem:
+            AddCash(value32);
+            break;
+        case eItemType::Char:
+            AddChar(value32);
+            break;
+        case eItemType::Item:
+            AddItem(value32);
+            break;
+        case eItemType::GameMoney:
+            AddTotalSalary(value);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- stage and review
+
+void User::IncreaseStage() {
+    Info.StageID = std::min(Info.StageID, GlobalType::LastStage - 1) + 1;
+    SaveData();
+}
+
+void User::IncreaseReview() {
+    Info.Review = static_cast<eReview>(
+        std::min(static_cast<int32_t>(Info.Review) + 1, static_cast<int32_t>(eReview::S)));
+    SaveData();
+}
+
+void User::DecreaseReview() {
+    Info.Review = static_cast<eReview>(
+        std::max(static_cast<int32_t>(Info.Review) - 1, static_cast<int32_t>(eReview::F)));
+    SaveData();
+}
+
+// ---- game services
+
+void User::SetAchievement(eAchievementType achievementType, int32_t value) {
+    const AchievementData* row = ACHIEVEMENTDATA::GetInfo(achievementType, value);
+    if (!row || row->Index == 0) return;
+    if (Contains(Info.AchievementList, row->Index)) return;
+    Info.AchievementList.push_back(row->Index);
+    GameServicesManager::ReportProgress(row->ServiceID, 100.0);
+}
+
+void User::SaveLeaderboard() {
+    if (!IsNewRecord) return;
+    if (!GameServicesManager::IsLogin()) {
+        if (GameServicesManager* services = GameServicesManager::INSTANCE()) services->SignIn();
+    }
+    GameServicesManager::ReportScore(Info.TotalSalary, GameServiceIds::leaderboard_total_salary);
+}
+
+DESKRAID_COMPONENT(User, engine::Component)
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "platform/ads/AdNetworkOptions.h"
+
+namespace platform {
+
+AdNetworkOptions& AdNetworkOptions::Defaults() {
+    static AdNetworkOptions defaults;
+    return defaults;
+}
+
+}  // namespace platform
