@@ -14,12 +14,16 @@ bool ParseNumber(const std::string& s, T& out) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: desk-raid [--headless] [--frames N] [--seed S] [--data-dir DIR] [--help]\n"
+    return "usage: desk-raid [--headless] [--frames N] [--seed S] [--data-dir DIR] [--offline] [--no-ads]\n"
+           "                 [--help]\n"
+           "       desk-raid profile show|export FILE|import FILE|reset [--data-dir DIR]\n"
            "  --headless      run without a window or sound, on a virtual 60 Hz clock\n"
            "  --frames N      stop after N frames\n"
            "  --seed S        seed the game's random source (default: from the clock)\n"
            "  --data-dir DIR  where the profile and settings are kept\n"
-           "                  (default: $XDG_DATA_HOME/desk-raid or ~/.local/share/desk-raid)\n";
+           "                  (default: $XDG_DATA_HOME/desk-raid or ~/.local/share/desk-raid)\n"
+           "  --offline       play signed out of the game services\n"
+           "  --no-ads        the ad networks never have an ad to show\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -46,6 +50,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         };
         if (a == "--headless" && !hasInline) {
             r.options.headless = true;
+        } else if (a == "--offline" && !hasInline) {
+            r.options.offline = true;
+        } else if (a == "--no-ads" && !hasInline) {
+            r.options.noAds = true;
         } else if ((a == "--help" || a == "-h") && !hasInline) {
             r.options.help = true;
         } else if (a == "--frames") {

@@ -11,6 +11,8 @@ struct Options {
     std::optional<int64_t> frames;
     std::optional<uint64_t> seed;
     std::optional<std::string> dataDir;
+    bool offline = false;  // game services signed out
+    bool noAds = false;    // ad networks without fill
     bool help = false;
 };
 

@@ -16,6 +16,11 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
+#include "game/services/AdsComponents.h"
+#include "game/services/GameServicesManager.h"
+#include "platform/ads/AdNetworkOptions.h"
+#include "platform/analytics/AnalyticsPlatform.h"
+#include "platform/gameservices/LocalGameServices.h"
 
 namespace app {
 
@@ -34,6 +39,21 @@ int RunGame(const Options& options) {
     uint64_t seed = options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
+
+    // The local stand-ins for the outside services keep their state beside the profile.
+    platform::LocalGameServices::Options servicesOptions;
+    servicesOptions.signedOut = options.offline;
+    auto services = platform::LocalGameServices::Open((dataDir / platform::LocalGameServices::kFileName).string(),
+                                                      servicesOptions, &error);
+    if (!services) {
+        // A damaged services file is left as it is; play goes on without the saved scores.
+        std::fprintf(stderr, "desk-raid: %s; the game services run without saving this time\n", error.c_str());
+        services = platform::LocalGameServices::InMemory(servicesOptions);
+    }
+    game::GameServicesManager::SetPlatform(std::move(services));
+    if (options.noAds) platform::AdNetworkOptions::Defaults().fillRate = 0;
+    game::InstallAnalytics(game::CreateStandInAnalytics(
+        std::make_unique<platform::AnalyticsPlatform>(dataDir / "analytics.log")));
 
     RegisterEngineComponents();
     game::RegisterGameComponents();
@@ -65,6 +85,8 @@ int RunGame(const Options& options) {
     }
     SceneManager::Reset();
     PlayerPrefs::Save();
+    game::InstallAnalytics(nullptr);
+    game::GameServicesManager::SetPlatform(nullptr);
     return 0;
 }
 

@@ -5,9 +5,13 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/ProfileCommands.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "profile") {
+        return app::RunProfileCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+    }
     app::ParseResult parsed = app::ParseCommandLine(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "desk-raid: %s\n%s", parsed.error.c_str(), app::Usage().c_str());

@@ -1,6 +1,15 @@
 #include "game/GameComponents.h"
 
+#include "engine/resources/Reflect.h"
+#include "game/audio/AudioComponents.h"
 #include "game/data/DataComponents.h"
+#include "game/profile/ProfileComponents.h"
+#include "game/services/AdsComponents.h"
+#include "game/services/ServicesComponents.h"
+#include "game/stage/PlayerComponents.h"
+#include "game/stage/StageComponents.h"
+#include "game/ui/Title.h"
+#include "game/ui/WindowComponents.h"
 
 namespace game {
 
@@ -9,6 +18,15 @@ void RegisterGameComponents() {
     if (done) return;
     done = true;
     RegisterDataComponents();
+    RegisterProfileComponents();
+    RegisterServicesComponents();
+    RegisterAdsComponents();
+    RegisterAudioComponents();
+    RegisterStageComponents();
+    RegisterPlayerComponents();
+    RegisterWindowComponents();
+    DESKRAID_REGISTER(Title);
+    DESKRAID_REGISTER(AnalyticsDispatcher);
 }
 
 }  // namespace game

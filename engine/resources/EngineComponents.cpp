@@ -1,6 +1,7 @@
 #include "engine/resources/EngineComponents.h"
 
 #include "engine/resources/Reflect.h"
+#include "engine/ui/UIComponents.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ void RegisterEngineComponents() {
     DESKRAID_REGISTER(UILabel);
     DESKRAID_REGISTER(AudioSource);
     DESKRAID_REGISTER(AudioListener);
+    RegisterUIComponents();
 }
 
 }  // namespace engine

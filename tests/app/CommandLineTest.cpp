@@ -5,8 +5,12 @@
 using app::ParseCommandLine;
 
 TEST(CommandLine, AcceptsEveryFlagInBothSpellings) {
-    auto r = ParseCommandLine({"--headless", "--frames", "120", "--seed=7", "--data-dir", "/tmp/x"});
+    auto r = ParseCommandLine(
+        {"--headless", "--frames", "120", "--seed=7", "--data-dir", "/tmp/x", "--offline", "--no-ads"});
     ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.offline);
+    EXPECT_TRUE(r.options.noAds);
+    EXPECT_FALSE(ParseCommandLine({}).options.offline);
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(*r.options.frames, 120);
     EXPECT_EQ(*r.options.seed, 7u);
@@ -27,6 +31,7 @@ TEST(CommandLine, RejectsBadInputWithAMessage) {
                                            {{"--seed", "1x"}, "'1x'"},
                                            {{"--data-dir="}, "must not be empty"},
                                            {{"--headless=yes"}, "unknown option"},
+                                           {{"--offline=1"}, "unknown option"},
                                            {{"stray"}, "unknown option 'stray'"}}) {
         auto r = ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << r.error;

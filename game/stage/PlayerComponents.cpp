@@ -1,0 +1,9 @@
+#include "game/stage/PlayerComponents.h"
+
+#include "engine/resources/Reflect.h"
+
+namespace game {
+
+void RegisterPlayerComponents() {}
+
+}  // namespace game
