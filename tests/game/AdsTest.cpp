@@ -84,7 +84,10 @@ public:
             ++network_.questions;
             ++shows;
         }
-        void Destroy() override { destroyed = true; }
+        void Destroy() override {
+            destroyed = true;
+            ++network_.destroys;
+        }
         void SetOnAdClosed(std::function<void()> handler) override { onClosed = std::move(handler); }
 
         FakeUnitAds& network_;
@@ -143,6 +146,7 @@ public:
 
     int questions = 0;
     int released = 0;
+    int destroys = 0;
     std::vector<FakeInterstitial*> interstitials;
     FakeRewardedVideo rewarded{*this};
 };
@@ -346,9 +350,10 @@ TEST_F(AdsTest, WithNeitherNetworkReadyTheRequestFailsAndTheAdUnitNetworkLoadsAg
     EXPECT_EQ(unit_->rewarded.shows, 0);
 
     // An interstitial found not loaded is replaced by a fresh request.
-    FakeUnitAds::FakeInterstitial* first = &unit_->interstitial();
+    // The manager frees the old ad, so only the network's count can tell it was destroyed first.
+    ASSERT_EQ(unit_->interstitials.size(), 1u);
     ShowInterstitial();
-    EXPECT_TRUE(first->destroyed);
+    EXPECT_EQ(unit_->destroys, 1);
     ASSERT_EQ(unit_->interstitials.size(), 2u);
     EXPECT_EQ(unit_->interstitial().loads, 1);
     EXPECT_EQ(unit_->interstitial().shows, 0);
