@@ -6,7 +6,9 @@
 #include "game/profile/ProfileComponents.h"
 #include "game/services/AdsComponents.h"
 #include "game/services/ServicesComponents.h"
+#include "game/stage/EnemyComponents.h"
 #include "game/stage/PlayerComponents.h"
+#include "game/stage/SkillComponents.h"
 #include "game/stage/StageComponents.h"
 #include "game/ui/Title.h"
 #include "game/ui/WindowComponents.h"
@@ -24,6 +26,8 @@ void RegisterGameComponents() {
     RegisterAudioComponents();
     RegisterStageComponents();
     RegisterPlayerComponents();
+    RegisterEnemyComponents();
+    RegisterSkillComponents();
     RegisterWindowComponents();
     DESKRAID_REGISTER(Title);
     DESKRAID_REGISTER(AnalyticsDispatcher);
