@@ -1,7 +1,41 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Rect.h"
 
 namespace engine {
+
+// One thing the UI draws in a frame. Rectangles are screen pixels (origin bottom-left, y up); the list
+// comes in drawing order (back first). A label carries its text already split into coloured runs.
+struct UIDrawCommand {
+    enum class Kind { Sprite, Label };
+    struct TextRun {
+        std::string text;
+        Color color;
+    };
+    Kind kind = Kind::Sprite;
+    std::string objectPath;  // the widget's object, for tests and debugging
+    Rect rect;
+    Color color = Color::white();
+    bool clipped = false;
+    Rect clip;  // screen pixels, when clipped
+    // Sprites.
+    std::string atlas, spriteName;
+    int spriteType = 0;     // 0 simple, 1 sliced, 2 filled
+    int fillDirection = 0;  // 0 horizontal, 1 vertical, 2..4 radial 90/180/360
+    bool fillInvert = false;
+    float fillAmount = 1;
+    bool gray = false;
+    // Labels.
+    std::string text;  // without mark-up
+    std::vector<TextRun> runs;
+    std::string font;
+    int fontSize = 0;   // in screen pixels
+    int alignment = 0;  // 0 left, 1 centre, 2 right
+};
 
 // Draws one frame of the scene. The null backend draws nothing; the SDL backends draw to a window or
 // to an offscreen surface.
@@ -11,11 +45,24 @@ public:
     virtual void Render() = 0;
     // Polls the platform's events into Input; false once the window asks to close.
     virtual bool PumpEvents() { return true; }
+
+    // The UI kit installs the function that lists a frame's UI draw commands; backends call CollectUI.
+    using UIDrawSource = void (*)(std::vector<UIDrawCommand>& out);
+    static inline UIDrawSource uiDrawSource = nullptr;
+    static void CollectUI(std::vector<UIDrawCommand>& out) {
+        out.clear();
+        if (uiDrawSource) uiDrawSource(out);
+    }
 };
 
+// Draws nothing but keeps what the UI drew in the last frame, so tests and headless runs can look.
 class NullRenderBackend : public RenderBackend {
 public:
-    void Render() override {}
+    void Render() override { CollectUI(lastUI_); }
+    const std::vector<UIDrawCommand>& lastUI() const { return lastUI_; }
+
+private:
+    std::vector<UIDrawCommand> lastUI_;
 };
 
 }  // namespace engine

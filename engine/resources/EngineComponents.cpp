@@ -22,7 +22,6 @@ void RegisterEngineComponents() {
     DESKRAID_REGISTER(AIPath);
     DESKRAID_REGISTER(Renderer);
     DESKRAID_REGISTER(TextMesh);
-    DESKRAID_REGISTER(UILabel);
     DESKRAID_REGISTER(AudioSource);
     DESKRAID_REGISTER(AudioListener);
     RegisterUIComponents();

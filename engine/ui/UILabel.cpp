@@ -1,10 +1,140 @@
 #include "engine/ui/UILabel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
 #include "engine/resources/Reflect.h"
 
 namespace engine {
 
-DESKRAID_COMPONENT(UILabel, Component, DESKRAID_FIELD(text), DESKRAID_FIELD(color), DESKRAID_FIELD(fontSize),
-                   DESKRAID_FIELD(font), DESKRAID_FIELD(width), DESKRAID_FIELD(height), DESKRAID_FIELD(depth))
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+enum class Mark { None, Open, Close };
+
+// The mark-up at text[i], if any; `length` is how much of the text it takes.
+Mark ReadMark(std::string_view text, size_t i, Color& colour, size_t& length) {
+    if (text.compare(i, 3, "[-]") == 0) {
+        length = 3;
+        return Mark::Close;
+    }
+    if (i + 8 > text.size() || text[i] != '[' || text[i + 7] != ']') return Mark::None;
+    uint32_t rgb = 0;
+    for (size_t k = 1; k <= 6; ++k) {
+        int d = HexDigit(text[i + k]);
+        if (d < 0) return Mark::None;
+        rgb = rgb * 16 + static_cast<uint32_t>(d);
+    }
+    colour = Color::FromHex(rgb);
+    length = 8;
+    return Mark::Open;
+}
+
+}  // namespace
+
+std::string UILabel::StripMarkup(std::string_view text) {
+    std::string out;
+    for (const Run& r : ParseMarkup(text, Color::white())) out += r.text;
+    return out;
+}
+
+std::vector<UILabel::Run> UILabel::ParseMarkup(std::string_view text, Color base) {
+    std::vector<Run> runs;
+    std::vector<Color> stack{base};
+    std::string pending;
+    auto flush = [&] {
+        if (pending.empty()) return;
+        if (!runs.empty() && runs.back().color == stack.back())
+            runs.back().text += pending;
+        else
+            runs.push_back({std::move(pending), stack.back()});
+        pending.clear();
+    };
+    for (size_t i = 0; i < text.size();) {
+        Color colour;
+        size_t length = 0;
+        Mark mark = text[i] == '[' ? ReadMark(text, i, colour, length) : Mark::None;
+        if (mark == Mark::None) {
+            pending += text[i++];
+            continue;
+        }
+        flush();
+        if (mark == Mark::Open) {
+            colour.a = base.a;
+            stack.push_back(colour);
+        } else if (stack.size() > 1) {
+            stack.pop_back();
+        }
+        i += length;
+    }
+    flush();
+    return runs;
+}
+
+void UILabel::SetText(std::string value) {
+    text = std::move(value);
+    if (autoResize) Update();
+}
+
+std::string UILabel::processedText() const {
+    return supportEncoding ? StripMarkup(text) : text;
+}
+
+std::vector<UILabel::Run> UILabel::runs() const {
+    if (!supportEncoding) return text.empty() ? std::vector<Run>{} : std::vector<Run>{{text, finalColor()}};
+    return ParseMarkup(text, finalColor());
+}
+
+Vec2 UILabel::printedSize() const {
+    const std::string shown = processedText();
+    const float size = static_cast<float>(std::max(1, fontSize));
+    float widest = 0, line = 0;
+    int lines = shown.empty() ? 0 : 1;
+    for (size_t i = 0; i < shown.size();) {
+        const auto c = static_cast<unsigned char>(shown[i]);
+        if (c == '\n') {
+            widest = std::max(widest, line);
+            line = 0;
+            ++lines;
+            ++i;
+            continue;
+        }
+        // UTF-8 lead byte: ASCII is half an em, anything wider a full one.
+        size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        line += c < 0x80 ? size * 0.5f : size;
+        i += n;
+    }
+    widest = std::max(widest, line);
+    return {std::ceil(widest), std::ceil(static_cast<float>(lines) * size * 1.2f)};
+}
+
+void UILabel::Update() {
+    if (!autoResize || sizedFor_ == text) return;
+    sizedFor_ = text;
+    const Vec2 s = printedSize();
+    width = static_cast<int>(s.x);
+    height = static_cast<int>(s.y);
+}
+
+template <>
+struct EnumNames<UITextAlignment> {
+    static std::optional<UITextAlignment> FromName(std::string_view s) {
+        if (s == "Left") return UITextAlignment::Left;
+        if (s == "Center") return UITextAlignment::Center;
+        if (s == "Right") return UITextAlignment::Right;
+        return std::nullopt;
+    }
+};
+
+DESKRAID_COMPONENT(UILabel, UIWidget, DESKRAID_FIELD(text), DESKRAID_FIELD(fontSize), DESKRAID_FIELD(font),
+                   DESKRAID_FIELD(supportEncoding), DESKRAID_FIELD(autoResize), DESKRAID_FIELD(alignment))
 
 }  // namespace engine

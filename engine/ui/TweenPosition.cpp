@@ -1,0 +1,25 @@
+#include "engine/ui/TweenPosition.h"
+
+#include "engine/resources/Reflect.h"
+
+namespace engine {
+
+Vec3 TweenPosition::value() const {
+    return worldSpace ? transform()->position() : transform()->localPosition();
+}
+
+void TweenPosition::SetValue(const Vec3& v) {
+    if (worldSpace)
+        transform()->SetPosition(v);
+    else
+        transform()->SetLocalPosition(v);
+}
+
+void TweenPosition::OnUpdate(float f, bool) {
+    SetValue(f >= 1 ? to : f <= 0 ? from : from + (to - from) * f);
+}
+
+DESKRAID_COMPONENT(TweenPosition, UITweener, DESKRAID_FIELD(from), DESKRAID_FIELD(to),
+                   DESKRAID_FIELD(worldSpace))
+
+}  // namespace engine

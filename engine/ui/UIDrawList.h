@@ -1,0 +1,18 @@
+#pragma once
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+// Lists what the UI shows this frame for the render backend: every visible sprite and label of every
+// enabled UI root, in drawing order (roots in the order they were enabled, then UIRoot's widget order),
+// in screen pixels. A sprite without a sprite name and a label without text draw nothing.
+class UIDrawList {
+public:
+    static void Collect(std::vector<UIDrawCommand>& out);
+    // Installs Collect as the backends' UI source.
+    static void Install();
+};
+
+}  // namespace engine

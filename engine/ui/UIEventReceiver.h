@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/core/Vec2.h"
+
+namespace engine {
+
+class GameObject;
+
+// What the UI camera tells the components of the object a touch reached. A component takes part by
+// also deriving from this interface; only enabled components on active objects are told.
+//
+//   OnPress(true)   the touch went down on this object; OnPress(false) when that touch ends, wherever
+//   OnClick         the touch ended on the object it went down on, without having dragged
+//   OnDragStart     the touch moved further than the camera's drag threshold
+//   OnDrag(delta)   each movement after that, in UI units (the first one carries all movement so far)
+//   OnDragEnd       the dragging touch ended
+//   OnDrop(dragged) a dragging touch ended on this object; `dragged` is what it dragged
+//   OnHover(bool)   the mouse came over the object or left it
+//
+// UICamera::currentTouchID and UICamera::currentTouch describe the touch during each call.
+class UIEventReceiver {
+public:
+    virtual ~UIEventReceiver() = default;
+    virtual void OnPress(bool) {}
+    virtual void OnClick() {}
+    virtual void OnDragStart() {}
+    virtual void OnDrag(Vec2) {}
+    virtual void OnDragEnd() {}
+    virtual void OnDrop(GameObject*) {}
+    virtual void OnHover(bool) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include "engine/ui/UIScrollView.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "engine/resources/Reflect.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UIWidget.h"
+
+namespace engine {
+
+namespace {
+
+void Grow(const GameObject& g, bool& any, Rect& r) {
+    if (!g.activeInHierarchy() || g.destroyed()) return;
+    for (auto& c : g.components())
+        if (auto* w = dynamic_cast<UIWidget*>(c.get()); w && w->enabled() && !w->destroyed()) {
+            const Rect u = w->uiRect();
+            if (!any) {
+                r = u;
+                any = true;
+                continue;
+            }
+            const float x0 = std::min(r.xMin(), u.xMin()), y0 = std::min(r.yMin(), u.yMin());
+            const float x1 = std::max(r.xMax(), u.xMax()), y1 = std::max(r.yMax(), u.yMax());
+            r = {x0, y0, x1 - x0, y1 - y0};
+        }
+    const Transform* t = g.transform();
+    for (int i = 0; i < t->childCount(); ++i) Grow(*t->GetChild(i)->gameObject(), any, r);
+}
+
+}  // namespace
+
+UIPanel* UIScrollView::panel() const {
+    return GetComponent<UIPanel>();
+}
+
+Rect UIScrollView::contentBounds() const {
+    bool any = false;
+    Rect r;
+    const Transform* t = transform();
+    for (int i = 0; i < t->childCount(); ++i) Grow(*t->GetChild(i)->gameObject(), any, r);
+    return any ? r : Rect{};
+}
+
+void UIScrollView::Press(bool down) {
+    dragging_ = down;
+}
+
+void UIScrollView::Drag(Vec2 delta) {
+    if (movement == Movement::Horizontal) delta.y = 0;
+    if (movement == Movement::Vertical) delta.x = 0;
+    const Vec2 s = UIRoot::UIScale(*transform());
+    MoveContent({s.x != 0 ? delta.x / s.x : 0, s.y != 0 ? delta.y / s.y : 0});
+    if (restrictWithinPanel) RestrictWithinBounds();
+}
+
+void UIScrollView::MoveContent(Vec2 localDelta) {
+    const Transform* t = transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        Transform* c = t->GetChild(i);
+        c->SetLocalPosition(c->localPosition() + Vec3{localDelta.x, localDelta.y, 0});
+    }
+}
+
+void UIScrollView::RestrictWithinBounds() {
+    const UIPanel* p = panel();
+    const Rect b = contentBounds();
+    if (!p || (b.width <= 0 && b.height <= 0)) return;
+    const Rect clip = p->uiClipRect();
+    Vec2 d;
+    if (movement != Movement::Vertical) {
+        if (b.width <= clip.width || b.xMin() > clip.xMin())
+            d.x = clip.xMin() - b.xMin();
+        else if (b.xMax() < clip.xMax())
+            d.x = clip.xMax() - b.xMax();
+    }
+    if (movement != Movement::Horizontal) {
+        if (b.height <= clip.height || b.yMax() < clip.yMax())
+            d.y = clip.yMax() - b.yMax();
+        else if (b.yMin() > clip.yMin())
+            d.y = clip.yMin() - b.yMin();
+    }
+    if (d == Vec2{}) return;
+    const Vec2 s = UIRoot::UIScale(*transform());
+    MoveContent({s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0});
+}
+
+void UIScrollView::ResetPosition() {
+    SetDragAmount(0, 0);
+}
+
+void UIScrollView::SetDragAmount(float x, float y) {
+    const UIPanel* p = panel();
+    const Rect b = contentBounds();
+    if (!p || (b.width <= 0 && b.height <= 0)) return;
+    const Rect clip = p->uiClipRect();
+    x = std::clamp(x, 0.0f, 1.0f);
+    y = std::clamp(y, 0.0f, 1.0f);
+    Vec2 d;
+    if (movement != Movement::Vertical)
+        d.x = clip.xMin() - x * std::max(0.0f, b.width - clip.width) - b.xMin();
+    if (movement != Movement::Horizontal)
+        d.y = clip.yMax() + y * std::max(0.0f, b.height - clip.height) - b.yMax();
+    const Vec2 s = UIRoot::UIScale(*transform());
+    MoveContent({s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0});
+}
+
+void UIScrollView::Start() {}
+
+template <>
+struct EnumNames<UIScrollView::Movement> {
+    static std::optional<UIScrollView::Movement> FromName(std::string_view s) {
+        if (s == "Horizontal") return UIScrollView::Movement::Horizontal;
+        if (s == "Vertical") return UIScrollView::Movement::Vertical;
+        if (s == "Unrestricted") return UIScrollView::Movement::Unrestricted;
+        return std::nullopt;
+    }
+};
+
+DESKRAID_COMPONENT(UIScrollView, Component, DESKRAID_FIELD(movement), DESKRAID_FIELD(restrictWithinPanel))
+
+}  // namespace engine
