@@ -1,0 +1,38 @@
+#include "game/ui/UICount.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/core/Time.h"
+#include "engine/resources/Reflect.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/ComponentMethods.h"
+#include "engine/ui/UITweener.h"
+#include "game/audio/SoundManager.h"
+#include "game/foundation/Names.h"
+#include "game/stage/GameManager.h"
+
+namespace game {
+
+DESKRAID_COMPONENT(UICount, UIWindow)
+// The count's own animation ends by calling this.
+DESKRAID_METHOD(UICount, Close);
+
+void UICount::Show() {
+    UIWindow::Show();
+    // Shown while paused, the count must run on real time or it would never end.
+    const bool unscaled = engine::Time::timeScale() == 0;
+    for (engine::UITweener* tween : GetComponentsInChildren<engine::UITweener>(true))
+        tween->ignoreTimeScale = unscaled;
+    for (engine::Animation* anim : GetComponentsInChildren<engine::Animation>(true))
+        anim->updateMode =
+            unscaled ? engine::AnimationUpdateMode::Unscaled : engine::AnimationUpdateMode::Normal;
+    if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::Count123);
+}
+
+void UICount::Close() {
+    UIWindow::Close();
+    engine::Time::SetTimeScale(1);
+    if (GameManager* game = GameManager::INSTANCE()) game->IsTimer = true;
+    if (engine::GameObject* grayBG = engine::GameObject::Find(ObjectNames::GrayBG)) grayBG->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,162 @@
+#include "game/ui/UIJoystick.h"
+
+#include <cmath>
+
+#include "engine/app/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/SystemInfo.h"
+#include "engine/resources/Reflect.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UIWidget.h"
+
+namespace game {
+
+DESKRAID_COMPONENT(UIJoystick, engine::Component, DESKRAID_FIELD(joystickSprite), DESKRAID_FIELD(isNormalize))
+
+namespace {
+
+// Any positive part is a whole step, any negative one too; exactly 0 stays 0.
+float Step(float value) {
+    return value >= 0 ? std::ceil(value) : std::floor(value);
+}
+
+engine::UICamera* CurrentCamera() {
+    if (engine::UICamera* cam = engine::UICamera::currentCamera.Get()) return cam;
+    return engine::UICamera::mainCamera();
+}
+
+}  // namespace
+
+float UIJoystick::GetHorizontal() const {
+    return position.x != 0 ? position.x : engine::Input::GetAxisRaw("Horizontal");
+}
+
+float UIJoystick::GetVertical() const {
+    return position.y != 0 ? position.y : engine::Input::GetAxisRaw("Vertical");
+}
+
+void UIJoystick::OnEnable() {
+    widget = GetComponent<engine::UIWidget>();
+    if (engine::SystemInfo::deviceType() == engine::DeviceType::Handheld) isKeyboardEmulation = false;
+}
+
+void UIJoystick::Update() {
+    if (isKeyboardEmulation) EmulateKeyboard();
+    if (isPressed) {
+        if (const engine::UICamera::TouchState* touch = engine::UICamera::FindTouch(touchId))
+            innerPosition = touch->position;
+        ApplyMovement();
+    }
+}
+
+void UIJoystick::OnPress(bool pressed) {
+    if (pressed) {
+        if (!isInitialized) Initialize();
+        touchId = engine::UICamera::currentTouchID;
+        if (const engine::UICamera::TouchState* touch = engine::UICamera::currentTouch)
+            innerPosition = touch->position;
+        else if (const engine::UICamera::TouchState* found = engine::UICamera::FindTouch(touchId))
+            innerPosition = found->position;
+        ApplyMovement();
+        isPressed = true;
+        return;
+    }
+    if (engine::UICamera::currentTouchID != touchId) return;
+    touchId = NoTouch;
+    ClearPosition();
+    isPressed = false;
+}
+
+void UIJoystick::Initialize() {
+    InitializeAt(engine::UICamera::lastWorldPosition);
+}
+
+void UIJoystick::InitializeAt(const engine::Vec3& planePoint) {
+    if (engine::UICamera* cam = engine::UICamera::mainCamera())
+        centerPosition = cam->WorldToScreenPoint(transform()->position());
+    if (!widget) widget = GetComponent<engine::UIWidget>();
+    const engine::UIWidget* w = widget.Get();
+    engine::UIRoot* root = w ? w->root() : nullptr;
+    if (!root) root = engine::UIRoot::instance();
+    const float manualHeight = root && root->manualHeight > 0 ? static_cast<float>(root->manualHeight)
+                                                              : engine::UIRoot::kDesignHeight;
+    const float height = w ? static_cast<float>(w->height) : 0.0f;
+    radius = height * RadiusOfHeight * static_cast<float>(engine::Screen::height()) / manualHeight;
+
+    const engine::UICamera* cam = CurrentCamera();
+    plane.normal = cam ? cam->transform()->rotation() * engine::Vec3::back() : engine::Vec3::back();
+    plane.point = planePoint;
+    isInitialized = true;
+}
+
+void UIJoystick::ApplyMovement() {
+    engine::Vec2 delta = innerPosition - centerPosition;
+    if (radius > 0) {
+        if (isNormalize) {
+            if (delta.magnitude() > radius) delta = delta.normalized() * radius;
+        } else {
+            delta.x = std::fmin(std::fmax(delta.x, -radius), radius);
+            delta.y = std::fmin(std::fmax(delta.y, -radius), radius);
+        }
+        position = delta / radius;
+    } else {
+        // A background of no height has no throw; the direction alone still counts.
+        position = delta;
+    }
+
+    if (std::fabs(position.x) >= std::fabs(position.y)) {
+        position.x = Step(position.x);
+        position.y = 0;
+    } else {
+        position.y = Step(position.y);
+        position.x = 0;
+    }
+
+    innerPosition = centerPosition + delta;
+    MoveKnob();
+}
+
+void UIJoystick::MoveKnob() {
+    engine::GameObject* knob = joystickSprite.Get();
+    const engine::UICamera* cam = CurrentCamera();
+    if (!knob || !cam) return;
+    engine::Vec3 hit;
+    if (engine::UICamera::IntersectPlane(cam->ScreenPointToRay(innerPosition), plane.point, plane.normal,
+                                         hit))
+        knob->transform()->SetPosition(hit);
+}
+
+void UIJoystick::ClearPosition() {
+    position = {0, 0};
+    innerPosition = centerPosition;
+    ApplyMovement();
+}
+
+void UIJoystick::EmulateKeyboard() {
+    using engine::Input;
+    using engine::KeyCode;
+    const bool w = Input::GetKey(KeyCode::W);
+    const bool s = Input::GetKey(KeyCode::S);
+    const bool d = Input::GetKey(KeyCode::D);
+    const bool a = Input::GetKey(KeyCode::A);
+    if (!w && !s && !d && !a) {
+        if (lastKeyboardInput) ClearPosition();
+        lastKeyboardInput = false;
+        return;
+    }
+    // Keys can come before any touch; measure the joystick then, on its own plane.
+    if (!isInitialized) InitializeAt(transform()->position());
+    engine::Vec2 sum;
+    if (w) sum += {0, 1};
+    if (s) sum += {0, -1};
+    if (d) sum += {1, 0};
+    if (a) sum += {-1, 0};
+    innerPosition = centerPosition + sum * (radius > 0 ? radius : 1.0f);
+    ApplyMovement();
+    lastKeyboardInput = true;
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/scene/Ref.h"
+#include "game/ui/UIWindow.h"
+
+namespace engine {
+class UILabel;
+}
+
+namespace game {
+
+// The notice that the review went down during play: the grade before and the grade now.
+class UIRankDown : public UIWindow {
+public:
+    engine::Ref<engine::UILabel> labelBefore;
+    engine::Ref<engine::UILabel> labelAfter;
+
+    using UIWindow::Show;
+    void Show() override;
+};
+
+}  // namespace game

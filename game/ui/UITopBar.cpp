@@ -1,0 +1,195 @@
+#include "game/ui/UITopBar.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
+#include "engine/resources/Reflect.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/EventDelegate.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
+#include "game/audio/SoundManager.h"
+#include "game/data/STRING.h"
+#include "game/foundation/Format.h"
+#include "game/foundation/Names.h"
+#include "game/foundation/Util.h"
+#include "game/profile/USER.h"
+#include "game/profile/User.h"
+#include "game/stage/Event.h"
+#include "game/stage/GameManager.h"
+#include "game/stage/PlayerFSM.h"
+#include "game/ui/MESSAGE.h"
+#include "game/ui/UIPause.h"
+#include "game/ui/UIShop.h"
+#include "game/ui/UIWindowManager.h"
+
+namespace game {
+
+DESKRAID_COMPONENT(UITopBar, UIWindow, DESKRAID_FIELD(labelStageName), DESKRAID_FIELD(labelSalary),
+                   DESKRAID_FIELD(labelTotalSalary), DESKRAID_FIELD(labelGem), DESKRAID_FIELD(labelTime),
+                   DESKRAID_FIELD(labelQualify), DESKRAID_FIELD(labelReview), DESKRAID_FIELD(buttonGem),
+                   DESKRAID_FIELD(buttonPause), DESKRAID_FIELD(buttonAttack), DESKRAID_FIELD(goFingerPoint),
+                   DESKRAID_FIELD(goEventRevenge), DESKRAID_FIELD(skillButtonList))
+DESKRAID_METHOD(UITopBar, RefreshReview);
+DESKRAID_METHOD(UITopBar, OnGemButtonClicked);
+DESKRAID_METHOD(UITopBar, OnPauseButtonClicked);
+DESKRAID_METHOD(UITopBar, OnAttackButtonClicked);
+
+namespace {
+void Play(eSoundType type) {
+    if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(type);
+}
+
+const StageData* CurrentStage() {
+    GameManager* game = GameManager::INSTANCE();
+    return game && game->stage ? &game->stage->Info : nullptr;
+}
+
+// "Shown" for the back key: an active window of that class somewhere in the scene.
+template <class T>
+T* ShownWindow() {
+    return engine::FindObjectOfType<T>();
+}
+}  // namespace
+
+void UITopBar::OnCreate() {
+    engine::Ref<UITopBar> self(this);
+    auto bind = [self](engine::UIButton* button, void (UITopBar::*handler)()) {
+        if (!button) return;
+        engine::EventDelegate::Add(button->onClick, [self, handler] {
+            if (self) (self.Get()->*handler)();
+        });
+    };
+    bind(buttonGem.Get(), &UITopBar::OnGemButtonClicked);
+    bind(buttonPause.Get(), &UITopBar::OnPauseButtonClicked);
+    bind(buttonAttack.Get(), &UITopBar::OnAttackButtonClicked);
+}
+
+void UITopBar::Start() {
+    if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player))
+        player = go->GetComponent<PlayerFSM>();
+    if (const StageData* info = CurrentStage()) {
+        if (labelStageName) labelStageName->text = STRING::GET(info->Name, "{0}");
+        if (labelQualify) labelQualify->text = Format::Apply("{0:#,0}", {info->Qualify});
+    }
+    itemCount = static_cast<int32_t>(USER::INFO().ItemList.size());
+    CreateSkillButton();
+}
+
+void UITopBar::Update() {
+    const UserInfo& info = USER::INFO();
+    if (labelSalary) labelSalary->text = Format::Apply("{0:#,0}", {player ? player->salary : int64_t{0}});
+    if (labelTotalSalary) labelTotalSalary->text = Format::Apply("{0:#,0}", {info.TotalSalary});
+    if (labelGem) labelGem->text = Format::Apply("{0:#,0}", {info.Cash});
+    RefreshReview();
+
+    const auto items = static_cast<int32_t>(info.ItemList.size());
+    if (items != itemCount) {
+        GameManager* game = GameManager::INSTANCE();
+        const StageData* stage = CurrentStage();
+        if (game && stage && game->TimeLimit == stage->TimeLimit) {
+            CreateSkillButton();
+            itemCount = items;
+        }
+    }
+
+    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) OnESC();
+}
+
+void UITopBar::RemainTime(float time) {
+    if (labelTime) labelTime->text = Util::GetTimeText(time);
+}
+
+void UITopBar::ShowFingerPoint() {
+    Util::SetActive(goFingerPoint.Get(), true);
+}
+
+void UITopBar::ShowEventBoard() {
+    if (!goEventRevenge) return;
+    if (Event* board = goEventRevenge->GetComponent<Event>()) board->Init();
+    Util::SetActive(goEventRevenge.Get(), true);
+}
+
+void UITopBar::EventAddCount() {
+    if (!goEventRevenge) return;
+    if (Event* board = goEventRevenge->GetComponent<Event>()) board->SetEventCount();
+}
+
+void UITopBar::CreateSkillButton() {
+    const auto& slots = USER::INFO().SlotList;
+    for (size_t i = 0; i < slots.size() && i < skillButtonList.size(); ++i) {
+        engine::GameObject* button = skillButtonList[i].Get();
+        if (!button) continue;
+        Util::SetActive(button, slots[i] != 0);
+    }
+}
+
+void UITopBar::RefreshReview() {
+    if (labelReview) labelReview->text = Format::Apply("{0}", {Util::GetReviewText(USER::INFO().Review)});
+}
+
+void UITopBar::OnGemButtonClicked() {
+    if (UIWindowManager* manager = UIWindowManager::Get()) manager->ShowWindow(eUIWindowType::UIShop);
+    Play(eSoundType::Click);
+}
+
+void UITopBar::OnPauseButtonClicked() {
+    engine::Time::SetTimeScale(0);
+    if (GameManager* game = GameManager::INSTANCE()) game->IsTimer = false;
+    if (UIWindowManager* manager = UIWindowManager::Get()) manager->ShowWindow(eUIWindowType::UIPause);
+    Play(eSoundType::Click);
+}
+
+void UITopBar::OnAttackButtonClicked() {
+    if (goFingerPoint && goFingerPoint->activeSelf()) goFingerPoint->SetActive(false);
+    PlayerFSM* p = player.Get();
+    if (!p) return;
+    switch (p->state) {
+        case PlayerFSM::State::Idle:
+        case PlayerFSM::State::Run:
+            if (p->IsCanSit)
+                p->Sitdown();
+            else
+                p->AttackNPC();
+            break;
+        case PlayerFSM::State::Sitdown:
+            p->StandUp();
+            Play(eSoundType::Sitdown);
+            break;
+        default:
+            break;
+    }
+}
+
+void UITopBar::OnESC() {
+    if (UIWindow* top = UIWindow::TopWindow()) {
+        top->Close();
+        return;
+    }
+    GameManager* game = GameManager::INSTANCE();
+    if (game && game->IsTimer) {
+        OnPauseButtonClicked();
+        return;
+    }
+    if (UIPause* pause = ShownWindow<UIPause>()) {
+        pause->OnPlayButtonClicked();
+        return;
+    }
+    if (ShownWindow<UIShop>()) {
+        if (UIWindowManager* manager = UIWindowManager::Get()) {
+            manager->CloseWindow(eUIWindowType::UIShop);
+            manager->ShowWindow(eUIWindowType::UILobby);
+        }
+        return;
+    }
+    MESSAGE::Show(eMessageType::OKCancel, STRING::GET("text_ui_msg_game_quit", "{0}"),
+                  [](eMessageResultType result) {
+                      if (result != eMessageResultType::OK) return;
+                      if (User* user = User::INSTANCE()) user->SaveData();
+                      engine::Application::Quit();
+                  });
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/scene/Ref.h"
+#include "game/ui/UIWindow.h"
+
+namespace engine {
+class UIButton;
+}
+
+namespace game {
+
+// Help page 3.
+class UITutorial3 : public UIWindow {
+public:
+    engine::Ref<engine::UIButton> buttonBack;
+    engine::Ref<engine::UIButton> buttonNext;
+    engine::Ref<engine::UIButton> buttonClose;
+};
+
+}  // namespace game

@@ -1,0 +1,11 @@
+#include "game/ui/UITutorial6.h"
+
+#include "engine/resources/Reflect.h"
+#include "engine/ui/UIButton.h"
+
+namespace game {
+
+DESKRAID_COMPONENT(UITutorial6, UIWindow, DESKRAID_FIELD(buttonBack), DESKRAID_FIELD(buttonNext),
+                   DESKRAID_FIELD(buttonClose))
+
+}  // namespace game

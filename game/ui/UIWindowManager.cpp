@@ -1,0 +1,156 @@
+#include "game/ui/UIWindowManager.h"
+
+#include <fmt/format.h>
+
+#include <typeindex>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Reflect.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UICamera.h"
+#include "game/foundation/Names.h"
+#include "game/foundation/Util.h"
+
+namespace game {
+
+namespace {
+// Depth first, hidden objects included.
+engine::GameObject* FindByName(engine::Transform* node, std::string_view name) {
+    if (!node) return nullptr;
+    if (node->gameObject()->name == name) return node->gameObject();
+    for (int i = 0; i < node->childCount(); ++i)
+        if (engine::GameObject* found = FindByName(node->GetChild(i), name)) return found;
+    return nullptr;
+}
+}  // namespace
+
+DESKRAID_COMPONENT(UIWindowManager, engine::Component, DESKRAID_FIELD(bg))
+
+UIWindowManager* UIWindowManager::Get() {
+    if (instance) return instance.Get();
+    instance = engine::FindObjectOfType<UIWindowManager>();
+    return instance.Get();
+}
+
+engine::UICamera* UIWindowManager::UICam() {
+    if (!camLookedUp_) {
+        camLookedUp_ = true;
+        mUICam = GetComponentInChildren<engine::UICamera>(true);
+    }
+    return mUICam.Get();
+}
+
+void UIWindowManager::CreateData() {
+    DataList.clear();
+    for (eUIWindowType type : EnumValues<eUIWindowType>())
+        if (type < eUIWindowType::Count) DataList.emplace_back(type);
+}
+
+engine::GameObject* UIWindowManager::CreateWindow(std::string_view path) {
+    const engine::Prefab* layout = engine::Resources::Load(path);
+    if (!layout) return nullptr;
+    engine::Transform* parent = transform();
+    if (engine::UICamera* cam = UICam()) parent = cam->transform();
+    if (parent == transform() && !camReported_) {
+        camReported_ = true;
+        engine::Log::Error(
+            "UIWindowManager on '{}': no UICamera among its children; windows are placed under "
+            "the manager itself",
+            gameObject()->name);
+    }
+    engine::GameObject* copy = engine::Instantiate(*layout, parent);
+    if (!copy) return nullptr;
+    copy->transform()->SetLocalPosition(engine::Vec3::zero());
+    copy->transform()->SetLocalScale(engine::Vec3::one());
+    copy->transform()->SetLocalRotation(engine::Quat::identity());
+    return copy;
+}
+
+UIWindow* UIWindowManager::FindWindow(eUIWindowType type) {
+    UIWindowData* data = nullptr;
+    for (UIWindowData& d : DataList) {
+        if (d.WindowType == type) {
+            data = &d;
+            break;
+        }
+    }
+    if (!data) return nullptr;
+    const std::string path = fmt::format(fmt::runtime(ResourcePaths::Window), EnumName(type));
+    if (!data->Instance) data->Instance = CreateWindow(path);
+    if (!data->Instance) return nullptr;
+    UIWindow* window = data->Instance->GetComponent<UIWindow>();
+    if (!window) {
+        engine::Log::Error("{}: the layout's root carries no window component", path);
+        return nullptr;
+    }
+    window->Created();
+    return window;
+}
+
+void UIWindowManager::ShowGrayBG(eUIWindowType windowType) {
+    switch (windowType) {
+        case eUIWindowType::UICoin:
+        case eUIWindowType::UITooltip:
+        case eUIWindowType::UIRankUp:
+        case eUIWindowType::UIRankDown:
+        case eUIWindowType::UIEventRevenge:
+            return;
+        default:
+            break;
+    }
+    if (!bg) {
+        // A scene that forgot to link its background usually still has one, hidden.
+        engine::GameObject* found = FindByName(transform()->root(), ObjectNames::GrayBG);
+        if (!found) {
+            engine::SceneManager::ForEachRoot([&found](engine::GameObject* root) {
+                found = FindByName(root->transform(), ObjectNames::GrayBG);
+                return found == nullptr;
+            });
+        }
+        bg = found;
+        if (!bgReported_) {
+            bgReported_ = true;
+            engine::Log::Error(
+                "UIWindowManager on '{}': the field bg is not set; {}", gameObject()->name,
+                bg ? "using the scene's object \"GrayBG\"" : "the scene has no object \"GrayBG\" either");
+        }
+        if (!bg) return;
+    }
+    Util::SetActive(bg.Get(), true);
+}
+
+template <class F>
+void UIWindowManager::Show(eUIWindowType type, F&& show) {
+    UIWindow* window = FindWindow(type);
+    if (!window) return;
+    engine::Ref<UIWindow> alive(window);
+    show(*window);
+    // A window may take itself away while it shows (a scene load it starts); then there is no type to read.
+    if (alive) ShowGrayBG(alive->WindowType);
+}
+
+void UIWindowManager::ShowWindow(eUIWindowType type) {
+    Show(type, [](UIWindow& w) { w.Show(); });
+}
+
+void UIWindowManager::ShowWindow(eUIWindowType type, eUIWindowMsg msg) {
+    Show(type, [msg](UIWindow& w) { w.Show(msg); });
+}
+
+void UIWindowManager::ShowWindow(eUIWindowType type, eUIWindowType windowType) {
+    Show(type, [windowType](UIWindow& w) { w.Show(windowType); });
+}
+
+void UIWindowManager::CloseWindow(eUIWindowType type) {
+    if (UIWindow* window = FindWindow(type)) window->Close();
+}
+
+std::optional<eUIWindowType> UIWindowManager::TypeOfClass(const std::type_info& type) {
+    const engine::ComponentType* registered = engine::ComponentRegistry::Find(std::type_index(type));
+    if (!registered) return std::nullopt;
+    return EnumParse<eUIWindowType>(registered->name);
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#pragma once
+#include <optional>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "game/foundation/EnumReflection.h"
+#include "game/foundation/UiEnums.h"
+#include "game/ui/UIWindow.h"
+#include "game/ui/UIWindowData.h"
+
+namespace engine {
+class UICamera;
+}
+
+namespace game {
+
+// The windows of one scene. Each scene that shows windows carries one manager (on the UI root, above
+// the UI camera) and the gray background object "GrayBG" in `bg`. Windows are made from their layouts
+// "UI/<type name>" the first time anything asks for them, placed under the UI camera and kept until
+// the scene goes. Showing a window raises the gray background unless the type is one of the small
+// overlays (coin, tooltip, rank up/down, revenge event); nothing here lowers it again.
+class UIWindowManager : public engine::Component {
+public:
+    std::vector<UIWindowData> DataList;
+    engine::Ref<engine::GameObject> bg;
+
+    UIWindowManager() { CreateData(); }
+    // A copy keeps the background but starts with a fresh registry: the windows stay with the original.
+    UIWindowManager(const UIWindowManager& o) : Component(o), bg(o.bg) { CreateData(); }
+
+    // The manager of the current scene: the cached one while it lives, else the first one found.
+    static UIWindowManager* Get();
+    static UIWindowManager* INSTANCE() { return Get(); }
+
+    // The UI camera among the manager's children, looked up once.
+    engine::UICamera* UICam();
+
+    void CreateData();
+    // A copy of the layout at `path` under the UI camera; null when there is no such layout.
+    engine::GameObject* CreateWindow(std::string_view path);
+
+    UIWindow* FindWindow(eUIWindowType type);
+    template <class T>
+    T* FindWindow() {
+        const std::optional<eUIWindowType> type = TypeOf<T>();
+        if (!type) return nullptr;
+        return dynamic_cast<T*>(FindWindow(*type));
+    }
+
+    void ShowGrayBG(eUIWindowType windowType);
+
+    void ShowWindow(eUIWindowType type);
+    void ShowWindow(eUIWindowType type, eUIWindowMsg msg);
+    void ShowWindow(eUIWindowType type, eUIWindowType windowType);
+    template <class T>
+    void ShowWindow() {
+        if (const std::optional<eUIWindowType> type = TypeOf<T>()) ShowWindow(*type);
+    }
+
+    void CloseWindow(eUIWindowType type);
+    template <class T>
+    void CloseWindow() {
+        if (const std::optional<eUIWindowType> type = TypeOf<T>()) CloseWindow(*type);
+    }
+
+    // The window type named like the class T (its registered content name).
+    template <class T>
+    static std::optional<eUIWindowType> TypeOf() {
+        return TypeOfClass(typeid(T));
+    }
+    static std::optional<eUIWindowType> TypeOfClass(const std::type_info& type);
+
+private:
+    template <class F>
+    void Show(eUIWindowType type, F&& show);
+
+    static inline engine::Ref<UIWindowManager> instance;
+    engine::Ref<engine::UICamera> mUICam;
+    bool camLookedUp_ = false;
+    bool bgReported_ = false;
+    bool camReported_ = false;
+};
+
+}  // namespace game
