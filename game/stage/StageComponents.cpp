@@ -4,6 +4,14 @@
 
 namespace game {
 
-void RegisterStageComponents() {}
+void RegisterStageComponents() {
+    DESKRAID_REGISTER(GameManager);
+    DESKRAID_REGISTER(DeskSlot);
+    DESKRAID_REGISTER(DeskFSM);
+    DESKRAID_REGISTER(NpcFSM);
+    DESKRAID_REGISTER(NpcAni);
+    DESKRAID_REGISTER(OfficeFSM);
+    DESKRAID_REGISTER(Event);
+}
 
 }  // namespace game

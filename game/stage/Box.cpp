@@ -1,0 +1,31 @@
+#include "game/stage/Box.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/resources/Reflect.h"
+#include "engine/scene/GameObject.h"
+#include "game/foundation/Names.h"
+
+namespace game {
+
+DESKRAID_COMPONENT(Box, engine::Component)
+
+engine::BoxCollider* Box::Own() {
+    if (!box) box = GetComponent<engine::BoxCollider>();
+    return box.Get();
+}
+
+void Box::Start() { Own(); }
+
+void Box::OnTriggerEnter(engine::Collider* other) { OnTriggerStay(other); }
+
+void Box::OnTriggerStay(engine::Collider* other) {
+    if (!other || !other->CompareTag(Tags::Enemy)) return;
+    if (engine::BoxCollider* own = Own(); own && !own->isTrigger) own->isTrigger = true;
+}
+
+void Box::OnTriggerExit(engine::Collider* other) {
+    if (!other || !other->CompareTag(Tags::Enemy)) return;
+    if (engine::BoxCollider* own = Own(); own && own->isTrigger) own->isTrigger = false;
+}
+
+}  // namespace game

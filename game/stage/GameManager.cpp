@@ -1,0 +1,169 @@
+#include "game/stage/GameManager.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/resources/Reflect.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/data/STAGEDATA.h"
+#include "game/foundation/GlobalType.h"
+#include "game/foundation/Names.h"
+#include "game/profile/USER.h"
+#include "game/profile/User.h"
+#include "game/stage/PlayerFSM.h"
+#include "game/stage/StageUi.h"
+#include "game/ui/UITopBar.h"
+
+namespace game {
+
+DESKRAID_COMPONENT(GameManager, engine::Component)
+
+namespace {
+
+constexpr int32_t kEventStageIndex = 1001;
+constexpr int64_t kTicksPerDay = 864'000'000'000;  // 100 ns units
+constexpr int64_t kDaysFromYear1To1970 = 719'162;
+
+// Today at 00:00 local time, in ticks since 1 January of year 1.
+int64_t TodayTicks() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::chrono::year_month_day date{std::chrono::year{local.tm_year + 1900},
+                                           std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+                                           std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+    const int64_t days = std::chrono::sys_days{date}.time_since_epoch().count();
+    return (days + kDaysFromYear1To1970) * kTicksPerDay;
+}
+
+}  // namespace
+
+std::recursive_mutex& GameManager::pLock() {
+    // Re-entrant: a controller created here builds its stage, which asks for INSTANCE again.
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+GameManager* GameManager::INSTANCE() {
+    std::lock_guard<std::recursive_mutex> guard(pLock());
+    if (!instance) {
+        const std::vector<GameManager*> found = engine::FindObjectsOfType<GameManager>();
+        if (!found.empty()) instance = found.front();
+        if (found.size() > 1) return instance.Get();
+        if (found.empty()) {
+            engine::GameObject* go = engine::GameObject::Create("GameManager");
+            GameManager* created = go->AddComponent<GameManager>();
+            if (!instance) instance = created;
+            engine::SceneManager::DontDestroyOnLoad(go);
+        }
+    }
+    return instance.Get();
+}
+
+void GameManager::LoadScene() {
+    engine::SceneManager::LoadScene(std::string(SceneNames::Game));
+}
+
+void GameManager::Awake() {
+    instance = this;
+    User* user = User::INSTANCE();
+    int32_t stageId = USER::INFO().StageID;
+    if (user && user->EventType == eEventType::Revenge) {
+        IsEventStage = true;
+        stageId = kEventStageIndex;
+        // Consumed by this load: the next one plays the regular stage again.
+        user->EventType = eEventType::None;
+    }
+    const StageData* record = STAGEDATA::GetData(stageId);
+    if (!record) {
+        engine::Log::Error("StageData: no stage {}; nothing is built", stageId);
+        stage = std::make_unique<Stage>(StageData{});
+        return;
+    }
+    stage = std::make_unique<Stage>(*record);
+    stage->Init();
+}
+
+void GameManager::Start() {
+    IsTimer = false;
+    StageUi::ShowWindow(eUIWindowType::UITopBar);
+    uiTopBar = StageUi::FindTopBar();
+    StageUi::RemainTime(uiTopBar.Get(), TimeLimit);
+    const UserInfo& info = USER::INFO();
+    if (info.StageID == 1) StageUi::ShowFingerPoint(uiTopBar.Get());
+    if (stage && stage->Info.EventType == eEventType::Revenge) StageUi::ShowEventBoard(uiTopBar.Get());
+
+    if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player))
+        player = go->GetComponent<PlayerFSM>();
+
+    StageUi::ShowWindow(eUIWindowType::UITooltip);
+    StageUi::HideTooltip();
+
+    if (SoundManager* sound = SoundManager::INSTANCE()) {
+        Music* music = sound->m_Music.Get();
+        if (!music || !music->IsPlay(info.MusicState)) sound->PlayBGM(eBGMType::GameBGM, 1.0f);
+    }
+
+    if (!info.IsIntro) {
+        StageUi::ShowWindow(eUIWindowType::UIIntro);
+        return;
+    }
+    if (info.AttendanceDate < TodayTicks())
+        StageUi::ShowWindow(eUIWindowType::UIAttendance);
+    else
+        StageUi::ShowWindow(eUIWindowType::UILobby);
+}
+
+void GameManager::Update() {
+    if (TimeLimit < 0) {
+        if (IsTimer) TimeOver();
+        return;
+    }
+    if (!IsTimer) return;
+    const int32_t second = static_cast<int32_t>(std::trunc(TimeLimit)) % 60;
+    if (second == chkChangeTime) {
+        TimeLimit -= engine::Time::deltaTime();
+    } else {
+        // The clock stands still in the frame that tells the HUD a new second.
+        StageUi::RemainTime(uiTopBar.Get(), TimeLimit);
+        chkChangeTime = second;
+    }
+}
+
+void GameManager::TimeOver() {
+    IsTimer = false;
+    if (!player)
+        if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player))
+            player = go->GetComponent<PlayerFSM>();
+    const int64_t salary = player ? player->GetSalary() : 0;
+    const int64_t qualify = stage ? stage->Info.Qualify : 0;
+    if (salary < qualify) {
+        StageUi::ShowWindow(eUIWindowType::UIClear);
+        return;
+    }
+
+    User* user = User::INSTANCE();
+    const int32_t stageId = USER::INFO().StageID;
+    if (user) user->SetAchievement(eAchievementType::ACHIEVEMENT_STAGE_CLEAR, stageId);
+    if (stageId == GlobalType::LastStage) {
+        const int32_t continues = USER::INFO().ADCount;
+        if (user && continues <= 3) {
+            user->SetAchievement(eAchievementType::ACHIEVEMENT_APOLOGY_COUNT, 5);
+            user->SetAchievement(eAchievementType::ACHIEVEMENT_APOLOGY_COUNT, 3);
+        } else if (user && continues <= 5) {
+            user->SetAchievement(eAchievementType::ACHIEVEMENT_APOLOGY_COUNT, 5);
+        }
+        StageUi::ShowWindow(eUIWindowType::UIAllClear);
+        return;
+    }
+    if (!IsEventStage && user) user->IncreaseStage();
+    StageUi::ShowWindow(eUIWindowType::UIClear);
+}
+
+}  // namespace game

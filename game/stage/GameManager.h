@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/stage/Stage.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class PlayerFSM;
+class UITopBar;
+
+// The stage controller of the game scene. On creation it picks the stage (the profile's, or the event
+// stage once when the profile owner's EventType is Revenge) and has it built; on the first frame it opens
+// the HUD and the first window (intro, attendance or lobby); every frame it runs the stage clock, and when
+// the time has run out it judges the stage and opens the result window.
+//
+// The clock: while IsTimer is set, TimeLimit counts down by the scaled frame time, except in the frame in
+// which the displayed second (whole seconds, modulo 60) changes: that frame tells the HUD and stands
+// still. The first frame with TimeLimit below 0 while the clock runs calls TimeOver once.
+class GameManager : public engine::Component {
+public:
+    // The controller of the loaded scene; one named "GameManager" is created (and kept across scene loads)
+    // when the scene has none.
+    static GameManager* INSTANCE();
+    // Loads the game scene anew: every stage starts from a fresh build.
+    static void LoadScene();
+
+    std::unique_ptr<Stage> stage;
+    engine::Ref<PlayerFSM> player;
+    // Desks left free by someone (not those that never had an occupant): where a waking coworker may go.
+    std::vector<engine::Ref<engine::Transform>> emptySlotList;
+    // Coworkers knocked out and not yet seated again; the boss walks to them.
+    std::vector<engine::Ref<engine::GameObject>> stunNpcList;
+    // Remaining stage time; it equals the record's TimeLimit until play starts.
+    float TimeLimit = 0;
+    bool IsTimer = false;
+    int32_t chkChangeTime = -1;
+    bool IsEventStage = false;
+    engine::Ref<UITopBar> uiTopBar;
+
+    // Judges the stage: clear (salary >= Qualify), fail, or all-clear after the last stage.
+    void TimeOver();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Tests: forget the stored controller without destroying it.
+    static void ForgetInstanceForTesting() { instance.Reset(); }
+
+private:
+    static std::recursive_mutex& pLock();
+    static inline engine::Ref<GameManager> instance;
+};
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#include "game/stage/NpcAni.h"
+
+#include "engine/core/Quat.h"
+#include "engine/resources/Reflect.h"
+#include "engine/scene/Transform.h"
+#include "game/audio/SoundManager.h"
+#include "game/stage/DeskFSM.h"
+#include "game/stage/NpcFSM.h"
+
+namespace game {
+
+DESKRAID_COMPONENT(NpcAni, engine::Component)
+
+namespace {
+
+struct ClipRule {
+    std::string_view clip;
+    eSoundType sound;
+    float volume;  // 0: the sound's own volume
+};
+
+// The clips that end an action: their sound, and a wait for the clip's end.
+constexpr ClipRule kActionClips[] = {
+    {NpcAni::ATTACK, eSoundType::Counter, 0}, {NpcAni::DAMAGE, eSoundType::Damage, 0.5f},
+    {NpcAni::STUN, eSoundType::Stun, 0},      {NpcAni::WAKE, eSoundType::Wakeup, 0},
+    {NpcAni::AWAKE, eSoundType::Awake, 0},
+};
+
+void Play(eSoundType sound, float volume) {
+    SoundManager* manager = SoundManager::INSTANCE();
+    if (!manager) return;
+    if (volume > 0)
+        manager->PlaySound(sound, volume);
+    else
+        manager->PlaySound(sound);
+}
+
+}  // namespace
+
+void NpcAni::Start() {
+    LookUp();
+}
+
+void NpcAni::LookUp() {
+    if (!npc) npc = GetComponent<NpcFSM>();
+    if (!npcAni) npcAni = GetComponent<engine::Animation>();
+}
+
+void NpcAni::ChangeAnimation(std::string_view aniName) {
+    LookUp();
+    if (engine::Animation* animation = npcAni.Get()) animation->CrossFade(aniName, 0);
+    if (npc && npc->isCritical == 2) Play(eSoundType::Critical, 0.5f);
+    for (const ClipRule& rule : kActionClips) {
+        if (rule.clip != aniName) continue;
+        Play(rule.sound, rule.volume);
+        StartCoroutine(WaitForAnimationTime(std::string(aniName)));
+        return;
+    }
+}
+
+engine::Routine NpcAni::WaitForAnimationTime(std::string aniName) {
+    float length = 0;
+    if (engine::Animation* animation = npcAni.Get())
+        if (const engine::AnimationClip* clip = animation->GetClip(aniName)) length = clip->length;
+    co_await engine::WaitForSeconds(length);
+
+    NpcFSM* fsm = npc.Get();
+    if (!fsm) co_return;
+    if (aniName == ATTACK) {
+        if (DeskFSM* desk = GetComponentInParent<DeskFSM>())
+            transform()->SetRotation(desk->deskDir == eDeskDirection::Back ? engine::Quat::identity()
+                                                                           : engine::Quat::Yaw(180));
+        fsm->ChangeState(NpcFSM::State::Sitdown, SITDOWN);
+    } else if (aniName == DAMAGE) {
+        // A guard pose; the state stays Damage.
+        if (fsm->state != NpcFSM::State::Attack) ChangeAnimation(COUNTER);
+    } else if (aniName == WAKE || aniName == AWAKE) {
+        fsm->OnWake();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace game {
+
+// The office's walls: a thrown projectile that misses everyone disappears when it reaches them.
+class OfficeFSM : public engine::Component {
+public:
+    void OnTriggerEnter(engine::Collider* other) override;
+};
+
+}  // namespace game

@@ -1,0 +1,268 @@
+#include "tests/scenarios/ScenarioHarness.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/MemoryPrefsStore.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/resources/EngineComponents.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UITestDriver.h"
+#include "game/GameComponents.h"
+#include "game/foundation/Names.h"
+#include "game/profile/User.h"
+#include "game/profile/UserInfo.h"
+#include "game/stage/GameManager.h"
+#include "game/stage/NpcFSM.h"
+#include "game/stage/PlayerFSM.h"
+#include "game/ui/UITopBar.h"
+#include "game/ui/UIWindow.h"
+#include "game/ui/UIWindowManager.h"
+
+namespace scenario {
+
+using engine::KeyCode;
+
+ScenarioHarness::ScenarioHarness(uint64_t seed) {
+    engine::FrameLoop::ResetWorld();
+    engine::Resources::ResetRoots();
+    engine::Resources::ClearCache();
+    log_ = std::make_unique<engine::LogCapture>();
+    engine::PlayerPrefs::SetStore(std::make_unique<engine::MemoryPrefsStore>());
+    engine::Random::InitState(seed);
+    engine::RegisterEngineComponents();
+    game::RegisterGameComponents();
+    engine::Resources::InstallSceneLoader();
+    loop_ = std::make_unique<engine::FrameLoop>(std::make_unique<engine::NullRenderBackend>());
+
+    // The title scene brings the persistent services and the profile up, as at every start.
+    engine::SceneManager::LoadScene(std::string(game::SceneNames::Title));
+    Step(2);
+}
+
+ScenarioHarness::~ScenarioHarness() {
+    ReleaseAllKeys();
+    loop_.reset();
+    engine::FrameLoop::ResetWorld();
+    engine::Resources::ClearCache();
+}
+
+void ScenarioHarness::StartGame(const std::function<void(game::UserInfo&)>& edit) {
+    game::UserInfo& info = Profile();
+    info.IsIntro = true;
+    info.AttendanceDate = TodayTicks();
+    if (edit) edit(info);
+    engine::SceneManager::LoadScene(std::string(game::SceneNames::Game));
+    Step(2);
+}
+
+bool ScenarioHarness::StartCountDown(float maxSeconds) {
+    auto* manager = game::UIWindowManager::Get();
+    if (!manager) return false;
+    manager->CloseWindow(game::eUIWindowType::UILobby);
+    manager->ShowWindow(game::eUIWindowType::UICount);
+    return StepUntil([this] { return Manager() && Manager()->IsTimer; }, maxSeconds);
+}
+
+// ---- time
+
+void ScenarioHarness::Step(int frames) {
+    for (int i = 0; i < frames; ++i) loop_->Frame(kFrame);
+}
+
+void ScenarioHarness::StepSeconds(float seconds) {
+    Step(static_cast<int>(std::lround(seconds / kFrame)));
+}
+
+bool ScenarioHarness::StepUntil(const std::function<bool()>& done, float maxSeconds) {
+    const int frames = static_cast<int>(std::lround(maxSeconds / kFrame));
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
+// ---- input
+
+void ScenarioHarness::HoldKey(KeyCode key) {
+    if (std::find(held_.begin(), held_.end(), key) != held_.end()) return;
+    engine::Input::InjectKeyDown(key);
+    held_.push_back(key);
+}
+
+void ScenarioHarness::ReleaseKey(KeyCode key) {
+    auto it = std::find(held_.begin(), held_.end(), key);
+    if (it == held_.end()) return;
+    engine::Input::InjectKeyUp(key);
+    held_.erase(it);
+}
+
+void ScenarioHarness::ReleaseAllKeys() {
+    for (KeyCode key : held_) engine::Input::InjectKeyUp(key);
+    held_.clear();
+}
+
+void ScenarioHarness::PressAttack() {
+    auto* manager = game::UIWindowManager::Get();
+    if (auto* hud = manager ? manager->FindWindow<game::UITopBar>() : nullptr) hud->OnAttackButtonClicked();
+}
+
+bool ScenarioHarness::WaitUntilPlayerFree(float maxSeconds) {
+    return StepUntil(
+        [this] {
+            game::PlayerFSM* p = Player();
+            return p && (p->state == game::PlayerFSM::State::Idle || p->state == game::PlayerFSM::State::Run);
+        },
+        maxSeconds);
+}
+
+// ---- play helpers
+
+namespace {
+
+// Holds exactly one of the four walking keys (or none).
+void HoldOnly(ScenarioHarness& h, KeyCode key) {
+    for (KeyCode k : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D})
+        if (k != key) h.ReleaseKey(k);
+    if (key != KeyCode::None) h.HoldKey(key);
+}
+
+}  // namespace
+
+bool ScenarioHarness::WalkTo(float x, float y, float tolerance, float maxSeconds) {
+    const int frames = static_cast<int>(std::lround(maxSeconds / kFrame));
+    bool arrived = false;
+    for (int i = 0; i < frames && !arrived; ++i) {
+        game::PlayerFSM* player = Player();
+        if (!player) break;
+        engine::Vec3 p = player->transform()->position();
+        if (std::fabs(y - p.y) > tolerance)
+            HoldOnly(*this, y > p.y ? KeyCode::W : KeyCode::S);
+        else if (std::fabs(x - p.x) > tolerance)
+            HoldOnly(*this, x > p.x ? KeyCode::D : KeyCode::A);
+        else
+            arrived = true;
+        if (!arrived) Step();
+    }
+    HoldOnly(*this, KeyCode::None);
+    Step();
+    return arrived;
+}
+
+bool ScenarioHarness::StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft, float maxSeconds) {
+    if (!npc) return false;
+    engine::Ref<game::NpcFSM> target(npc);
+    const float side = fromLeft ? -1.0f : 1.0f;
+    const int frames = static_cast<int>(std::lround(maxSeconds / kFrame));
+    int used = 0;
+    while (used < frames) {
+        if (!target) return false;
+        if (target->state == game::NpcFSM::State::Stun) return true;
+        game::PlayerFSM* player = Player();
+        if (!player) return false;
+        // Wait out a knock-back or the end of the last swing before walking.
+        if (!player->IsMove) {
+            Step();
+            ++used;
+            continue;
+        }
+        engine::Vec3 n = target->transform()->position();
+        const float standX = n.x + side * 1.1f;
+        // Come in from the outside so the last step faces him.
+        WalkTo(standX + side * 0.4f, n.y, 0.08f, 10);
+        HoldOnly(*this, fromLeft ? KeyCode::D : KeyCode::A);
+        for (int i = 0; i < 120; ++i) {
+            float px = Player()->transform()->position().x;
+            if (fromLeft ? px >= standX : px <= standX) break;
+            Step();
+        }
+        HoldOnly(*this, KeyCode::None);
+        Step();
+        PressAttack();
+        // A swing lands within its clip; the next may come once the 0.61 s strike window has passed.
+        StepUntil([&] { return !target || target->state == game::NpcFSM::State::Stun; }, 0.7f);
+        used += 60;
+    }
+    return target && target->state == game::NpcFSM::State::Stun;
+}
+
+// ---- what the game shows
+
+game::GameManager* ScenarioHarness::Manager() const {
+    for (engine::Component* c : engine::SceneManager::AllComponents())
+        if (auto* m = dynamic_cast<game::GameManager*>(c); m && !m->destroyed()) return m;
+    return nullptr;
+}
+
+game::PlayerFSM* ScenarioHarness::Player() const {
+    engine::GameObject* go = engine::GameObject::Find(game::ObjectNames::Player);
+    return go ? go->GetComponent<game::PlayerFSM>() : nullptr;
+}
+
+std::vector<game::NpcFSM*> ScenarioHarness::Coworkers() const {
+    std::vector<game::NpcFSM*> out;
+    for (engine::Component* c : engine::SceneManager::AllComponents())
+        if (auto* n = dynamic_cast<game::NpcFSM*>(c); n && !n->destroyed()) out.push_back(n);
+    return out;
+}
+
+game::UIWindow* ScenarioHarness::Window(game::eUIWindowType type) const {
+    auto* manager = game::UIWindowManager::Get();
+    if (!manager) return nullptr;
+    for (const game::UIWindowData& data : manager->DataList)
+        if (data.WindowType == type && data.Instance) return data.Instance->GetComponent<game::UIWindow>();
+    return nullptr;
+}
+
+bool ScenarioHarness::IsShown(game::eUIWindowType type) const {
+    game::UIWindow* window = Window(type);
+    return window && window->IsShow();
+}
+
+std::string ScenarioHarness::Label(std::string_view path) const {
+    return engine::UITestDriver::LabelText(path);
+}
+
+game::UserInfo& ScenarioHarness::Profile() const { return game::User::INSTANCE()->Info; }
+
+int ScenarioHarness::SoundCount(std::string_view clip) const {
+    engine::NullAudioBackend* audio = engine::Audio::nullBackend();
+    return audio ? audio->Count(clip) : 0;
+}
+
+std::vector<std::string> ScenarioHarness::Problems() const {
+    std::vector<std::string> out;
+    for (const auto& line : log_->lines())
+        if (line.level >= engine::LogLevel::Warning) out.push_back(line.text);
+    return out;
+}
+
+int64_t ScenarioHarness::TodayTicks() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    // Days from 0001-01-01 in the proleptic Gregorian calendar, then 100 ns ticks.
+    const int y = local.tm_year + 1900 - (local.tm_mon < 2 ? 1 : 0);
+    const int m = (local.tm_mon + 10) % 12;  // March is 0
+    const int64_t era = y / 400, yoe = y - era * 400;
+    const int64_t doy = (153 * m + 2) / 5 + local.tm_mday - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const int64_t daysSince0000_03_01 = era * 146097 + doe;
+    const int64_t daysSince0001_01_01 = daysSince0000_03_01 - 306;
+    return daysSince0001_01_01 * 864000000000LL;
+}
+
+}  // namespace scenario

@@ -1,0 +1,103 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Vec3.h"
+#include "engine/input/KeyCode.h"
+#include "game/foundation/UiEnums.h"
+
+namespace engine {
+class FrameLoop;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+class GameManager;
+class NpcFSM;
+class PlayerFSM;
+struct UserInfo;
+class UIWindow;
+}  // namespace game
+
+namespace scenario {
+
+// Boots the real game headless the way the executable does (every engine and game component registered,
+// preferences in memory, the local stand-ins for services, ads and analytics, the null audio backend that
+// records what played, a fixed random seed, 1/60 s frames), runs the title's start-up, then starts the
+// scene "Game" for a profile the test describes. A test then plays: holds keys, presses the attack
+// button, steps time, and reads what a player would see.
+//
+// One harness per test; it resets the world when it is made and when it goes.
+class ScenarioHarness {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    explicit ScenarioHarness(uint64_t seed = 20240611);
+    ~ScenarioHarness();
+    ScenarioHarness(const ScenarioHarness&) = delete;
+    ScenarioHarness& operator=(const ScenarioHarness&) = delete;
+
+    // A profile that skips the intro and has taken today's attendance, so the game scene opens the lobby.
+    // `edit` then changes what the test needs (StageID, CharID, Review, ...). Loads "Game" and runs its
+    // first frame.
+    void StartGame(const std::function<void(game::UserInfo&)>& edit = {});
+    // Closes the lobby and runs the count-down window until the stage clock runs. False if it never did.
+    bool StartCountDown(float maxSeconds = 10);
+
+    // ---- time
+    void Step(int frames = 1);
+    void StepSeconds(float seconds);
+    // Steps until `done` holds (checked before every frame); false when `maxSeconds` ran out first.
+    bool StepUntil(const std::function<bool()>& done, float maxSeconds);
+
+    // ---- input
+    void HoldKey(engine::KeyCode key);
+    void ReleaseKey(engine::KeyCode key);
+    void ReleaseAllKeys();
+    // What the HUD's attack button does when clicked. It acts only while the player sits, stands or runs.
+    void PressAttack();
+    // Steps until the player stands or runs (a swing, a knock-back or a seat ends first); false if not.
+    bool WaitUntilPlayerFree(float maxSeconds = 3);
+
+    // ---- play helpers on the real content
+    // Walks with W/A/S/D toward the screen point (x, y): first along y (which moves up and down the
+    // floor), then along x. False when it did not get within `tolerance` in `maxSeconds`.
+    bool WalkTo(float x, float y, float tolerance = 0.08f, float maxSeconds = 15);
+    // Stands beside `npc` on the side of `fromLeft` and strikes him until he is stunned, walking back into
+    // place after a knock-back. Returns in the frame the stun is seen, while the last swing still plays.
+    // False when he was not stunned within `maxSeconds`.
+    bool StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft = true, float maxSeconds = 20);
+
+    // ---- what the game shows
+    game::GameManager* Manager() const;
+    game::PlayerFSM* Player() const;
+    // The coworkers of the stage, in the order of their desk points.
+    std::vector<game::NpcFSM*> Coworkers() const;
+    // Whether the window of this type exists and is shown; never creates it.
+    bool IsShown(game::eUIWindowType type) const;
+    game::UIWindow* Window(game::eUIWindowType type) const;
+    // The text of the label at an object path from the scene roots ("UIRoot/Camera/UITopBar/..."), or
+    // the label on the first active object of that name; "" when there is none.
+    std::string Label(std::string_view path) const;
+    game::UserInfo& Profile() const;
+    // Starts of a sound or music clip so far.
+    int SoundCount(std::string_view clip) const;
+    // Lines logged at warning level or above since the harness was made.
+    std::vector<std::string> Problems() const;
+    engine::LogCapture& log() { return *log_; }
+
+    // Ticks (100 ns since 1 January of year 1) of today at 00:00 local time.
+    static int64_t TodayTicks();
+
+private:
+    std::unique_ptr<engine::LogCapture> log_;
+    std::unique_ptr<engine::FrameLoop> loop_;
+    std::vector<engine::KeyCode> held_;
+};
+
+}  // namespace scenario
