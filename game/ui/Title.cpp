@@ -12,6 +12,7 @@
 #include "game/services/GameServicesManager.h"
 #include "game/services/PlacementAdManager.h"
 #include "game/services/UnitAdManager.h"
+#include "game/ui/UIWindowManager.h"
 
 namespace game {
 
@@ -46,6 +47,7 @@ void Title::StartUp() {
 }
 
 void Title::Start() {
+    if (auto* windows = UIWindowManager::Get()) windows->ShowWindow(eUIWindowType::UITitle);
     if (auto* sound = SoundManager::INSTANCE()) sound->PlayBGM(eBGMType::TitleBGM, 0.5f);
 }
 

@@ -140,3 +140,16 @@ TEST(StageRunTest, HudClockShowsEverySecondOfNinety) {
 
 }  // namespace
 }  // namespace scenario
+
+namespace scenario {
+namespace {
+
+TEST(TitleScenarioTest, TitleSceneShowsTheTitleWindowWithItsMusic) {
+    ScenarioHarness h;
+    EXPECT_TRUE(h.IsShown(game::eUIWindowType::UITitle));
+    EXPECT_EQ(h.SoundCount("TitleBGM"), 1);
+    for (const std::string& line : h.Problems()) ADD_FAILURE() << "logged: " << line;
+}
+
+}  // namespace
+}  // namespace scenario
