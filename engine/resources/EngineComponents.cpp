@@ -24,6 +24,7 @@ void RegisterEngineComponents() {
     DESKRAID_REGISTER(TextMesh);
     DESKRAID_REGISTER(AudioSource);
     DESKRAID_REGISTER(AudioListener);
+    DESKRAID_REGISTER(AutoDestroy);
     RegisterUIComponents();
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/scene/AutoDestroy.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
@@ -135,6 +136,17 @@ TEST_F(SceneTest, DelayedDestroyWaitsForScaledTime) {
     auto* g = GameObject::Create("Timed");
     Ref<GameObject> ref(g);
     Destroy(g, 0.5f);
+    loop.RunFrames(29);
+    EXPECT_TRUE(ref);
+    loop.RunFrames(2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(SceneTest, AutoDestroyRemovesItsObjectAfterItsDelayFromStart) {
+    loop.RunFrames(30);  // the delay counts from the component's start, not from the clock's
+    auto* g = GameObject::Create("Effect");
+    g->AddComponent<AutoDestroy>()->delay = 0.5f;
+    Ref<GameObject> ref(g);
     loop.RunFrames(29);
     EXPECT_TRUE(ref);
     loop.RunFrames(2);

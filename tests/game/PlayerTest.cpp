@@ -383,8 +383,9 @@ protected:
         p->transform()->SetPosition(player->transform()->position());
         p->AddComponent<engine::SphereCollider>()->isTrigger = true;
         p->AddComponent<engine::Rigidbody>()->useGravity = false;
+        engine::Ref<GameObject> ref(p);  // taken before the hit may destroy it
         loop.RunFrames(3);
-        return engine::Ref<GameObject>(p);
+        return ref;
     }
 };
 
