@@ -140,7 +140,9 @@ void NpcFSM::DamageState() {
     PlayerFSM* p = player.Get();
     const float d = p ? engine::Vec3::Distance(p->transform()->position(), transform()->position())
                       : std::numeric_limits<float>::infinity();
-    if (d <= kCounterReach && engine::Random::Range(0, 100) < counterPercent) AttackPlayer();
+    // Drawn on every check, in reach or not, so one check always takes one number from the stream.
+    const int draw = engine::Random::Range(0, 100);
+    if (d <= kCounterReach && draw < counterPercent) AttackPlayer();
     chkCounterTime = 0;
 }
 
@@ -155,6 +157,9 @@ void NpcFSM::AttackPlayer() {
 }
 
 void NpcFSM::WakeUp() {
+    // Only one who is down or getting up: the boss may still be heading for a coworker who has just sat
+    // down again, and waking him there would send him off his own desk and leave it marked taken.
+    if (state != State::Stun && state != State::Wake) return;
     if (stunRoutine) StopCoroutine(std::exchange(stunRoutine, {}));
     ChangeState(State::Awake, NpcAni::AWAKE);
 }

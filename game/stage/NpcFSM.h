@@ -59,7 +59,7 @@ public:
     // Returns 2 (and shows the critical effect) for a critical strike, else 1.
     int32_t IsCritical(int32_t criticalPercent);
     void AttackPlayer();
-    // The boss reached this stunned coworker: he gets up at once.
+    // The boss reached this stunned coworker: he gets up at once. Nothing unless he is down or waking.
     void WakeUp();
     // End of the "Wake" or "Awake" clip; nothing unless he is still getting up.
     void OnWake();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Quat.h"
+#include "engine/core/Random.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/stage/DeskFSM.h"
 #include "game/stage/GameManager.h"
@@ -304,6 +305,28 @@ TEST_F(NpcTest, BossTouchingAWakingCoworkerSeatsHimOnlyOnce) {
     EXPECT_TRUE(Holds(gm->emptySlotList, spare2->transform()));
 }
 
+// The boss still heading for him after he has sat down again must not get him up.
+TEST_F(NpcTest, BossReachingHimOnceSeatedAgainLeavesHimAtHisDesk) {
+    Open();
+    for (int i = 0; i < 3; ++i) {
+        Strike(+1);
+        Pause();
+    }
+    spare1->transform()->SetPosition(npc->transform()->position() + Vec3(2, 0, 0));
+    gm->emptySlotList.push_back(spare1->transform());
+    loop.RunSeconds(11.0f, kFrame);  // the stun and the "Wake" clip are over
+    ASSERT_EQ(npc->state, State::Sitdown);
+    ASSERT_EQ(npc->desk.Get(), own);
+
+    npc->WakeUp();
+    loop.RunSeconds(1.0f, kFrame);
+    EXPECT_EQ(npc->state, State::Sitdown);
+    EXPECT_EQ(npc->desk.Get(), own);
+    EXPECT_EQ(npc->transform()->parent(), own->transform());
+    EXPECT_FALSE(spare1->isSit);
+    EXPECT_TRUE(Holds(gm->emptySlotList, spare1->transform()));
+}
+
 TEST_F(NpcTest, CounterOnlyWithinReachAgainstAStandingLivingPlayer) {
     struct Case {
         float distance;
@@ -337,6 +360,25 @@ TEST_F(NpcTest, CounterOnlyWithinReachAgainstAStandingLivingPlayer) {
         }
         TearDown();
     }
+}
+
+// Out of reach the check still draws its number, so what follows in a seeded run does not depend on
+// where the player stood.
+TEST_F(NpcTest, ACounterCheckOutOfReachStillDrawsItsNumber) {
+    Open();
+    Strike(+1);
+    ASSERT_EQ(npc->state, State::Damage);
+    const Vec3 at = npc->transform()->position();
+    player->transform()->SetPosition(Vec3(at.x + 5, at.y, at.z));
+    player->state = PlayerFSM::State::Idle;
+    engine::Random::InitState(11);
+    engine::Random::Range(0, 100);
+    const uint64_t afterOneDraw = engine::Random::NextU64();
+
+    engine::Random::InitState(11);
+    loop.RunSeconds(0.55f, kFrame);  // one check, at 0.51 s
+    EXPECT_EQ(npc->state, State::Damage);
+    EXPECT_EQ(engine::Random::NextU64(), afterOneDraw);
 }
 
 TEST_F(NpcTest, CriticalStrikeShowsItsEffectUnderTheCoworker) {
