@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the office content: desk layouts, patrol paths, desk, coworker and character templates, the
-critical-strike effect and the two scenes. Run from the repository root; the JSON it writes is checked in.
+boss with his projectile and effects, the skill objects, the critical-strike effect and the two scenes. Run from the repository root; the JSON it writes is checked in.
 
     python3 tools/content/make_content.py
 
@@ -12,6 +12,7 @@ With that turn the seat lies 0.8 to the right of the desk's pivot and 0.7 farthe
 """
 
 import json
+import math
 import os
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -176,9 +177,7 @@ def player_body():
 
 
 # Nothing destroys the critical-strike effect once a coworker has placed it, so it has to remove itself.
-# No component that does so is registered yet; name it here once one is, e.g.
-#     SELF_REMOVER = {"type": "AutoDestroy", "delay": 0.6}
-SELF_REMOVER = None
+SELF_REMOVER = {"type": "AutoDestroy", "delay": 0.6}
 
 
 def npc_critical():
@@ -189,6 +188,123 @@ def npc_critical():
         "name": "Npc_Critical",
         "transform": {"position": [0, 2.0, 0]},
         "components": components,
+    }
+
+
+# ---- the boss, his effects and the skill objects
+
+# One-shot clips end an action: the boss stands still while they play. The tumble lasts as long as the
+# banana lies there (2 s), the rage covers the two seconds before the restart.
+BOSS_CLIPS = [
+    ("Idle", 1.5, True),
+    ("Run", 0.6, True),
+    ("Walk", 1.0, True),
+    ("Tired", 2.0, False),
+    ("Rage", 2.0, False),
+    ("Knockdown", 1.5, False),
+    ("Skill1", 1.0, False),
+    ("Awake", 1.0, False),
+    ("Tumble", 2.0, False),
+    ("Wait", 1.5, False),
+]
+
+PROJECTILE = "Prefab/Skill/Projectile"
+
+
+def enemy_template():
+    return {
+        "name": "Enemy",
+        "tag": "ENEMY",
+        "components": [
+            # The trigger everything tests for "ENEMY": the player, coworkers, the start point, traps and
+            # the roaming obstacles. The boss widens it to wake a coworker.
+            {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 0.8, 0], "radius": 0.5, "height": 1.8},
+            # The agent sets the position itself; the kinematic body only lets the volume meet the
+            # body-less ones (coworkers, traps, the start point, boxes).
+            {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+            # maxSpeed is the stage's EnemySpeed once the boss starts.
+            {"type": "AIPath", "maxSpeed": 2.0, "repathRate": 0.5, "repathDistance": 0.5,
+             "endReachedDistance": 0.2, "rotationSpeed": 720},
+            {"type": "Animation", "clips": clips(BOSS_CLIPS), "defaultClip": "Idle"},
+            {"type": "EnemyFSM"},
+            {"type": "EnemyAni"},
+            {"type": "Projectile", "objProjectile": PROJECTILE},
+            {"type": "Renderer"},
+        ],
+        "children": [bone_chain()],
+    }
+
+
+def projectile():
+    # No gravity: the throw flies straight at where the head was and on to the office's walls. A throw
+    # with nowhere to go (the heads in one place) would hang in the air, so it also goes by itself long
+    # after any flight across the office has ended.
+    return {
+        "name": "Projectile",
+        "tag": "PROJECTILE",
+        "components": [
+            {"type": "SphereCollider", "isTrigger": True, "radius": 0.3},
+            {"type": "Rigidbody", "useGravity": False},
+            {"type": "Renderer", "sortingOrder": 10},
+            {"type": "AutoDestroy", "delay": 8.0},
+        ],
+    }
+
+
+def billboard(name, position):
+    """An effect placed under a node of a character; it keeps this local placement. No collider and no
+    animation player, so it changes nothing the actors look up on their owner."""
+    return {
+        "name": name,
+        "transform": {"position": position},
+        "components": [{"type": "Renderer", "sortingOrder": 10}, {"type": "CameraLookAt"}],
+    }
+
+
+# Traps lie at the player's feet. The volume on the root is what the trap's component turns off and
+# what the boss reads the tag of; the clip "Active" plays when the boss steps in.
+TRAPS = {
+    # PrefabName: (tag, component, "Active" clip, plays by itself)
+    "SkillBanana": ("SKILL.BANANA", "Banana", ("Active", 0.8, False), False),
+    "SkillMonillness": ("SKILL.MONILLNESS", "SkillMonillness", ("Active", 0.8, False), False),
+    # The boss ignores it and nothing removes it: the copy shows itself for a while and goes.
+    "SkillDadJoke": ("SKILL.DADJOKE", None, ("Active", 1.5, True), True),
+}
+DADJOKE_LIFETIME = 5.0
+
+
+def trap(name, tag, component, active_clip, plays):
+    components = [{"type": "BoxCollider", "isTrigger": True, "center": [0, 0.3, 0], "size": [1.0, 1.2, 1.0]}]
+    if component:
+        components.append({"type": component})
+    else:
+        components.append({"type": "AutoDestroy", "delay": DADJOKE_LIFETIME})
+    model = {
+        "name": "Model",
+        "components": [
+            {"type": "Animation", "clips": clips([("Idle", 1.0, True), active_clip]),
+             "defaultClip": "Active" if plays else "Idle"},
+            {"type": "Renderer"},
+        ],
+    }
+    return {"name": name, "tag": tag, "components": components, "children": [model]}
+
+
+# Effects of the self-applied skills, placed under the player's "PlayerModel/@Position" and destroyed by
+# the player when the skill runs out.
+SELF_EFFECTS = {
+    "SkillShield": ([0, 0.8, 0], [1.4, 1.4, 1.4]),
+    "SkillSpoon": ([0.35, 0.9, 0.3], [0.4, 0.4, 0.4]),
+    "SkillSpeedUp": ([0, 0.05, 0], [1.2, 0.1, 1.2]),
+    "SkillCritical": ([0, 1.9, 0], [0.6, 0.6, 0.6]),
+}
+
+
+def self_effect(name, position, scale):
+    return {
+        "name": name,
+        "transform": {"position": position, "scale": scale},
+        "components": [{"type": "Renderer", "sortingOrder": 5}],
     }
 
 
@@ -270,30 +386,105 @@ LAYOUTS = {
 
 # ---- boss patrol paths
 
-PATH_COLUMNS = [1, 3.5, 6.5, 9.5, 12.5, 15.5, 18.5]
-PATH_ROWS = [1.6, 5.2, 8.2, 10.6]
+# The scene's point graph links two nodes up to this far apart (written into the scene below).
+PATH_LINK = 3.7
+
+# What a desk with its chair and seated coworker covers on the floor, relative to its pivot (all desk
+# points are turned 180 degrees): x from -0.8 (top) to +1.2 (the coworker's body), floor height from
+# -0.5 (top) to +1.1 (the coworker's body).
+DESK_X = (-0.8, 1.2)
+DESK_Y = (-0.5, 1.1)
+OFFICE_X = (0.0, 20.0)
+
+# Node columns: the two row ends and the passages between neighbouring desk columns.
+PATH_COLUMNS = [0.6, 3.7, 6.7, 9.7, 12.7, 15.7, 19.1]
+# Node heights on the floor, alternating aisle and desk row, 1.55 apart: close enough to link straight
+# up and down a passage, far enough that no diagonal link (3 across) cuts a desk corner.
+AISLES = [1.3, 4.4, 7.5, 10.6]
+ROW_LEVELS = [2.85, 5.95, 9.05]  # for ROW_Y 2.8, 5.8, 8.6
+ENEMY_START = [14.7, 9.25, -1.45]
 
 
-def enemy_path(name, rows, columns):
-    nodes = []
-    for y in rows:
-        for x in columns:
-            nodes.append({"name": f"Node_{x}_{y}", "transform": {"position": on_floor(x, y)}})
-    nodes.append({"name": "Node_Start", "transform": {"position": [14.7, 9.25, -1.45]}})
-    return {"name": name, "children": nodes}
+def read_stage_pairs():
+    """{enemy path: [desk layouts]} from the stage table."""
+    pairs = {}
+    with open(os.path.join(ROOT, "tables", "StageData.txt"), encoding="utf-8") as f:
+        header = f.readline().rstrip("\n").split("|")
+        desk, path = header.index("DeskSlot"), header.index("EnemyPath")
+        for line in f:
+            cells = line.rstrip("\n").split("|")
+            if len(cells) == len(header) and cells[path] != "None":
+                pairs.setdefault(cells[path], []).append(cells[desk])
+    return pairs
 
 
-ENEMY_PATHS = {
-    "EnemyPath01": (PATH_ROWS, PATH_COLUMNS),
-    "EnemyPath02": (PATH_ROWS, PATH_COLUMNS),
-    "EnemyPath03": (PATH_ROWS, PATH_COLUMNS),
-    "EnemyPath04": (PATH_ROWS, PATH_COLUMNS),
-    "EnemyPath05": (PATH_ROWS, PATH_COLUMNS),
-    "EnemyPath06": (PATH_ROWS, PATH_COLUMNS),
-}
+def desk_rects(layout_names):
+    rects = []
+    for name in layout_names:
+        for row_index, _, desks in LAYOUTS[name]:
+            y = ROW_Y[row_index]
+            for x, desk_type, _ in desks:
+                if desk_type != "None":
+                    rects.append((x + DESK_X[0], x + DESK_X[1], y + DESK_Y[0], y + DESK_Y[1]))
+    return rects
+
+
+def crosses(a, b, rects):
+    """Whether the floor segment a-b ((x, floor y) pairs) runs through a desk."""
+    steps = max(1, int(math.dist(a, b) / 0.02))
+    for i in range(steps + 1):
+        t = i / steps
+        x, y = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
+        if any(x0 < x < x1 and y0 < y < y1 for x0, x1, y0, y1 in rects):
+            return True
+    return False
+
+
+def linked(a, b):
+    """The scene graph's rule, on the tilted floor: a floor step dy also moves dy along z."""
+    return math.sqrt((a[0] - b[0]) ** 2 + 2 * (a[1] - b[1]) ** 2) <= PATH_LINK
+
+
+def enemy_path(name, layout_names):
+    """Nodes along every aisle, and in the passages between desks wherever their links stay clear of the
+    desks: the graph then runs only through corridors. Neighbouring passages of a full row are 3 apart
+    and would link straight through the desk between them, so such a row gets every other passage."""
+    rects = desk_rects(layout_names)
+    nodes = []  # (name, (x, floor y))
+
+    def add(node_name, point, required=False):
+        for _, other in nodes:
+            if linked(point, other) and crosses(point, other, rects):
+                if required:
+                    raise SystemExit(f"{name}: {node_name} would link through a desk")
+                return
+        nodes.append((node_name, point))
+
+    for y in AISLES:
+        for x in PATH_COLUMNS:
+            add(f"Node_{x}_{y}", (x, y), required=True)
+    for y in ROW_LEVELS:
+        for x in PATH_COLUMNS:
+            add(f"Node_{x}_{y}", (x, y))
+    start = (ENEMY_START[0], ENEMY_START[1])
+    add("Node_Start", start, required=True)
+    children = [{"name": n, "transform": {"position": on_floor(*p)}} for n, p in nodes if n != "Node_Start"]
+    children.append({"name": "Node_Start", "transform": {"position": ENEMY_START}})
+    return {"name": name, "children": children}
+
+
+ENEMY_PATHS = ["EnemyPath01", "EnemyPath02", "EnemyPath03", "EnemyPath04", "EnemyPath05", "EnemyPath06"]
 
 
 # ---- roaming obstacles
+
+# The player's mover has no gravity and slides along what it touches, and walking up the screen moves
+# him along the tilted floor (up and away at once). An upright box would only stop the "away" part: he
+# would slide up its front and over it. So a box's volume stands square to the floor (turned by the
+# floor's 45 degrees about x) and its picture stands upright again on a child.
+FLOOR_TILT = [-45, 0, 0]
+UPRIGHT = [45, 0, 0]
+
 
 def roaming(name, roamers, boxes):
     children = []
@@ -308,9 +499,9 @@ def roaming(name, roamers, boxes):
         })
     for i, (x, y) in enumerate(boxes):
         children.append({
-            "name": f"Box{i:02d}", "tag": "BOX", "transform": {"position": on_floor(x, y)},
-            "components": [{"type": "BoxCollider", "center": [0, 0.4, 0], "size": [0.9, 0.8, 0.9]},
-                           {"type": "Renderer"}],
+            "name": f"Box{i:02d}", "tag": "BOX", "transform": {"position": on_floor(x, y), "rotation": FLOOR_TILT},
+            "components": [{"type": "BoxCollider", "center": [0, 0.6, 0], "size": [0.9, 1.2, 0.9]}],
+            "children": [{"name": "Model", "transform": {"rotation": UPRIGHT}, "components": [{"type": "Renderer"}]}],
         })
     return {"name": name, "children": children}
 
@@ -374,7 +565,7 @@ def game_scene():
             office,
             {"name": "StartPoint", "tag": "START", "transform": {"position": [14.7, 9.25, -1.45]},
              "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 0.5, 0], "size": [1, 2, 1]}]},
-            {"name": "Pathfinder", "components": [{"type": "Pathfinder", "graphs": [{"maxDistance": 3.7}]}]},
+            {"name": "Pathfinder", "components": [{"type": "Pathfinder", "graphs": [{"maxDistance": PATH_LINK}]}]},
             {"name": "GameManager", "components": [{"type": "GameManager"}]},
             ui_root(),
         ],
@@ -401,10 +592,20 @@ def main():
     for name in CHARACTERS:
         write(f"Prefab/Character/{name}.json", character_model(name))
     write("Prefab/Effect/Npc_Critical.json", npc_critical())
+    write("Prefab/NPC/Enemy.json", enemy_template())
+    write(PROJECTILE + ".json", projectile())
+    write("Prefab/Effect/EnemyAngry.json", billboard("EnemyAngry", [0, 2.2, 0]))
+    write("Prefab/Skill/MonillnessEnemy.json", billboard("MonillnessEnemy", [0, 0.45, 0]))
+    for name, (tag, component, active_clip, plays) in TRAPS.items():
+        write(f"Prefab/Skill/{name}.json", trap(name, tag, component, active_clip, plays))
+    for name, (position, scale) in SELF_EFFECTS.items():
+        write(f"Prefab/Skill/{name}.json", self_effect(name, position, scale))
     for name, rows in LAYOUTS.items():
         write(f"Prefab/Stage/{name}.json", layout(name, rows))
-    for name, (rows, columns) in ENEMY_PATHS.items():
-        write(f"Prefab/Stage/{name}.json", enemy_path(name, rows, columns))
+    pairs = read_stage_pairs()
+    for name in ENEMY_PATHS:
+        # A path no stage names serves every layout.
+        write(f"Prefab/Stage/{name}.json", enemy_path(name, pairs.get(name, list(LAYOUTS))))
     for name, (roamers, boxes) in ROAMING.items():
         write(f"Prefab/NPC/{name}.json", roaming(name, roamers, boxes))
     write("Scenes/Game.json", game_scene())
