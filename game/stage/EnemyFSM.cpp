@@ -86,7 +86,12 @@ void EnemyFSM::Init(const StageData& stageData) {
 }
 
 void EnemyFSM::Replay() {
-    transform()->SetPosition(StartPosition);
+    LookUp();
+    // Through the agent, so the next step plans from here instead of following the old path.
+    if (aiPath)
+        aiPath->Teleport(StartPosition);
+    else
+        transform()->SetPosition(StartPosition);
     FaceStart();
     OnSmile();
     ChangeState(State::Idle, EnemyAni::IDLE);
@@ -328,10 +333,7 @@ void EnemyFSM::OnTriggerEnter(engine::Collider* other) {
         CancelAnger();
         ChangeState(State::Rage, EnemyAni::RAGE);
     } else if (other->CompareTag(Tags::Start)) {
-        GameManager* gm = GameManager::INSTANCE();
-        if (gm && !gm->stunNpcList.empty()) return;
-        FaceStart();
-        ChangeState(State::Idle, EnemyAni::IDLE);
+        ArriveHome();
     } else if (other->CompareTag(Tags::Npc)) {
         if (aiPath && aiPath->target && aiPath->target.Get() == other->transform()) NPCWakeUp(other);
     } else if (other->CompareTag(Tags::SkillBanana)) {
@@ -352,7 +354,20 @@ void EnemyFSM::OnTriggerEnter(engine::Collider* other) {
 }
 
 void EnemyFSM::OnTriggerStay(engine::Collider* other) {
-    if (other && other->CompareTag(Tags::Npc)) OnTriggerEnter(other);
+    if (!other) return;
+    if (other->CompareTag(Tags::Npc)) {
+        OnTriggerEnter(other);
+    } else if (other->CompareTag(Tags::Start) && state == State::Run && IsPlayerSeated()) {
+        // The player sat down before he had left home: there is no entry to wait for, he is already there.
+        ArriveHome();
+    }
+}
+
+void EnemyFSM::ArriveHome() {
+    GameManager* gm = GameManager::INSTANCE();
+    if (gm && !gm->stunNpcList.empty()) return;
+    FaceStart();
+    ChangeState(State::Idle, EnemyAni::IDLE);
 }
 
 }  // namespace game

@@ -114,6 +114,8 @@ private:
     // Ends a running anger routine and removes its effect; false when none ran.
     bool CancelAnger();
     void FaceStart();
+    // At the start point's volume: home for good unless a coworker still lies stunned.
+    void ArriveHome();
 
     engine::Ref<engine::CapsuleCollider> capsule_;
     engine::Ref<engine::GameObject> angryEffect_;

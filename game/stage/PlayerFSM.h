@@ -68,11 +68,6 @@ public:
     bool IsSkillSpeedUp = false;
     bool IsSkillCritical = false;
 
-    // Unused: the player calls the boss on "Enemy" directly. Kept only so that code which still sets
-    // them compiles; remove together with those assignments.
-    static inline std::function<void(engine::GameObject& enemy)> onEnemySmile;
-    static inline std::function<void(engine::GameObject& enemy)> onEnemyReplay;
-
     void Start() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider* other) override;
