@@ -94,10 +94,7 @@ void PlayerFSM::RunState(float hInput, float vInput) {
     const engine::Vec3 motion =
         (engine::Vec3::right() * hInput + engine::Vec3::up() * vInput + engine::Vec3::forward() * vInput) *
         speed * engine::Time::deltaTime();
-    if (engine::CharacterController* cc = Controller())
-        cc->Move(motion);
-    else
-        transform()->SetPosition(transform()->position() + motion);
+    MoveOnFloor(motion);
 }
 
 void PlayerFSM::AttackNPC() {
@@ -175,10 +172,23 @@ void PlayerFSM::OnCounter(const engine::Vec3& enemyPos) {
 
 engine::Routine PlayerFSM::KnockBack(engine::Vec3 moveVector) {
     co_await engine::WaitForSeconds(KnockBackDelay);
-    if (engine::CharacterController* cc = Controller())
-        cc->Move(moveVector);
-    else
-        transform()->SetPosition(transform()->position() + moveVector);
+    MoveOnFloor(moveVector);
+}
+
+void PlayerFSM::MoveOnFloor(const engine::Vec3& motion) {
+    engine::Transform* t = transform();
+    const engine::Vec3 before = t->position();
+    engine::CharacterController* cc = Controller();
+    if (!cc) {
+        t->SetPosition(before + motion);
+        return;
+    }
+    cc->Move(motion);
+    // Nothing holds him to the tilted floor but this: a slide off a slanted or round obstacle would
+    // otherwise carry him along the floor's normal, over a low box or round a roaming coworker in depth.
+    const engine::Vec3 normal = engine::Vec3{0, 1, -1}.normalized();
+    const engine::Vec3 moved = t->position() - before;
+    t->SetPosition(before + moved - normal * engine::Vec3::Dot(moved, normal));
 }
 
 void PlayerFSM::AddSalary(int64_t amount) {

@@ -104,6 +104,8 @@ public:
 
     // Step-wise routines.
     engine::Routine KnockBack(engine::Vec3 moveVector);
+    // Moves through the character controller and keeps him on the floor's plane.
+    void MoveOnFloor(const engine::Vec3& motion);
     engine::Routine CloseCoin();
     engine::Routine SkillInactive(eSkillType type, int duration, int value,
                                   engine::Ref<engine::GameObject> effect);

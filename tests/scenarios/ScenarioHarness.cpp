@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/audio/Audio.h"
@@ -24,6 +25,8 @@
 #include "game/foundation/Names.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
+#include "game/stage/DeskFSM.h"
+#include "game/stage/EnemyFSM.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/NpcFSM.h"
 #include "game/stage/PlayerFSM.h"
@@ -143,18 +146,53 @@ void HoldOnly(ScenarioHarness& h, KeyCode key) {
 }  // namespace
 
 bool ScenarioHarness::WalkTo(float x, float y, float tolerance, float maxSeconds) {
+    return WalkTo(x, y, tolerance, maxSeconds, {});
+}
+
+bool ScenarioHarness::WalkTo(float x, float y, float tolerance, float maxSeconds,
+                             const std::function<bool()>& abort) {
     const int frames = static_cast<int>(std::lround(maxSeconds / kFrame));
     bool arrived = false;
+    // Blocked by a solid obstacle (a box, a roaming coworker), he steps aside along the other axis, then
+    // goes on along the blocked one for a while before heading for the point again.
+    engine::Vec3 last{1e9f, 1e9f, 1e9f};
+    int stuck = 0, aside = 0, onward = 0, tries = 0;
+    KeyCode asideKey = KeyCode::None, onwardKey = KeyCode::None;
     for (int i = 0; i < frames && !arrived; ++i) {
         game::PlayerFSM* player = Player();
-        if (!player) break;
+        if (!player || (abort && abort())) break;
         engine::Vec3 p = player->transform()->position();
-        if (std::fabs(y - p.y) > tolerance)
+        const bool moved = engine::Vec3::Distance(p, last) > 0.005f;
+        last = p;
+        const bool yOff = std::fabs(y - p.y) > tolerance, xOff = std::fabs(x - p.x) > tolerance;
+        stuck = (!moved && player->IsMove && (yOff || xOff)) ? stuck + 1 : 0;
+        if (stuck > 6) {
+            stuck = 0;
+            aside = 24;
+            onward = 24;
+            // Toward the point when that is a side, else either way; a second block tries the other side.
+            const bool flip = (tries++ % 2) == 1;
+            if (yOff) {
+                onwardKey = y > p.y ? KeyCode::W : KeyCode::S;
+                asideKey = ((xOff ? x > p.x : true) != flip) ? KeyCode::D : KeyCode::A;
+            } else {
+                onwardKey = x > p.x ? KeyCode::D : KeyCode::A;
+                asideKey = ((y >= p.y) != flip) ? KeyCode::W : KeyCode::S;
+            }
+        }
+        if (aside > 0) {
+            --aside;
+            HoldOnly(*this, asideKey);
+        } else if (onward > 0) {
+            --onward;
+            HoldOnly(*this, onwardKey);
+        } else if (yOff) {
             HoldOnly(*this, y > p.y ? KeyCode::W : KeyCode::S);
-        else if (std::fabs(x - p.x) > tolerance)
+        } else if (xOff) {
             HoldOnly(*this, x > p.x ? KeyCode::D : KeyCode::A);
-        else
+        } else {
             arrived = true;
+        }
         if (!arrived) Step();
     }
     HoldOnly(*this, KeyCode::None);
@@ -163,14 +201,21 @@ bool ScenarioHarness::WalkTo(float x, float y, float tolerance, float maxSeconds
 }
 
 bool ScenarioHarness::StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft, float maxSeconds) {
+    return StrikeUntilStunned(npc, fromLeft, maxSeconds, {});
+}
+
+bool ScenarioHarness::StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft, float maxSeconds,
+                                         const std::function<bool()>& abort) {
     if (!npc) return false;
     engine::Ref<game::NpcFSM> target(npc);
     const float side = fromLeft ? -1.0f : 1.0f;
     const int frames = static_cast<int>(std::lround(maxSeconds / kFrame));
+    auto aborted = [&] { return abort && abort(); };
     int used = 0;
     while (used < frames) {
         if (!target) return false;
         if (target->state == game::NpcFSM::State::Stun) return true;
+        if (aborted()) return false;
         game::PlayerFSM* player = Player();
         if (!player) return false;
         // Wait out a knock-back or the end of the last swing before walking.
@@ -182,21 +227,37 @@ bool ScenarioHarness::StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft, float
         engine::Vec3 n = target->transform()->position();
         const float standX = n.x + side * 1.1f;
         // Come in from the outside so the last step faces him.
-        WalkTo(standX + side * 0.4f, n.y, 0.08f, 10);
+        if (!WalkTo(standX + side * 0.4f, n.y, 0.08f, 10, abort) && aborted()) return false;
         HoldOnly(*this, fromLeft ? KeyCode::D : KeyCode::A);
         for (int i = 0; i < 120; ++i) {
             float px = Player()->transform()->position().x;
-            if (fromLeft ? px >= standX : px <= standX) break;
+            if ((fromLeft ? px >= standX : px <= standX) || aborted()) break;
             Step();
         }
         HoldOnly(*this, KeyCode::None);
         Step();
+        if (aborted()) return false;
         PressAttack();
         // A swing lands within its clip; the next may come once the 0.61 s strike window has passed.
         StepUntil([&] { return !target || target->state == game::NpcFSM::State::Stun; }, 0.7f);
         used += 60;
     }
     return target && target->state == game::NpcFSM::State::Stun;
+}
+
+bool ScenarioHarness::SitAt(game::DeskFSM* desk, float maxSeconds, const std::function<bool()>& abort) {
+    if (!desk) return false;
+    engine::Ref<game::DeskFSM> seat(desk);
+    const engine::Vec3 chair = SeatOf(desk);
+    WalkTo(chair.x, chair.y, 0.15f, maxSeconds, abort);
+    game::PlayerFSM* player = Player();
+    if (!player || !seat) return false;
+    // The desk's volume tells him he may sit at the next physics step.
+    StepUntil([&] { return player->IsCanSit && player->desk.Get() == seat.Get(); }, 0.1f);
+    if (!player->IsCanSit || player->desk.Get() != seat.Get()) return false;
+    PressAttack();
+    Step();
+    return player->state == game::PlayerFSM::State::Sitdown && player->desk.Get() == seat.Get();
 }
 
 // ---- what the game shows
@@ -210,6 +271,41 @@ game::GameManager* ScenarioHarness::Manager() const {
 game::PlayerFSM* ScenarioHarness::Player() const {
     engine::GameObject* go = engine::GameObject::Find(game::ObjectNames::Player);
     return go ? go->GetComponent<game::PlayerFSM>() : nullptr;
+}
+
+game::EnemyFSM* ScenarioHarness::Boss() const {
+    engine::GameObject* go = engine::GameObject::Find(game::ObjectNames::Enemy);
+    return go ? go->GetComponent<game::EnemyFSM>() : nullptr;
+}
+
+float ScenarioHarness::BossDistance() const {
+    game::EnemyFSM* boss = Boss();
+    game::PlayerFSM* player = Player();
+    if (!boss || !player) return std::numeric_limits<float>::infinity();
+    return engine::Vec3::Distance(boss->transform()->position(), player->transform()->position());
+}
+
+std::vector<game::DeskFSM*> ScenarioHarness::Desks() const {
+    std::vector<game::DeskFSM*> out;
+    for (engine::Component* c : engine::SceneManager::AllComponents())
+        if (auto* d = dynamic_cast<game::DeskFSM*>(c); d && !d->destroyed()) out.push_back(d);
+    return out;
+}
+
+engine::Vec3 ScenarioHarness::SeatOf(const game::DeskFSM* desk) {
+    return desk->transform()->TransformPoint({-0.8000001f, 0.8853552f, -0.7024616f});
+}
+
+engine::Vec3 ScenarioHarness::PlayerHead() const {
+    game::PlayerFSM* player = Player();
+    if (!player) return {};
+    engine::Transform* head = player->transform()->Find(
+        "PlayerModel/@Position/Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Neck/Bip001 Head");
+    return (head ? head : player->transform())->position();
+}
+
+std::vector<engine::GameObject*> ScenarioHarness::Projectiles() const {
+    return engine::GameObject::FindGameObjectsWithTag(game::Tags::Projectile);
 }
 
 std::vector<game::NpcFSM*> ScenarioHarness::Coworkers() const {

@@ -17,6 +17,8 @@ class GameObject;
 }  // namespace engine
 
 namespace game {
+class DeskFSM;
+class EnemyFSM;
 class GameManager;
 class NpcFSM;
 class PlayerFSM;
@@ -68,14 +70,33 @@ public:
     // Walks with W/A/S/D toward the screen point (x, y): first along y (which moves up and down the
     // floor), then along x. False when it did not get within `tolerance` in `maxSeconds`.
     bool WalkTo(float x, float y, float tolerance = 0.08f, float maxSeconds = 15);
+    // The same, giving up (false, keys released) in the first frame `abort` holds.
+    bool WalkTo(float x, float y, float tolerance, float maxSeconds, const std::function<bool()>& abort);
     // Stands beside `npc` on the side of `fromLeft` and strikes him until he is stunned, walking back into
     // place after a knock-back. Returns in the frame the stun is seen, while the last swing still plays.
     // False when he was not stunned within `maxSeconds`.
     bool StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft = true, float maxSeconds = 20);
+    // The same, giving up (false) between blows and on the way once `abort` holds.
+    bool StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft, float maxSeconds, const std::function<bool()>& abort);
+    // Walks to the chair of `desk` and presses attack there; true once the player sits at it. Gives up
+    // like WalkTo when `abort` holds.
+    bool SitAt(game::DeskFSM* desk, float maxSeconds = 10, const std::function<bool()>& abort = {});
 
     // ---- what the game shows
     game::GameManager* Manager() const;
     game::PlayerFSM* Player() const;
+    // The boss on "Enemy"; null on a stage without him.
+    game::EnemyFSM* Boss() const;
+    // World distance between player and boss (the tilted floor counts in y and z); infinite without one.
+    float BossDistance() const;
+    // Every desk of the stage, in the order they were placed.
+    std::vector<game::DeskFSM*> Desks() const;
+    // Where a character sits at `desk`, in world coordinates.
+    static engine::Vec3 SeatOf(const game::DeskFSM* desk);
+    // The player's head node inside his character model (his own transform when the model lacks it).
+    engine::Vec3 PlayerHead() const;
+    // Thrown projectiles now in the scene.
+    std::vector<engine::GameObject*> Projectiles() const;
     // The coworkers of the stage, in the order of their desk points.
     std::vector<game::NpcFSM*> Coworkers() const;
     // Whether the window of this type exists and is shown; never creates it.
