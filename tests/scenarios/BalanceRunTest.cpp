@@ -1,6 +1,8 @@
 // Every stage played whole, headless, with the boss, by two scripted players under several seeds: a
-// careful one who strikes coworkers and sits down whenever the boss comes near or grows angry, and a
-// careless one who stands and strikes without minding him. The careful one must clear every stage, the
+// careful one who gets up only when some coworker can be reached and stunned before the boss (walking the
+// aisles) gets within reach, takes the one that pays most for the time, and sits at the nearest free chair
+// away from the boss when he comes near or grows angry; and a careless one who stands and strikes the
+// nearest coworker without minding him. The careful one must clear every stage, the
 // careless one must fail most runs of every stage that has a boss, and every run must end in a result
 // window with nothing logged.
 #include <gtest/gtest.h>
@@ -120,108 +122,171 @@ private:
         const float before = engine::Time::time();
         game::PlayerFSM* p = h.Player();
         const PlayerState s = p->state;
-        if (s == PlayerState::Sitdown) {
-            if (style_ == Style::Careless || Calm()) h.PressAttack();
+        if (style_ == Style::Careless) {
+            // Up at once, and the nearest coworker, wherever the boss is.
+            if (s == PlayerState::Sitdown)
+                h.PressAttack();
+            else if (s == PlayerState::Idle || s == PlayerState::Run)
+                if (const Plan plan = NearestTarget(); plan.npc) Strike(plan);
+        } else if (s == PlayerState::Sitdown) {
+            // A little more to spare than he needs once up, so he does not bob up and down.
+            if (BestTarget(kSeatedMargin).npc) h.PressAttack();
         } else if (s == PlayerState::Idle || s == PlayerState::Run) {
-            if (style_ == Style::Careful && Danger())
+            const Plan plan = Danger() ? Plan{} : BestTarget();
+            if (plan.npc)
+                Strike(plan);
+            else
                 SitNearby();
-            else if (NpcFSM* target = NextTarget())
-                Strike(target);
         }
         if (engine::Time::time() == before) h.Step();
     }
 
     // ---- what the careful player watches
 
+    // How close the boss may come before the player must be in a chair: his reach and a step.
+    static constexpr float kReach = 1.8f;
+    // One blow: the swing and the strike window.
+    static constexpr float kBlow = 0.75f;
+    static constexpr float kSeatedMargin = 0.5f;
+
     float BossSpeed() const { return boss_ && boss_->aiPath ? boss_->aiPath->maxSpeed : 0; }
 
+    Vec3 Here() const { return h.Player()->transform()->position(); }
+
     static float WalkTime(const Vec3& from, const Vec3& to) {
-        // One axis after the other, 3.5 floor units a second on each.
+        // One axis after the other at the walking speed, through the desks.
         return (std::fabs(to.x - from.x) + std::fabs(to.y - from.y)) / 3.5f;
     }
 
+    // How far the boss has to walk to `at`: along the aisles, one axis after the other (a step up the
+    // tilted floor is also a step away from the camera). From where he is, or from the stunned coworker
+    // he is heading for when that is nearer (the player sees him go there).
+    // Not quite all of it: a few links of his graph cut across between aisles.
+    static float Route(const Vec3& from, const Vec3& to) {
+        const float alongAisles = std::fabs(to.x - from.x) + std::sqrt(2.0f) * std::fabs(to.y - from.y);
+        return std::max(Vec3::Distance(from, to), 0.85f * alongAisles);
+    }
+
+    float BossRouteTo(const Vec3& at) const {
+        if (!boss_) return std::numeric_limits<float>::infinity();
+        float d = Route(boss_->transform()->position(), at);
+        if (boss_->aiPath && boss_->aiPath->target && boss_->aiPath->target.Get() != boss_->startTr.Get() &&
+            boss_->aiPath->target.Get() != boss_->playerTr.Get())
+            d = std::min(d, Route(boss_->aiPath->target->position(), at));
+        return d;
+    }
+
+    // The nearest free chair that does not lie toward the boss (a highlighted desk of the revenge event
+    // is worth a short detour), and the walk to it.
     game::DeskFSM* NearestFreeDesk(float* walk) const {
-        const Vec3 here = h.Player()->transform()->position();
+        const Vec3 here = Here();
         game::DeskFSM* best = nullptr;
-        float bestTime = std::numeric_limits<float>::infinity();
+        float bestRank = std::numeric_limits<float>::infinity();
         for (game::DeskFSM* d : desks_) {
             if (d->isSit) continue;
             const Vec3 seat = ScenarioHarness::SeatOf(d);
-            // Not toward the boss: he must be farther from that chair than the player is.
             if (boss_ && Vec3::Distance(boss_->transform()->position(), seat) < Vec3::Distance(here, seat)) continue;
-            const float t = WalkTime(here, seat);
-            if (t < bestTime) {
-                bestTime = t;
+            const float rank = WalkTime(here, seat) - (d->isEventDesk ? 0.5f : 0.0f);
+            if (rank < bestRank) {
+                bestRank = rank;
                 best = d;
             }
         }
-        if (walk) *walk = bestTime;
+        if (walk) *walk = best ? WalkTime(here, ScenarioHarness::SeatOf(best)) : std::numeric_limits<float>::infinity();
         return best;
     }
 
     bool Angry() const { return boss_ && engine::GameObject::Find(game::EnemyFSM::AngryEffectName); }
 
-    // The boss grows angry, or will soon be closer than a free chair away from him.
+    // Standing: the boss is about to throw, or will be within reach before a chair can be taken.
     bool Danger() const {
         if (!boss_) return false;
         if (Angry()) return true;
         float walk = 0;
-        if (!NearestFreeDesk(&walk)) return h.BossDistance() < 3;
-        return h.BossDistance() < 1.8f + BossSpeed() * (walk + 0.35f);
+        const float route = Route(boss_->transform()->position(), Here());
+        if (!NearestFreeDesk(&walk)) return route < kReach + 1;
+        return route < kReach + BossSpeed() * (walk + 0.3f);
     }
 
-    // Safe to get up: the boss is far off (or resting at home).
-    bool Calm() const {
-        if (!boss_) return true;
-        return boss_->state == game::EnemyFSM::State::Idle || h.BossDistance() > 8.0f;
-    }
-
+    // Seated, once the boss's walk home and the way to the next coworker leave time to spare (sitting
+    // down turns the boss away), then up again.
     void SitNearby() {
         for (int tries = 0; tries < 3; ++tries) {
             game::DeskFSM* desk = NearestFreeDesk(nullptr);
             if (!desk) break;
             if (h.SitAt(desk, 3)) return;
         }
-        // No chair to be had: away from him for a moment, across the rows where he is slowest.
-        const Vec3 here = h.Player()->transform()->position();
-        const Vec3 him = boss_->transform()->position();
-        const float awayY = here.y >= him.y ? 1.5f : -1.5f;
-        const float y = std::clamp(here.y + awayY, 0.8f, 11.2f);
+        // No chair to be had: away from him for a moment, through the rows where he cannot follow.
+        const Vec3 here = Here();
+        const Vec3 him = boss_ ? boss_->transform()->position() : here;
+        const float y = std::clamp(here.y + (here.y >= him.y ? 1.5f : -1.5f), 0.8f, 11.2f);
         const float x = std::clamp(here.x + (here.x >= him.x ? 1.5f : -1.5f), 0.8f, 19.2f);
         h.WalkTo(std::fabs(y - here.y) > 0.5f ? here.x : x, y, 0.1f, 0.5f);
     }
 
     // ---- striking
 
-    bool Available(const NpcFSM* n) const {
+    struct Plan {
+        NpcFSM* npc = nullptr;
+        bool fromLeft = true;
+    };
+
+    static bool Available(const NpcFSM* n) {
         return n->state == NpcFSM::State::Sitdown || n->state == NpcFSM::State::Damage;
     }
 
-    NpcFSM* NextTarget() const {
-        const Vec3 here = h.Player()->transform()->position();
-        NpcFSM* best = nullptr;
-        float bestScore = std::numeric_limits<float>::infinity();
+    // Strikes from one side add up: keep to the side already struck from.
+    Plan PlanFor(NpcFSM* n) const {
+        const Vec3 at = n->transform()->position();
+        const bool fromLeft = n->hp != 0 ? n->hp > 0 : Here().x < at.x;
+        return {n, fromLeft};
+    }
+
+    Plan NearestTarget() const {
+        const Vec3 here = Here();
+        Plan best;
+        float bestTime = std::numeric_limits<float>::infinity();
         for (NpcFSM* n : coworkers_) {
             if (!Available(n)) continue;
-            const Vec3 at = n->transform()->position();
-            float score = WalkTime(here, at);
-            // The careful player keeps away from the boss.
-            if (style_ == Style::Careful && boss_) {
-                const float fromBoss = Vec3::Distance(boss_->transform()->position(), at);
-                if (fromBoss < 6) score += 10;
-            }
-            if (score < bestScore) {
-                bestScore = score;
-                best = n;
+            const float t = WalkTime(here, n->transform()->position());
+            if (t < bestTime) {
+                bestTime = t;
+                best = PlanFor(n);
             }
         }
         return best;
     }
 
-    void Strike(NpcFSM* target) {
-        const bool fromLeft = h.Player()->transform()->position().x < target->transform()->position().x;
+    // The careful choice: of the coworkers who can be walked to and stunned before the boss gets within
+    // reach of the spot (his way round the desks is longer than a straight line, which is spare time),
+    // the one that pays most for the time.
+    Plan BestTarget(float margin = 0) const {
+        const Vec3 here = Here();
+        Plan best;
+        float bestRate = 0;
+        for (NpcFSM* n : coworkers_) {
+            if (!Available(n)) continue;
+            const Plan plan = PlanFor(n);
+            const Vec3 at = n->transform()->position();
+            const Vec3 spot{at.x + (plan.fromLeft ? -1.1f : 1.1f), at.y, at.z};
+            const int done = plan.fromLeft ? n->hp : -n->hp;
+            const float need = WalkTime(here, spot) + kBlow * static_cast<float>(std::max(1, n->stunHP - done));
+            if (boss_) {
+                const float spare = (BossRouteTo(spot) - kReach) / std::max(BossSpeed(), 0.1f) - 0.4f - margin;
+                if (need > spare) continue;
+            }
+            const float rate = static_cast<float>(n->salary) / (need + 0.5f);
+            if (rate > bestRate) {
+                bestRate = rate;
+                best = plan;
+            }
+        }
+        return best;
+    }
+
+    void Strike(const Plan& plan) {
         auto abort = [this] { return Ended() || (style_ == Style::Careful && Danger()); };
-        h.StrikeUntilStunned(target, fromLeft, 6, abort);
+        h.StrikeUntilStunned(plan.npc, plan.fromLeft, 6, abort);
     }
 
     mutable ScenarioHarness h;
@@ -276,8 +341,9 @@ TEST_P(BalanceRunTest, EveryRunEndsInAResultWindowAndTheCarelessPlayerFails) {
     }
 }
 
-// The careful script clears every stage on every seed. Not met yet from stage 5 on (the script sits
-// too long; see the balance note), so it runs only on request: --gtest_also_run_disabled_tests.
+// The careful script clears every stage on every seed. Met for stages 1 to 8 and the event stage; on the
+// layouts of stages 9 to 11 (mostly deputies and chiefs) it finds no coworker it can stun in one go before
+// the boss arrives and hardly gets up, so this runs only on request: --gtest_also_run_disabled_tests.
 TEST_P(BalanceRunTest, DISABLED_TheCarefulPlayerClears) {
     const int stage = GetParam();
     for (uint64_t seed : kSeeds) {
