@@ -1,7 +1,9 @@
 // Every stage played whole, headless, with the boss, by two scripted players under several seeds: a
 // careful one who gets up only when some coworker can be reached and stunned before the boss (walking the
 // aisles) gets within reach, takes the one that pays most for the time, and sits at the nearest free chair
-// away from the boss when he comes near or grows angry; and a careless one who stands and strikes the
+// away from the boss when he comes near or grows angry; when no one can be stunned in one go (the deputies
+// and chiefs of the late stages), he lands a blow or two on a coworker beside a free chair and sits there
+// before the boss is near, and comes back for more; and a careless one who stands and strikes the
 // nearest coworker without minding him. The careful one must clear every stage, the
 // careless one must fail most runs of every stage that has a boss, and every run must end in a result
 // window with nothing logged.
@@ -11,7 +13,9 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -130,11 +134,15 @@ private:
                 if (const Plan plan = NearestTarget(); plan.npc) Strike(plan);
         } else if (s == PlayerState::Sitdown) {
             // A little more to spare than he needs once up, so he does not bob up and down.
-            if (BestTarget(kSeatedMargin).npc) h.PressAttack();
+            if (BestTarget(kSeatedMargin).npc || BestInstalment(kSeatedMargin).plan.npc) h.PressAttack();
         } else if (s == PlayerState::Idle || s == PlayerState::Run) {
-            const Plan plan = Danger() ? Plan{} : BestTarget();
+            const bool danger = Danger();
+            const Plan plan = danger ? Plan{} : BestTarget();
+            const Instalment part = danger || plan.npc ? Instalment{} : BestInstalment();
             if (plan.npc)
                 Strike(plan);
+            else if (part.plan.npc)
+                StrikeInstalment(part);
             else
                 SitNearby();
         }
@@ -198,6 +206,16 @@ private:
 
     bool Angry() const { return boss_ && engine::GameObject::Find(game::EnemyFSM::AngryEffectName); }
 
+    static constexpr float kKnockBack = 0.6f;
+
+    bool MayBeHitBack() const {
+        const Vec3 here = Here();
+        for (const NpcFSM* n : coworkers_)
+            if (n->state == NpcFSM::State::Damage && Vec3::Distance(here, n->transform()->position()) <= kReach)
+                return true;
+        return false;
+    }
+
     // Standing: the boss is about to throw, or will be within reach before a chair can be taken.
     bool Danger() const {
         if (!boss_) return false;
@@ -205,6 +223,8 @@ private:
         float walk = 0;
         const float route = Route(boss_->transform()->position(), Here());
         if (!NearestFreeDesk(&walk)) return route < kReach + 1;
+        // A struck coworker within reach may hit back, which costs a knock-back before the walk.
+        if (MayBeHitBack()) walk += kKnockBack;
         return route < kReach + BossSpeed() * (walk + 0.3f);
     }
 
@@ -284,6 +304,76 @@ private:
         return best;
     }
 
+    // When no one can be stunned in one go: a few blows on a coworker beside a free chair that does not lie
+    // toward the boss, and into that chair before he is within reach. A coworker keeps his balance while
+    // he calms down, so the blows add up over several trips.
+    struct Instalment {
+        Plan plan;
+        game::DeskFSM* chair = nullptr;
+        int blows = 0;
+    };
+
+    // The longest walk from the coworker to the chair: the next desk along the row.
+    static constexpr float kChairWalk = 1.1f;
+
+    Instalment BestInstalment(float margin = 0) const {
+        Instalment best;
+        if (!boss_) return best;
+        const Vec3 here = Here();
+        const Vec3 him = boss_->transform()->position();
+        // The chair he sits in is free once he is up.
+        const game::PlayerFSM* p = h.Player();
+        const game::DeskFSM* own = p->state == PlayerState::Sitdown ? p->desk.Get() : nullptr;
+        float bestRate = 0;
+        for (NpcFSM* n : coworkers_) {
+            if (!Available(n)) continue;
+            const Plan plan = PlanFor(n);
+            const Vec3 at = n->transform()->position();
+            const Vec3 spot{at.x + (plan.fromLeft ? -1.1f : 1.1f), at.y, at.z};
+            // The nearest free chair to the spot that is farther from him than from the spot.
+            game::DeskFSM* chair = nullptr;
+            float back = std::numeric_limits<float>::infinity();
+            for (game::DeskFSM* d : desks_) {
+                if (d->isSit && d != own) continue;
+                const Vec3 seat = ScenarioHarness::SeatOf(d);
+                if (Vec3::Distance(him, seat) <= Vec3::Distance(spot, seat) + kReach) continue;
+                if (const float w = WalkTime(spot, seat); w < back) {
+                    back = w;
+                    chair = d;
+                }
+            }
+            if (!chair || back > kChairWalk) continue;
+            const Vec3 seat = ScenarioHarness::SeatOf(chair);
+            const float route = std::min(BossRouteTo(spot), BossRouteTo(seat));
+            const float spare = (route - kReach) / std::max(BossSpeed(), 0.1f) - 0.4f - margin;
+            // The way there comes in from the outside; sitting takes a moment.
+            const float walks = WalkTime(here, spot) + 0.25f + back + 0.5f;
+            const int done = plan.fromLeft ? n->hp : -n->hp;
+            const int left = std::max(1, n->stunHP - done);
+            const int blows = std::min(left, static_cast<int>((spare - walks) / kBlow));
+            if (blows < 1) continue;
+            const float rate = static_cast<float>(n->salary) * static_cast<float>(blows) /
+                               static_cast<float>(n->stunHP) / (walks + kBlow * static_cast<float>(blows));
+            if (rate > bestRate) {
+                bestRate = rate;
+                best = {plan, chair, blows};
+            }
+        }
+        return best;
+    }
+
+    void StrikeInstalment(const Instalment& part) {
+        NpcFSM* n = part.plan.npc;
+        const int sign = part.plan.fromLeft ? 1 : -1;
+        const int goal = n->hp + sign * part.blows;
+        auto enough = [&] { return n->state == NpcFSM::State::Stun || sign * (n->hp - goal) >= 0; };
+        auto abort = [&] { return Ended() || Danger() || enough(); };
+        if (h.StrikeUntilStunned(n, part.plan.fromLeft, 6, abort) || Ended()) return;
+        // Into the chair unless he came too near meanwhile (then the nearest safe one).
+        if (!Danger() && !part.chair->isSit && h.SitAt(part.chair, 3)) return;
+        SitNearby();
+    }
+
     void Strike(const Plan& plan) {
         auto abort = [this] { return Ended() || (style_ == Style::Careful && Danger()); };
         h.StrikeUntilStunned(plan.npc, plan.fromLeft, 6, abort);
@@ -308,9 +398,13 @@ std::string Describe(const Outcome& o) {
     return text;
 }
 
+// A run is played once and kept, so that both tests judge the same careful runs without playing them twice.
 Outcome PlayAndReport(int stage, uint64_t seed, Style style) {
+    static std::map<std::tuple<int, uint64_t, Style>, Outcome> played;
+    const auto key = std::make_tuple(stage, seed, style);
+    if (const auto it = played.find(key); it != played.end()) return it->second;
     ScriptedRun run(stage, seed, style);
-    const Outcome o = run.Play();
+    const Outcome o = played.emplace(key, run.Play()).first->second;
     std::printf("stage %d seed %llu %s: %s\n", stage, static_cast<unsigned long long>(seed),
                 style == Style::Careful ? "careful" : "careless", Describe(o).c_str());
     return o;
@@ -341,10 +435,8 @@ TEST_P(BalanceRunTest, EveryRunEndsInAResultWindowAndTheCarelessPlayerFails) {
     }
 }
 
-// The careful script clears every stage on every seed. Met for stages 1 to 8 and the event stage; on the
-// layouts of stages 9 to 11 (mostly deputies and chiefs) it finds no coworker it can stun in one go before
-// the boss arrives and hardly gets up, so this runs only on request: --gtest_also_run_disabled_tests.
-TEST_P(BalanceRunTest, DISABLED_TheCarefulPlayerClears) {
+// The careful script clears every stage on every seed.
+TEST_P(BalanceRunTest, TheCarefulPlayerClears) {
     const int stage = GetParam();
     for (uint64_t seed : kSeeds) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);

@@ -369,8 +369,8 @@ LAYOUTS = {
         (2, "Front", row(["Head", "Head", "Head"], ["Head00", "Head02", "Head03"], [2, 5, 8])),
     ],
     "DeskSlot06": [
-        (0, "Front", row(["Chief", "Deputy", "Employee", "Chief", "Deputy", "Chief"],
-                         ["ChiefF00", "DeputyF00", "Player", "ChiefM00", "DeputyM00", "ChiefF00"])),
+        (0, "Front", row(["Chief", "Employee", "Employee", "Chief", "Deputy", "Chief"],
+                         ["ChiefF00", "NpcF00", "Player", "ChiefM00", "DeputyM00", "ChiefF00"])),
         (1, "Back", row(["Deputy", "Chief", "Deputy", "Chief", "Deputy", "Chief"],
                         ["DeputyM01", "ChiefM00", "DeputyF01", "ChiefF00", "DeputyM00", "ChiefM00"])),
         (2, "Front", row(["Head", "Head", "Head", "Head"], ["Head00", "Head01", "Head02", "Head03"], [2, 5, 8, 11])),
