@@ -34,6 +34,7 @@
 #include "game/stage/EnemyFSM.h"
 #include "game/stage/Projectile.h"
 #include "game/stage/SkillMonillness.h"
+#include "tests/game/ContentFixture.h"
 
 namespace game {
 namespace {
@@ -43,46 +44,10 @@ using engine::LogLevel;
 using engine::Transform;
 using engine::Vec3;
 
-constexpr float kFloor = 10.7f;  // the office floor is the plane y - z = kFloor
 constexpr std::string_view kHead =
     "@Position/Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Neck/Bip001 Head";
 
-class BossContentTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::FrameLoop::ResetWorld();
-        engine::Resources::ResetRoots();
-        engine::Resources::ClearCache();
-        engine::RegisterEngineComponents();
-        RegisterGameComponents();
-        log_ = std::make_unique<engine::LogCapture>();
-        DataManager::Create();
-        ASSERT_NE(STAGEDATA::GetTable(), nullptr);
-        ASSERT_NE(SKILLDATA::GetTable(), nullptr);
-    }
-    void TearDown() override {
-        engine::FrameLoop::ResetWorld();
-        DataManager::ForgetInstanceForTesting();
-        engine::Resources::ClearCache();
-        log_.reset();
-    }
-
-    // A clean copy of the template at `path`, or null (with a test failure).
-    GameObject* Place(const std::string& path) {
-        const engine::Prefab* prefab = engine::Resources::Load(path);
-        EXPECT_NE(prefab, nullptr) << path;
-        if (!prefab) return nullptr;
-        EXPECT_EQ(prefab->errorCount(), 0) << path;
-        return engine::Instantiate(*prefab);
-    }
-
-    void ExpectNoProblemsLogged() {
-        for (LogLevel level : {LogLevel::Warning, LogLevel::Error})
-            for (const std::string& line : log_->Texts(level)) ADD_FAILURE() << "logged: " << line;
-    }
-
-    std::unique_ptr<engine::LogCapture> log_;
-};
+class BossContentTest : public ContentFixture {};
 
 // An effect placed under a character must not bring a volume (it would join the owner's body and its
 // contacts) nor an animation player (the owner's clip companion takes the first one it finds).

@@ -33,6 +33,7 @@
 #include "game/stage/NpcAni.h"
 #include "game/stage/NpcFSM.h"
 #include "game/stage/Stage.h"
+#include "tests/game/ContentFixture.h"
 
 namespace game {
 namespace {
@@ -42,40 +43,8 @@ using engine::LogLevel;
 using engine::Transform;
 using engine::Vec3;
 
-constexpr float kFloor = 10.7f;  // the office floor is the plane y - z = kFloor
-
-class ContentTest : public ::testing::Test {
+class ContentTest : public ContentFixture {
 protected:
-    void SetUp() override {
-        engine::FrameLoop::ResetWorld();
-        engine::Resources::ResetRoots();
-        engine::Resources::ClearCache();
-        engine::RegisterEngineComponents();
-        RegisterGameComponents();
-        log_ = std::make_unique<engine::LogCapture>();
-        DataManager::Create();
-        ASSERT_NE(STAGEDATA::GetTable(), nullptr);
-        ASSERT_NE(CHARDATA::GetTable(), nullptr);
-    }
-    void TearDown() override {
-        engine::FrameLoop::ResetWorld();
-        DataManager::ForgetInstanceForTesting();
-        engine::Resources::ClearCache();
-        log_.reset();
-    }
-
-    // A copy of the template at `path`, or null (with a test failure).
-    GameObject* Place(const std::string& path) {
-        const engine::Prefab* prefab = engine::Resources::Load(path);
-        EXPECT_NE(prefab, nullptr) << path;
-        return prefab ? engine::Instantiate(*prefab) : nullptr;
-    }
-
-    void ExpectNoProblemsLogged() {
-        for (LogLevel level : {LogLevel::Warning, LogLevel::Error})
-            for (const std::string& line : log_->Texts(level)) ADD_FAILURE() << "logged: " << line;
-    }
-
     static std::vector<const StageData*> Stages() {
         std::vector<const StageData*> out;
         for (const StageData* s : STAGEDATA::GetTable()->DataList()) out.push_back(s);
