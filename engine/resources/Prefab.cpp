@@ -27,7 +27,7 @@ void ReadAt(PrefabReadContext& ctx, std::string place, const nlohmann::json& val
 }
 
 bool CompileComponent(const nlohmann::json& j, const std::string& place, PrefabReadContext& ctx,
-                      Prefab::ComponentSpec& spec) {
+                      Prefab::ComponentEntry& entry) {
     if (!j.is_object()) {
         ctx.ErrorAt(place, "expected a component object, got " + JsonSnippet(j));
         return false;
@@ -51,15 +51,15 @@ bool CompileComponent(const nlohmann::json& j, const std::string& place, PrefabR
         ctx.ErrorAt(place, fmt::format("'{}' cannot be created on its own", typeName));
         return false;
     }
-    spec.type = type;
-    spec.place = place;
+    entry.type = type;
+    entry.place = place;
     // Read once into a scratch instance so that bad values are reported when the prefab loads.
     std::unique_ptr<Component> scratch = type->create();
     size_t firstRef = ctx.pending().size();
     for (auto& [key, value] : j.items()) {
         if (key == "type") continue;
         if (key == "enabled") {
-            ReadAt(ctx, Join(place, key), value, spec.enabled);
+            ReadAt(ctx, Join(place, key), value, entry.enabled);
             continue;
         }
         const FieldInfo* info = type->FindField(key);
@@ -70,7 +70,7 @@ bool CompileComponent(const nlohmann::json& j, const std::string& place, PrefabR
         std::string fieldPlace = Join(place, key);
         ctx.SetPlace(fieldPlace);
         info->read(*scratch, value, ctx);
-        spec.fields.push_back({info, &value, std::move(fieldPlace)});
+        entry.fields.push_back({info, &value, std::move(fieldPlace)});
     }
     // Only the paths are checked at load; the callbacks point into the scratch instance.
     for (size_t i = firstRef; i < ctx.pending().size(); ++i) ctx.pending()[i].assign = nullptr;
@@ -115,9 +115,9 @@ void CompileNode(const nlohmann::json& j, Prefab::Node& node, PrefabReadContext&
                 continue;
             }
             for (size_t i = 0; i < value.size(); ++i) {
-                Prefab::ComponentSpec spec{};
-                if (CompileComponent(value[i], Indexed(place, key, i), ctx, spec))
-                    node.components.push_back(std::move(spec));
+                Prefab::ComponentEntry entry{};
+                if (CompileComponent(value[i], Indexed(place, key, i), ctx, entry))
+                    node.components.push_back(std::move(entry));
             }
         } else if (key == "children") {
             if (!value.is_array()) {

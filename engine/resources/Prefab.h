@@ -32,7 +32,7 @@ public:
         const nlohmann::json* value;
         std::string place;
     };
-    struct ComponentSpec {
+    struct ComponentEntry {
         const ComponentType* type;
         bool enabled = true;
         std::string place;
@@ -47,7 +47,7 @@ public:
         Quat rotation;
         Vec3 scale = Vec3::one();
         std::string place;  // "" for the root, "children[1].children[0]" below it
-        std::vector<ComponentSpec> components;
+        std::vector<ComponentEntry> components;
         std::vector<Node> children;
     };
 

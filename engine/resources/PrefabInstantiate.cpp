@@ -19,10 +19,10 @@ GameObject* Build(const Prefab::Node& node, Transform* parent, PrefabReadContext
     t->SetLocalPosition(node.position);
     t->SetLocalRotation(node.rotation);
     t->SetLocalScale(node.scale);
-    for (auto& spec : node.components) {
-        std::unique_ptr<Component> c = spec.type->create();
-        if (!spec.enabled) c->SetEnabled(false);
-        for (auto& f : spec.fields) {
+    for (auto& entry : node.components) {
+        std::unique_ptr<Component> c = entry.type->create();
+        if (!entry.enabled) c->SetEnabled(false);
+        for (auto& f : entry.fields) {
             ctx.SetPlace(f.place);
             f.info->read(*c, *f.value, ctx);
         }

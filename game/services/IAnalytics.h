@@ -17,7 +17,7 @@ public:
         UnavailablePermission,
         UnavailableUpdating,
         UnavailableUpdaterequired,
-        UnavailableOther,  // the unspecified failure, also the status before the check has completed
+        UnavailableOther,  // the catch-all failure, also the status before the check has completed
     };
     using CheckCallback = std::function<void(DependencyStatus)>;
 

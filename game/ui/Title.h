@@ -9,7 +9,7 @@ namespace game {
 // still logged in repeats none of it.
 class Title : public engine::Component {
 public:
-    // The analytics platform's readiness; the unspecified failure until the check completes.
+    // The analytics platform's readiness; the catch-all failure until the check completes.
     IAnalytics::DependencyStatus dependencyStatus = IAnalytics::DependencyStatus::UnavailableOther;
 
     void Awake() override;

@@ -28,7 +28,7 @@ public:
         UnavailablePermission,
         UnavailableUpdating,
         UnavailableUpdaterequired,
-        UnavailableOther,  // the unspecified failure
+        UnavailableOther,  // the catch-all failure
     };
     using CheckCallback = std::function<void(DependencyStatus)>;
     using Params = std::vector<std::pair<std::string, std::string>>;

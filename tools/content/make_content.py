@@ -101,8 +101,8 @@ NPC_CLIPS = [
 ]
 
 
-def clips(spec):
-    return [{"name": n, "length": l, "wrapMode": "Loop" if loop else "Once"} for n, l, loop in spec]
+def clips(entries):
+    return [{"name": n, "length": l, "wrapMode": "Loop" if loop else "Once"} for n, l, loop in entries]
 
 
 def bone_chain(leaf_children=None):
