@@ -41,11 +41,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             a = a.substr(0, eq);
             hasInline = true;
         }
-        auto needValue = [&](const char* flag) -> bool {
+        auto needValue = [&]() -> bool {
             if (hasInline) return true;
             if (i + 1 >= args.size()) return false;
             value = args[++i];
-            (void)flag;
             return true;
         };
         if (a == "--headless" && !hasInline) {
@@ -58,16 +57,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.options.help = true;
         } else if (a == "--frames") {
             int64_t n = 0;
-            if (!needValue("--frames")) return fail("--frames needs a number");
+            if (!needValue()) return fail("--frames needs a number");
             if (!ParseNumber(value, n) || n <= 0) return fail("--frames: '" + value + "' is not a positive whole number");
             r.options.frames = n;
         } else if (a == "--seed") {
             uint64_t s = 0;
-            if (!needValue("--seed")) return fail("--seed needs a number");
+            if (!needValue()) return fail("--seed needs a number");
             if (!ParseNumber(value, s)) return fail("--seed: '" + value + "' is not a whole number");
             r.options.seed = s;
         } else if (a == "--data-dir") {
-            if (!needValue("--data-dir")) return fail("--data-dir needs a directory");
+            if (!needValue()) return fail("--data-dir needs a directory");
             if (value.empty()) return fail("--data-dir: the directory must not be empty");
             r.options.dataDir = value;
         } else {

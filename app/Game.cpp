@@ -73,12 +73,10 @@ int RunGame(const Options& options) {
 
     FrameLoop loop(std::move(renderer));
     SceneManager::LoadScene("Title");
-    if (options.headless) {
+    if (options.headless || options.frames) {
         // The virtual clock: a fixed 1/60 s per frame, as fast as the machine goes.
         int64_t frames = options.frames.value_or(INT64_MAX);
         for (int64_t i = 0; i < frames && !loop.quitRequested(); ++i) loop.Frame(1.0f / 60);
-    } else if (options.frames) {
-        for (int64_t i = 0; i < *options.frames && !loop.quitRequested(); ++i) loop.Frame(1.0f / 60);
     } else {
         Time::SetTargetFrameRate(60);
         loop.RunRealtime();

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>

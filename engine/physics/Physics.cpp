@@ -188,6 +188,7 @@ void Physics::Simulate(float dt) {
     for (size_t i = 0; i < w.bodies.size(); ++i) w.bodies[i]->Step(dt, w.gravity);
 
     BuildProxies();
+    // Here, not in BuildProxies: only Physics may read the controller's always-solid flag.
     for (Proxy& p : w.proxies) p.trigger = p.collider->isTrigger && !p.collider->alwaysSolid_;
     FindPairs();
     Diff();
@@ -267,7 +268,7 @@ void Physics::Remove(Collider* c, bool notify) {
             if (p.entered) Deliver(Contact::Exit, p);
         }
     }
-    if (w.leaving.size() > start) w.leaving.resize(start);
+    w.leaving.resize(start);
 }
 
 void Physics::Add(Rigidbody* b) {

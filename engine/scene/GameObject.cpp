@@ -1,7 +1,5 @@
 #include "engine/scene/GameObject.h"
 
-#include <cassert>
-
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/SceneManager.h"
 

@@ -6,15 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Prefab.h"
-#include "engine/resources/Reflect.h"
 #include "engine/scene/SceneManager.h"
-
-namespace engine {
-// Until the engine's own registration lists this module.
-static void RegisterAnimationForTest() {
-    DESKRAID_REGISTER(Animation);
-}
-}  // namespace engine
 
 using namespace engine;
 
@@ -141,7 +133,6 @@ TEST_F(AnimationTest, DefaultClipStartsOnStartAndDisabledAnimationsPause) {
 }
 
 TEST_F(AnimationTest, ContentDeclaresClipsAndTheDefaultClip) {
-    RegisterAnimationForTest();
     LogCapture log;
     auto prefab = Prefab::Parse(R"({"name": "Enemy", "components": [{"type": "Animation",
         "defaultClip": "Idle", "updateMode": "Unscaled",

@@ -116,14 +116,13 @@ TEST_F(AudioTest, NonLoopingClipEndsAfterItsLengthAndLoopKeepsGoing) {
     EXPECT_EQ(rec().Count("Bgm"), 1);  // looping is one voice, not repeated plays
     EXPECT_TRUE(rec().plays()[1].loop);
 
-    // The clock is unscaled: a paused game does not hold up its sound.
+    // The frame loop's clock is unscaled: a paused game does not hold up its sound.
     Time::SetTimeScale(0);
     a->Play();
     FrameLoop loop;
-    for (int i = 0; i < 60; ++i) {
-        loop.Frame(kFrame);
-        AudioSystem::Advance(Time::unscaledDeltaTime());
-    }
+    loop.RunFrames(59, kFrame);
+    EXPECT_TRUE(a->isPlaying());
+    loop.Frame(kFrame);
     EXPECT_FALSE(a->isPlaying());
 }
 

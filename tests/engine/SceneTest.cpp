@@ -90,10 +90,6 @@ TEST_F(SceneTest, TransformHierarchyAndFind) {
     EXPECT_EQ(a->transform()->Find("b")->childCount(), 0);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(SceneTest, AsyncLoadActivatesOnlyWhenAllowed) {
     SceneManager::RegisterSceneBuilder("Next", [](Scene&) { GameObject::Create("InNext"); });
     GameObject::Create("InFirst");
