@@ -36,7 +36,7 @@ bool EventDelegate::Execute() {
     if (!c) {
         for (auto& comp : g->components()) {
             if (!component.empty()) {
-                const ComponentType* type = ComponentRegistry::Find(std::type_index(typeid(*comp)));
+                const ComponentType* type = ComponentRegistry::Find(*comp);
                 bool named = false;
                 for (; type && !named; type = type->base) named = type->name == component;
                 if (!named) continue;

@@ -16,11 +16,12 @@ void UIButton::SetDefaultColor(Color c) {
     UpdateColor();
 }
 
+UIButton::State UIButton::wantedState() const {
+    return !isEnabled ? State::Disabled : pressed_ ? State::Pressed : hovered_ ? State::Hover : State::Normal;
+}
+
 void UIButton::UpdateColor() {
-    State s = !isEnabled ? State::Disabled
-              : pressed_ ? State::Pressed
-              : hovered_ ? State::Hover
-                         : State::Normal;
+    const State s = wantedState();
     UIWidget* w = targetWidget();
     if (w && !hasDefault_) {
         defaultColor_ = w->color;
@@ -61,11 +62,7 @@ void UIButton::OnDisable() {
 }
 
 void UIButton::Update() {
-    const State want = !isEnabled ? State::Disabled
-                       : pressed_ ? State::Pressed
-                       : hovered_ ? State::Hover
-                                  : State::Normal;
-    if (want != state_) UpdateColor();
+    if (wantedState() != state_) UpdateColor();
 }
 
 void UIButton::OnPress(bool down) {

@@ -47,6 +47,8 @@ public:
 
 private:
     UIWidget* targetWidget() const;
+    // The state isEnabled and the pointer ask for.
+    State wantedState() const;
     State state_ = State::Normal;
     Color defaultColor_ = Color::white();
     bool pressed_ = false, hovered_ = false;

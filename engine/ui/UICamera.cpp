@@ -57,13 +57,6 @@ Hit RaycastAll(Vec2 pixel, const GameObject* ignore) {
     return hit;
 }
 
-bool HasReceivers(const GameObject* g) {
-    for (auto& c : g->components())
-        if (dynamic_cast<UIEventReceiver*>(c.get()) && !c->destroyed() && c->isActiveAndEnabled())
-            return true;
-    return false;
-}
-
 // Tells every enabled receiver on g; receivers that a handler disables or destroys are skipped.
 template <class F>
 bool Notify(GameObject* g, F&& call) {
@@ -81,9 +74,8 @@ bool Notify(GameObject* g, F&& call) {
     return told;
 }
 
-UICamera* AnyCamera() {
-    UICamera* cam = UICamera::mainCamera();
-    return cam;
+float DragThreshold(const UICamera* cam) {
+    return cam ? cam->dragThreshold : 8.0f;
 }
 
 float UIPerPixel(const UICamera* cam) {
@@ -131,8 +123,7 @@ void Move(UICamera::TouchState& t, Vec2 pixel, UICamera* cam) {
     Enter(t, cam);
     if (!t.pressed) return;
     if (!t.dragStarted) {
-        const float threshold = cam ? cam->dragThreshold : 8.0f;
-        if (t.totalDelta.magnitude() <= threshold) return;
+        if (t.totalDelta.magnitude() <= DragThreshold(cam)) return;
         t.dragStarted = true;
         Notify(t.dragged.Get(), [](UIEventReceiver& r) { r.OnDragStart(); });
         // The first drag carries the movement made before the threshold, so a dragged item stays under
@@ -157,7 +148,7 @@ bool Release(UICamera::TouchState& t, const Hit& hit, bool canClick, UICamera* c
         told = Notify(hit.object, [](UIEventReceiver& r) { r.OnClick(); }) || told;
     } else if (canClick && t.dragStarted && hit.object) {
         GameObject* surface = hit.object;
-        while (surface && !HasReceivers(surface)) surface = ParentObject(surface);
+        while (surface && !HasUIEventReceivers(surface)) surface = ParentObject(surface);
         GameObject* dragged = t.dragged.Get();
         if (surface) told = Notify(surface, [dragged](UIEventReceiver& r) { r.OnDrop(dragged); }) || told;
     }
@@ -168,7 +159,7 @@ bool Release(UICamera::TouchState& t, const Hit& hit, bool canClick, UICamera* c
 Vec2 ScreenPointOf(GameObject* g) {
     Vec3 world = g->transform()->position();
     if (auto* w = g->GetComponent<UIWidget>()) world = w->worldCenter();
-    if (UICamera* cam = AnyCamera()) return cam->WorldToScreenPoint(world);
+    if (UICamera* cam = UICamera::mainCamera()) return cam->WorldToScreenPoint(world);
     if (auto* r = g->GetComponentInParent<UIRoot>()) return r->UIToScreen(r->WorldToUI(world));
     return {world.x, world.y};
 }
@@ -176,7 +167,7 @@ Vec2 ScreenPointOf(GameObject* g) {
 Hit ForcedHit(GameObject* g) {
     Hit h;
     h.object = g;
-    h.camera = AnyCamera();
+    h.camera = UICamera::mainCamera();
     if (g) {
         auto* w = g->GetComponent<UIWidget>();
         h.world = w ? w->worldCenter() : g->transform()->position();
@@ -185,6 +176,13 @@ Hit ForcedHit(GameObject* g) {
 }
 
 }  // namespace
+
+bool HasUIEventReceivers(const GameObject* g) {
+    for (auto& c : g->components())
+        if (dynamic_cast<UIEventReceiver*>(c.get()) && !c->destroyed() && c->isActiveAndEnabled())
+            return true;
+    return false;
+}
 
 UIRoot* UICamera::root() const {
     return gameObject()->GetComponentInParent<UIRoot>();
@@ -253,7 +251,7 @@ bool UICamera::IntersectPlane(const Ray& ray, const Vec3& point, const Vec3& nor
 bool UICamera::SimulatePress(GameObject* target, bool pressed) {
     OuterTouch outer;
     if (!target || target->destroyed() || !target->activeInHierarchy()) return false;
-    UICamera* cam = AnyCamera();
+    UICamera* cam = UICamera::mainCamera();
     const Vec2 at = ScreenPointOf(target);
     bool told = false;
     if (pressed) {
@@ -293,7 +291,7 @@ bool UICamera::SimulateClick(GameObject* target) {
         if (auto it = touches.find(kSimulatedTouchId); it != touches.end()) {
             TouchState t = it->second;
             touches.erase(it);
-            Release(t, Hit{}, false, AnyCamera());
+            Release(t, Hit{}, false, UICamera::mainCamera());
             Leave();
         }
     }
@@ -303,7 +301,7 @@ bool UICamera::SimulateClick(GameObject* target) {
 bool UICamera::SimulateDrag(GameObject* item, GameObject* onto) {
     OuterTouch outer;
     if (!item || item->destroyed() || !item->activeInHierarchy()) return false;
-    UICamera* cam = AnyCamera();
+    UICamera* cam = UICamera::mainCamera();
     const Vec2 from = ScreenPointOf(item);
     Vec2 to = onto ? ScreenPointOf(onto) : from + Vec2{100, 100};
     if (Vec2::Distance(from, to) < 1) to = to + Vec2{0, 1};
@@ -317,7 +315,7 @@ bool UICamera::SimulateDrag(GameObject* item, GameObject* onto) {
     t.position = t.pressPosition = from;
     bool told = Press(t, ForcedHit(item), cam);
     // Past any threshold in one step, like a quick flick of the finger.
-    const float threshold = cam ? cam->dragThreshold : 8.0f;
+    const float threshold = DragThreshold(cam);
     if ((to - from).magnitude() * UIPerPixel(cam) <= threshold) {
         const Vec2 dir = (to - from) / std::max(1e-3f, (to - from).magnitude());
         Move(t, from + dir * ((threshold + 1) / UIPerPixel(cam)), cam);

@@ -20,13 +20,6 @@ namespace {
 
 constexpr int kDragDepth = 10000;
 
-bool HasReceivers(const GameObject* g) {
-    for (auto& c : g->components())
-        if (dynamic_cast<UIEventReceiver*>(c.get()) && !c->destroyed() && c->isActiveAndEnabled())
-            return true;
-    return false;
-}
-
 }  // namespace
 
 void UIDragDropItem::Awake() {
@@ -134,7 +127,7 @@ void UIDragDropItem::OnDragDropRelease(GameObject* surface) {
         // Dropped on nothing that takes it: the copy has served its purpose.
         bool taken = false;
         for (GameObject* g = surface; g && !taken;) {
-            taken = HasReceivers(g);
+            taken = HasUIEventReceivers(g);
             Transform* p = g->transform()->parent();
             g = p ? p->gameObject() : nullptr;
         }

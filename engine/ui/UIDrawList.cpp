@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/app/Screen.h"
 #include "engine/ui/EventDelegate.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"

@@ -29,4 +29,8 @@ public:
     virtual void OnHover(bool) {}
 };
 
+// Whether g carries a receiver that would be told (enabled, on an active object); a drop goes to the
+// nearest such object.
+bool HasUIEventReceivers(const GameObject* g);
+
 }  // namespace engine

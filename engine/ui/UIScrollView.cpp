@@ -45,6 +45,11 @@ Rect UIScrollView::contentBounds() const {
     return any ? r : Rect{};
 }
 
+Vec2 UIScrollView::ToLocal(Vec2 uiDelta) const {
+    const Vec2 s = UIRoot::UIScale(*transform());
+    return {s.x != 0 ? uiDelta.x / s.x : 0, s.y != 0 ? uiDelta.y / s.y : 0};
+}
+
 void UIScrollView::Press(bool down) {
     dragging_ = down;
 }
@@ -52,8 +57,7 @@ void UIScrollView::Press(bool down) {
 void UIScrollView::Drag(Vec2 delta) {
     if (movement == Movement::Horizontal) delta.y = 0;
     if (movement == Movement::Vertical) delta.x = 0;
-    const Vec2 s = UIRoot::UIScale(*transform());
-    MoveContent({s.x != 0 ? delta.x / s.x : 0, s.y != 0 ? delta.y / s.y : 0});
+    MoveContent(ToLocal(delta));
     if (restrictWithinPanel) RestrictWithinBounds();
 }
 
@@ -84,8 +88,7 @@ void UIScrollView::RestrictWithinBounds() {
             d.y = clip.yMin() - b.yMin();
     }
     if (d == Vec2{}) return;
-    const Vec2 s = UIRoot::UIScale(*transform());
-    MoveContent({s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0});
+    MoveContent(ToLocal(d));
 }
 
 void UIScrollView::ResetPosition() {
@@ -104,11 +107,8 @@ void UIScrollView::SetDragAmount(float x, float y) {
         d.x = clip.xMin() - x * std::max(0.0f, b.width - clip.width) - b.xMin();
     if (movement != Movement::Horizontal)
         d.y = clip.yMax() + y * std::max(0.0f, b.height - clip.height) - b.yMax();
-    const Vec2 s = UIRoot::UIScale(*transform());
-    MoveContent({s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0});
+    MoveContent(ToLocal(d));
 }
-
-void UIScrollView::Start() {}
 
 template <>
 struct EnumNames<UIScrollView::Movement> {

@@ -30,9 +30,9 @@ public:
     void SetDragAmount(float x, float y);
     bool isDragging() const { return dragging_; }
 
-    void Start() override;
-
 private:
+    // A movement in the root's UI units as a movement of the content's local position.
+    Vec2 ToLocal(Vec2 uiDelta) const;
     bool dragging_ = false;
 };
 

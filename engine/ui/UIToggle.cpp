@@ -31,12 +31,10 @@ void UIToggle::Set(bool on) {
     }
     value = on;
     ShowMark();
-    Ref<UIToggle> self(this);
     Ref<UIToggle> previous = current;
     current = this;
     EventDelegate::Execute(onChange);
     current = previous;
-    (void)self;
 }
 
 UIToggle* UIToggle::GetActiveToggle(int g) {

@@ -3,7 +3,6 @@
 #include "engine/resources/Reflect.h"
 #include "engine/ui/UILabel.h"
 #include "game/audio/SoundManager.h"
-#include "game/foundation/Format.h"
 #include "game/foundation/Util.h"
 #include "game/profile/USER.h"
 
@@ -18,8 +17,8 @@ void UIRankDown::Show() {
     // The grade it came down from; S has none above it and shows itself.
     const eReview before =
         review < eReview::S ? static_cast<eReview>(static_cast<int32_t>(review) + 1) : eReview::S;
-    if (labelBefore) labelBefore->text = Format::Apply("{0}", {Util::GetReviewText(before)});
-    if (labelAfter) labelAfter->text = Format::Apply("{0}", {Util::GetReviewText(review)});
+    if (labelBefore) labelBefore->text = Util::GetReviewText(before);
+    if (labelAfter) labelAfter->text = Util::GetReviewText(review);
 }
 
 }  // namespace game

@@ -72,7 +72,7 @@ void UITopBar::Start() {
         player = go->GetComponent<PlayerFSM>();
     if (const StageData* info = CurrentStage()) {
         if (labelStageName) labelStageName->text = STRING::GET(info->Name, "{0}");
-        if (labelQualify) labelQualify->text = Format::Apply("{0:#,0}", {info->Qualify});
+        if (labelQualify) labelQualify->text = Format::Grouped(info->Qualify);
     }
     itemCount = static_cast<int32_t>(USER::INFO().ItemList.size());
     CreateSkillButton();
@@ -80,9 +80,9 @@ void UITopBar::Start() {
 
 void UITopBar::Update() {
     const UserInfo& info = USER::INFO();
-    if (labelSalary) labelSalary->text = Format::Apply("{0:#,0}", {player ? player->salary : int64_t{0}});
-    if (labelTotalSalary) labelTotalSalary->text = Format::Apply("{0:#,0}", {info.TotalSalary});
-    if (labelGem) labelGem->text = Format::Apply("{0:#,0}", {info.Cash});
+    if (labelSalary) labelSalary->text = Format::Grouped(player ? player->salary : 0);
+    if (labelTotalSalary) labelTotalSalary->text = Format::Grouped(info.TotalSalary);
+    if (labelGem) labelGem->text = Format::Grouped(info.Cash);
     RefreshReview();
 
     const auto items = static_cast<int32_t>(info.ItemList.size());
@@ -127,7 +127,7 @@ void UITopBar::CreateSkillButton() {
 }
 
 void UITopBar::RefreshReview() {
-    if (labelReview) labelReview->text = Format::Apply("{0}", {Util::GetReviewText(USER::INFO().Review)});
+    if (labelReview) labelReview->text = Util::GetReviewText(USER::INFO().Review);
 }
 
 void UITopBar::OnGemButtonClicked() {

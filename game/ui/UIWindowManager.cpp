@@ -24,6 +24,10 @@ engine::GameObject* FindByName(engine::Transform* node, std::string_view name) {
         if (engine::GameObject* found = FindByName(node->GetChild(i), name)) return found;
     return nullptr;
 }
+
+std::string WindowPath(eUIWindowType type) {
+    return fmt::format(ResourcePaths::Window, EnumName(type));
+}
 }  // namespace
 
 DESKRAID_COMPONENT(UIWindowManager, engine::Component, DESKRAID_FIELD(bg))
@@ -77,12 +81,11 @@ UIWindow* UIWindowManager::FindWindow(eUIWindowType type) {
         }
     }
     if (!data) return nullptr;
-    const std::string path = fmt::format(fmt::runtime(ResourcePaths::Window), EnumName(type));
-    if (!data->Instance) data->Instance = CreateWindow(path);
+    if (!data->Instance) data->Instance = CreateWindow(WindowPath(type));
     if (!data->Instance) return nullptr;
     UIWindow* window = data->Instance->GetComponent<UIWindow>();
     if (!window) {
-        engine::Log::Error("{}: the layout's root carries no window component", path);
+        engine::Log::Error("{}: the layout's root carries no window component", WindowPath(type));
         return nullptr;
     }
     window->Created();
