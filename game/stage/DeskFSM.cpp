@@ -18,6 +18,10 @@ void DeskFSM::Init(eDeskDirection dir) {
     deskDir = dir;
 }
 
+engine::Quat DeskFSM::SeatRotation() const {
+    return deskDir == eDeskDirection::Back ? engine::Quat::identity() : engine::Quat::Yaw(180.0f);
+}
+
 void DeskFSM::SetEventDesk(bool value) {
     isEventDesk = value;
     if (engine::Transform* bubble = transform()->Find(ObjectNames::EventBubble))

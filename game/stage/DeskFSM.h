@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/Quat.h"
+#include "engine/core/Vec3.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "game/foundation/StageEnums.h"
@@ -10,12 +12,18 @@ namespace game {
 // event. Its child "EventBubble" is the highlight; the builder tags the desk "DESK".
 class DeskFSM : public engine::Component {
 public:
+    // Where a seated character sits relative to his desk, the player and the coworkers alike.
+    // The x value is the float just below -0.8.
+    static constexpr engine::Vec3 SeatPosition{-0.8000001f, 0.8853552f, -0.7024616f};
+
     bool isSit = false;
     bool isEventDesk = false;
     eDeskDirection deskDir = eDeskDirection::Front;
 
     // Someone is seated here by the stage builder.
     void Init(eDeskDirection deskDir);
+    // The world rotation of whoever sits here.
+    engine::Quat SeatRotation() const;
     // True lights the highlight. False (the player took the desk) puts it out, plays the event sound,
     // shows the event notice and starts CloseEvent.
     void SetEventDesk(bool value);

@@ -10,6 +10,7 @@
 #include "game/data/StageData.h"
 #include "game/foundation/StageEnums.h"
 #include "game/stage/EquipSkill.h"
+#include "game/stage/Projectile.h"
 
 namespace engine {
 class AIPath;
@@ -23,7 +24,6 @@ namespace game {
 
 class EnemyAni;
 class PlayerFSM;
-class Projectile;
 
 // The boss on the object "Enemy" (tagged "ENEMY"), with EnemyAni, an engine::AIPath, a capsule collider
 // and a Projectile beside it. While the player sits he wakes the stunned coworkers one by one and then
@@ -52,8 +52,7 @@ public:
     static constexpr std::string_view AngryEffectName = "EnemyAngry";
     static constexpr std::string_view MonillnessEffectName = "MonillnessEnemy";
     // The head node of the boss model, where the illness effect sits.
-    static constexpr std::string_view HeadNode =
-        "@Position/Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Neck/Bip001 Head";
+    static constexpr std::string_view HeadNode = Projectile::HeadNode;
 
     State state = State::Idle;
     engine::Ref<EnemyAni> enemyAni;

@@ -30,8 +30,9 @@ constexpr int32_t kEventStageIndex = 1001;
 constexpr int64_t kTicksPerDay = 864'000'000'000;  // 100 ns units
 constexpr int64_t kDaysFromYear1To1970 = 719'162;
 
-// Today at 00:00 local time, in ticks since 1 January of year 1.
-int64_t TodayTicks() {
+}  // namespace
+
+int64_t GameManager::TodayTicks() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -42,8 +43,6 @@ int64_t TodayTicks() {
     return (days + kDaysFromYear1To1970) * kTicksPerDay;
 }
 
-}  // namespace
-
 std::recursive_mutex& GameManager::pLock() {
     // Re-entrant: a controller created here builds its stage, which asks for INSTANCE again.
     static std::recursive_mutex lock;
@@ -53,10 +52,9 @@ std::recursive_mutex& GameManager::pLock() {
 GameManager* GameManager::INSTANCE() {
     std::lock_guard<std::recursive_mutex> guard(pLock());
     if (!instance) {
-        const std::vector<GameManager*> found = engine::FindObjectsOfType<GameManager>();
-        if (!found.empty()) instance = found.front();
-        if (found.size() > 1) return instance.Get();
-        if (found.empty()) {
+        if (GameManager* found = engine::FindObjectOfType<GameManager>()) {
+            instance = found;
+        } else {
             engine::GameObject* go = engine::GameObject::Create("GameManager");
             GameManager* created = go->AddComponent<GameManager>();
             if (!instance) instance = created;

@@ -50,6 +50,9 @@ public:
     // Judges the stage: clear (salary >= Qualify), fail, or all-clear after the last stage.
     void TimeOver();
 
+    // Today at 00:00 local time, in ticks (100 ns) since 1 January of year 1: the unit of AttendanceDate.
+    static int64_t TodayTicks();
+
     void Awake() override;
     void Start() override;
     void Update() override;

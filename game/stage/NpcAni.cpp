@@ -1,6 +1,5 @@
 #include "game/stage/NpcAni.h"
 
-#include "engine/core/Quat.h"
 #include "engine/resources/Reflect.h"
 #include "engine/scene/Transform.h"
 #include "game/audio/SoundManager.h"
@@ -67,9 +66,7 @@ engine::Routine NpcAni::WaitForAnimationTime(std::string aniName) {
     NpcFSM* fsm = npc.Get();
     if (!fsm) co_return;
     if (aniName == ATTACK) {
-        if (DeskFSM* desk = GetComponentInParent<DeskFSM>())
-            transform()->SetRotation(desk->deskDir == eDeskDirection::Back ? engine::Quat::identity()
-                                                                           : engine::Quat::Yaw(180));
+        if (DeskFSM* desk = GetComponentInParent<DeskFSM>()) transform()->SetRotation(desk->SeatRotation());
         fsm->ChangeState(NpcFSM::State::Sitdown, SITDOWN);
     } else if (aniName == DAMAGE) {
         // A guard pose; the state stays Damage.

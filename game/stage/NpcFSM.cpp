@@ -37,10 +37,6 @@ void EraseRef(std::vector<engine::Ref<T>>& list, const T* item) {
     std::erase_if(list, [item](const engine::Ref<T>& r) { return r.Get() == item; });
 }
 
-engine::Quat SeatRotation(const DeskFSM& desk) {
-    return desk.deskDir == eDeskDirection::Back ? engine::Quat::identity() : engine::Quat::Yaw(180);
-}
-
 }  // namespace
 
 void NpcFSM::Init(int32_t grade, int64_t pay) {
@@ -214,7 +210,7 @@ void NpcFSM::Sitdown() {
     }
     hp = 0;
     transform()->SetLocalPosition(npcPosition);
-    transform()->SetRotation(SeatRotation(*d));
+    transform()->SetRotation(d->SeatRotation());
     ChangeState(State::Sitdown, NpcAni::SITDOWN);
 }
 

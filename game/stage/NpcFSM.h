@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/foundation/StageEnums.h"
+#include "game/stage/DeskFSM.h"
 
 namespace engine {
 class Collider;
@@ -16,7 +17,6 @@ class Transform;
 
 namespace game {
 
-class DeskFSM;
 class NpcAni;
 class PlayerFSM;
 
@@ -37,7 +37,7 @@ public:
     engine::Ref<engine::Transform> tr;
     engine::Ref<PlayerFSM> player;
     engine::Ref<DeskFSM> desk;
-    engine::Vec3 npcPosition{-0.8000001f, 0.8853552f, -0.7024616f};
+    engine::Vec3 npcPosition = DeskFSM::SeatPosition;
     engine::RoutineHandle damageRoutine;
     engine::RoutineHandle stunRoutine;
     bool isTrigger = false;  // a strike was counted less than 0.61 s ago

@@ -111,20 +111,15 @@ void PlayerFSM::Sitdown() {
     engine::Transform* deskTr = seat->transform();
     transform()->SetParent(deskTr, false);
     transform()->SetLocalPosition(npcPosition);
-    transform()->SetRotation(seat->deskDir == eDeskDirection::Back ? engine::Quat::identity()
-                                                                   : engine::Quat::Yaw(180.0f));
+    transform()->SetRotation(seat->SeatRotation());
     SetRadius(SitRadius);
 
     if (EnemyFSM* boss = Boss()) boss->OnSmile();
 
     seat->isSit = true;
-    if (GameManager* gm = GameManager::INSTANCE()) {
-        auto& list = gm->emptySlotList;
-        list.erase(
-            std::remove_if(list.begin(), list.end(),
-                           [deskTr](const engine::Ref<engine::Transform>& t) { return t.Get() == deskTr; }),
-            list.end());
-    }
+    if (GameManager* gm = GameManager::INSTANCE())
+        std::erase_if(gm->emptySlotList,
+                      [deskTr](const engine::Ref<engine::Transform>& t) { return t.Get() == deskTr; });
     IsMove = false;
     ChangeState(State::Sitdown, PlayerAni::SITDOWN);
 }

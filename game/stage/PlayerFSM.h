@@ -9,6 +9,7 @@
 #include "engine/scene/Ref.h"
 #include "game/foundation/ProfileEnums.h"
 #include "game/foundation/StageEnums.h"
+#include "game/stage/DeskFSM.h"
 
 namespace engine {
 class CharacterController;
@@ -19,7 +20,6 @@ class Transform;
 
 namespace game {
 
-class DeskFSM;
 class EnemyFSM;
 class PlayerAni;
 class UIJoystick;
@@ -58,7 +58,7 @@ public:
     int criticalPercent = DefaultCriticalPercent;
     int64_t salary = 0;
     State state = State::Sitdown;
-    engine::Vec3 npcPosition{-0.8000001f, 0.8853552f, -0.7024616f};
+    engine::Vec3 npcPosition = DeskFSM::SeatPosition;
     engine::Ref<PlayerAni> playerAni;
     engine::Ref<DeskFSM> desk;
     bool IsMove = false;

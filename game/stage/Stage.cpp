@@ -23,6 +23,7 @@
 #include "game/profile/USER.h"
 #include "game/stage/DeskFSM.h"
 #include "game/stage/DeskSlot.h"
+#include "game/stage/EnemyFSM.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/NpcFSM.h"
 #include "game/stage/PlayerFSM.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr std::string_view kNone = "None";
 constexpr int kEventDraws = 5;
 constexpr int kMaxEventDesks = 4;
-const engine::Vec3 kEnemyStart{14.7f, 9.25f, -1.45f};
 
 std::string Fill(std::string_view pattern, std::string_view value) {
     return fmt::format(fmt::runtime(pattern), value);
@@ -59,7 +59,7 @@ std::string PathOf(const engine::Transform* t) {
 
 }  // namespace
 
-Stage::Stage(StageData data) : Info(std::move(data)), npcPosition(kNpcPosition) {}
+Stage::Stage(StageData data) : Info(std::move(data)) {}
 
 void Stage::Init() {
     if (GameManager* gm = GameManager::INSTANCE()) gm->TimeLimit = Info.TimeLimit;
@@ -260,7 +260,8 @@ void Stage::CreateNPC(std::string_view path, engine::GameObject* desk, eDeskDire
 void Stage::CreateEnemy() {
     const engine::Prefab* prefab = LoadOptional(std::string(ResourcePaths::Enemy), "the boss");
     if (!prefab) return;
-    engine::GameObject* enemy = engine::Instantiate(*prefab, kEnemyStart, engine::Quat::Yaw(180));
+    engine::GameObject* enemy =
+        engine::Instantiate(*prefab, EnemyFSM::StartPosition, engine::Quat::Yaw(EnemyFSM::StartYaw));
     enemy->name = std::string(ObjectNames::Enemy);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/Ref.h"
 #include "game/data/StageData.h"
 #include "game/foundation/StageEnums.h"
+#include "game/stage/DeskFSM.h"
 
 namespace engine {
 class GameObject;
@@ -26,9 +27,7 @@ namespace game {
 // error and leaves that piece out.
 class Stage {
 public:
-    // Where a seated character sits relative to his desk; shared with the player and the coworkers.
-    // The x value is the float just below -0.8.
-    static constexpr engine::Vec3 kNpcPosition{-0.8000001f, 0.8853552f, -0.7024616f};
+    static constexpr engine::Vec3 kNpcPosition = DeskFSM::SeatPosition;
 
     explicit Stage(StageData data);
 

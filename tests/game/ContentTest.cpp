@@ -222,8 +222,6 @@ TEST_F(ContentTest, PlayerBodyAndCharacterModelsFitTogether) {
 
 // The critical-strike effect is placed by the coworker and destroyed by nobody, so it must go by itself.
 TEST_F(ContentTest, CriticalEffectRemovesItself) {
-    if (!engine::ComponentRegistry::Find("AutoDestroy"))
-        GTEST_SKIP() << "no self-removing component (AutoDestroy) is registered yet";
     GameObject* effect = Place(std::string(ResourcePaths::EffectNpcCritical));
     ASSERT_NE(effect, nullptr);
     engine::Ref<GameObject> ref(effect);

@@ -24,6 +24,7 @@
 #include "game/stage/GameManager.h"
 #include "game/stage/NpcFSM.h"
 #include "game/stage/PlayerFSM.h"
+#include "tests/scenarios/ScenarioExpect.h"
 #include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
@@ -39,10 +40,6 @@ using PlayerState = game::PlayerFSM::State;
 const Vec3 kBossStart{14.7f, 9.25f, -1.45f};
 const Vec3 kPlayerRestart{7.63f, 1.25f, -9.8f};
 
-void ExpectNoProblems(const ScenarioHarness& h) {
-    for (const std::string& line : h.Problems()) ADD_FAILURE() << "logged: " << line;
-}
-
 void ExpectNear(const Vec3& a, const Vec3& b, float tolerance) {
     EXPECT_LT(Vec3::Distance(a, b), tolerance) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
                                                << b.x << ", " << b.y << ", " << b.z << ")";
@@ -54,15 +51,6 @@ float Yaw(const engine::Transform* t) {
     if (y > 180) y -= 360;
     if (y <= -180) y += 360;
     return y;
-}
-
-// The coworker seated in the front row at desk column `deskX` (seats sit 0.8 right of the desk pivots).
-NpcFSM* FrontRowCoworker(ScenarioHarness& h, float deskX) {
-    for (NpcFSM* n : h.Coworkers()) {
-        Vec3 p = n->transform()->position();
-        if (std::fabs(p.x - (deskX + 0.8f)) < 0.3f && std::fabs(p.y - 3.685f) < 0.3f) return n;
-    }
-    return nullptr;
 }
 
 // The angry mark over the boss's head, or null.
@@ -115,8 +103,8 @@ TEST(BossScenarioTest, SeatedPlayerIsNeverChasedAndTheBossWakesEveryoneThenGoesH
     ASSERT_NO_FATAL_FAILURE(r.Begin());
     r.SlowBoss(0.2f);  // far away while the coworkers are robbed; sitting down restores his speed
     ASSERT_NO_FATAL_FAILURE(r.StandUp());
-    NpcFSM* right = FrontRowCoworker(h, 11);
-    NpcFSM* left = FrontRowCoworker(h, 5);
+    NpcFSM* right = h.FrontRowCoworker(11);
+    NpcFSM* left = h.FrontRowCoworker(5);
     ASSERT_NE(right, nullptr);
     ASSERT_NE(left, nullptr);
     // They lie long enough that only the boss can wake them.

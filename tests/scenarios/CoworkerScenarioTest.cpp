@@ -15,6 +15,7 @@
 #include "game/stage/GameManager.h"
 #include "game/stage/NpcFSM.h"
 #include "game/stage/PlayerFSM.h"
+#include "tests/scenarios/ScenarioExpect.h"
 #include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
@@ -32,10 +33,7 @@ protected:
         h.PressAttack();  // stand up
         h.Step();
         // The employee in the front row just right of the player's desk.
-        for (NpcFSM* n : h.Coworkers()) {
-            engine::Vec3 p = n->transform()->position();
-            if (std::fabs(p.x - 11.8f) < 0.3f && std::fabs(p.y - 3.685f) < 0.3f) target = n;
-        }
+        target = h.FrontRowCoworker(11.0f);
         ASSERT_NE(target, nullptr);
         ownDesk = target->desk.Get();
         ASSERT_NE(ownDesk, nullptr);
@@ -102,7 +100,7 @@ TEST_F(CoworkerScenarioTest, StunPaysOnceAndTheCoworkerReturnsToHisDesk) {
     ASSERT_TRUE(h.StepUntil([&] { return target->state == State::Sitdown; }, 5));
     EXPECT_GE(h.SoundCount("Wakeup"), 1);
     ExpectSeatedAt(target, ownDesk);
-    for (const std::string& line : h.Problems()) ADD_FAILURE() << "logged: " << line;
+    ExpectNoProblems(h);
 }
 
 // The player sits down at the stunned coworker's desk: on waking the coworker takes the nearest free desk,
@@ -121,7 +119,7 @@ TEST_F(CoworkerScenarioTest, WakingWithHisDeskTakenHeSitsAtTheNearestFreeDesk) {
 
     ASSERT_TRUE(h.StepUntil([&] { return target->state == State::Sitdown; }, 13));
     ExpectSeatedAt(target, playerDesk);
-    for (const std::string& line : h.Problems()) ADD_FAILURE() << "logged: " << line;
+    ExpectNoProblems(h);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/stage/NpcFSM.h"
 #include "game/stage/PlayerFSM.h"
 #include "game/stage/Stage.h"
+#include "tests/scenarios/ScenarioExpect.h"
 #include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
@@ -54,10 +55,6 @@ NpcFSM* OccupantOf(ScenarioHarness& h, const DeskFSM* desk) {
     for (NpcFSM* n : h.Coworkers())
         if (n->desk.Get() == desk) return n;
     return nullptr;
-}
-
-void ExpectNoProblems(const ScenarioHarness& h) {
-    for (const std::string& line : h.Problems()) ADD_FAILURE() << "logged: " << line;
 }
 
 // Stage 3 draws up to four event desks, never the player's; taking each (robbing its occupant first)

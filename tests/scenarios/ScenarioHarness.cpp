@@ -1,9 +1,7 @@
 #include "tests/scenarios/ScenarioHarness.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <limits>
 
 #include "engine/app/FrameLoop.h"
@@ -30,6 +28,7 @@
 #include "game/stage/GameManager.h"
 #include "game/stage/NpcFSM.h"
 #include "game/stage/PlayerFSM.h"
+#include "game/stage/Projectile.h"
 #include "game/ui/UITopBar.h"
 #include "game/ui/UIWindow.h"
 #include "game/ui/UIWindowManager.h"
@@ -65,7 +64,7 @@ ScenarioHarness::~ScenarioHarness() {
 void ScenarioHarness::StartGame(const std::function<void(game::UserInfo&)>& edit) {
     game::UserInfo& info = Profile();
     info.IsIntro = true;
-    info.AttendanceDate = TodayTicks();
+    info.AttendanceDate = game::GameManager::TodayTicks();
     if (edit) edit(info);
     engine::SceneManager::LoadScene(std::string(game::SceneNames::Game));
     Step(2);
@@ -299,8 +298,7 @@ engine::Vec3 ScenarioHarness::SeatOf(const game::DeskFSM* desk) {
 engine::Vec3 ScenarioHarness::PlayerHead() const {
     game::PlayerFSM* player = Player();
     if (!player) return {};
-    engine::Transform* head = player->transform()->Find(
-        "PlayerModel/@Position/Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Neck/Bip001 Head");
+    engine::Transform* head = player->transform()->Find(game::Projectile::PlayerHeadNode);
     return (head ? head : player->transform())->position();
 }
 
@@ -313,6 +311,14 @@ std::vector<game::NpcFSM*> ScenarioHarness::Coworkers() const {
     for (engine::Component* c : engine::SceneManager::AllComponents())
         if (auto* n = dynamic_cast<game::NpcFSM*>(c); n && !n->destroyed()) out.push_back(n);
     return out;
+}
+
+game::NpcFSM* ScenarioHarness::FrontRowCoworker(float deskX) const {
+    for (game::NpcFSM* n : Coworkers()) {
+        const engine::Vec3 p = n->transform()->position();
+        if (std::fabs(p.x - (deskX + 0.8f)) < 0.3f && std::fabs(p.y - 3.685f) < 0.3f) return n;
+    }
+    return nullptr;
 }
 
 game::UIWindow* ScenarioHarness::Window(game::eUIWindowType type) const {
@@ -344,21 +350,6 @@ std::vector<std::string> ScenarioHarness::Problems() const {
     for (const auto& line : log_->lines())
         if (line.level >= engine::LogLevel::Warning) out.push_back(line.text);
     return out;
-}
-
-int64_t ScenarioHarness::TodayTicks() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    // Days from 0001-01-01 in the proleptic Gregorian calendar, then 100 ns ticks.
-    const int y = local.tm_year + 1900 - (local.tm_mon < 2 ? 1 : 0);
-    const int m = (local.tm_mon + 10) % 12;  // March is 0
-    const int64_t era = y / 400, yoe = y - era * 400;
-    const int64_t doy = (153 * m + 2) / 5 + local.tm_mday - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const int64_t daysSince0000_03_01 = era * 146097 + doe;
-    const int64_t daysSince0001_01_01 = daysSince0000_03_01 - 306;
-    return daysSince0001_01_01 * 864000000000LL;
 }
 
 }  // namespace scenario

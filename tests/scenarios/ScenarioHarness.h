@@ -99,6 +99,9 @@ public:
     std::vector<engine::GameObject*> Projectiles() const;
     // The coworkers of the stage, in the order of their desk points.
     std::vector<game::NpcFSM*> Coworkers() const;
+    // The coworker seated in the front row of the shipped office at desk column `deskX` (seats sit 0.8
+    // right of the desk pivots), or null.
+    game::NpcFSM* FrontRowCoworker(float deskX) const;
     // Whether the window of this type exists and is shown; never creates it.
     bool IsShown(game::eUIWindowType type) const;
     game::UIWindow* Window(game::eUIWindowType type) const;
@@ -111,9 +114,6 @@ public:
     // Lines logged at warning level or above since the harness was made.
     std::vector<std::string> Problems() const;
     engine::LogCapture& log() { return *log_; }
-
-    // Ticks (100 ns since 1 January of year 1) of today at 00:00 local time.
-    static int64_t TodayTicks();
 
 private:
     std::unique_ptr<engine::LogCapture> log_;

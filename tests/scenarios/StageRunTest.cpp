@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Transform.h"
 #include "game/data/STAGEDATA.h"
 #include "game/profile/UserInfo.h"
-#include "game/stage/DeskFSM.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/NpcFSM.h"
 #include "game/stage/PlayerFSM.h"
+#include "tests/scenarios/ScenarioExpect.h"
 #include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
@@ -24,19 +23,6 @@ std::string Joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& l : lines) out += l + "\n";
     return out;
-}
-
-void ExpectNoProblems(const ScenarioHarness& h) {
-    for (const std::string& line : h.Problems()) ADD_FAILURE() << "logged: " << line;
-}
-
-// The coworker seated in the front row at desk column `x` (desk pivots sit 0.8 left of their seats).
-NpcFSM* FrontRowCoworker(ScenarioHarness& h, float deskX) {
-    for (NpcFSM* n : h.Coworkers()) {
-        engine::Vec3 p = n->transform()->position();
-        if (std::abs(p.x - (deskX + 0.8f)) < 0.3f && std::abs(p.y - 3.685f) < 0.3f) return n;
-    }
-    return nullptr;
 }
 
 // Stage 1 from the lobby to the result: stand up, rob four coworkers of the front row, sit down at the
@@ -59,9 +45,9 @@ TEST(StageRunTest, StageOneFromCountDownToClearedResult) {
     const int64_t moneyBefore = h.Profile().TotalSalary;
     for (float deskX : {11.0f, 14.0f, 17.0f}) {
         SCOPED_TRACE(deskX);
-        ASSERT_TRUE(h.StrikeUntilStunned(FrontRowCoworker(h, deskX), true));
+        ASSERT_TRUE(h.StrikeUntilStunned(h.FrontRowCoworker(deskX), true));
     }
-    NpcFSM* last = FrontRowCoworker(h, 5.0f);
+    NpcFSM* last = h.FrontRowCoworker(5.0f);
     ASSERT_TRUE(h.StrikeUntilStunned(last, false));
     EXPECT_EQ(h.Player()->GetSalary(), 800000);
     EXPECT_EQ(h.Profile().TotalSalary - moneyBefore, 800000);
@@ -148,7 +134,7 @@ TEST(TitleScenarioTest, TitleSceneShowsTheTitleWindowWithItsMusic) {
     ScenarioHarness h;
     EXPECT_TRUE(h.IsShown(game::eUIWindowType::UITitle));
     EXPECT_EQ(h.SoundCount("TitleBGM"), 1);
-    for (const std::string& line : h.Problems()) ADD_FAILURE() << "logged: " << line;
+    ExpectNoProblems(h);
 }
 
 }  // namespace

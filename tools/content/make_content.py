@@ -181,13 +181,10 @@ SELF_REMOVER = {"type": "AutoDestroy", "delay": 0.6}
 
 
 def npc_critical():
-    components = [{"type": "Renderer", "sortingOrder": 10}, {"type": "CameraLookAt"}]
-    if SELF_REMOVER:
-        components.append(SELF_REMOVER)
     return {
         "name": "Npc_Critical",
         "transform": {"position": [0, 2.0, 0]},
-        "components": components,
+        "components": [{"type": "Renderer", "sortingOrder": 10}, {"type": "CameraLookAt"}, SELF_REMOVER],
     }
 
 
@@ -563,7 +560,7 @@ def game_scene():
             {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [10, 6, -30]},
              "components": [{"type": "FullScreenUtil"}]},
             office,
-            {"name": "StartPoint", "tag": "START", "transform": {"position": [14.7, 9.25, -1.45]},
+            {"name": "StartPoint", "tag": "START", "transform": {"position": ENEMY_START},
              "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 0.5, 0], "size": [1, 2, 1]}]},
             {"name": "Pathfinder", "components": [{"type": "Pathfinder", "graphs": [{"maxDistance": PATH_LINK}]}]},
             {"name": "GameManager", "components": [{"type": "GameManager"}]},
