@@ -45,19 +45,6 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
     return text ? std::string(text, size_t(bytes)) : std::string();
 }
 
-std::string DescribeFailure(sqlite3* db, int rc) {
-    if ((rc & 0xff) == SQLITE_NOTADB) return "not an SQLite database";
-    if ((rc & 0xff) == SQLITE_CORRUPT) return fmt::format("the database is damaged ({})", sqlite3_errmsg(db));
-    return sqlite3_errmsg(db);
-}
-
-bool Exec(sqlite3* db, const char* sql, std::string* why) {
-    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return true;
-    *why = DescribeFailure(db, rc);
-    return false;
-}
-
 // Reads the schema and writes nothing, so a file that is not ours stays exactly as it was.
 // Accepts an empty database (the table is created later) or one whose prefs table has our shape.
 bool InspectSchema(sqlite3* db, bool* hasPrefs, std::string* why) {
@@ -76,7 +63,7 @@ bool InspectSchema(sqlite3* db, bool* hasPrefs, std::string* why) {
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
     if (rc != SQLITE_OK) {
-        *why = DescribeFailure(db, rc);
+        *why = DescribeSqliteFailure(db, rc);
         sqlite3_finalize(stmt);
         return false;
     }
@@ -99,7 +86,7 @@ bool InspectSchema(sqlite3* db, bool* hasPrefs, std::string* why) {
                                sqlite3_column_int(stmt, 5)});
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
-    if (rc != SQLITE_OK) *why = DescribeFailure(db, rc);
+    if (rc != SQLITE_OK) *why = DescribeSqliteFailure(db, rc);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_OK) return false;
 
@@ -117,6 +104,53 @@ bool InspectSchema(sqlite3* db, bool* hasPrefs, std::string* why) {
 
 }  // namespace
 
+sqlite3* OpenSqliteFile(const std::string& path, std::string* why) {
+    if (path != ":memory:") {
+        std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        std::error_code ec;
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        if (ec) {
+            *why = fmt::format("cannot create directory '{}': {}", parent.string(), ec.message());
+            return nullptr;
+        }
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        *why = fmt::format("cannot open: {}", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return db;
+}
+
+bool MakeSqliteFileDurable(sqlite3* db, std::string* why) {
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        *why = "the file is read-only";
+        return false;
+    }
+    if (!ExecSqlite(db, "PRAGMA journal_mode=WAL", why)) {
+        *why = "cannot switch to write-ahead logging: " + *why;
+        return false;
+    }
+    return ExecSqlite(db, "PRAGMA synchronous=FULL", why);
+}
+
+std::string DescribeSqliteFailure(sqlite3* db, int rc) {
+    if ((rc & 0xff) == SQLITE_NOTADB) return "not an SQLite database";
+    if ((rc & 0xff) == SQLITE_CORRUPT) return fmt::format("the database is damaged ({})", sqlite3_errmsg(db));
+    return sqlite3_errmsg(db);
+}
+
+bool ExecSqlite(sqlite3* db, const char* sql, std::string* why) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    *why = DescribeSqliteFailure(db, rc);
+    return false;
+}
+
 SqlitePrefsStore::SqlitePrefsStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 SqlitePrefsStore::~SqlitePrefsStore() {
@@ -131,31 +165,16 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
     };
     if (path.empty()) return fail("no file name given");
 
-    if (path != ":memory:") {
-        std::filesystem::path parent = std::filesystem::path(path).parent_path();
-        std::error_code ec;
-        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        if (ec) return fail(fmt::format("cannot create directory '{}': {}", parent.string(), ec.message()));
-    }
-
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string why;
+    sqlite3* db = OpenSqliteFile(path, &why);
+    if (!db) return fail(why);
     // The store owns the handle from here on, so every failure below closes it.
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path, db));
-    if (rc != SQLITE_OK)
-        return fail(fmt::format("cannot open: {}", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-    std::string why;
     bool hasPrefs = false;
     if (!InspectSchema(db, &hasPrefs, &why)) return fail(why);
-    if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only");
-
-    if (!Exec(db, "PRAGMA journal_mode=WAL", &why))
-        return fail("cannot switch to write-ahead logging: " + why);
-    if (!Exec(db, "PRAGMA synchronous=FULL", &why)) return fail(why);
-    if (!hasPrefs && !Exec(db, kCreateTable, &why)) return fail("cannot create the prefs table: " + why);
+    if (!MakeSqliteFileDurable(db, &why)) return fail(why);
+    if (!hasPrefs && !ExecSqlite(db, kCreateTable, &why)) return fail("cannot create the prefs table: " + why);
     if (!store->PrepareStatements(&why)) return fail(why);
     return store;
 }
@@ -182,7 +201,7 @@ bool SqlitePrefsStore::PrepareStatements(std::string* error) {
 bool SqlitePrefsStore::RunWrite(sqlite3_stmt* stmt, const char* what) {
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) return true;
-    lastError_ = fmt::format("{} in '{}' failed: {}", what, path_, DescribeFailure(db_, rc));
+    lastError_ = fmt::format("{} in '{}' failed: {}", what, path_, DescribeSqliteFailure(db_, rc));
     sqlite3_reset(stmt);
     // Some errors (a full disk, an I/O error) can leave a transaction open; end it so the file and the
     // next call see the last committed state.
@@ -195,8 +214,8 @@ std::optional<std::string> SqlitePrefsStore::Get(const std::string& key) {
     int rc = BindText(get_, 1, key) ? sqlite3_step(get_) : SQLITE_TOOBIG;
     if (rc == SQLITE_ROW) return ColumnText(get_, 0);
     if (rc != SQLITE_DONE) {
-        lastError_ = fmt::format("reading from '{}' failed: {}", path_, DescribeFailure(db_, rc));
-        Log::Error("prefs file '{}': reading key '{}' failed: {}", path_, key, DescribeFailure(db_, rc));
+        lastError_ = fmt::format("reading from '{}' failed: {}", path_, DescribeSqliteFailure(db_, rc));
+        Log::Error("prefs file '{}': reading key '{}' failed: {}", path_, key, DescribeSqliteFailure(db_, rc));
     }
     return std::nullopt;
 }
@@ -228,7 +247,7 @@ bool SqlitePrefsStore::Flush() {
     // Writes are committed already; folding the log into the main file just keeps it short.
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
-    lastError_ = fmt::format("checkpoint of '{}' failed: {}", path_, DescribeFailure(db_, rc));
+    lastError_ = fmt::format("checkpoint of '{}' failed: {}", path_, DescribeSqliteFailure(db_, rc));
     return false;
 }
 
@@ -238,8 +257,8 @@ std::vector<std::string> SqlitePrefsStore::Keys() {
     int rc;
     while ((rc = sqlite3_step(keys_)) == SQLITE_ROW) keys.push_back(ColumnText(keys_, 0));
     if (rc != SQLITE_DONE) {
-        lastError_ = fmt::format("listing keys in '{}' failed: {}", path_, DescribeFailure(db_, rc));
-        Log::Error("prefs file '{}': listing keys failed: {}", path_, DescribeFailure(db_, rc));
+        lastError_ = fmt::format("listing keys in '{}' failed: {}", path_, DescribeSqliteFailure(db_, rc));
+        Log::Error("prefs file '{}': listing keys failed: {}", path_, DescribeSqliteFailure(db_, rc));
         return {};
     }
     return keys;

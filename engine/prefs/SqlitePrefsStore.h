@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/prefs/PrefsStore.h"
 
@@ -7,6 +8,20 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+// Opening steps shared by every SQLite file the game keeps (prefs here, the local game services).
+//
+// Opens or creates the file at path (":memory:" for a private in-memory database), making its directory
+// first, with extended result codes and a busy timeout. On failure returns null with the reason in
+// *why; the handle SQLite may have made is closed.
+sqlite3* OpenSqliteFile(const std::string& path, std::string* why);
+// Refuses a read-only file and switches to WAL with synchronous=FULL, so each committed write
+// survives a crash or a power cut. Call it only once the schema has been checked.
+bool MakeSqliteFileDurable(sqlite3* db, std::string* why);
+// Says why a call returning rc failed, naming a non-database or damaged file as such.
+std::string DescribeSqliteFailure(sqlite3* db, int rc);
+// Runs SQL that returns no rows; on failure puts the reason in *why.
+bool ExecSqlite(sqlite3* db, const char* sql, std::string* why);
 
 // Preferences in one SQLite file, table prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL).
 //

@@ -1,14 +1,13 @@
 #include "game/data/STRING.h"
 
-#include "game/data/DataManager.h"
+#include "game/data/TableAccessor.h"
 #include "game/foundation/DisplayLanguage.h"
 #include "game/foundation/Format.h"
 
 namespace game {
 
 TextDataTable* STRING::GetTable() {
-    DataManager* manager = DataManager::INSTANCE();
-    return manager ? manager->FindTable<TextDataTable>() : nullptr;
+    return TableAccessor<TextDataTable>::GetTable();
 }
 
 std::string STRING::GET(std::string_view key, std::string_view format) {

@@ -1,6 +1,7 @@
 #include "game/profile/User.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <ctime>
@@ -66,15 +67,6 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-std::string JoinProblems(const std::vector<std::string>& problems) {
-    std::string joined;
-    for (const std::string& p : problems) {
-        if (!joined.empty()) joined += "; ";
-        joined += p;
-    }
-    return joined;
-}
-
 }  // namespace
 
 void User::OnAwake() {
@@ -118,25 +110,24 @@ void User::LoadData() {
 }
 
 bool User::TakeProfileText(const std::string& text, std::string_view what, std::string_view fallback) {
-    engine::PrefsStore& store = *engine::PlayerPrefs::Store();
+    // Keeps the text the profile could not fully use and says where it went.
+    auto keep = [&text] {
+        engine::PrefsStore& store = *engine::PlayerPrefs::Store();
+        const std::string key = BackupProfileText(store, text);
+        return key.empty() ? "the text could not be kept (" + store.LastError() + ")"
+                           : fmt::format("the text is kept under preference \"{}\"", key);
+    };
     UserInfo info;
     std::string error;
     std::vector<std::string> problems;
     if (!ReadProfileText(text, info, error, &problems)) {
-        const std::string key = BackupProfileText(store, text);
-        engine::Log::Error("Profile: {} {}; going on with {}; {}", what, error, fallback,
-                           key.empty() ? "the text could not be kept (" + store.LastError() + ")"
-                                       : fmt::format("the text is kept under preference \"{}\"", key));
+        engine::Log::Error("Profile: {} {}; going on with {}; {}", what, error, fallback, keep());
         return false;
     }
     Info = std::move(info);
-    if (!problems.empty()) {
-        const std::string key = BackupProfileText(store, text);
+    if (!problems.empty())
         engine::Log::Error("Profile: {} has unreadable members ({}); they start at zero; {}", what,
-                           JoinProblems(problems),
-                           key.empty() ? "the text could not be kept (" + store.LastError() + ")"
-                                       : fmt::format("the text is kept under preference \"{}\"", key));
-    }
+                           fmt::join(problems, "; "), keep());
     return true;
 }
 

@@ -6,17 +6,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/SqlitePrefsStore.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
 constexpr size_t kMaxSavedGameName = 100;
 
 struct TableShape {
@@ -54,6 +53,8 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     bool ok() const { return rc_ == SQLITE_OK || rc_ == SQLITE_ROW || rc_ == SQLITE_DONE; }
+    // The first failure's result code, for the message.
+    int rc() const { return rc_; }
 
     // SQLITE_TRANSIENT: some values are temporaries of the caller's expression.
     Statement& Text(int i, const std::string& v) {
@@ -112,35 +113,17 @@ private:
     int rc_ = SQLITE_OK;
 };
 
-std::string DescribeFailure(sqlite3* db, int rc) {
-    if ((rc & 0xff) == SQLITE_NOTADB) return "not an SQLite database";
-    if ((rc & 0xff) == SQLITE_CORRUPT) return fmt::format("the database is damaged ({})", sqlite3_errmsg(db));
-    return sqlite3_errmsg(db);
-}
-
-bool Exec(sqlite3* db, const char* sql, std::string* why) {
-    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return true;
-    *why = DescribeFailure(db, rc);
-    return false;
-}
-
 // Reads the schema and writes nothing, so a file that is not ours stays exactly as it was. An empty
 // database is fine (the tables are created later); so is one with any of our tables in their shape.
 bool InspectSchema(sqlite3* db, std::string* why) {
     std::vector<std::string> names;
     {
-        sqlite3_stmt* stmt = nullptr;
-        int rc =
-            sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &stmt, nullptr);
-        if (rc == SQLITE_OK) {
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (tables.Step()) names.push_back(tables.ColumnText(0));
+        if (!tables.ok()) {
+            *why = engine::DescribeSqliteFailure(db, tables.rc());
+            return false;
         }
-        if (rc != SQLITE_OK) *why = DescribeFailure(db, rc);
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_OK) return false;
     }
     for (const std::string& name : names) {
         if (name.rfind("sqlite_", 0) == 0) continue;
@@ -196,31 +179,18 @@ std::unique_ptr<LocalGameServices> LocalGameServices::Open(const std::string& pa
         return nullptr;
     };
     if (path.empty()) return fail("no file name given");
-    if (path != ":memory:") {
-        std::filesystem::path parent = std::filesystem::path(path).parent_path();
-        std::error_code ec;
-        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        if (ec) return fail(fmt::format("cannot create directory '{}': {}", parent.string(), ec.message()));
-    }
-
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    // Owned from here on, so every failure below closes the handle.
-    std::unique_ptr<LocalGameServices> services(new LocalGameServices(path, db, options));
-    if (rc != SQLITE_OK)
-        return fail(fmt::format("cannot open: {}", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
     std::string why;
+    sqlite3* db = engine::OpenSqliteFile(path, &why);
+    if (!db) return fail(why);
+    // Owned from here on, so every failure below closes the handle.
+    std::unique_ptr<LocalGameServices> services(new LocalGameServices(path, db, options));
+
     if (!InspectSchema(db, &why)) return fail(why);
-    if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only");
     // Each write commits before its callback is delivered; a crash keeps the last committed copy.
-    if (!Exec(db, "PRAGMA journal_mode=WAL", &why))
-        return fail("cannot switch to write-ahead logging: " + why);
-    if (!Exec(db, "PRAGMA synchronous=FULL", &why)) return fail(why);
+    if (!engine::MakeSqliteFileDurable(db, &why)) return fail(why);
     for (const TableShape& table : Tables())
-        if (!Exec(db, table.create, &why))
+        if (!engine::ExecSqlite(db, table.create, &why))
             return fail(fmt::format("cannot create table '{}': {}", table.name, why));
     return services;
 }
