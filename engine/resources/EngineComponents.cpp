@@ -22,6 +22,7 @@ void RegisterEngineComponents() {
     DESKRAID_REGISTER(AIPath);
     DESKRAID_REGISTER(Renderer);
     DESKRAID_REGISTER(TextMesh);
+    DESKRAID_REGISTER(MeshRenderer);
     DESKRAID_REGISTER(AudioSource);
     DESKRAID_REGISTER(AudioListener);
     DESKRAID_REGISTER(AutoDestroy);

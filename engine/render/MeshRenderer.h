@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Vec3.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// A procedural shape from the built-in library, so content composes its models from prefab JSON:
+//
+//   { "type": "MeshRenderer", "mesh": "RoundedBox", "size": [1.2, 0.1, 0.6], "color": "#8A6A4F" }
+//
+// Shapes are centred on the object's origin and span `size` (full extents, on top of the transform's
+// scale). Round shapes (cylinder, capsule, cone) stand along local +y; a quad and a disc lie in the local
+// x-y plane facing -z, towards the camera; a wedge's slope falls from its top at -z to its foot at +z.
+// Colour alpha below 1 draws it transparent (after the opaque ones); `emission` is added unlit; `unlit`
+// draws the flat colour without light or shadow.
+class MeshRenderer : public Renderer {
+public:
+    // Box, RoundedBox, Cylinder, Capsule, Sphere, Cone, Wedge, Quad, Disc
+    std::string mesh = "Box";
+    Vec3 size{1, 1, 1};
+    float radius = 0;  // corner radius of a RoundedBox; 0 = a fifth of its smallest side
+    Color color = Color::white();
+    Color emission{0, 0, 0, 0};
+    bool unlit = false;
+    bool castShadows = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Rect.h"
+
+namespace engine {
+
+// The CPU side of everything 2-D the renderer draws: pictures in memory and the triangles that use them.
+// The font system and the sprite atlases own their Images (stable addresses for their lifetime); the GL
+// renderer uploads an Image when it first sees it or when its version has moved on, and never otherwise,
+// so a steady frame uploads nothing.
+//
+//   UiBatch batch;
+//   BuildUiBatch(drawList, batch);   // sprites and labels -> vertices, indices, calls
+//   renderer.DrawUiBatch(batch);     // one draw per image and clip change
+
+// An RGBA8 picture, rows top to bottom, premultiplied alpha off.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4
+    uint64_t version = 0;       // bumped by the owner whenever pixels change
+};
+
+// Positions are screen pixels (origin bottom-left, y up); uv origin is the image's top-left.
+struct UiVertex {
+    float x = 0, y = 0;
+    float u = 0, v = 0;
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+struct UiDrawCall {
+    const Image* image = nullptr;  // null = plain colour (the renderer's 1x1 white texture)
+    uint32_t firstIndex = 0, indexCount = 0;
+    bool clipped = false;
+    Rect clip;          // screen pixels, when clipped
+    bool gray = false;  // desaturated look
+    bool alphaOnly = false;  // the image's alpha is coverage and its colour is the vertex colour (glyphs)
+};
+
+struct UiBatch {
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<UiDrawCall> calls;
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        calls.clear();
+    }
+};
+
+// What the last frame cost; reset by the renderer at the start of each frame, read by tests and benchmarks.
+struct RenderStats {
+    int drawCalls = 0;
+    int glyphsRasterised = 0;
+    int textureUploads = 0;
+    static RenderStats& Frame() {
+        static RenderStats stats;
+        return stats;
+    }
+};
+
+}  // namespace engine
