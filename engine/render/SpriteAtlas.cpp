@@ -22,10 +22,10 @@ std::map<std::string, std::unique_ptr<SpriteAtlas>, std::less<>>& Atlases() {
 const Image& CheckerImage() {
     static const Image image = [] {
         Image im;
-        im.width = im.height = 8;
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) {
-                const bool magenta = ((x / 4) + (y / 4)) % 2 == 0;
+        im.width = im.height = SpriteAtlas::kPlaceholderSize;
+        for (int y = 0; y < im.height; ++y)
+            for (int x = 0; x < im.width; ++x) {
+                const bool magenta = ((x / 16) + (y / 16)) % 2 == 0;
                 im.rgba.insert(im.rgba.end(), {uint8_t(magenta ? 255 : 0), 0, uint8_t(magenta ? 255 : 0), 255});
             }
         im.version = 1;
@@ -48,7 +48,7 @@ int Int(const nlohmann::json& v) {
 }  // namespace
 
 const SpriteAtlas::Sprite& SpriteAtlas::Placeholder() {
-    static const Sprite sprite{&CheckerImage(), 0, 0, 8, 8, 0, 0, 0, 0, true};
+    static const Sprite sprite{&CheckerImage(), 0, 0, kPlaceholderSize, kPlaceholderSize, 0, 0, 0, 0, true};
     return sprite;
 }
 

@@ -33,6 +33,9 @@ public:
         bool placeholder = false;
     };
 
+    // The checker is drawn one texel per screen pixel, tiled, so it reads as a checker at any size.
+    static constexpr int kPlaceholderSize = 128;
+
     static const SpriteAtlas& Find(std::string_view name);
     static void Reset();
     static const Sprite& Placeholder();

@@ -179,17 +179,29 @@ void Filled(Emitter& e, const SpriteFrame& f, int direction, bool invert, float 
     Radial(e, f, pivot, from, to, c);
 }
 
+// The checker in tiles of at most its own size, so its squares keep their size on screen.
+void Placeholder(Emitter& e, const Rect& r, bool clipped, const Rect& clip, const std::array<uint8_t, 4>& c) {
+    const auto& s = SpriteAtlas::Placeholder();
+    e.Begin({s.image, clipped, clip, false, false});
+    const float tile = static_cast<float>(SpriteAtlas::kPlaceholderSize);
+    for (float y = r.yMin(); y < r.yMax(); y += tile)
+        for (float x = r.xMin(); x < r.xMax(); x += tile) {
+            const float w = std::min(tile, r.xMax() - x), h = std::min(tile, r.yMax() - y);
+            e.Quad(x, y, x + w, y + h, 0, 1, w / tile, 1 - h / tile, c);
+        }
+}
+
 std::array<uint8_t, 4> Rgba(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
 void Sprite(Emitter& e, const UIDrawCommand& cmd) {
     const SpriteAtlas::Sprite& s = SpriteAtlas::Find(cmd.atlas).Get(cmd.spriteName);
     const SpriteFrame f{cmd.rect, &s};
     const auto c = Rgba(cmd.color);
-    e.Begin({s.image, cmd.clipped, cmd.clip, cmd.gray, false});
     if (s.placeholder) {
-        UnitQuad(e, f, 0, 0, 1, 1, c);
+        Placeholder(e, cmd.rect, cmd.clipped, cmd.clip, {255, 255, 255, c[3]});
         return;
     }
+    e.Begin({s.image, cmd.clipped, cmd.clip, cmd.gray, false});
     switch (cmd.spriteType) {
         case 1:
             Sliced(e, f, cmd.pixelScale, c);
@@ -222,9 +234,7 @@ void Label(Emitter& e, const UIDrawCommand& cmd, std::vector<std::string_view>& 
     if (style.width < 1 || style.height < 1) return;
     const TextLayout& layout = TextLayout::Lay(texts, style);
     if (!layout.hasFont) {
-        const auto& s = SpriteAtlas::Placeholder();
-        e.Begin({s.image, cmd.clipped, cmd.clip, false, false});
-        UnitQuad(e, SpriteFrame{cmd.rect, &s}, 0, 0, 1, 1, Rgba(Color::white()));
+        Placeholder(e, cmd.rect, cmd.clipped, cmd.clip, {255, 255, 255, 255});
         return;
     }
     for (const auto& g : layout.glyphs) {
