@@ -224,10 +224,20 @@ const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, con
         return (w < 1 || l.width <= w) && (h < 1 || l.height <= h);
     };
     if (style.overflow == TextOverflow::ShrinkContent && t.hasFont && !fits(t)) {
-        const float scale = std::min(w >= 1 && t.width > 0 ? w / static_cast<float>(t.width) : 1.0f,
-                                     h >= 1 && t.height > 0 ? h / static_cast<float>(t.height) : 1.0f);
-        int size = std::clamp(static_cast<int>(static_cast<float>(style.pixelSize) * scale), 1, style.pixelSize - 1);
-        for (t = Build(runs, style, size); !fits(t) && size > 1;) t = Build(runs, style, --size);
+        // The largest size that fits; wrapping makes the fit jump, so search rather than scale.
+        int lo = 1, hi = style.pixelSize - 1;
+        TextLayout best = Build(runs, style, 1);
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            TextLayout m = Build(runs, style, mid);
+            if (fits(m)) {
+                best = std::move(m);
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        t = std::move(best);
     }
     return cache.emplace(std::move(key), std::move(t)).first->second;
 }
