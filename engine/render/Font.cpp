@@ -11,7 +11,11 @@ namespace engine {
 
 namespace {
 
-constexpr int kPageSize = 512;
+// Pages grow with the pixel size: a window's opening tween passes through many small sizes, each a font
+// of its own, and those should not cost a large page each.
+int PageSize(int pixelSize) {
+    return std::clamp(static_cast<int>(std::bit_ceil(static_cast<unsigned>(pixelSize) * 16)), 64, 1024);
+}
 constexpr int kPadding = 1;  // keeps neighbours out of a glyph's filtered edge
 
 bool EnsureTtf(std::string* error) {
@@ -141,6 +145,19 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint) {
     return g;
 }
 
+const Font::Glyph& Font::Bounds(uint32_t codepoint) {
+    auto [it, added] = bounds_.try_emplace(codepoint);
+    Glyph& g = it->second;
+    if (!added) return g;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(ttf_, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx) return g;
+    g.left = minx - 1;
+    g.top = maxy + 1;
+    g.w = maxx - minx + 2;
+    g.h = maxy - miny + 2;
+    return g;
+}
+
 void Font::Place(Glyph& g, const std::vector<uint8_t>& alpha, int w, int h) {
     if (pages_.empty() || shelfX_ + w + kPadding > pages_.back()->width) {
         shelfX_ = 0;
@@ -149,8 +166,8 @@ void Font::Place(Glyph& g, const std::vector<uint8_t>& alpha, int w, int h) {
     }
     if (pages_.empty() || shelfY_ + h + kPadding > pages_.back()->height || w + kPadding > pages_.back()->width) {
         auto page = std::make_unique<Image>();
-        page->width = page->height = std::max(kPageSize, static_cast<int>(std::bit_ceil(static_cast<unsigned>(
-                                                             std::max(w, h) + 2 * kPadding))));
+        page->width = page->height = std::max(PageSize(pixelSize_), static_cast<int>(std::bit_ceil(static_cast<unsigned>(
+                                                                        std::max(w, h) + 2 * kPadding))));
         page->rgba.assign(static_cast<size_t>(page->width) * page->height * 4, 0);
         for (size_t i = 0; i < page->rgba.size(); i += 4) page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
         pages_.push_back(std::move(page));

@@ -63,6 +63,9 @@ public:
     // position after the last glyph. `byteOffset` is added to every glyph's byte.
     float Shape(std::string_view utf8, std::vector<Placed>& out, float penX = 0, uint32_t byteOffset = 0);
     const Glyph& GetGlyph(uint32_t codepoint);
+    // The ink box from the outline's metrics, a pixel wider on every side than anything the rasteriser
+    // draws, without rasterising: what a layout tries sizes with. `page` is null; w is 0 without ink.
+    const Glyph& Bounds(uint32_t codepoint);
 
     const std::vector<std::unique_ptr<Image>>& pages() const { return pages_; }
 
@@ -78,6 +81,7 @@ private:
     hb_font_t* hbFont_ = nullptr;
     hb_buffer_t* buffer_ = nullptr;
     std::unordered_map<uint32_t, Glyph> glyphs_;  // node-based: references survive rehashing
+    std::unordered_map<uint32_t, Glyph> bounds_;
     std::vector<std::unique_ptr<Image>> pages_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };

@@ -71,7 +71,8 @@ struct Item {
 
 void TextLayout::ClearCache() { Cache().clear(); }
 
-TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const TextStyle& style, int pixelSize) {
+TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const TextStyle& style, int pixelSize,
+                             bool rasterise) {
     TextLayout out;
     out.pixelSize = pixelSize;
     FontLibrary& library = FontLibrary::Get();
@@ -159,10 +160,12 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
             const Item& it = line[i];
             const int pen = static_cast<int>(std::lround(it.p.x - x0));
             l.maxX = std::max(l.maxX, static_cast<int>(std::lround(it.p.x + it.p.advance - x0)));
-            const Font::Glyph& g = it.font->GetGlyph(it.p.codepoint);
-            if (!g.page) continue;
+            const Font::Glyph& g = rasterise ? it.font->GetGlyph(it.p.codepoint) : it.font->Bounds(it.p.codepoint);
+            if (g.w <= 0) continue;
             Glyph out1;
-            out1.glyph = &g;
+            out1.glyph = rasterise ? &g : nullptr;
+            out1.w = g.w;
+            out1.h = g.h;
             out1.x = pen + g.left;
             out1.y = baseline + g.top - g.h;
             out1.run = static_cast<int>(std::upper_bound(runEnds.begin(), runEnds.end(), it.p.byte) - runEnds.begin());
@@ -196,7 +199,7 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
             Glyph g = out.glyphs[i];
             g.x += shiftX;
             g.y += shiftY;
-            if (clamp && (g.x < 0 || g.y < 0 || g.x + g.glyph->w > boxW || g.y + g.glyph->h > boxH)) continue;
+            if (clamp && (g.x < 0 || g.y < 0 || g.x + g.w > boxW || g.y + g.h > boxH)) continue;
             kept.push_back(g);
         }
     }
@@ -218,27 +221,29 @@ const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, con
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     if (cache.size() >= kCacheLimit) cache.clear();
 
-    TextLayout t = Build(runs, style, style.pixelSize);
     const float w = std::floor(style.width), h = std::floor(style.height);
     auto fits = [&](const TextLayout& l) {
         return (w < 1 || l.width <= w) && (h < 1 || l.height <= h);
     };
-    if (style.overflow == TextOverflow::ShrinkContent && t.hasFont && !fits(t)) {
-        // The largest size that fits; wrapping makes the fit jump, so search rather than scale.
-        int lo = 1, hi = style.pixelSize - 1;
-        TextLayout best = Build(runs, style, 1);
-        while (lo <= hi) {
-            const int mid = (lo + hi) / 2;
-            TextLayout m = Build(runs, style, mid);
-            if (fits(m)) {
-                best = std::move(m);
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
+    int size = style.pixelSize;
+    if (style.overflow == TextOverflow::ShrinkContent) {
+        const TextLayout probe = Build(runs, style, size, false);
+        if (probe.hasFont && !fits(probe)) {
+            // The largest size that fits; wrapping makes the fit jump, so search rather than scale.
+            int lo = 1, hi = style.pixelSize - 1;
+            size = 1;
+            while (lo <= hi) {
+                const int mid = (lo + hi) / 2;
+                if (fits(Build(runs, style, mid, false))) {
+                    size = mid;
+                    lo = mid + 1;
+                } else {
+                    hi = mid - 1;
+                }
             }
         }
-        t = std::move(best);
     }
+    TextLayout t = Build(runs, style, size, true);
     return cache.emplace(std::move(key), std::move(t)).first->second;
 }
 

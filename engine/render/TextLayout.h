@@ -39,6 +39,7 @@ public:
     struct Glyph {
         const Font::Glyph* glyph = nullptr;
         int x = 0, y = 0;  // bottom-left of the ink box, pixels from the box's bottom-left, y up
+        int w = 0, h = 0;
         int run = 0;
     };
     std::vector<Glyph> glyphs;
@@ -53,7 +54,9 @@ public:
     static void ClearCache();
 
 private:
-    static TextLayout Build(const std::vector<std::string_view>& runs, const TextStyle& style, int pixelSize);
+    // `rasterise` off measures with outline bounds only: trying sizes must not fill glyph pages.
+    static TextLayout Build(const std::vector<std::string_view>& runs, const TextStyle& style, int pixelSize,
+                            bool rasterise);
 };
 
 }  // namespace engine

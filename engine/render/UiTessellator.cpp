@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/TextLayout.h"
@@ -215,14 +217,47 @@ void Sprite(Emitter& e, const UIDrawCommand& cmd) {
     }
 }
 
+// The size a label's glyphs are rasterised at. A label whose size changes from frame to frame is being
+// scaled (a window popping in): it keeps the size it last held still, or a coarse step when it has none,
+// and its quads are scaled instead, so a tween rasterises a handful of sizes rather than every one it
+// passes. Labels without a path (tests, tools) always use their exact size.
+int RasterSize(const UIDrawCommand& cmd) {
+    struct History {
+        int last = 0, steady = 0, stillFor = 0;
+        bool changed = false;
+    };
+    constexpr int kStillFrames = 8;  // a slow tween can repeat a size for a frame or two
+    static std::unordered_map<std::string, History> histories;
+    if (cmd.objectPath.empty()) return cmd.fontSize;
+    History& h = histories[cmd.objectPath];
+    if (cmd.fontSize == h.last) {
+        ++h.stillFor;
+    } else {
+        h.changed = h.last != 0;
+        h.stillFor = 0;
+        h.last = cmd.fontSize;
+    }
+    if (h.stillFor >= kStillFrames) h.steady = cmd.fontSize;
+    if (!h.changed || cmd.fontSize == h.steady) return cmd.fontSize;
+    if (h.steady > 0) return h.steady;
+    for (int step : {8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256})
+        if (step >= cmd.fontSize) return step;
+    return 256;
+}
+
 void Label(Emitter& e, const UIDrawCommand& cmd, std::vector<std::string_view>& texts) {
     // Whole pixels inside the rect, so snapped glyphs that fit stay inside it.
     const float x0 = std::ceil(cmd.rect.xMin()), y0 = std::ceil(cmd.rect.yMin());
+    const float boxW = std::max(0.0f, std::floor(cmd.rect.xMax()) - x0);
+    const float boxH = std::max(0.0f, std::floor(cmd.rect.yMax()) - y0);
+    if (boxW < 1 || boxH < 1 || cmd.fontSize < 1) return;
+    const int raster = RasterSize(cmd);
+    const float k = static_cast<float>(cmd.fontSize) / static_cast<float>(raster);  // screen pixels per raster pixel
     TextStyle style;
     style.font = cmd.font;
-    style.pixelSize = cmd.fontSize;
-    style.width = std::max(0.0f, std::floor(cmd.rect.xMax()) - x0);
-    style.height = std::max(0.0f, std::floor(cmd.rect.yMax()) - y0);
+    style.pixelSize = raster;
+    style.width = k == 1 ? boxW : std::floor(boxW / k);
+    style.height = k == 1 ? boxH : std::floor(boxH / k);
     style.alignment = cmd.alignment;
     style.overflow = static_cast<TextOverflow>(std::clamp(cmd.overflow, 0, 3));
     style.multiLine = cmd.multiLine;
@@ -242,8 +277,8 @@ void Label(Emitter& e, const UIDrawCommand& cmd, std::vector<std::string_view>& 
         const Color& colour = cmd.runs.empty() ? cmd.color : cmd.runs[static_cast<size_t>(g.run)].color;
         e.Begin({fg.page, cmd.clipped, cmd.clip, false, true});
         const float iw = static_cast<float>(fg.page->width), ih = static_cast<float>(fg.page->height);
-        const float x = x0 + static_cast<float>(g.x), y = y0 + static_cast<float>(g.y);
-        e.Quad(x, y, x + static_cast<float>(fg.w), y + static_cast<float>(fg.h), static_cast<float>(fg.x) / iw,
+        const float x = x0 + static_cast<float>(g.x) * k, y = y0 + static_cast<float>(g.y) * k;
+        e.Quad(x, y, x + static_cast<float>(fg.w) * k, y + static_cast<float>(fg.h) * k, static_cast<float>(fg.x) / iw,
                static_cast<float>(fg.y + fg.h) / ih, static_cast<float>(fg.x + fg.w) / iw,
                static_cast<float>(fg.y) / ih, Rgba(colour));
     }
