@@ -273,3 +273,29 @@ TEST_F(TextRenderTest, MissingOrBrokenFontsFallBackAndSaySoOnce) {
     const auto mixed = GlyphBoxes(Build({Label("OK 확인", {0, 0, 300, 48}, 26, "Latin")}));
     EXPECT_EQ(mixed.size(), 4u);
 }
+
+// A label growing frame by frame (a window popping in) rasterises a few sizes, not every size it passes
+// through; once it holds still it is drawn at its exact size, and from then on rasterises nothing.
+TEST_F(TextRenderTest, AScalingLabelRasterisesFewSizes) {
+    auto frame = [](int size) {
+        UIDrawCommand c = Label("Pop in 123", {0, 0, 400, 60}, size);
+        c.objectPath = "UIRoot/Camera/Popup/Label";
+        return Build({c});
+    };
+    auto height = [](const UiBatch& b) {
+        float h = 0;
+        for (const Box& g : GlyphBoxes(b)) h = std::max(h, g.y1 - g.y0);
+        return h;
+    };
+    RenderStats::Frame().glyphsRasterised = 0;
+    for (int size = 1; size <= 30; ++size) frame(size);
+    const int growing = RenderStats::Frame().glyphsRasterised;
+    EXPECT_LT(growing, 8 * 9) << "at most a handful of sizes of nine glyphs";
+    UiBatch still;
+    for (int i = 0; i < 10; ++i) still = frame(30);
+    EXPECT_FLOAT_EQ(height(still), height(Build({Label("Pop in 123", {0, 0, 400, 60}, 30)})))
+        << "held still, it is drawn at its own size";
+    RenderStats::Frame().glyphsRasterised = 0;
+    for (int size = 30; size >= 1; --size) frame(size);  // and popping out again
+    EXPECT_EQ(RenderStats::Frame().glyphsRasterised, 0);
+}
