@@ -107,6 +107,7 @@ TEST_F(TextRenderTest, LabelsInEveryLanguageStayInsideTheirRectangle) {
         {"Collect every salary before the clock runs out, and mind the boss.", {10, 10, 260, 60}, 0},
         {"時間内に同僚の給料を集めましょう。部長に気をつけて！", {10, 10, 240, 60}, 2},
         {"A very long title that cannot fit", {0, 0, 90, 20}, 1},
+        {"Bad \xff\xfe bytes \xe2\x82", {0, 0, 300, 48}, 1},  // damaged UTF-8 draws, it does not crash
     };
     for (const Case& c : cases) {
         auto cmd = Label(c.text, c.rect);
