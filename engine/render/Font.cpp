@@ -103,7 +103,8 @@ float Font::Shape(std::string_view utf8, std::vector<Placed>& out, float penX, u
         } else if (cp >= 0x80) {
             cp = 0xFFFD;  // a stray continuation byte: HarfBuzz shaped it as a replacement
         }
-        out.push_back({cp, info[i].cluster + byteOffset, penX + static_cast<float>(pos[i].x_offset) / 64.0f, advance});
+        out.push_back(
+            {cp, info[i].cluster + byteOffset, penX + static_cast<float>(pos[i].x_offset) / 64.0f, advance});
         penX += advance;
     }
     return penX;
@@ -114,7 +115,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint) {
     Glyph& g = it->second;
     if (!added) return g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(ttf_, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx) return g;
+    if (TTF_GlyphMetrics32(ttf_, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx)
+        return g;
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(ttf_, codepoint, SDL_Color{255, 255, 255, 255});
     if (!rendered) return g;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
@@ -150,7 +152,8 @@ const Font::Glyph& Font::Bounds(uint32_t codepoint) {
     Glyph& g = it->second;
     if (!added) return g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(ttf_, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx) return g;
+    if (TTF_GlyphMetrics32(ttf_, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx)
+        return g;
     g.left = minx - 1;
     g.top = maxy + 1;
     g.w = maxx - minx + 2;
@@ -164,12 +167,15 @@ void Font::Place(Glyph& g, const std::vector<uint8_t>& alpha, int w, int h) {
         shelfY_ += shelfHeight_ + kPadding;
         shelfHeight_ = 0;
     }
-    if (pages_.empty() || shelfY_ + h + kPadding > pages_.back()->height || w + kPadding > pages_.back()->width) {
+    if (pages_.empty() || shelfY_ + h + kPadding > pages_.back()->height ||
+        w + kPadding > pages_.back()->width) {
         auto page = std::make_unique<Image>();
-        page->width = page->height = std::max(PageSize(pixelSize_), static_cast<int>(std::bit_ceil(static_cast<unsigned>(
-                                                                        std::max(w, h) + 2 * kPadding))));
+        page->width = page->height =
+            std::max(PageSize(pixelSize_),
+                     static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(w, h) + 2 * kPadding))));
         page->rgba.assign(static_cast<size_t>(page->width) * page->height * 4, 0);
-        for (size_t i = 0; i < page->rgba.size(); i += 4) page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
+        for (size_t i = 0; i < page->rgba.size(); i += 4)
+            page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
         pages_.push_back(std::move(page));
         shelfX_ = shelfY_ = kPadding;
         shelfHeight_ = 0;
@@ -177,7 +183,8 @@ void Font::Place(Glyph& g, const std::vector<uint8_t>& alpha, int w, int h) {
     Image& page = *pages_.back();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            page.rgba[((static_cast<size_t>(shelfY_) + y) * page.width + shelfX_ + x) * 4 + 3] = alpha[y * w + x];
+            page.rgba[((static_cast<size_t>(shelfY_) + y) * page.width + shelfX_ + x) * 4 + 3] =
+                alpha[y * w + x];
     ++page.version;
     g.page = &page;
     g.x = shelfX_;

@@ -47,7 +47,8 @@ public:
     };
 
     // Null with the reason in *error when the file is missing or not a font.
-    static std::unique_ptr<Font> Open(const std::string& file, int faceIndex, int pixelSize, std::string* error);
+    static std::unique_ptr<Font> Open(const std::string& file, int faceIndex, int pixelSize,
+                                      std::string* error);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

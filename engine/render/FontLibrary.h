@@ -50,12 +50,13 @@ private:
     Font* Open(const Source& s, const std::string& name, int pixelSize);
 
     bool loaded_ = false;
-    std::map<std::string, std::pair<std::string, std::string>, std::less<>> entries_;  // name -> (kind, value)
+    std::map<std::string, std::pair<std::string, std::string>, std::less<>>
+        entries_;  // name -> (kind, value)
     std::pair<std::string, std::string> fallbackEntry_;
     std::map<std::string, Source, std::less<>> resolved_;
     std::map<std::pair<std::string, int>, Font*> byName_;
     std::map<std::string, std::unique_ptr<Font>> fonts_;  // by "file#index@size"
-    std::set<std::string> broken_;                       // files that failed to open
+    std::set<std::string> broken_;                        // files that failed to open
     std::set<std::string, std::less<>> told_;
 };
 

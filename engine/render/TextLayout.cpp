@@ -21,7 +21,9 @@ std::unordered_map<std::string, TextLayout>& Cache() {
 // The code point at s[i], advancing i; malformed bytes decode as U+FFFD one at a time.
 uint32_t Decode(std::string_view s, size_t& i) {
     const auto c = static_cast<unsigned char>(s[i]);
-    auto cont = [&](size_t k) { return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80; };
+    auto cont = [&](size_t k) {
+        return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    };
     auto bits = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
     uint32_t cp = 0xFFFD;
     size_t n = 1;
@@ -41,21 +43,46 @@ uint32_t Decode(std::string_view s, size_t& i) {
     return cp;
 }
 
-bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+bool IsSpace(uint32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == 0x3000;
+}
 
 // Chinese and Japanese break between any two characters; Korean, like Latin, at spaces.
 bool IsIdeographic(uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF && !(cp >= 0x3130 && cp <= 0x318F)) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+    return (cp >= 0x2E80 && cp <= 0x9FFF && !(cp >= 0x3130 && cp <= 0x318F)) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+           (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
 // Closing punctuation and small kana never start a line.
 bool NoBreakBefore(uint32_t cp) {
     switch (cp) {
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0x300D:
-        case 0x300F: case 0xFF09: case 0x3011: case 0x30FC: case 0x3063: case 0x30C3: case 0x3083:
-        case 0x3085: case 0x3087: case 0x30E3: case 0x30E5: case 0x30E7: case '.': case ',': case '!':
-        case '?': case ')': case ':': case ';':
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0x300D:
+        case 0x300F:
+        case 0xFF09:
+        case 0x3011:
+        case 0x30FC:
+        case 0x3063:
+        case 0x30C3:
+        case 0x3083:
+        case 0x3085:
+        case 0x3087:
+        case 0x30E3:
+        case 0x30E5:
+        case 0x30E7:
+        case '.':
+        case ',':
+        case '!':
+        case '?':
+        case ')':
+        case ':':
+        case ';':
             return true;
         default:
             return false;
@@ -69,7 +96,9 @@ struct Item {
 
 }  // namespace
 
-void TextLayout::ClearCache() { Cache().clear(); }
+void TextLayout::ClearCache() {
+    Cache().clear();
+}
 
 TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const TextStyle& style, int pixelSize,
                              bool rasterise) {
@@ -123,14 +152,16 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
             const uint32_t cp = items[i].p.codepoint;
             if (i > lineStart) {
                 const uint32_t prev = items[i - 1].p.codepoint;
-                if (!IsSpace(cp) && !NoBreakBefore(cp) && (IsSpace(prev) || IsIdeographic(prev) || IsIdeographic(cp)))
+                if (!IsSpace(cp) && !NoBreakBefore(cp) &&
+                    (IsSpace(prev) || IsIdeographic(prev) || IsIdeographic(cp)))
                     lastBreak = i;
             }
             if (!wrap || IsSpace(cp) || i == lineStart) continue;
             const float right = items[i].p.x + items[i].p.advance - items[lineStart].p.x;
             if (right <= wrapWidth) continue;
             const size_t cut = lastBreak > lineStart ? lastBreak : i;
-            lines.emplace_back(items.begin() + static_cast<long>(lineStart), items.begin() + static_cast<long>(cut));
+            lines.emplace_back(items.begin() + static_cast<long>(lineStart),
+                               items.begin() + static_cast<long>(cut));
             lineStart = cut;
             while (lineStart < items.size() && IsSpace(items[lineStart].p.codepoint)) ++lineStart;
             lastBreak = lineStart;
@@ -160,7 +191,8 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
             const Item& it = line[i];
             const int pen = static_cast<int>(std::lround(it.p.x - x0));
             l.maxX = std::max(l.maxX, static_cast<int>(std::lround(it.p.x + it.p.advance - x0)));
-            const Font::Glyph& g = rasterise ? it.font->GetGlyph(it.p.codepoint) : it.font->Bounds(it.p.codepoint);
+            const Font::Glyph& g =
+                rasterise ? it.font->GetGlyph(it.p.codepoint) : it.font->Bounds(it.p.codepoint);
             if (g.w <= 0) continue;
             Glyph out1;
             out1.glyph = rasterise ? &g : nullptr;
@@ -168,7 +200,8 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
             out1.h = g.h;
             out1.x = pen + g.left;
             out1.y = baseline + g.top - g.h;
-            out1.run = static_cast<int>(std::upper_bound(runEnds.begin(), runEnds.end(), it.p.byte) - runEnds.begin());
+            out1.run = static_cast<int>(std::upper_bound(runEnds.begin(), runEnds.end(), it.p.byte) -
+                                        runEnds.begin());
             out1.run = std::min(out1.run, static_cast<int>(runEnds.size()) - 1);
             l.minX = std::min(l.minX, out1.x);
             l.maxX = std::max(l.maxX, out1.x + g.w);
@@ -210,9 +243,10 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
 const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, const TextStyle& style) {
     std::string key = std::string(style.font);
     key += '\x1f';
-    key += std::to_string(style.pixelSize) + ',' + std::to_string(static_cast<int>(std::floor(style.width))) + ',' +
-           std::to_string(static_cast<int>(std::floor(style.height))) + ',' + std::to_string(style.alignment) + ',' +
-           std::to_string(static_cast<int>(style.overflow)) + (style.multiLine ? "m" : "s");
+    key += std::to_string(style.pixelSize) + ',' + std::to_string(static_cast<int>(std::floor(style.width))) +
+           ',' + std::to_string(static_cast<int>(std::floor(style.height))) + ',' +
+           std::to_string(style.alignment) + ',' + std::to_string(static_cast<int>(style.overflow)) +
+           (style.multiLine ? "m" : "s");
     for (auto r : runs) {
         key += '\x1f';
         key += r;
@@ -222,9 +256,7 @@ const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, con
     if (cache.size() >= kCacheLimit) cache.clear();
 
     const float w = std::floor(style.width), h = std::floor(style.height);
-    auto fits = [&](const TextLayout& l) {
-        return (w < 1 || l.width <= w) && (h < 1 || l.height <= h);
-    };
+    auto fits = [&](const TextLayout& l) { return (w < 1 || l.width <= w) && (h < 1 || l.height <= h); };
     int size = style.pixelSize;
     if (style.overflow == TextOverflow::ShrinkContent) {
         const TextLayout probe = Build(runs, style, size, false);

@@ -46,7 +46,7 @@ public:
     int width = 0, height = 0;  // the laid-out text's extent
     int pixelSize = 0;          // after shrinking
     int lines = 0;
-    bool hasFont = false;       // false: no font loads at all
+    bool hasFont = false;  // false: no font loads at all
 
     static const TextLayout& Lay(const std::vector<std::string_view>& runs, const TextStyle& style);
     // Size of the text without a box (labels that follow their text, measuring).

@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 struct Look {
     const Image* image = nullptr;
@@ -61,8 +63,8 @@ public:
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               const std::array<uint8_t, 4>& c) {
         if (x1 <= x0 || y1 <= y0) return;
-        const uint32_t a = Vertex(x0, y0, u0, v0, c), b = Vertex(x1, y0, u1, v0, c), d = Vertex(x1, y1, u1, v1, c),
-                       e = Vertex(x0, y1, u0, v1, c);
+        const uint32_t a = Vertex(x0, y0, u0, v0, c), b = Vertex(x1, y0, u1, v0, c),
+                       d = Vertex(x1, y1, u1, v1, c), e = Vertex(x0, y1, u0, v1, c);
         Triangle(a, b, d);
         Triangle(a, d, e);
     }
@@ -79,14 +81,17 @@ struct SpriteFrame {
     float ScreenX(float fx) const { return rect.xMin() + fx * rect.width; }
     float ScreenY(float fy) const { return rect.yMin() + fy * rect.height; }
     float U(float fx) const { return (static_cast<float>(s->x) + fx * static_cast<float>(s->w)) / ImageW(); }
-    float V(float fy) const { return (static_cast<float>(s->y) + (1 - fy) * static_cast<float>(s->h)) / ImageH(); }
+    float V(float fy) const {
+        return (static_cast<float>(s->y) + (1 - fy) * static_cast<float>(s->h)) / ImageH();
+    }
     float ImageW() const { return static_cast<float>(std::max(1, s->image->width)); }
     float ImageH() const { return static_cast<float>(std::max(1, s->image->height)); }
 };
 
 void UnitQuad(Emitter& e, const SpriteFrame& f, float fx0, float fy0, float fx1, float fy1,
               const std::array<uint8_t, 4>& c) {
-    e.Quad(f.ScreenX(fx0), f.ScreenY(fy0), f.ScreenX(fx1), f.ScreenY(fy1), f.U(fx0), f.V(fy0), f.U(fx1), f.V(fy1), c);
+    e.Quad(f.ScreenX(fx0), f.ScreenY(fy0), f.ScreenX(fx1), f.ScreenY(fy1), f.U(fx0), f.V(fy0), f.U(fx1),
+           f.V(fy1), c);
 }
 
 // Nine quads: the borders keep their size (times the UI's scale), the middle stretches.
@@ -109,17 +114,21 @@ void Sliced(Emitter& e, const SpriteFrame& f, float pixelScale, const std::array
     const std::array<float, 4> ys{f.rect.yMin(), f.rect.yMin() + b, f.rect.yMax() - t, f.rect.yMax()};
     const float iw = f.ImageW(), ih = f.ImageH();
     const std::array<float, 4> us{static_cast<float>(s.x) / iw, static_cast<float>(s.x + s.left) / iw,
-                                  static_cast<float>(s.x + s.w - s.right) / iw, static_cast<float>(s.x + s.w) / iw};
+                                  static_cast<float>(s.x + s.w - s.right) / iw,
+                                  static_cast<float>(s.x + s.w) / iw};
     // v grows downwards in the picture while y grows upwards on screen.
-    const std::array<float, 4> vs{static_cast<float>(s.y + s.h) / ih, static_cast<float>(s.y + s.h - s.bottom) / ih,
+    const std::array<float, 4> vs{static_cast<float>(s.y + s.h) / ih,
+                                  static_cast<float>(s.y + s.h - s.bottom) / ih,
                                   static_cast<float>(s.y + s.top) / ih, static_cast<float>(s.y) / ih};
     for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) e.Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c);
+        for (int i = 0; i < 3; ++i)
+            e.Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c);
 }
 
 // A pie slice of the unit square seen from `pivot`, between two angles measured clockwise from straight
 // up, as a triangle fan through the square's corners that lie inside the slice.
-void Radial(Emitter& e, const SpriteFrame& f, Vec2 pivot, float from, float to, const std::array<uint8_t, 4>& c) {
+void Radial(Emitter& e, const SpriteFrame& f, Vec2 pivot, float from, float to,
+            const std::array<uint8_t, 4>& c) {
     auto exit = [&](float deg) {
         const float a = deg * std::numbers::pi_v<float> / 180.0f;
         const float dx = std::sin(a), dy = std::cos(a);
@@ -193,7 +202,9 @@ void Placeholder(Emitter& e, const Rect& r, bool clipped, const Rect& clip, cons
         }
 }
 
-std::array<uint8_t, 4> Rgba(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+std::array<uint8_t, 4> Rgba(const Color& c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
 
 void Sprite(Emitter& e, const UIDrawCommand& cmd) {
     const SpriteAtlas::Sprite& s = SpriteAtlas::Find(cmd.atlas).Get(cmd.spriteName);
@@ -252,7 +263,8 @@ void Label(Emitter& e, const UIDrawCommand& cmd, std::vector<std::string_view>& 
     const float boxH = std::max(0.0f, std::floor(cmd.rect.yMax()) - y0);
     if (boxW < 1 || boxH < 1 || cmd.fontSize < 1) return;
     const int raster = RasterSize(cmd);
-    const float k = static_cast<float>(cmd.fontSize) / static_cast<float>(raster);  // screen pixels per raster pixel
+    const float k =
+        static_cast<float>(cmd.fontSize) / static_cast<float>(raster);  // screen pixels per raster pixel
     TextStyle style;
     style.font = cmd.font;
     style.pixelSize = raster;
@@ -278,9 +290,9 @@ void Label(Emitter& e, const UIDrawCommand& cmd, std::vector<std::string_view>& 
         e.Begin({fg.page, cmd.clipped, cmd.clip, false, true});
         const float iw = static_cast<float>(fg.page->width), ih = static_cast<float>(fg.page->height);
         const float x = x0 + static_cast<float>(g.x) * k, y = y0 + static_cast<float>(g.y) * k;
-        e.Quad(x, y, x + static_cast<float>(fg.w) * k, y + static_cast<float>(fg.h) * k, static_cast<float>(fg.x) / iw,
-               static_cast<float>(fg.y + fg.h) / ih, static_cast<float>(fg.x + fg.w) / iw,
-               static_cast<float>(fg.y) / ih, Rgba(colour));
+        e.Quad(x, y, x + static_cast<float>(fg.w) * k, y + static_cast<float>(fg.h) * k,
+               static_cast<float>(fg.x) / iw, static_cast<float>(fg.y + fg.h) / ih,
+               static_cast<float>(fg.x + fg.w) / iw, static_cast<float>(fg.y) / ih, Rgba(colour));
     }
 }
 

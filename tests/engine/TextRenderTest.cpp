@@ -16,7 +16,9 @@ using namespace engine;
 
 namespace {
 
-std::filesystem::path DataDir() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+std::filesystem::path DataDir() {
+    return std::filesystem::path(__FILE__).parent_path() / "data";
+}
 
 // Fonts through the test data's Settings/fonts.json: the default is the installed CJK face, "Latin" is
 // Noto Sans, "Missing" names a face nobody has and "Broken" a file that is not a font.
@@ -78,7 +80,8 @@ bool Inside(const Box& g, const Rect& r) {
 
 // Rows of glyphs, top first, by their vertical centre.
 std::vector<std::vector<Box>> Lines(std::vector<Box> glyphs, float lineHeight) {
-    std::sort(glyphs.begin(), glyphs.end(), [](const Box& a, const Box& b) { return a.y0 + a.y1 > b.y0 + b.y1; });
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const Box& a, const Box& b) { return a.y0 + a.y1 > b.y0 + b.y1; });
     std::vector<std::vector<Box>> lines;
     for (const Box& g : glyphs) {
         const float mid = (g.y0 + g.y1) / 2;
@@ -115,7 +118,8 @@ TEST_F(TextRenderTest, LabelsInEveryLanguageStayInsideTheirRectangle) {
         const UiBatch b = Build({cmd});
         const auto glyphs = GlyphBoxes(b);
         EXPECT_GE(glyphs.size(), 4u) << c.text;
-        for (const Box& g : glyphs) EXPECT_TRUE(Inside(g, c.rect)) << c.text << " glyph at " << g.x0 << "," << g.y0;
+        for (const Box& g : glyphs)
+            EXPECT_TRUE(Inside(g, c.rect)) << c.text << " glyph at " << g.x0 << "," << g.y0;
         for (const UiDrawCall& call : b.calls) {
             EXPECT_TRUE(call.alphaOnly) << c.text;
             EXPECT_NE(call.image, nullptr) << c.text;
@@ -126,7 +130,8 @@ TEST_F(TextRenderTest, LabelsInEveryLanguageStayInsideTheirRectangle) {
 // A colour run colours exactly the glyphs of its span, and changing colour does not move the text.
 TEST_F(TextRenderTest, AColourRunColoursOnlyItsSpan) {
     const Rect r{0, 0, 400, 48};
-    const UiBatch marked = Build({Label({{"Pay ", Color::white()}, {"1,000", Color::red()}, {" won", Color::white()}}, r)});
+    const UiBatch marked =
+        Build({Label({{"Pay ", Color::white()}, {"1,000", Color::red()}, {" won", Color::white()}}, r)});
     const UiBatch plain = Build({Label("Pay 1,000 won", r)});
     const auto glyphs = GlyphBoxes(marked), same = GlyphBoxes(plain);
     ASSERT_EQ(glyphs.size(), 11u) << "spaces draw nothing";
@@ -178,7 +183,8 @@ TEST_F(TextRenderTest, WrappingAndAlignment) {
             }
         }
     }
-    // Korean keeps its words whole: every line of "가나다 라마바 사아자 ..." holds whole three-syllable words.
+    // Korean keeps its words whole: every line of "가나다 라마바 사아자 ..." holds whole three-syllable
+    // words.
     auto korean = Label("가나다 라마바 사아자 차카타 파하가", {0, 0, 150, 400});
     for (const auto& line : Lines(GlyphBoxes(Build({korean})), 26)) EXPECT_EQ(line.size() % 3, 0u);
     // "\n" always breaks.
@@ -204,7 +210,8 @@ TEST_F(TextRenderTest, OverflowShrinksOrClamps) {
 
 // The second build of the same frame rasterises no glyph and leaves every glyph page as it was.
 TEST_F(TextRenderTest, ASteadyFrameRasterisesNothing) {
-    const std::vector<UIDrawCommand> frame{Label("시작하기", {0, 0, 200, 48}), Label("Start 123", {0, 60, 200, 48}),
+    const std::vector<UIDrawCommand> frame{Label("시작하기", {0, 0, 200, 48}),
+                                           Label("Start 123", {0, 60, 200, 48}),
                                            Label("ゲーム", {0, 120, 200, 48}, 40)};
     RenderStats::Frame().glyphsRasterised = 0;
     const UiBatch first = Build(frame);
@@ -263,8 +270,9 @@ TEST_F(TextRenderTest, MissingOrBrokenFontsFallBackAndSaySoOnce) {
     for (const Case& c : cases) {
         FontLibrary::Get().Reset();
         LogCapture log;
-        const UiBatch b = Build({Label("Start", {0, 0, 200, 48}, 26, c.font), Label("Start", {0, 60, 200, 48}, 30, c.font),
-                                 Label("시작", {0, 120, 200, 48}, 26, c.font)});
+        const UiBatch b =
+            Build({Label("Start", {0, 0, 200, 48}, 26, c.font), Label("Start", {0, 60, 200, 48}, 30, c.font),
+                   Label("시작", {0, 120, 200, 48}, 26, c.font)});
         EXPECT_EQ(GlyphBoxes(b).size(), 12u) << c.font;
         EXPECT_EQ(log.lines().size(), 1u) << c.font;
         EXPECT_EQ(log.Count(c.level), 1) << c.font;

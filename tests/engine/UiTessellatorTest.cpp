@@ -14,7 +14,9 @@ using namespace engine;
 
 namespace {
 
-std::filesystem::path DataDir() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+std::filesystem::path DataDir() {
+    return std::filesystem::path(__FILE__).parent_path() / "data";
+}
 
 // Atlases and fonts come from the test data: UI/Atlas/Test (a 64x32 picture: "panel" 32x32 with 8-pixel
 // borders, "bar" 32x16, "dot" 16x16) and Settings/fonts.json.
@@ -64,7 +66,8 @@ std::vector<Quad> Quads(const UiBatch& b) {
 float TriangleArea(const UiBatch& b) {
     double area = 0;
     for (size_t i = 0; i + 2 < b.indices.size(); i += 3) {
-        const UiVertex &p = b.vertices[b.indices[i]], &q = b.vertices[b.indices[i + 1]], &r = b.vertices[b.indices[i + 2]];
+        const UiVertex &p = b.vertices[b.indices[i]], &q = b.vertices[b.indices[i + 1]],
+                       &r = b.vertices[b.indices[i + 2]];
         area += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2.0;
     }
     return static_cast<float>(area);
@@ -80,8 +83,8 @@ TEST_F(UiTessellatorTest, SlicedCornersKeepTheirPixelSize) {
         float pixelScale;
         float corner;  // expected corner size on screen
     };
-    for (const Case& c : {Case{{10, 20, 32, 32}, 1, 8}, Case{{10, 20, 300, 90}, 1, 8}, Case{{0, 0, 500, 40}, 2, 16},
-                          Case{{0, 0, 10, 10}, 1, 5}}) {
+    for (const Case& c : {Case{{10, 20, 32, 32}, 1, 8}, Case{{10, 20, 300, 90}, 1, 8},
+                          Case{{0, 0, 500, 40}, 2, 16}, Case{{0, 0, 10, 10}, 1, 5}}) {
         auto cmd = Sprite("panel", c.rect);
         cmd.spriteType = 1;
         cmd.pixelScale = c.pixelScale;
@@ -209,7 +212,8 @@ TEST_F(UiTessellatorTest, BadAtlasesAndSpritesDrawThePlaceholderAndSaySoOnce) {
     for (const Case& c : cases) {
         SpriteAtlas::Reset();
         LogCapture log;
-        const UiBatch b = Build({Sprite(c.sprite, {0, 0, 40, 40}, c.atlas), Sprite(c.sprite, {50, 0, 40, 40}, c.atlas)});
+        const UiBatch b =
+            Build({Sprite(c.sprite, {0, 0, 40, 40}, c.atlas), Sprite(c.sprite, {50, 0, 40, 40}, c.atlas)});
         ASSERT_EQ(log.Count(LogLevel::Error), 1) << c.atlas << "/" << c.sprite;
         EXPECT_TRUE(log.Contains(c.message)) << log.Texts(LogLevel::Error)[0];
         ASSERT_EQ(b.calls.size(), 1u);
