@@ -50,6 +50,8 @@ std::unique_ptr<Font> Font::Open(const std::string& file, int faceIndex, int pix
     f->hbFont_ = hb_font_create(f->face_);
     hb_font_set_scale(f->hbFont_, f->pixelSize_ * 64, f->pixelSize_ * 64);
     f->buffer_ = hb_buffer_create();
+    // Light hinting keeps the horizontal shapes as HarfBuzz measured them and only snaps heights.
+    TTF_SetFontHinting(f->ttf_, TTF_HINTING_LIGHT);
     f->ascent_ = TTF_FontAscent(f->ttf_);
     f->descent_ = -TTF_FontDescent(f->ttf_);
     f->lineHeight_ = std::max(TTF_FontLineSkip(f->ttf_), f->ascent_ + f->descent_);

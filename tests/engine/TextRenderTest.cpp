@@ -308,3 +308,15 @@ TEST_F(TextRenderTest, AScalingLabelRasterisesFewSizes) {
     for (int size = 30; size >= 1; --size) frame(size);  // and popping out again
     EXPECT_EQ(RenderStats::Frame().glyphsRasterised, 0);
 }
+
+// A damaged font settings file is named once and labels are still drawn with a font fontconfig offers.
+TEST_F(TextRenderTest, ADamagedSettingsFileIsNamedAndTextStillDraws) {
+    Resources::SetRoots({DataDir() / "BrokenSettings"});
+    FontLibrary::Get().Reset();
+    LogCapture log;
+    const auto glyphs =
+        GlyphBoxes(Build({Label("Start", {0, 0, 200, 48}), Label("Start", {0, 60, 200, 48}, 30)}));
+    EXPECT_EQ(glyphs.size(), 10u);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("BrokenSettings/Settings/fonts.json")) << log.Texts(LogLevel::Error)[0];
+}
