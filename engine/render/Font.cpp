@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -24,6 +27,29 @@ bool EnsureTtf(std::string* error) {
     return false;
 }
 
+// One HarfBuzz face per file and face index, shared by every size: the CJK collection is large.
+hb_face_t* SharedFace(const std::string& file, int faceIndex, std::string* error) {
+    using Face = std::unique_ptr<hb_face_t, decltype(&hb_face_destroy)>;
+    static std::map<std::pair<std::string, int>, Face> faces;
+    const auto key = std::make_pair(file, faceIndex);
+    auto it = faces.find(key);
+    if (it == faces.end()) {
+        hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.c_str());
+        if (!blob) {
+            if (error) *error = "cannot be read";
+            return nullptr;
+        }
+        Face face(hb_face_create(blob, static_cast<unsigned>(faceIndex)), &hb_face_destroy);
+        hb_blob_destroy(blob);  // the face keeps its own reference
+        if (hb_face_get_glyph_count(face.get()) == 0) {
+            if (error) *error = "has no glyphs";
+            return nullptr;
+        }
+        it = faces.emplace(key, std::move(face)).first;
+    }
+    return hb_face_reference(it->second.get());
+}
+
 }  // namespace
 
 std::unique_ptr<Font> Font::Open(const std::string& file, int faceIndex, int pixelSize, std::string* error) {
@@ -37,16 +63,8 @@ std::unique_ptr<Font> Font::Open(const std::string& file, int faceIndex, int pix
         if (error) *error = TTF_GetError();
         return nullptr;
     }
-    f->blob_ = hb_blob_create_from_file_or_fail(file.c_str());
-    if (!f->blob_) {
-        if (error) *error = "cannot be read";
-        return nullptr;
-    }
-    f->face_ = hb_face_create(f->blob_, static_cast<unsigned>(faceIndex));
-    if (hb_face_get_glyph_count(f->face_) == 0) {
-        if (error) *error = "has no glyphs";
-        return nullptr;
-    }
+    f->face_ = SharedFace(file, faceIndex, error);
+    if (!f->face_) return nullptr;
     f->hbFont_ = hb_font_create(f->face_);
     hb_font_set_scale(f->hbFont_, f->pixelSize_ * 64, f->pixelSize_ * 64);
     f->buffer_ = hb_buffer_create();
@@ -62,7 +80,6 @@ Font::~Font() {
     if (buffer_) hb_buffer_destroy(buffer_);
     if (hbFont_) hb_font_destroy(hbFont_);
     if (face_) hb_face_destroy(face_);
-    if (blob_) hb_blob_destroy(blob_);
     if (ttf_) TTF_CloseFont(ttf_);
 }
 

@@ -9,7 +9,6 @@
 #include "engine/render/UiBatch.h"
 
 typedef struct _TTF_Font TTF_Font;
-struct hb_blob_t;
 struct hb_face_t;
 struct hb_font_t;
 struct hb_buffer_t;
@@ -77,7 +76,6 @@ private:
     std::string file_;
     int pixelSize_ = 0, ascent_ = 0, descent_ = 0, lineHeight_ = 0;
     TTF_Font* ttf_ = nullptr;
-    hb_blob_t* blob_ = nullptr;
     hb_face_t* face_ = nullptr;
     hb_font_t* hbFont_ = nullptr;
     hb_buffer_t* buffer_ = nullptr;
