@@ -246,7 +246,7 @@ const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, con
     key += std::to_string(style.pixelSize) + ',' + std::to_string(static_cast<int>(std::floor(style.width))) +
            ',' + std::to_string(static_cast<int>(std::floor(style.height))) + ',' +
            std::to_string(style.alignment) + ',' + std::to_string(static_cast<int>(style.overflow)) +
-           (style.multiLine ? "m" : "s");
+           (style.multiLine ? "m" : "s") + (style.coarse ? "c" : "");
     for (auto r : runs) {
         key += '\x1f';
         key += r;
@@ -274,6 +274,12 @@ const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, con
                 }
             }
         }
+        if (style.coarse)
+            for (int step : {256, 192, 128, 96, 64, 48, 32, 24, 16, 12, 8})
+                if (step <= size) {
+                    size = step;
+                    break;
+                }
     }
     TextLayout t = Build(runs, style, size, true);
     return cache.emplace(std::move(key), std::move(t)).first->second;

@@ -32,6 +32,7 @@ struct TextStyle {
     int alignment = 1;            // 0 left, 1 centre, 2 right
     TextOverflow overflow = TextOverflow::ShrinkContent;
     bool multiLine = true;
+    bool coarse = false;  // shrink only to a few sizes (8, 12, 16, 24, 32, 48, ...), for text being scaled
 };
 
 class TextLayout {

@@ -228,18 +228,29 @@ void Sprite(Emitter& e, const UIDrawCommand& cmd) {
     }
 }
 
-// The size a label's glyphs are rasterised at. A label whose size changes from frame to frame is being
-// scaled (a window popping in): it keeps the size it last held still, or a coarse step when it has none,
-// and its quads are scaled instead, so a tween rasterises a handful of sizes rather than every one it
-// passes. Labels without a path (tests, tools) always use their exact size.
-int RasterSize(const UIDrawCommand& cmd) {
+constexpr int kSteps[] = {8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256};
+
+// How a label is laid out this frame. A label whose size changes from frame to frame is being scaled (a
+// window popping in): it is drawn as the layout it had when it last held still, scaled, or, before it
+// has ever held still, at a coarse step of sizes; so a tween rasterises a handful of sizes rather than
+// every one it passes. Labels without a path (tests, tools) always use their exact size.
+struct TextFrame {
+    int pixelSize;
+    float width, height;  // the box the layout fills, in raster pixels
+    float scale;          // screen pixels per raster pixel
+    bool coarse;          // shrink only to the coarse steps
+};
+
+TextFrame FrameFor(const UIDrawCommand& cmd, float boxW, float boxH) {
     struct History {
         int last = 0, steady = 0, stillFor = 0;
+        float steadyW = 0, steadyH = 0;
         bool changed = false;
     };
     constexpr int kStillFrames = 8;  // a slow tween can repeat a size for a frame or two
     static std::unordered_map<std::string, History> histories;
-    if (cmd.objectPath.empty()) return cmd.fontSize;
+    const TextFrame exact{cmd.fontSize, boxW, boxH, 1, false};
+    if (cmd.objectPath.empty()) return exact;
     History& h = histories[cmd.objectPath];
     if (cmd.fontSize == h.last) {
         ++h.stillFor;
@@ -248,12 +259,21 @@ int RasterSize(const UIDrawCommand& cmd) {
         h.stillFor = 0;
         h.last = cmd.fontSize;
     }
-    if (h.stillFor >= kStillFrames) h.steady = cmd.fontSize;
-    if (!h.changed || cmd.fontSize == h.steady) return cmd.fontSize;
-    if (h.steady > 0) return h.steady;
-    for (int step : {8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256})
-        if (step >= cmd.fontSize) return step;
-    return 256;
+    if (h.stillFor >= kStillFrames) {
+        h.steady = cmd.fontSize;
+        h.steadyW = boxW;
+        h.steadyH = boxH;
+    }
+    if (!h.changed || (cmd.fontSize == h.steady && boxW == h.steadyW)) return exact;
+    if (h.steady > 0 && h.steadyW >= 1) return {h.steady, h.steadyW, h.steadyH, boxW / h.steadyW, false};
+    int step = kSteps[std::size(kSteps) - 1];
+    for (int s : kSteps)
+        if (s >= cmd.fontSize) {
+            step = s;
+            break;
+        }
+    const float k = static_cast<float>(cmd.fontSize) / static_cast<float>(step);
+    return {step, std::floor(boxW / k), std::floor(boxH / k), k, true};
 }
 
 void Label(Emitter& e, const UIDrawCommand& cmd, std::vector<std::string_view>& texts) {
@@ -262,17 +282,17 @@ void Label(Emitter& e, const UIDrawCommand& cmd, std::vector<std::string_view>& 
     const float boxW = std::max(0.0f, std::floor(cmd.rect.xMax()) - x0);
     const float boxH = std::max(0.0f, std::floor(cmd.rect.yMax()) - y0);
     if (boxW < 1 || boxH < 1 || cmd.fontSize < 1) return;
-    const int raster = RasterSize(cmd);
-    const float k =
-        static_cast<float>(cmd.fontSize) / static_cast<float>(raster);  // screen pixels per raster pixel
+    const TextFrame frame = FrameFor(cmd, boxW, boxH);
+    const float k = frame.scale;
     TextStyle style;
     style.font = cmd.font;
-    style.pixelSize = raster;
-    style.width = k == 1 ? boxW : std::floor(boxW / k);
-    style.height = k == 1 ? boxH : std::floor(boxH / k);
+    style.pixelSize = frame.pixelSize;
+    style.width = frame.width;
+    style.height = frame.height;
     style.alignment = cmd.alignment;
     style.overflow = static_cast<TextOverflow>(std::clamp(cmd.overflow, 0, 3));
     style.multiLine = cmd.multiLine;
+    style.coarse = frame.coarse;
     texts.clear();
     if (cmd.runs.empty())
         texts.push_back(cmd.text);
