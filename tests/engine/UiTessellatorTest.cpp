@@ -227,3 +227,26 @@ TEST_F(UiTessellatorTest, BadAtlasesAndSpritesDrawThePlaceholderAndSaySoOnce) {
         colours.insert({checker.rgba[i], checker.rgba[i + 1], checker.rgba[i + 2], checker.rgba[i + 3]});
     EXPECT_EQ(colours, (std::set<std::vector<uint8_t>>{{255, 0, 255, 255}, {0, 0, 0, 255}}));
 }
+
+// The atlas picture is read through the real image loader as RGBA rows from the top: the panel's corner
+// is red, its edge green, its middle blue, and the "bar" beside it yellow.
+TEST_F(UiTessellatorTest, AtlasPixelsAreReadTopRowFirst) {
+    const SpriteAtlas& atlas = SpriteAtlas::Find("Test");
+    ASSERT_TRUE(atlas.loaded());
+    const Image& im = atlas.image();
+    ASSERT_EQ(im.width, 64);
+    ASSERT_EQ(im.height, 32);
+    auto at = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * im.width + x) * 4;
+        return std::vector<int>{im.rgba[i], im.rgba[i + 1], im.rgba[i + 2], im.rgba[i + 3]};
+    };
+    EXPECT_EQ(at(1, 1), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(at(16, 2), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(at(16, 16), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(at(40, 4), (std::vector<int>{255, 255, 0, 255}));
+    EXPECT_EQ(at(60, 28), (std::vector<int>{0, 0, 0, 0}));
+    const auto& panel = atlas.Get("panel");
+    EXPECT_EQ((std::vector<int>{panel.x, panel.y, panel.w, panel.h, panel.left, panel.bottom, panel.right,
+                                panel.top}),
+              (std::vector<int>{0, 0, 32, 32, 8, 8, 8, 8}));
+}
