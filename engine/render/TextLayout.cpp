@@ -104,6 +104,7 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
                              bool rasterise) {
     TextLayout out;
     out.pixelSize = pixelSize;
+    if (runs.empty()) return out;
     FontLibrary& library = FontLibrary::Get();
     Font* font = library.Find(style.font, pixelSize);
     if (!font) return out;
@@ -126,6 +127,8 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
     for (size_t start = 0; start <= text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
+        const size_t after = end + 1;
+        if (end > start && text[end - 1] == '\r') --end;  // text edited on Windows
         // Shape the paragraph in stretches of one font each.
         items.clear();
         float pen = 0;
@@ -169,7 +172,7 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
             if (lineStart >= items.size()) break;
         }
         lines.emplace_back(items.begin() + static_cast<long>(std::min(lineStart, items.size())), items.end());
-        start = end + 1;
+        start = after;
     }
 
     // Place lines: y up, the first line's top at 0.

@@ -187,8 +187,11 @@ TEST_F(TextRenderTest, WrappingAndAlignment) {
     // words.
     auto korean = Label("가나다 라마바 사아자 차카타 파하가", {0, 0, 150, 400});
     for (const auto& line : Lines(GlyphBoxes(Build({korean})), 26)) EXPECT_EQ(line.size() % 3, 0u);
-    // "\n" always breaks.
+    // "\n" always breaks, "\r\n" too, and the "\r" draws nothing.
     EXPECT_EQ(Lines(GlyphBoxes(Build({Label("A\nB\nC", {0, 0, 400, 400})})), 26).size(), 3u);
+    const auto crlf = GlyphBoxes(Build({Label("A\r\nB\r\nC", {0, 0, 400, 400})}));
+    EXPECT_EQ(crlf.size(), 3u);
+    EXPECT_EQ(Lines(crlf, 26).size(), 3u);
 }
 
 // Text too big for its label shrinks by default, is cut off when clamped, and keeps its size otherwise.
