@@ -122,7 +122,7 @@ FontLibrary::Source FontLibrary::Locate(const std::string& name, const std::stri
             s.file = p->string();
             s.ok = true;
         } else if (!quiet) {
-            Log::Warning("fonts: \"{}\" wants {}, which is not there; using the fallback font", name, value);
+            Log::Error("{}: not found (font \"{}\"); drawing it with the fallback font", value, name);
         }
         return s;
     }

@@ -23,8 +23,8 @@ namespace engine {
 //
 // Rules worth knowing before touching it:
 // - A name whose font is not installed or does not open falls back to "fallback", then to whatever
-//   fontconfig offers, and says so once per name: a warning when it is not installed, an error naming
-//   the file when the file is damaged. A name the settings lack is the default, also said once.
+//   fontconfig offers, and says so once: a warning when the face is not installed, an error naming the
+//   file when a font file is missing or damaged. A name the settings lack is the default, also said once.
 // - Fonts load without a window (the font library needs no video), so headless runs measure for real.
 // - Fonts live until Reset; Reset also drops every cached text layout that points into them.
 class FontLibrary {

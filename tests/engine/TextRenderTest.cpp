@@ -268,6 +268,7 @@ TEST_F(TextRenderTest, MissingOrBrokenFontsFallBackAndSaySoOnce) {
     const Case cases[] = {
         {"Missing", LogLevel::Warning, "\"Desk Raid Nonexistent Face\", which is not installed"},
         {"Broken", LogLevel::Error, "Fonts/Broken.ttf"},
+        {"Gone", LogLevel::Error, "Fonts/Nowhere.ttf: not found"},
         {"NoSuchName", LogLevel::Warning, "names no font \"NoSuchName\""},
     };
     for (const Case& c : cases) {
