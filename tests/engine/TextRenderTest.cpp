@@ -252,7 +252,6 @@ TEST_F(TextRenderTest, LabelsMeasureWithRealMetrics) {
     para.width = 150;
     para.overflow = TextOverflow::ResizeHeight;
     para.SetText("Collect every salary before the clock runs out");
-    para.Update();
     EXPECT_EQ(para.width, 150);
     EXPECT_GT(para.height, 3 * 26);
 }
