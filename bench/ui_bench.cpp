@@ -47,6 +47,25 @@ void BM_UiLobby(benchmark::State& state) {
 }
 BENCHMARK(BM_UiLobby)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
+// The tessellation alone, on the lobby's draw list of one frame, built again and again.
+void BM_UiBatchOnlyLobby(benchmark::State& state) {
+    scenario::ScenarioHarness h(7);
+    h.StartGame();
+    h.Step(120);
+    std::vector<engine::UIDrawCommand> commands;
+    engine::UIDrawList::Collect(commands);
+    engine::UiBatch batch;
+    engine::BuildUiBatch(commands, batch);
+    engine::RenderStats::Frame().glyphsRasterised = 0;
+    for (auto _ : state) {
+        batch.Clear();
+        engine::BuildUiBatch(commands, batch);
+    }
+    state.counters["glyphs_rasterised"] = engine::RenderStats::Frame().glyphsRasterised;
+    state.counters["vertices"] = static_cast<double>(batch.vertices.size());
+}
+BENCHMARK(BM_UiBatchOnlyLobby)->Unit(benchmark::kMicrosecond);
+
 // The HUD of the last stage while the clock runs: time and salary labels change as it plays.
 void BM_UiHudInPlay(benchmark::State& state) {
     scenario::ScenarioHarness h(7);
