@@ -1,8 +1,11 @@
 #include "engine/render/TextLayout.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/render/FontLibrary.h"
@@ -244,12 +247,14 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
 }
 
 const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, const TextStyle& style) {
-    std::string key = std::string(style.font);
-    key += '\x1f';
-    key += std::to_string(style.pixelSize) + ',' + std::to_string(static_cast<int>(std::floor(style.width))) +
-           ',' + std::to_string(static_cast<int>(std::floor(style.height))) + ',' +
-           std::to_string(style.alignment) + ',' + std::to_string(static_cast<int>(style.overflow)) +
-           (style.multiLine ? "m" : "s") + (style.coarse ? "c" : "");
+    // One key buffer, reused: looking up a cached layout in a steady frame allocates nothing.
+    static std::string key;
+    key.clear();
+    key += style.font;
+    fmt::format_to(std::back_inserter(key), "\x1f{},{},{},{},{}{}{}", style.pixelSize,
+                   static_cast<int>(std::floor(style.width)), static_cast<int>(std::floor(style.height)),
+                   style.alignment, static_cast<int>(style.overflow), style.multiLine ? 'm' : 's',
+                   style.coarse ? "c" : "");
     for (auto r : runs) {
         key += '\x1f';
         key += r;
@@ -285,7 +290,7 @@ const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, con
                 }
     }
     TextLayout t = Build(runs, style, size, true);
-    return cache.emplace(std::move(key), std::move(t)).first->second;
+    return cache.emplace(key, std::move(t)).first->second;
 }
 
 const TextLayout& TextLayout::Measure(std::string_view text, const TextStyle& style) {
