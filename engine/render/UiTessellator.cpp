@@ -162,8 +162,8 @@ void Radial(Emitter& e, const SpriteFrame& f, Vec2 pivot, float from, float to,
 
 void Filled(Emitter& e, const SpriteFrame& f, int direction, bool invert, float amount,
             const std::array<uint8_t, 4>& c) {
-    amount = std::clamp(amount, 0.0f, 1.0f);
-    if (amount <= 0) return;
+    if (!(amount > 0)) return;  // nothing, and not a NaN either
+    amount = std::min(amount, 1.0f);
     switch (direction) {
         case 0:  // horizontal, from the left
             invert ? UnitQuad(e, f, 1 - amount, 0, 1, 1, c) : UnitQuad(e, f, 0, 0, amount, 1, c);
