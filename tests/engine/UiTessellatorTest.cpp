@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -112,7 +113,6 @@ TEST_F(UiTessellatorTest, SlicedCornersKeepTheirPixelSize) {
 // A fill covers its amount of the rectangle, on the side its direction says, for every kind of fill.
 TEST_F(UiTessellatorTest, FillsCoverTheirAmountOnTheRightSide) {
     const Rect r{100, 50, 200, 80};
-    const Vec2 centre = r.center();
     struct Case {
         int direction;
         bool invert;
@@ -168,12 +168,14 @@ TEST_F(UiTessellatorTest, FillsCoverTheirAmountOnTheRightSide) {
             EXPECT_NEAR(v.v, 0.5f * (1 - (v.y - r.yMin()) / r.height), 1e-4f) << what;
         }
     }
-    (void)centre;
-    auto empty = Sprite("bar", r);
-    empty.spriteType = 2;
-    empty.fillDirection = 4;
-    empty.fillAmount = 0;
-    EXPECT_TRUE(Build({empty}).indices.empty()) << "an empty fill draws nothing";
+    for (float amount : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()})
+        for (int direction = 0; direction <= 4; ++direction) {
+            auto empty = Sprite("bar", r);
+            empty.spriteType = 2;
+            empty.fillDirection = direction;
+            empty.fillAmount = amount;
+            EXPECT_TRUE(Build({empty}).indices.empty()) << "an empty fill draws nothing: " << amount;
+        }
 }
 
 // Tint, alpha, the grey look and clipping reach the batch; neighbours with one look share one call.
