@@ -44,6 +44,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    StructureChanged();
     SceneManager::Register(raw);
     // Inside a construction scope Activated only queues the component; it wakes when the scope closes.
     if (activeInHierarchy_) SceneManager::Activated(raw);

@@ -59,6 +59,7 @@ void SceneManager::Register(Component* c) {
 }
 
 void SceneManager::Unregister(Component* c) {
+    GameObject::StructureChanged();  // a freed component must not stay in anyone's look-ups
     auto& s = S();
     if (c->listIndex_ < s.components.size() && s.components[c->listIndex_] == c) {
         s.components[c->listIndex_] = nullptr;
@@ -154,6 +155,7 @@ void SceneManager::QueueDestroy(Object* obj, float delay) {
             return;
         }
         c->destroyed_ = true;
+        GameObject::StructureChanged();
     }
     s.destroyQueue.emplace_back(obj->slotIndex(), obj->slotGeneration());
 }
@@ -172,6 +174,7 @@ void SceneManager::DestroyObjectNow(GameObject* obj) {
         g->destroyed_ = true;
         for (auto& c : g->components_) comps.emplace_back(c.get());
     }
+    GameObject::StructureChanged();
     for (auto& r : comps)
         if (Component* c = r.Get()) {
             c->destroyed_ = true;

@@ -188,3 +188,42 @@ TEST_F(SceneTest, LookAtAndTranslate) {
 }
 
 }  // namespace
+
+namespace {
+class Marker : public Component {};
+class SpecialMarker : public Marker {};
+}  // namespace
+
+// Look-ups are remembered between calls, so every change they depend on must show at once: a component
+// added, one queued for destruction and one freed, a base type found through a subclass, and a new parent.
+TEST_F(SceneTest, RememberedLookupsFollowEveryChangeAtOnce) {
+    auto* top = GameObject::Create("top");
+    auto* mid = GameObject::Create("mid", top->transform());
+    auto* leaf = GameObject::Create("leaf", mid->transform());
+    auto* other = GameObject::Create("other");
+    EXPECT_EQ(leaf->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), nullptr);
+
+    auto* topMarker = top->AddComponent<Marker>();
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), topMarker);
+    Marker* midMarker = mid->AddComponent<SpecialMarker>();
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), midMarker);  // the nearest, through its subclass
+    EXPECT_EQ(mid->GetComponent<SpecialMarker>(), midMarker);
+
+    auto* leafMarker = leaf->AddComponent<Marker>();
+    EXPECT_EQ(leaf->GetComponent<Marker>(), leafMarker);
+    Destroy(leafMarker);
+    EXPECT_EQ(leaf->GetComponent<Marker>(), nullptr);  // dying counts as gone within the frame
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), midMarker);
+
+    Destroy(midMarker);
+    loop.Frame(1.0f / 60);  // both freed
+    EXPECT_EQ(mid->GetComponent<SpecialMarker>(), nullptr);
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), topMarker);
+
+    auto* otherMarker = other->AddComponent<Marker>();
+    leaf->transform()->SetParent(other->transform());
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), otherMarker);
+    leaf->transform()->SetParent(nullptr);
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), nullptr);
+}
