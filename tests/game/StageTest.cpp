@@ -382,8 +382,11 @@ class EventDrawTest : public StageTest {
 protected:
     void WriteEventOffice(int coworkers) {
         std::vector<std::string> points{Point("Mine", "Employee", "Front", "Player")};
-        for (int i = 0; i < coworkers; ++i)
-            points.push_back(Point("C" + std::to_string(i), "Employee", "Front", "NpcF00"));
+        for (int i = 0; i < coworkers; ++i) {
+            std::string name = "C";  // not "C" + ...: GCC 12 warns of a false overlap at -O3
+            name += std::to_string(i);
+            points.push_back(Point(name, "Employee", "Front", "NpcF00"));
+        }
         WriteLayout("Office", points);
     }
 };
