@@ -1,7 +1,9 @@
 #include "engine/scene/GameObject.h"
 
 #include "engine/routine/Scheduler.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 

@@ -145,8 +145,6 @@ GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& 
 
 }  // namespace engine
 
-#include "engine/scene/Transform.h"
-
 namespace engine {
 
 template <typename T>

@@ -7,7 +7,9 @@
 #include "engine/core/Time.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 

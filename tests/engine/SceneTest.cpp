@@ -7,8 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/scene/AutoDestroy.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 
 using namespace engine;
 

@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/nav/Pathfinder.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "game/stage/DeskFSM.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/NpcFSM.h"
