@@ -176,10 +176,10 @@ void SceneManager::DestroyObjectNow(GameObject* obj) {
         g->destroyed_ = true;
         for (auto& c : g->components_) comps.emplace_back(c.get());
     }
-    GameObject::StructureChanged();
     for (auto& r : comps)
         if (Component* c = r.Get()) {
             c->destroyed_ = true;
+            GameObject::StructureChanged();  // before OnDisable, which may look components up
             Scheduler::StopAll(c);
             Deactivated(c);
         }

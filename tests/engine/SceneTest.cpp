@@ -229,3 +229,24 @@ TEST_F(SceneTest, RememberedLookupsFollowEveryChangeAtOnce) {
     leaf->transform()->SetParent(nullptr);
     EXPECT_EQ(leaf->GetComponentInParent<Marker>(), nullptr);
 }
+
+namespace {
+// Looks up a Marker on its own object when switched off, as clean-up code does.
+class MarkerWatcher : public Component {
+public:
+    std::string id;
+    void OnDisable() override { journal.push_back(id + (GetComponent<Marker>() ? " sees" : " misses")); }
+};
+}  // namespace
+
+// While an object is torn down, each component counts as gone from the moment its own turn comes, even
+// for a look-up remembered a moment earlier.
+TEST_F(SceneTest, LookupsDuringTeardownSeeEachComponentGoInTurn) {
+    auto* g = GameObject::Create("g");
+    g->AddComponent<MarkerWatcher>()->id = "before";  // switched off before the marker
+    g->AddComponent<Marker>();
+    g->AddComponent<MarkerWatcher>()->id = "after";
+    Destroy(g);
+    loop.Frame(1.0f / 60);
+    EXPECT_EQ(journal, (std::vector<std::string>{"before sees", "after misses"}));
+}
