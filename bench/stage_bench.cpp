@@ -11,7 +11,9 @@
 
 namespace {
 
-bool ClockRunning(const scenario::ScenarioHarness& h) { return h.Manager() && h.Manager()->IsTimer; }
+bool ClockRunning(const scenario::ScenarioHarness& h) {
+    return h.Manager() && h.Manager()->IsTimer;
+}
 
 void BM_StageFrameWithChase(benchmark::State& state) {
     scenario::ScenarioHarness h(7);

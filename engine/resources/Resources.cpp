@@ -101,9 +101,10 @@ std::string Resources::MissingContent(const std::vector<std::string_view>& paths
     for (std::string_view p : paths)
         if (!Exists(p)) missing += (missing.empty() ? "" : ", ") + std::string(p);
     if (missing.empty()) return {};
-    return fmt::format("game content missing: {} (looked in {}; an installed game keeps it in "
-                       "<prefix>/{}, and DESKRAID_ASSETS names other folders)",
-                       missing, RootList(), DESKRAID_INSTALLED_ASSETS_DIR);
+    return fmt::format(
+        "game content missing: {} (looked in {}; an installed game keeps it in "
+        "<prefix>/{}, and DESKRAID_ASSETS names other folders)",
+        missing, RootList(), DESKRAID_INSTALLED_ASSETS_DIR);
 }
 
 std::optional<fs::path> Resources::Locate(std::string_view file) {

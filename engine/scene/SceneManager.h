@@ -73,7 +73,8 @@ private:
 template <typename T>
 T* FindObjectOfType() {
     for (Component* c : SceneManager::AllComponents())
-        if (auto* t = dynamic_cast<T*>(c); t && !t->destroyed() && t->gameObject()->activeInHierarchy()) return t;
+        if (auto* t = dynamic_cast<T*>(c); t && !t->destroyed() && t->gameObject()->activeInHierarchy())
+            return t;
     return nullptr;
 }
 

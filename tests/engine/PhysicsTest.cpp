@@ -453,24 +453,43 @@ TEST(CollisionShapeTest, PenetrationPushesOutTheShortWay) {
 // Shapes are kept from step to step and worked out again only for what moved; every kind of change
 // must still reach the next step: a parent moved, turned or scaled, a new parent, a shape field edited.
 TEST_F(PhysicsTest, EveryWayOfMovingAColliderReachesTheNextStep) {
-    using Change = std::function<void(GameObject* holder, GameObject* zone)>;
+    using Change = std::function<void(GameObject * holder, GameObject * zone)>;
     struct Case {
         const char* what;
         Vec3 zoneLocal;  // the zone's place under its holder, away from the ball at (5, 0, 0)
         Change change;
     };
     const Case cases[] = {
-        {"parent moved", {}, [](GameObject* h, GameObject*) { h->transform()->SetPosition({5, 0, 0}); }},
-        {"parent turned", {0, 0, 5}, [](GameObject* h, GameObject*) { h->transform()->SetRotation(Quat::Yaw(90)); }},
-        {"parent scaled", {}, [](GameObject* h, GameObject*) { h->transform()->SetLocalScale({9, 9, 9}); }},
-        {"new parent", {},
+        {"parent moved",
+         {},
+         [](GameObject* h, GameObject*) {
+             h->transform()->SetPosition({5, 0, 0});
+         }},
+        {"parent turned",
+         {0, 0, 5},
+         [](GameObject* h, GameObject*) { h->transform()->SetRotation(Quat::Yaw(90)); }},
+        {"parent scaled",
+         {},
+         [](GameObject* h, GameObject*) {
+             h->transform()->SetLocalScale({9, 9, 9});
+         }},
+        {"new parent",
+         {},
          [](GameObject*, GameObject* zone) {
              auto* far = GameObject::Create("Far");
              far->transform()->SetPosition({5, 0, 0});
              zone->transform()->SetParent(far->transform(), false);
          }},
-        {"size edited", {}, [](GameObject*, GameObject* z) { z->GetComponent<BoxCollider>()->size = {9, 1, 1}; }},
-        {"centre edited", {}, [](GameObject*, GameObject* z) { z->GetComponent<BoxCollider>()->center = {5, 0, 0}; }},
+        {"size edited",
+         {},
+         [](GameObject*, GameObject* z) {
+             z->GetComponent<BoxCollider>()->size = {9, 1, 1};
+         }},
+        {"centre edited",
+         {},
+         [](GameObject*, GameObject* z) {
+             z->GetComponent<BoxCollider>()->center = {5, 0, 0};
+         }},
     };
     for (const Case& c : cases) {
         FrameLoop::ResetWorld();

@@ -67,11 +67,14 @@ struct EnumInfo {
     std::optional<int32_t> (*parse)(std::string_view);
     bool (*defined)(int32_t);
 };
-void PrintTo(const EnumInfo& info, std::ostream* os) { *os << info.type; }
+void PrintTo(const EnumInfo& info, std::ostream* os) {
+    *os << info.type;
+}
 
 template <class E>
 EnumInfo Describe(const char* type) {
-    static_assert(std::is_same_v<std::underlying_type_t<E>, int32_t>, "every game enumeration is 32-bit signed");
+    static_assert(std::is_same_v<std::underlying_type_t<E>, int32_t>,
+                  "every game enumeration is 32-bit signed");
     // A constant expression too, so tables can be checked at compile time.
     static_assert(!EnumName(EnumTable<E>::entries[0].value).empty());
     EnumInfo info{type,
@@ -90,17 +93,21 @@ EnumInfo Describe(const char* type) {
 
 #define DESCRIBE(E) Describe<E>(#E)
 const std::vector<EnumInfo> kAllEnums{
-    DESCRIBE(eLanguageType),    DESCRIBE(eReview),      DESCRIBE(eItemType),     DESCRIBE(eBuyType),
-    DESCRIBE(eItemStringIndex), DESCRIBE(eSkillGroup),  DESCRIBE(eSkillType),    DESCRIBE(eAchievementType),
-    DESCRIBE(eEventType),       DESCRIBE(eSoundStateType), DESCRIBE(eMessageType), DESCRIBE(eMessageResultType),
-    DESCRIBE(eDeskType),        DESCRIBE(eDeskDirection), DESCRIBE(eNPCType),    DESCRIBE(eUIWindowType),
-    DESCRIBE(eUIWindowMsg),     DESCRIBE(eBGMType),     DESCRIBE(eSoundType),    DESCRIBE(PlayerState),
-    DESCRIBE(EnemyState),       DESCRIBE(NpcState)};
+    DESCRIBE(eLanguageType),   DESCRIBE(eReview),          DESCRIBE(eItemType),
+    DESCRIBE(eBuyType),        DESCRIBE(eItemStringIndex), DESCRIBE(eSkillGroup),
+    DESCRIBE(eSkillType),      DESCRIBE(eAchievementType), DESCRIBE(eEventType),
+    DESCRIBE(eSoundStateType), DESCRIBE(eMessageType),     DESCRIBE(eMessageResultType),
+    DESCRIBE(eDeskType),       DESCRIBE(eDeskDirection),   DESCRIBE(eNPCType),
+    DESCRIBE(eUIWindowType),   DESCRIBE(eUIWindowMsg),     DESCRIBE(eBGMType),
+    DESCRIBE(eSoundType),      DESCRIBE(PlayerState),      DESCRIBE(EnemyState),
+    DESCRIBE(NpcState)};
 #undef DESCRIBE
 
 class EnumReflectionTest : public ::testing::TestWithParam<EnumInfo> {};
 INSTANTIATE_TEST_SUITE_P(EveryEnum, EnumReflectionTest, ::testing::ValuesIn(kAllEnums),
-                         [](const ::testing::TestParamInfo<EnumInfo>& i) { return std::string(i.param.type); });
+                         [](const ::testing::TestParamInfo<EnumInfo>& i) {
+                             return std::string(i.param.type);
+                         });
 
 TEST_P(EnumReflectionTest, EveryEntryRoundTrips) {
     const EnumInfo& e = GetParam();

@@ -26,7 +26,9 @@ float RoundRect(float x, float y, float cx, float cy, float hw, float hh, float 
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-float Circle(float x, float y, float cx, float cy, float radius) { return std::hypot(x - cx, y - cy) - radius; }
+float Circle(float x, float y, float cx, float cy, float radius) {
+    return std::hypot(x - cx, y - cy) - radius;
+}
 
 // Paints layer over base where the distance is negative.
 void Over(Rgba& base, float distance, Rgba layer) {
@@ -39,14 +41,14 @@ void Over(Rgba& base, float distance, Rgba layer) {
 // The icon in unit coordinates: x right, y down, 0..1.
 Rgba Shade(float x, float y) {
     Rgba c{0, 0, 0, 0};
-    Over(c, RoundRect(x, y, 0.5f, 0.5f, 0.46f, 0.46f, 0.12f), {0.18f, 0.42f, 0.69f, 1});  // tile
-    Over(c, RoundRect(x, y, 0.5f, 0.72f, 0.34f, 0.05f, 0.02f), {0.55f, 0.36f, 0.20f, 1});  // desk top
+    Over(c, RoundRect(x, y, 0.5f, 0.5f, 0.46f, 0.46f, 0.12f), {0.18f, 0.42f, 0.69f, 1});    // tile
+    Over(c, RoundRect(x, y, 0.5f, 0.72f, 0.34f, 0.05f, 0.02f), {0.55f, 0.36f, 0.20f, 1});   // desk top
     Over(c, RoundRect(x, y, 0.24f, 0.84f, 0.04f, 0.08f, 0.01f), {0.42f, 0.27f, 0.15f, 1});  // legs
     Over(c, RoundRect(x, y, 0.76f, 0.84f, 0.04f, 0.08f, 0.01f), {0.42f, 0.27f, 0.15f, 1});
     Over(c, RoundRect(x, y, 0.62f, 0.6f, 0.12f, 0.07f, 0.015f), {0.85f, 0.88f, 0.92f, 1});  // monitor
     Over(c, RoundRect(x, y, 0.62f, 0.6f, 0.10f, 0.05f, 0.01f), {0.20f, 0.24f, 0.30f, 1});
-    Over(c, Circle(x, y, 0.36f, 0.36f, 0.19f), {0.78f, 0.55f, 0.08f, 1});  // coin rim
-    Over(c, Circle(x, y, 0.36f, 0.36f, 0.15f), {0.98f, 0.78f, 0.18f, 1});  // coin face
+    Over(c, Circle(x, y, 0.36f, 0.36f, 0.19f), {0.78f, 0.55f, 0.08f, 1});                    // coin rim
+    Over(c, Circle(x, y, 0.36f, 0.36f, 0.15f), {0.98f, 0.78f, 0.18f, 1});                    // coin face
     Over(c, RoundRect(x, y, 0.36f, 0.36f, 0.025f, 0.09f, 0.02f), {0.78f, 0.55f, 0.08f, 1});  // slot
     return c;
 }
@@ -75,14 +77,18 @@ int main(int argc, char** argv) {
             Rgba sum{0, 0, 0, 0};
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples) / size;
-                    const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples) / size;
+                    const float x =
+                        (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples) / size;
+                    const float y =
+                        (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples) / size;
                     const Rgba s = Shade(x, y);
                     sum = {sum.r + s.r * s.a, sum.g + s.g * s.a, sum.b + s.b * s.a, sum.a + s.a};
                 }
             const float n = kSamples * kSamples;
             const float a = sum.a / n;
-            auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            auto byte = [](float v) {
+                return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+            };
             uint8_t* p = pixels + py * image->pitch + px * 4;
             p[0] = byte(a > 0 ? sum.r / sum.a : 0);
             p[1] = byte(a > 0 ? sum.g / sum.a : 0);
