@@ -342,6 +342,14 @@ TEST_F(ProfileTest, ADamagedDeviceProfileIsKeptAndPlayGoesOnWithANewRecord) {
          "does not decrypt"},
         {"invalid JSON", Encrypt(secretJson), "is not valid JSON"},
         {"no object", Encrypt("[5,77777]"), "is not a JSON object"},
+        {"number too large for a double", Encrypt(R"({"StageID":5,"Cash":1e400})"), "is not valid JSON"},
+        {"400-digit number in an unknown member",
+         Encrypt(R"({"StageID":5,"Junk":)" + std::string(400, '7') + "}"), "is not valid JSON"},
+        {"nested 100,000 deep",
+         Encrypt(R"({"StageID":5,"Junk":)" + std::string(100000, '[') + std::string(100000, ']') + "}"),
+         "nests deeper than 64"},
+        {"over a megabyte",
+         Encrypt(R"({"StageID":5,"Junk":")" + std::string(1100000, 'x') + "\"}"), "is larger than"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
