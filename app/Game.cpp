@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/SdlWindowBackend.h"
@@ -29,7 +30,24 @@ int RunGame(const Options& options) {
 
     std::filesystem::path dataDir = ResolveDataDirectory(options.dataDir);
     std::string error;
-    auto store = SqlitePrefsStore::Open((dataDir / kPrefsFileName).string(), &error);
+    // Held until the game ends: a second game or a profile import would write under this one.
+    auto lock = DataFolderLock::Acquire(dataDir, "the game", &error);
+    if (!lock) {
+        std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string prefsFile = (dataDir / kPrefsFileName).string();
+    auto store = SqlitePrefsStore::Open(prefsFile, &error);
+    if (!store && SqlitePrefsStore::IsDamageError(error)) {
+        // Never written over: kept beside for whoever wants to rescue it, and play starts afresh.
+        std::string why;
+        const std::string kept = SqlitePrefsStore::SetAsideFile(prefsFile, &why);
+        if (!kept.empty()) {
+            std::fprintf(stderr, "desk-raid: %s; it is kept as '%s' and a fresh one is made\n", error.c_str(),
+                         kept.c_str());
+            store = SqlitePrefsStore::Open(prefsFile, &error);
+        }
+    }
     if (!store) {
         std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
         return 1;

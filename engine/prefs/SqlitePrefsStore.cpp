@@ -270,22 +270,7 @@ std::string SqlitePrefsStore::SetAsideDamaged() {
         if (std::optional<std::string> value = Get(key)) values.emplace_back(key, std::move(*value));
     CloseHandle();
 
-    namespace fs = std::filesystem;
-    const std::string stamped = path_ + ".damaged-" + UtcStamp();
-    std::string kept = stamped;
-    std::error_code ec;
-    for (int n = 2; fs::exists(kept, ec); ++n) kept = fmt::format("{}.{}", stamped, n);
-    fs::rename(path_, kept, ec);
-    if (ec) {
-        lastError_ = fmt::format("cannot keep the damaged '{}' as '{}': {}", path_, kept, ec.message());
-        kept.clear();
-    } else {
-        // The log and shared memory belong to the damaged file; they must not be applied to a new one.
-        for (const char* suffix : {"-wal", "-shm"}) {
-            std::error_code ignored;
-            if (fs::exists(path_ + suffix, ignored)) fs::rename(path_ + suffix, kept + suffix, ignored);
-        }
-    }
+    const std::string kept = SetAsideFile(path_, &lastError_);
 
     std::string why;
     db_ = kept.empty() ? nullptr : OpenSqliteFile(path_, &why);
@@ -299,6 +284,25 @@ std::string SqlitePrefsStore::SetAsideDamaged() {
         if (!kept.empty()) failure_ = PrefsFailure::Other;
     }
     for (const auto& [key, value] : values) Set(key, value);
+    return kept;
+}
+
+std::string SqlitePrefsStore::SetAsideFile(const std::string& path, std::string* error) {
+    namespace fs = std::filesystem;
+    const std::string stamped = path + ".damaged-" + UtcStamp();
+    std::string kept = stamped;
+    std::error_code ec;
+    for (int n = 2; fs::exists(kept, ec); ++n) kept = fmt::format("{}.{}", stamped, n);
+    fs::rename(path, kept, ec);
+    if (ec) {
+        if (error) *error = fmt::format("cannot keep the damaged '{}' as '{}': {}", path, kept, ec.message());
+        return {};
+    }
+    // The log and shared memory belong to the damaged file; they must not be applied to a new one.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, kept + suffix, ignored);
+    }
     return kept;
 }
 

@@ -47,6 +47,9 @@ class SqlitePrefsStore final : public PrefsStore {
     static std::unique_ptr<SqlitePrefsStore> OpenReadOnly(const std::string& path, std::string* error);
     // What Open's error says about the file, so the caller can tell damage from other trouble.
     static bool IsDamageError(const std::string& error);
+    // Renames a damaged file and its log to "<path>.damaged-<stamp>"; returns the new name, or empty
+    // with the reason in `error`.
+    static std::string SetAsideFile(const std::string& path, std::string* error);
 
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
