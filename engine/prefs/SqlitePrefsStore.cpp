@@ -232,9 +232,14 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenReadOnly(const std::stri
     };
     if (path.empty()) return fail("no file name given");
     std::string why;
-    // A write-ahead-logged file needs its shared-memory file to be read; in a read-only folder where
-    // that cannot be made, read it as it stands (nobody else may be writing it then anyway).
-    for (const char* mode : {"mode=ro", "immutable=1"}) {
+    // Without a log beside it, nobody has written since the last clean close and the main file is all
+    // there is: read it as it stands, which makes no log or shared-memory file (and needs none, on a
+    // read-only folder). With a log, its committed writes count, so read through it.
+    std::error_code ec;
+    const bool logged = std::filesystem::exists(path + "-wal", ec);
+    const char* modes[] = {"mode=ro", "immutable=1"};
+    if (!logged) std::swap(modes[0], modes[1]);
+    for (const char* mode : modes) {
         sqlite3* db = nullptr;
         const std::string uri = fmt::format("file:{}?{}", path, mode);
         int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -13,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefsStore.h"
 #include "game/data/DataComponents.h"
 #include "game/data/DataManager.h"
 #include "game/foundation/CipherSettings.h"
@@ -430,6 +436,138 @@ TEST_F(ProfileTest, BackupKeysAreDatedWhenTakenAndCountedWhenTheDateIsTakenToo) 
     EXPECT_EQ(store.Keys().size(), 4u);
     store.SetFailWrites(true);
     EXPECT_EQ(User::BackupProfileText(store, "fifth"), "");
+}
+
+// ---- failed saves and damaged stores
+
+// The profile's own file in a fresh folder of the test's, as the game would open it.
+struct StoreFolder {
+    std::filesystem::path dir;
+    std::filesystem::path file;
+    explicit StoreFolder(const std::string& name)
+        : dir(std::filesystem::path(DESKRAID_TEST_BINARY_DIR) / "ProfileTest" /
+              (name + "-" + std::to_string(::getpid()))),
+          file(dir / "prefs.sqlite3") {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~StoreFolder() { std::filesystem::remove_all(dir); }
+    std::unique_ptr<engine::SqlitePrefsStore> Open() const {
+        std::string error;
+        auto store = engine::SqlitePrefsStore::Open(file.string(), &error);
+        EXPECT_TRUE(store) << error;
+        return store;
+    }
+    std::string Bytes() const { return ReadBytes(file); }
+    static std::string ReadBytes(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(ProfileTest, AFailedSaveIsReturnedToldOnceAndRetriedAtTheNextSave) {
+    auto memory = std::make_unique<engine::MemoryPrefsStore>();
+    engine::MemoryPrefsStore* store = memory.get();
+    PlayerPrefs::SetStore(std::move(memory));
+    User& user = LoggedIn();
+    user.Info.StageID = 3;
+    const std::string good = user.SaveData();
+
+    struct Case {
+        engine::PrefsFailure kind;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {engine::PrefsFailure::DiskFull, "the disk is full"},
+        {engine::PrefsFailure::ReadOnly, "the save folder is read-only"},
+        {engine::PrefsFailure::Other, "the save file cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        store->SetFailWrites(true, c.kind);
+        user.Info.StageID = 4;
+        engine::LogCapture log;
+        const EncryptedPrefs::Result first = user.SaveData();
+        EXPECT_FALSE(first.saved);
+        EXPECT_EQ(first.failure, c.kind);
+        EXPECT_EQ(first.text, TextCipher::Encrypt(user.Info.ToJson().dump(), EncryptedPrefs::privateKey()));
+        EXPECT_EQ(user.PendingNotice(),
+                  "Progress cannot be saved: " + std::string(c.reason) +
+                      ". The game goes on and tries again at the next save.");
+        EXPECT_FALSE(user.SaveData().saved);
+        EXPECT_EQ(log.Count(LogLevel::Error) - 2, 1) << "told once, over the store's own two lines";
+        EXPECT_EQ(StoredProfile(), good);
+
+        store->SetFailWrites(false);
+        EXPECT_TRUE(user.SaveData().saved);
+        EXPECT_EQ(StoredProfile(), first.text);
+        user.Info.StageID = 3;
+        EXPECT_TRUE(user.SaveData().saved);
+    }
+}
+
+// A real database that has no room left: the write fails, the previous profile stays readable.
+TEST_F(ProfileTest, AFullDiskSaveThroughARealStoreKeepsTheLastGoodProfile) {
+    StoreFolder folder("full");
+    auto opened = folder.Open();
+    ASSERT_TRUE(opened);
+    engine::SqlitePrefsStore* store = opened.get();
+    PlayerPrefs::SetStore(std::move(opened));
+    User& user = LoggedIn();
+    ASSERT_TRUE(user.SaveData().saved);
+    const std::string good = StoredProfile();
+
+    ASSERT_TRUE(store->LimitPagesForTesting(3));
+    user.Info.ItemList.assign(20000, 7);  // a profile that needs pages the file may not grow by
+    const EncryptedPrefs::Result result = user.SaveData();
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.failure, engine::PrefsFailure::DiskFull);
+    EXPECT_NE(user.PendingNotice().find("the disk is full"), std::string::npos) << user.PendingNotice();
+    EXPECT_EQ(StoredProfile(), good);
+
+    PlayerPrefs::SetStore(nullptr);
+    EXPECT_EQ(folder.Open()->Get("UserData"), good);
+}
+
+// A bad page under "UserData": the file is never written over but kept beside, and play goes on.
+TEST_F(ProfileTest, ADamagedStoreIsKeptBesideAndAFreshOneIsMade) {
+    StoreFolder folder("damaged");
+    {
+        auto store = folder.Open();
+        ASSERT_TRUE(store->Set("Volume", "7"));
+        ASSERT_TRUE(store->Set("UserData", Encrypt(StoredJson(6)) + std::string(20000, 'Q')));
+    }
+    // Point the first overflow page of the value at a page the file does not have.
+    std::string bytes = folder.Bytes();
+    const size_t page = 4096;
+    size_t at = bytes.find(std::string(200, 'Q'));
+    ASSERT_NE(at, std::string::npos);
+    at = (at / page + 1) * page;  // the next page of the chain is all Q after its 4-byte link
+    ASSERT_EQ(bytes.substr(at + 4, 8), "QQQQQQQQ");
+    bytes.replace(at, 4, "\x7f\xff\xff\xff");
+    std::ofstream(folder.file, std::ios::binary | std::ios::trunc) << bytes;
+
+    PlayerPrefs::SetStore(folder.Open());
+    engine::LogCapture log;
+    User& user = LoggedIn();
+    EXPECT_EQ(user.Info.StageID, 1);
+
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.dir))
+        if (entry.path().filename().string().rfind("prefs.sqlite3.damaged-", 0) == 0 &&
+            entry.path().extension() != ".sqlite3-wal")
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(StoreFolder::ReadBytes(kept[0]), bytes);
+    EXPECT_NE(user.PendingNotice().find(kept[0].string()), std::string::npos) << user.PendingNotice();
+    EXPECT_TRUE(log.Contains(kept[0].string()));
+
+    // The fresh file has what still read, and takes the next save.
+    EXPECT_EQ(PlayerPrefs::GetString("Volume"), "7");
+    user.Info.StageID = 2;
+    EXPECT_TRUE(user.SaveData().saved);
+    PlayerPrefs::SetStore(nullptr);
+    EXPECT_EQ(Decrypt(folder.Open()->Get("UserData").value_or("")), user.Info.ToJson().dump());
 }
 
 // ---- runs
