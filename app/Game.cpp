@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/DataFolderLock.h"
+#include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/SdlWindowBackend.h"
@@ -24,6 +27,16 @@
 #include "platform/gameservices/LocalGameServices.h"
 
 namespace app {
+
+namespace {
+
+bool ReadOnlyFolder(const std::filesystem::path& dataDir, const std::string& prefsFile) {
+    std::error_code ec;
+    return ::access(dataDir.c_str(), W_OK) != 0 ||
+           (std::filesystem::exists(prefsFile, ec) && ::access(prefsFile.c_str(), W_OK) != 0);
+}
+
+}  // namespace
 
 int RunGame(const Options& options) {
     using namespace engine;
@@ -48,11 +61,24 @@ int RunGame(const Options& options) {
             store = SqlitePrefsStore::Open(prefsFile, &error);
         }
     }
-    if (!store) {
+    std::unique_ptr<PrefsStore> prefs = std::move(store);
+    if (!prefs && ReadOnlyFolder(dataDir, prefsFile)) {
+        // Play goes on with what is saved; every save fails and the player is told once why.
+        std::fprintf(stderr, "desk-raid: %s; playing on without saving\n", error.c_str());
+        std::string why;
+        if (auto readOnly = SqlitePrefsStore::OpenReadOnly(prefsFile, &why)) {
+            prefs = std::move(readOnly);
+        } else {
+            auto memory = std::make_unique<MemoryPrefsStore>();
+            memory->SetFailWrites(true, PrefsFailure::ReadOnly);
+            prefs = std::move(memory);
+        }
+    }
+    if (!prefs) {
         std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
         return 1;
     }
-    PlayerPrefs::SetStore(std::move(store));
+    PlayerPrefs::SetStore(std::move(prefs));
 
     uint64_t seed = options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -53,6 +53,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::p
     if (ec) return fail(fmt::format("cannot create the data folder '{}': {}", folder.string(), ec.message()));
     const std::filesystem::path file = folder / kFileName;
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // Where nobody may write there is nothing to guard; the caller finds out that it cannot save.
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
     if (fd < 0) return fail(fmt::format("cannot lock the data folder '{}': {}", folder.string(), std::strerror(errno)));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
@@ -71,6 +73,7 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::p
 }
 
 DataFolderLock::~DataFolderLock() {
+    if (fd_ < 0) return;
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
 }

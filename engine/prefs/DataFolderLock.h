@@ -15,7 +15,8 @@ namespace engine {
 // An advisory lock (flock) on "desk-raid.lock" in the folder, held while the object lives. The kernel
 // drops it when the process ends in any way, a kill included, so a stale lock file never blocks a
 // start. The holder writes its pid, program and role into the file, which is how a refusal can name
-// the running process. Only processes that ask for the lock are kept out; the file itself stays.
+// the running process. Only processes that ask for the lock are kept out; the file itself stays. In a
+// folder nobody may write (read-only), there is nothing to guard and the lock is granted without one.
 class DataFolderLock {
 public:
     static constexpr const char* kFileName = "desk-raid.lock";

@@ -335,3 +335,21 @@ TEST_F(ProfileCommandsTest, ImportSaysWhatTheSourceIs) {
     }
     EXPECT_EQ(Prefs(), (std::map<std::string, std::string>{{"UserData", Record(2)}}));
 }
+
+// show used to take 495 MB at depth 10,000 and crash at 100,000; such a text is damaged, never read.
+TEST_F(ProfileCommandsTest, ShowRefusesAProfileTooDeepOrTooLargeToBeOne) {
+    struct Case {
+        std::string json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"StageID":1,"X":)" + std::string(100000, '[') + std::string(100000, ']') + "}", "nests deeper than 64"},
+        {R"({"StageID":1,"Cash":1e400})", "is not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        StoreProfile(Encrypt(c.json));
+        EXPECT_EQ(Run({"show"}), 1);
+        EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+        EXPECT_EQ(out_.str(), "");
+    }
+}
