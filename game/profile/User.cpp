@@ -119,15 +119,16 @@ void User::OnAwake() {
 }
 
 void User::Update() {
-    if (pendingNotice_.empty() || MESSAGE::IsShow()) return;
-    Notify(std::move(pendingNotice_));
+    if (!pendingNotice_.empty() && !MESSAGE::IsShow()) Notify(std::move(pendingNotice_));
 }
 
 void User::Notify(std::string text) {
-    pendingNotice_.clear();
-    MESSAGE::Show(eMessageType::OK, text, nullptr);
-    // Without a message box yet (start-up), the notice waits for one.
-    if (!MESSAGE::IsShow()) pendingNotice_ = std::move(text);
+    // A question on screen is not replaced, and without a message box yet (start-up) there is nothing
+    // to show it in: the notice waits, and Update shows it once the box is free.
+    pendingNotice_ = std::move(text);
+    if (MESSAGE::IsShow()) return;
+    MESSAGE::Show(eMessageType::OK, pendingNotice_, nullptr);
+    if (MESSAGE::IsShow()) pendingNotice_.clear();
 }
 
 bool User::SetAsideDamagedStore() {
