@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -168,15 +167,18 @@ std::string ExportTargetProblem(const fs::path& target, const fs::path& prefsFil
     const fs::file_status status = fs::status(real, ec);
     const std::string via = fs::is_symlink(link) ? "is a symlink to " : "is ";
     if (fs::is_directory(status)) return via + "a folder";
-    if (fs::exists(status) && !fs::is_regular_file(status)) return via + "a device, pipe or socket, not a regular file";
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return via + "a device, pipe or socket, not a regular file";
     // The store and its companions: writing there would replace the database and every backup.
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const fs::path part = prefsFile.string() + suffix;
         if (fs::exists(status) && fs::equivalent(real, part, ec))
-            return via + "the preferences file itself" + (*suffix ? std::string(" (its ") + (suffix + 1) + ")" : "");
+            return via + "the preferences file itself" +
+                   (*suffix ? std::string(" (its ") + (suffix + 1) + ")" : "");
     }
     const fs::path folder = real.has_parent_path() ? real.parent_path() : fs::path(".");
-    if (!fs::is_directory(folder, ec)) return "is in a folder that does not exist ('" + folder.string() + "')";
+    if (!fs::is_directory(folder, ec))
+        return "is in a folder that does not exist ('" + folder.string() + "')";
     return {};
 }
 
@@ -227,7 +229,8 @@ int Show(ProfileStore& profile) {
 int Export(ProfileStore& profile, const fs::path& target) {
     fs::path real;
     if (std::string problem = ExportTargetProblem(target, profile.file(), real); !problem.empty())
-        return profile.Error("cannot export to '" + target.string() + "': it " + problem + "; nothing was written");
+        return profile.Error("cannot export to '" + target.string() + "': it " + problem +
+                             "; nothing was written");
     std::string text;
     if (!profile.NeedProfile(text)) return 1;
     // Written beside the target and renamed over it, so a failed write leaves the old file.
@@ -242,7 +245,8 @@ int Export(ProfileStore& profile, const fs::path& target) {
     if (ec) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        return profile.Error("cannot write '" + target.string() + "': " + ec.message() + "; nothing was written");
+        return profile.Error("cannot write '" + target.string() + "': " + ec.message() +
+                             "; nothing was written");
     }
     profile.out() << "exported the profile of '" << profile.file().string() << "' to '" << target.string()
                   << "'\n";
@@ -253,13 +257,16 @@ int Import(ProfileStore& profile, const fs::path& source) {
     std::error_code ec;
     const fs::file_status status = fs::status(source, ec);
     if (!fs::exists(status)) return profile.Error("cannot read '" + source.string() + "': no such file");
-    if (fs::is_directory(status)) return profile.Error("cannot read '" + source.string() + "': it is a folder");
+    if (fs::is_directory(status))
+        return profile.Error("cannot read '" + source.string() + "': it is a folder");
     if (!fs::is_regular_file(status))
-        return profile.Error("cannot read '" + source.string() + "': it is a device, pipe or socket, not a regular file");
+        return profile.Error("cannot read '" + source.string() +
+                             "': it is a device, pipe or socket, not a regular file");
     // Base64 of the largest profile the game reads, with room to spare.
     constexpr uintmax_t kMaxImport = 4 * game::User::MaxProfileBytes;
     if (fs::file_size(source, ec) > kMaxImport)
-        return profile.Error("'" + source.string() + "' is far too large to be a profile; nothing was changed");
+        return profile.Error("'" + source.string() +
+                             "' is far too large to be a profile; nothing was changed");
     std::ifstream file(source, std::ios::binary);
     std::ostringstream content;
     content << file.rdbuf();

@@ -36,14 +36,14 @@ std::string Holder(int fd) {
         if (key == "role") role = value;
     }
     if (pid.empty()) return "another process";
-    return fmt::format("{} (pid {}{}{})", program.empty() ? "a process" : program, pid, role.empty() ? "" : ", ",
-                       role);
+    return fmt::format("{} (pid {}{}{})", program.empty() ? "a process" : program, pid,
+                       role.empty() ? "" : ", ", role);
 }
 
 }  // namespace
 
-std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::path& folder, std::string_view role,
-                                                        std::string* error) {
+std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::path& folder,
+                                                        std::string_view role, std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<DataFolderLock> {
         if (error) *error = why;
         return nullptr;
@@ -54,13 +54,17 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::p
     const std::filesystem::path file = folder / kFileName;
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     // Where nobody may write there is nothing to guard; the caller finds out that it cannot save.
-    if (fd < 0 && (errno == EROFS || errno == EACCES)) return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
-    if (fd < 0) return fail(fmt::format("cannot lock the data folder '{}': {}", folder.string(), std::strerror(errno)));
+    if (fd < 0 && (errno == EROFS || errno == EACCES))
+        return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
+    if (fd < 0)
+        return fail(
+            fmt::format("cannot lock the data folder '{}': {}", folder.string(), std::strerror(errno)));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         std::string why =
             err == EWOULDBLOCK
-                ? fmt::format("the data folder '{}' is in use by {}; close it first", folder.string(), Holder(fd))
+                ? fmt::format("the data folder '{}' is in use by {}; close it first", folder.string(),
+                              Holder(fd))
                 : fmt::format("cannot lock the data folder '{}': {}", folder.string(), std::strerror(err));
         ::close(fd);
         return fail(why);
@@ -68,7 +72,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::p
     const std::string info = fmt::format("pid={}\nprogram={}\nrole={}\n", ::getpid(), ProgramName(), role);
     // Who holds it is only for the messages of others; a failed write does not weaken the lock.
     [[maybe_unused]] const bool written =
-        ::ftruncate(fd, 0) == 0 && ::pwrite(fd, info.data(), info.size(), 0) == static_cast<ssize_t>(info.size());
+        ::ftruncate(fd, 0) == 0 &&
+        ::pwrite(fd, info.data(), info.size(), 0) == static_cast<ssize_t>(info.size());
     return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
 }
 

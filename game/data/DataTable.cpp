@@ -4,9 +4,9 @@
 
 #include <charconv>
 #include <cstdint>
-#include <utility>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"

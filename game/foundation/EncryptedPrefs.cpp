@@ -12,7 +12,8 @@ EncryptedPrefs::Result EncryptedPrefs::SetEncryptString(const std::string& key, 
     auto stored = TextCipher::Encrypt(value, privateKey());
     if (!stored) {
         result.failure = engine::PrefsFailure::Other;
-        result.error = privateKey().empty() ? "no preference password is configured" : "it cannot be encrypted";
+        result.error =
+            privateKey().empty() ? "no preference password is configured" : "it cannot be encrypted";
         engine::Log::Error("EncryptedPrefs: the value for preference \"{}\" could not be encrypted{}", key,
                            privateKey().empty() ? " (no preference password configured)" : "");
         return result;

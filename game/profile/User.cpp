@@ -134,8 +134,8 @@ void User::Notify(std::string text) {
 bool User::SetAsideDamagedStore() {
     const std::string kept = engine::PlayerPrefs::Store()->SetAsideDamaged();
     if (kept.empty()) return false;
-    engine::Log::Error("Profile: the preferences file is damaged; it is kept as '{}' and a fresh one was made",
-                       kept);
+    engine::Log::Error(
+        "Profile: the preferences file is damaged; it is kept as '{}' and a fresh one was made", kept);
     Notify(Text(TextKeys::MsgSaveMoved, kept));
     return true;
 }
@@ -211,8 +211,9 @@ EncryptedPrefs::Result User::SaveData() {
         saveFailureTold_ = false;
     } else if (!saveFailureTold_) {
         saveFailureTold_ = true;
-        engine::Log::Error("Profile: progress cannot be saved ({}); play goes on and the next save tries again",
-                           result.error);
+        engine::Log::Error(
+            "Profile: progress cannot be saved ({}); play goes on and the next save tries again",
+            result.error);
         Notify(Text(TextKeys::MsgSaveFailed, Text(ReasonKey(result.failure))));
     }
     return result;

@@ -130,8 +130,9 @@ public:
 
     // Decrypts a stored profile text with the preference password and reads it into a fresh record
     // (all zero). False, with `error` saying why ("does not decrypt ...", "is not valid JSON ...",
-    // "is not a JSON object", "is larger than ...", "nests deeper than ...") and `info` untouched, when it is no record at all. Members of the wrong
-    // kind go to `problems`. Messages never contain the text or its content.
+    // "is not a JSON object", "is larger than ...", "nests deeper than ...") and `info` untouched, when it is
+    // no record at all. Members of the wrong kind go to `problems`. Messages never contain the text or its
+    // content.
     static bool ReadProfileText(std::string_view cipherText, UserInfo& info, std::string& error,
                                 std::vector<std::string>* problems);
 
@@ -157,7 +158,7 @@ private:
     bool TakeProfileText(const std::string& text, std::string_view what, std::string_view fallback);
     static eLanguageType CurrentLanguage();
 
-    bool hasInfo_ = false;  // Info has been created by Login or LoadData
+    bool hasInfo_ = false;          // Info has been created by Login or LoadData
     bool saveFailureTold_ = false;  // the player knows saving fails; cleared by a save that works
     std::string pendingNotice_;
 

@@ -47,7 +47,8 @@ TEST(CommandLine, TheProfileToolTakesTheDataFolderGivenBeforeIt) {
     const Case cases[] = {
         {{"profile", "show"}, true, {"show"}},
         {{"--data-dir", "D", "profile", "show"}, true, {"--data-dir", "D", "show"}},
-        {{"--data-dir=D", "profile", "export", "F", "--data-dir", "E"}, true,
+        {{"--data-dir=D", "profile", "export", "F", "--data-dir", "E"},
+         true,
          {"--data-dir", "D", "export", "F", "--data-dir", "E"}},
         {{"--data-dir", "profile"}, false, {}},  // a folder that happens to be called so
     };
@@ -57,5 +58,6 @@ TEST(CommandLine, TheProfileToolTakesTheDataFolderGivenBeforeIt) {
         EXPECT_EQ(r.profile, c.profile);
         EXPECT_EQ(r.profileArgs, c.profileArgs);
     }
-    EXPECT_NE(ParseCommandLine({"--headless", "profile", "show"}).error.find("only --data-dir"), std::string::npos);
+    EXPECT_NE(ParseCommandLine({"--headless", "profile", "show"}).error.find("only --data-dir"),
+              std::string::npos);
 }

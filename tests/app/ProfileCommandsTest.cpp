@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -272,8 +271,8 @@ TEST_F(ProfileCommandsTest, ShowAndExportNeverWriteTheDataFolder) {
     EXPECT_EQ(Run({"export", (root_ / "out.txt").string()}), 0) << err_.str();
     fs::permissions(dataDir_, fs::perms::owner_all);
     const auto after = Snapshot(dataDir_);
-    EXPECT_TRUE(after == before) << after.size() << " files after, " << before.size() << " before: "
-                                 << (after.empty() ? "" : after.rbegin()->first);
+    EXPECT_TRUE(after == before) << after.size() << " files after, " << before.size()
+                                 << " before: " << (after.empty() ? "" : after.rbegin()->first);
     EXPECT_EQ(ReadFile(root_ / "out.txt"), Record(3));
 }
 
@@ -299,11 +298,12 @@ TEST_F(ProfileCommandsTest, ImportAndResetRefuseWhileAGameRunsAndNameIt) {
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     ASSERT_EQ(byte, '1');
 
-    for (const std::vector<std::string>& command : {std::vector<std::string>{"import", file.string()},
-                                                     std::vector<std::string>{"reset"}}) {
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"import", file.string()}, std::vector<std::string>{"reset"}}) {
         SCOPED_TRACE(command[0]);
         EXPECT_EQ(Run(command), 1);
-        EXPECT_NE(err_.str().find("pid " + std::to_string(game) + ", the game"), std::string::npos) << err_.str();
+        EXPECT_NE(err_.str().find("pid " + std::to_string(game) + ", the game"), std::string::npos)
+            << err_.str();
         EXPECT_NE(err_.str().find("nothing was changed"), std::string::npos) << err_.str();
         EXPECT_EQ(Prefs(), (std::map<std::string, std::string>{{"UserData", old}}));
     }
@@ -343,7 +343,8 @@ TEST_F(ProfileCommandsTest, ShowRefusesAProfileTooDeepOrTooLargeToBeOne) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"StageID":1,"X":)" + std::string(100000, '[') + std::string(100000, ']') + "}", "nests deeper than 64"},
+        {R"({"StageID":1,"X":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nests deeper than 64"},
         {R"({"StageID":1,"Cash":1e400})", "is not valid JSON"},
     };
     for (const Case& c : cases) {

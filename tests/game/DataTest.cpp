@@ -172,7 +172,8 @@ TEST_F(DataTest, HeaderOnlyTablesAreEmptyAndMissingOrEmptyFilesAreReported) {
     CharDataTable missing;  // no Data/CharData anywhere
     EXPECT_EQ(missing.GetTotal(), 0);
     EXPECT_FALSE(missing.LoadFile("Data/CharData"));
-    EXPECT_EQ(log.Texts(LogLevel::Error).at(0), "Data/CharData: the table file is missing; the table stays empty");
+    EXPECT_EQ(log.Texts(LogLevel::Error).at(0),
+              "Data/CharData: the table file is missing; the table stays empty");
 
     WriteRaw("ItemData", "\n");
     ItemDataTable empty;
@@ -188,8 +189,8 @@ TEST_F(DataTest, HeaderOnlyTablesAreEmptyAndMissingOrEmptyFilesAreReported) {
 TEST_F(DataTest, AnyOneChangedCharacterOfARealTableIsReportedAsDamaged) {
     for (const char* name : {"TextData", "StageData"}) {
         SCOPED_TRACE(name);
-        const auto cipher = TextCipher::Encrypt(ReadFile(fs::path(DESKRAID_SOURCE_ASSETS).parent_path() / "tables" /
-                                                         (std::string(name) + ".txt")),
+        const auto cipher = TextCipher::Encrypt(ReadFile(fs::path(DESKRAID_SOURCE_ASSETS).parent_path() /
+                                                         "tables" / (std::string(name) + ".txt")),
                                                 kTablePassword);
         ASSERT_TRUE(cipher);
         const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -201,7 +202,8 @@ TEST_F(DataTest, AnyOneChangedCharacterOfARealTableIsReportedAsDamaged) {
             TextDataTable table;
             EXPECT_FALSE(table.LoadCipherText(damaged, name)) << "change at " << at;
             EXPECT_EQ(table.GetTotal(), 0);
-            EXPECT_EQ(log.Count(LogLevel::Error) - 1, 1) << "change at " << at;  // the first is the missing file
+            EXPECT_EQ(log.Count(LogLevel::Error) - 1, 1)
+                << "change at " << at;  // the first is the missing file
             ++tries;
         }
         EXPECT_GE(tries, 30);

@@ -111,7 +111,8 @@ TEST(ProfileKillTest, AKilledSaveLeavesTheLastAcknowledgedProfileOrTheNext) {
                                    const_cast<char*>("--gtest_also_run_disabled_tests"), nullptr};
         std::vector<char*> env;
         for (char** e = environ; *e; ++e) env.push_back(*e);
-        for (const std::string* v : {&dirVar, &fdVar, &startVar}) env.push_back(const_cast<char*>(v->c_str()));
+        for (const std::string* v : {&dirVar, &fdVar, &startVar})
+            env.push_back(const_cast<char*>(v->c_str()));
         env.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -354,8 +353,8 @@ TEST_F(ProfileTest, ADamagedDeviceProfileIsKeptAndPlayGoesOnWithANewRecord) {
         {"nested 100,000 deep",
          Encrypt(R"({"StageID":5,"Junk":)" + std::string(100000, '[') + std::string(100000, ']') + "}"),
          "nests deeper than 64"},
-        {"over a megabyte",
-         Encrypt(R"({"StageID":5,"Junk":")" + std::string(1100000, 'x') + "\"}"), "is larger than"},
+        {"over a megabyte", Encrypt(R"({"StageID":5,"Junk":")" + std::string(1100000, 'x') + "\"}"),
+         "is larger than"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -491,9 +490,8 @@ TEST_F(ProfileTest, AFailedSaveIsReturnedToldOnceAndRetriedAtTheNextSave) {
         EXPECT_FALSE(first.saved);
         EXPECT_EQ(first.failure, c.kind);
         EXPECT_EQ(first.text, TextCipher::Encrypt(user.Info.ToJson().dump(), EncryptedPrefs::privateKey()));
-        EXPECT_EQ(user.PendingNotice(),
-                  "Progress cannot be saved: " + std::string(c.reason) +
-                      ". The game goes on and tries again at the next save.");
+        EXPECT_EQ(user.PendingNotice(), "Progress cannot be saved: " + std::string(c.reason) +
+                                            ". The game goes on and tries again at the next save.");
         EXPECT_FALSE(user.SaveData().saved);
         EXPECT_EQ(log.Count(LogLevel::Error) - 2, 1) << "told once, over the store's own two lines";
         EXPECT_EQ(StoredProfile(), good);

@@ -30,8 +30,9 @@ TEST(SaveFailureScenarioTest, AFailedSaveIsShownOnceAndTheNextSaveTriesAgain) {
     auto* box = dynamic_cast<game::UIWindowMessage*>(game.Window(game::eUIWindowType::UIWindowMessage));
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->labelMsg);
-    EXPECT_EQ(box->labelMsg->text,
-              "Progress cannot be saved: the disk is full. The game goes on and tries again at the next save.");
+    EXPECT_EQ(
+        box->labelMsg->text,
+        "Progress cannot be saved: the disk is full. The game goes on and tries again at the next save.");
     box->OnOKButtonClicked();
     game.Step(2);
 
