@@ -390,15 +390,17 @@ TEST_F(ProfileTest, ADamagedCloudTextIsKeptAndTheDeviceProfileIsUsed) {
     User& user = LoggedIn();
     user.Info.StageID = 4;
     user.SaveData();
-    const std::string bad = Encrypt("not json");
-    MakeCloudPending(bad);
+    for (const std::string& bad : {Encrypt("not json"), Encrypt(R"({"StageID":9,"Cash":1e400})")}) {
+        PlayerPrefs::DeleteKey("UserData.damaged");
+        MakeCloudPending(bad);
 
-    engine::LogCapture log;
-    user.Login();
-    EXPECT_EQ(user.Info.StageID, 4);
-    EXPECT_EQ(PlayerPrefs::GetString("UserData.damaged"), bad);
-    ASSERT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains("cloud profile"));
+        engine::LogCapture log;
+        user.Login();
+        EXPECT_EQ(user.Info.StageID, 4);
+        EXPECT_EQ(PlayerPrefs::GetString("UserData.damaged"), bad);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("cloud profile"));
+    }
 }
 
 TEST_F(ProfileTest, MembersOfTheWrongKindStartAtZeroAndTheTextIsKept) {
