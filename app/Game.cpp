@@ -20,6 +20,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
+#include "game/profile/User.h"
 #include "game/services/AdsComponents.h"
 #include "game/services/GameServicesManager.h"
 #include "platform/ads/AdNetworkOptions.h"
@@ -59,6 +60,7 @@ int RunGame(const Options& options) {
             std::fprintf(stderr, "desk-raid: %s; it is kept as '%s' and a fresh one is made\n", error.c_str(),
                          kept.c_str());
             store = SqlitePrefsStore::Open(prefsFile, &error);
+            if (store) game::User::TellDamagedStoreKept(kept);
         }
     }
     std::unique_ptr<PrefsStore> prefs = std::move(store);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -118,7 +119,20 @@ void User::OnAwake() {
     DisplayLanguage::SetSource(&User::CurrentLanguage);
 }
 
+namespace {
+std::string& KeptAtStart() {
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+void User::TellDamagedStoreKept(std::string path) {
+    KeptAtStart() = std::move(path);
+}
+
 void User::Update() {
+    // Told here, not at start-up: the texts are loaded by now.
+    if (!KeptAtStart().empty()) Notify(Text(TextKeys::MsgSaveMoved, std::exchange(KeptAtStart(), {})));
     if (!pendingNotice_.empty() && !MESSAGE::IsShow()) Notify(std::move(pendingNotice_));
 }
 

@@ -71,6 +71,9 @@ public:
     void Update() override;
     // The notice waiting for a message box, empty when none is.
     const std::string& PendingNotice() const { return pendingNotice_; }
+    // The start-up found the preferences file damaged and kept it at `path` before any User existed;
+    // the player is told where at the first frame the profile owner runs.
+    static void TellDamagedStoreKept(std::string path);
 
     // A new player's record, then LoadData().
     void Login();

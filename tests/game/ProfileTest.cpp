@@ -570,6 +570,16 @@ TEST_F(ProfileTest, ADamagedStoreIsKeptBesideAndAFreshOneIsMade) {
     EXPECT_EQ(Decrypt(folder.Open()->Get("UserData").value_or("")), user.Info.ToJson().dump());
 }
 
+TEST_F(ProfileTest, AStoreSetAsideAtStartUpIsToldAtTheFirstFrame) {
+    User::TellDamagedStoreKept("/data/prefs.sqlite3.damaged-20261224T120000Z");
+    User& user = LoggedIn();
+    user.Update();
+    EXPECT_EQ(
+        user.PendingNotice(),
+        "The save file was damaged. It is kept as /data/prefs.sqlite3.damaged-20261224T120000Z, and a fresh "
+        "one was made.");
+}
+
 // ---- runs
 
 TEST_F(ProfileTest, RestartStartsANewRunAndTheItemsDecideTheGradeAndTheSlots) {
