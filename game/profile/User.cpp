@@ -109,6 +109,12 @@ std::string_view ReasonKey(engine::PrefsFailure failure) {
     }
 }
 
+// Where the start-up kept a damaged preferences file, until the player has been told.
+std::string& KeptAtStart() {
+    static std::string path;
+    return path;
+}
+
 bool Contains(const std::vector<int32_t>& list, int32_t value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -118,13 +124,6 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
 void User::OnAwake() {
     DisplayLanguage::SetSource(&User::CurrentLanguage);
 }
-
-namespace {
-std::string& KeptAtStart() {
-    static std::string path;
-    return path;
-}
-}  // namespace
 
 void User::TellDamagedStoreKept(std::string path) {
     KeptAtStart() = std::move(path);
