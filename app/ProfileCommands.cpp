@@ -23,6 +23,7 @@
 #include "game/foundation/TextCipher.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
+#include "platform/gameservices/LocalGameServices.h"
 
 namespace app {
 
@@ -158,7 +159,7 @@ private:
 std::string ExportTargetProblem(const fs::path& target, const fs::path& prefsFile, fs::path& real) {
     std::error_code ec;
     const fs::file_status link = fs::symlink_status(target, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) return ec.message();
+    if (ec && ec != std::errc::no_such_file_or_directory) return "cannot be looked at: " + ec.message();
     real = target;
     if (fs::is_symlink(link)) {
         real = fs::weakly_canonical(target, ec);
@@ -176,6 +177,13 @@ std::string ExportTargetProblem(const fs::path& target, const fs::path& prefsFil
             return via + "the preferences file itself" +
                    (*suffix ? std::string(" (its ") + (suffix + 1) + ")" : "");
     }
+    // The game's other files beside it would be lost the same way.
+    const fs::path dataDir = prefsFile.parent_path();
+    const std::string services = platform::LocalGameServices::kFileName;
+    for (const std::string& name :
+         {services, services + "-wal", std::string(engine::DataFolderLock::kFileName)})
+        if (fs::exists(status) && fs::equivalent(real, dataDir / name, ec))
+            return via + "the game's own '" + name + "' in the data folder";
     const fs::path folder = real.has_parent_path() ? real.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec))
         return "is in a folder that does not exist ('" + folder.string() + "')";

@@ -227,6 +227,7 @@ TEST_F(ProfileCommandsTest, ExportRefusesTheStoreFoldersAndDevicesAndWritesNothi
     StoreProfile(stored);
     ASSERT_EQ(Run({"reset"}), 0) << err_.str();  // leaves a backup key that must survive
     StoreProfile(stored);
+    ASSERT_TRUE(fs::exists(dataDir_ / "desk-raid.lock"));  // made by reset
     const auto before = Prefs();
     const fs::path prefsFile = dataDir_ / engine::kPrefsFileName;
     fs::create_directory_symlink(root_, root_ / "folder-link");
@@ -240,6 +241,7 @@ TEST_F(ProfileCommandsTest, ExportRefusesTheStoreFoldersAndDevicesAndWritesNothi
         {prefsFile, "is the preferences file itself"},
         {root_ / "store-link", "is a symlink to the preferences file itself"},
         {dataDir_, "is a folder"},
+        {dataDir_ / "desk-raid.lock", "is the game's own 'desk-raid.lock'"},
         {root_ / "folder-link", "is a symlink to a folder"},
         {"/dev/null", "is a device, pipe or socket"},
         {root_ / "no-such-folder" / "out.txt", "does not exist"},
