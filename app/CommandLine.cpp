@@ -15,7 +15,7 @@ bool ParseNumber(const std::string& s, T& out) {
 
 std::string Usage() {
     return "usage: desk-raid [--headless] [--frames N] [--seed S] [--data-dir DIR] [--offline] [--no-ads]\n"
-           "                 [--help]\n"
+           "                 [--help] [--version]\n"
            "       desk-raid [--data-dir DIR] profile show|export FILE|import FILE|reset\n"
            "  --headless      run without a window or sound, on a virtual 60 Hz clock\n"
            "  --frames N      stop after N frames\n"
@@ -37,7 +37,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (a == "profile") {
             // Only the data folder means anything to the profile tool; it reads its own options after.
             const Options& o = r.options;
-            if (o.headless || o.frames || o.seed || o.offline || o.noAds || o.help)
+            if (o.headless || o.frames || o.seed || o.offline || o.noAds || o.help || o.version)
                 return fail("only --data-dir may come before 'profile'");
             r.profile = true;
             if (o.dataDir) r.profileArgs = {"--data-dir", *o.dataDir};
@@ -65,6 +65,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.options.noAds = true;
         } else if ((a == "--help" || a == "-h") && !hasInline) {
             r.options.help = true;
+        } else if (a == "--version" && !hasInline) {
+            r.options.version = true;
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!needValue()) return fail("--frames needs a number");

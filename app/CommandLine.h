@@ -14,6 +14,7 @@ struct Options {
     bool offline = false;  // game services signed out
     bool noAds = false;    // ad networks without fill
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {

@@ -42,6 +42,14 @@ bool ReadOnlyFolder(const std::filesystem::path& dataDir, const std::string& pre
 int RunGame(const Options& options) {
     using namespace engine;
 
+    // Nothing can start without these; say which are missing and where they were looked for.
+    if (std::string missing = Resources::MissingContent(
+            {"Scenes/Title", "Scenes/Game", "Settings/cipher", "Data/TextData", "Data/StageData"});
+        !missing.empty()) {
+        std::fprintf(stderr, "desk-raid: %s\n", missing.c_str());
+        return 1;
+    }
+
     std::filesystem::path dataDir = ResolveDataDirectory(options.dataDir);
     std::string error;
     // Held until the game ends: a second game or a profile import would write under this one.
