@@ -131,10 +131,22 @@ private:
             if (s == PlayerState::Sitdown)
                 h.PressAttack();
             else if (s == PlayerState::Idle || s == PlayerState::Run)
-                if (const Plan plan = NearestTarget(); plan.npc) Strike(plan);
+                if (const Plan plan = LeastRisky(); plan.npc) Strike(plan);
         } else if (s == PlayerState::Sitdown) {
             // A little more to spare than he needs once up, so he does not bob up and down.
-            if (BestTarget(kSeatedMargin).npc || BestInstalment(kSeatedMargin).plan.npc) h.PressAttack();
+            if (BestTarget(kSeatedMargin).npc || BestInstalment(kSeatedMargin).plan.npc) {
+                h.PressAttack();
+            } else if (BossSettled()) {
+                // A chair beside his post, where no one is ever in reach: waiting longer wins nothing,
+                // so off to the nearest coworker, then the nearest safe chair.
+                h.PressAttack();
+                bold_ = true;
+            }
+        } else if (bold_ && (s == PlayerState::Idle || s == PlayerState::Run)) {
+            bold_ = false;
+            // Away from his post first: the strike is not given up when he comes.
+            if (const Plan plan = LeastRisky(); plan.npc)
+                h.StrikeUntilStunned(plan.npc, plan.fromLeft, 6, [this] { return Ended(); });
         } else if (s == PlayerState::Idle || s == PlayerState::Run) {
             const bool danger = Danger();
             const Plan plan = danger ? Plan{} : BestTarget();
@@ -204,6 +216,17 @@ private:
         return best;
     }
 
+    // The boss has stood at his post for a while, so a seated player waits for nothing.
+    bool BossSettled() {
+        const bool idle = boss_ && boss_->state == game::EnemyFSM::State::Idle;
+        if (!idle) idleSince_ = -1;
+        else if (idleSince_ < 0) idleSince_ = engine::Time::time();
+        return idle && engine::Time::time() - idleSince_ > kSettled;
+    }
+    static constexpr float kSettled = 8.0f;
+    float idleSince_ = -1;
+    bool bold_ = false;
+
     bool Angry() const { return boss_ && engine::GameObject::Find(game::EnemyFSM::AngryEffectName); }
 
     static constexpr float kKnockBack = 0.6f;
@@ -260,6 +283,27 @@ private:
         const Vec3 at = n->transform()->position();
         const bool fromLeft = n->hp != 0 ? n->hp > 0 : Here().x < at.x;
         return {n, fromLeft};
+    }
+
+    // The coworker with the most time to spare before the boss could be within reach of him.
+    Plan LeastRisky() const {
+        const Vec3 here = Here();
+        Plan best;
+        float bestSpare = -std::numeric_limits<float>::infinity();
+        for (NpcFSM* n : coworkers_) {
+            if (!Available(n)) continue;
+            const Plan plan = PlanFor(n);
+            const Vec3 at = n->transform()->position();
+            const Vec3 spot{at.x + (plan.fromLeft ? -1.1f : 1.1f), at.y, at.z};
+            const int done = plan.fromLeft ? n->hp : -n->hp;
+            const float need = WalkTime(here, spot) + kBlow * static_cast<float>(std::max(1, n->stunHP - done));
+            const float spare = (BossRouteTo(spot) - kReach) / std::max(BossSpeed(), 0.1f) - need;
+            if (spare > bestSpare) {
+                bestSpare = spare;
+                best = plan;
+            }
+        }
+        return best;
     }
 
     Plan NearestTarget() const {
