@@ -26,6 +26,7 @@
 #include "game/ui/UIShop.h"
 #include "game/ui/UISkillButton.h"
 #include "game/ui/UIWindowManager.h"
+#include "platform/ui/PlatformOverlay.h"
 
 namespace game {
 
@@ -90,7 +91,8 @@ void UITopBar::Update() {
         }
     }
 
-    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) OnESC();
+    // A platform screen (an ad, the leaderboard) up over the game keeps the back key for itself.
+    if (engine::Input::GetKeyUp(engine::KeyCode::Escape) && !platform::PlatformOverlay::BackKeyTaken()) OnESC();
 }
 
 void UITopBar::RemainTime(float time) {
