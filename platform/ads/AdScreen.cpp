@@ -63,8 +63,7 @@ void AdScreen::Build() {
 
 void AdScreen::Update() {
     std::shared_ptr<AdPlayback> now = AdPlayback::Current();
-    std::shared_ptr<AdPlayback> shownAd = playback_.lock();
-    if (shownAd && shownAd != now) Close();
+    if (playback_ && playback_ != now) Close();
     if (now && !shown()) Open(now);
     if (!now) return;
     Refresh(*now);
@@ -100,7 +99,7 @@ void AdScreen::Close() {
 
 void AdScreen::OnDestroy() {
     // Gone with the world (a test's reset): the game must not stay paused behind it.
-    if (playback_.lock()) Close();
+    if (playback_) Close();
 }
 
 bool AdScreen::CanSkip(const AdPlayback& playback) const {
@@ -118,7 +117,7 @@ void AdScreen::Refresh(const AdPlayback& playback) {
 }
 
 void AdScreen::Skip() {
-    std::shared_ptr<AdPlayback> playback = playback_.lock();
+    std::shared_ptr<AdPlayback> playback = playback_;
     if (!playback || !CanSkip(*playback)) return;
     playback->Skip();
     Close();

@@ -45,7 +45,8 @@ private:
     void Skip();
     bool CanSkip(const AdPlayback& playback) const;
 
-    std::weak_ptr<AdPlayback> playback_;
+    // Held while on the screen: the network lets go of an ad as soon as it has ended.
+    std::shared_ptr<AdPlayback> playback_;
     engine::Ref<engine::GameObject> panel_;
     engine::Ref<engine::UILabel> title_;
     engine::Ref<engine::UILabel> countdown_;
