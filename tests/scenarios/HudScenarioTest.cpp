@@ -8,12 +8,15 @@
 #include "engine/input/KeyCode.h"
 #include "engine/nav/AIPath.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITestDriver.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/EnemyFSM.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
+#include "game/ui/UIFPS.h"
 #include "game/ui/UIWindowManager.h"
 #include "tests/scenarios/ScenarioExpect.h"
 #include "tests/scenarios/ScenarioHarness.h"
@@ -125,6 +128,75 @@ TEST(HudScenarioTest, TheCountDownShowsEachSecond) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_FALSE(h.IsShown(eUIWindowType::UICount));
+}
+
+
+// Every trap skill is placed at the player's feet with the banana sound; every active skill starts on
+// the player with its own sound and is refused while it runs.
+TEST(HudScenarioTest, EachSkillKindIsPlacedOrStartedWithItsSound) {
+    struct Case {
+        int32_t skill;
+        const char* placed;  // object name of a trap, or null for an active skill
+        const char* sound;
+        bool (*running)(const game::PlayerFSM&);
+    };
+    for (const Case& c :
+         {Case{1, "SkillBanana", "SkillBanana", nullptr}, Case{6, "SkillMonillness", "SkillBanana", nullptr},
+          Case{7, "SkillDadJoke", "SkillBanana", nullptr},
+          Case{2, nullptr, "SkillShield", [](const game::PlayerFSM& p) { return p.IsSkillShield; }},
+          Case{3, nullptr, "SkillSpoon", [](const game::PlayerFSM& p) { return p.IsSkillSpoon; }},
+          Case{4, nullptr, "SkillSpeed", [](const game::PlayerFSM& p) { return p.IsSkillSpeedUp; }},
+          Case{5, nullptr, "SkillCritical", [](const game::PlayerFSM& p) { return p.IsSkillCritical; }}}) {
+        SCOPED_TRACE(c.skill);
+        ScenarioHarness h;
+        h.StartGame([&](game::UserInfo& info) {
+            info.StageID = 1;
+            info.SlotList = {0, c.skill, 0};
+        });
+        EXPECT_FALSE(UITestDriver::IsShown(Hud("Button_Skill0")));
+        ASSERT_TRUE(h.StartCountDown());
+        const std::string count = h.Label(Hud("Button_Skill1/Label_LimitCount"));
+        ASSERT_TRUE(UITestDriver::Click(Hud("Button_Skill1")));
+        EXPECT_EQ(h.SoundCount(c.sound), 1);
+        EXPECT_EQ(std::stoi(h.Label(Hud("Button_Skill1/Label_LimitCount"))), std::stoi(count) - 1);
+        if (c.placed) {
+            engine::GameObject* trap = engine::GameObject::Find(c.placed);
+            ASSERT_NE(trap, nullptr);
+            EXPECT_LT(engine::Vec3::Distance(trap->transform()->position(), h.Player()->transform()->position()), 0.01f);
+        } else {
+            EXPECT_TRUE(c.running(*h.Player()));
+            // Refused while it runs: no sound, no use.
+            UITestDriver::Click(Hud("Button_Skill1"));
+            EXPECT_EQ(h.SoundCount(c.sound), 1);
+            EXPECT_EQ(std::stoi(h.Label(Hud("Button_Skill1/Label_LimitCount"))), std::stoi(count) - 1);
+        }
+        ExpectNoProblems(h);
+    }
+}
+
+// The frame-rate display, shown and hidden with F3: the mean rate of its interval, green at the 60
+// frames a second of a headless run.
+TEST(HudScenarioTest, TheFrameRateDisplayShowsWithF3AndColoursItsRate) {
+    ScenarioHarness h;
+    h.StartGame();
+    const char* label = "UIRoot/Camera/UIFPS/Label";
+    EXPECT_FALSE(UITestDriver::IsShown(label));
+    h.HoldKey(engine::KeyCode::F3);
+    h.Step();
+    h.ReleaseKey(engine::KeyCode::F3);
+    h.Step();
+    ASSERT_TRUE(UITestDriver::IsShown(label));
+    h.StepSeconds(1.2f);
+    EXPECT_EQ(h.Label(label), "FPS : 60.00");
+    auto* fps = engine::FindObjectOfType<game::UIFPS>();
+    ASSERT_NE(fps, nullptr);
+    EXPECT_TRUE(fps->HasFPS());
+    EXPECT_EQ(UITestDriver::Find(label)->GetComponent<engine::UILabel>()->color, engine::Color(0, 1, 0, 1));
+    h.HoldKey(engine::KeyCode::F3);
+    h.Step();
+    h.ReleaseKey(engine::KeyCode::F3);
+    h.Step();
+    EXPECT_FALSE(UITestDriver::IsShown(label));
 }
 
 }  // namespace
