@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -137,10 +138,12 @@ TEST(ResultWindowsScenarioTest, TheVideoPaysOnlyWhenWatchedToTheEndAndOnlyOnce) 
 }
 
 // Stage 2 at D: standing up beside his chair, the boss catches him and the run is at F.
-void GameOverOnStage2(ScenarioHarness& h) {
-    h.StartGame([](game::UserInfo& info) {
+void GameOverOnStage2(ScenarioHarness& h, std::vector<int32_t> items = {}, int32_t continuesUsed = 0) {
+    h.StartGame([&](game::UserInfo& info) {
         info.StageID = 2;
         info.Review = eReview::D;
+        info.ItemList = items;
+        info.ADCount = continuesUsed;
     });
     ASSERT_TRUE(h.StartCountDown());
     ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UITopBar/Panel/Button_Attack"));
@@ -149,28 +152,54 @@ void GameOverOnStage2(ScenarioHarness& h) {
     ASSERT_EQ(h.Profile().Review, eReview::F);
 }
 
-TEST(ResultWindowsScenarioTest, AContinueThroughAVideoResumesTheSameStageWithItsClock) {
-    ScenarioHarness h;
-    ASSERT_NO_FATAL_FAILURE(GameOverOnStage2(h));
-    const float left = h.Manager()->TimeLimit;
-    game::GameManager* manager = h.Manager();
-    EXPECT_EQ(h.Label(At(kGameOver, "Button_Replay/Label_AdCount")).back(), ')');
-    EXPECT_NE(h.Label(At(kGameOver, "Button_Replay/Label_AdCount")).find("(10)"), std::string::npos);
+// The continue resumes the same stage with the time that was left, through a video watched to its end
+// or, with ITEM_NO_AD, at once; the review starts again at D, or C with the elite card.
+TEST(ResultWindowsScenarioTest, AContinueResumesTheSameStageWithItsClock) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> items;
+        bool video;
+        eReview review;
+    };
+    for (const Case& c : {Case{"video", {}, true, eReview::D}, Case{"no ads owned", {kNoAdItem}, false, eReview::D},
+                          Case{"elite card", {2}, true, eReview::C}}) {
+        SCOPED_TRACE(c.name);
+        ScenarioHarness h;
+        ASSERT_NO_FATAL_FAILURE(GameOverOnStage2(h, c.items));
+        const float left = h.Manager()->TimeLimit;
+        game::GameManager* manager = h.Manager();
+        EXPECT_NE(h.Label(At(kGameOver, "Button_Replay/Label_AdCount")).find("(10)"), std::string::npos);
 
-    ASSERT_TRUE(UITestDriver::Click(At(kGameOver, "Button_Replay")));
-    ASSERT_TRUE(h.StepUntil(AdOnScreen, 1));
-    // Nothing resumes before the video has played to its end.
-    EXPECT_TRUE(h.IsShown(eUIWindowType::UIGameOver));
-    ASSERT_TRUE(h.StepUntil([&] { return h.IsShown(eUIWindowType::UICount); }, 12));
-    EXPECT_FALSE(h.IsShown(eUIWindowType::UIGameOver));
-    EXPECT_NE(h.Player()->state, PlayerState::Die);
-    EXPECT_EQ(h.Profile().Review, eReview::D);
-    EXPECT_EQ(h.Profile().ADCount, 1);
-    EXPECT_EQ(h.Profile().StageID, 2);
-    EXPECT_EQ(h.Manager(), manager);  // the same stage, not a new scene
-    EXPECT_FLOAT_EQ(h.Manager()->TimeLimit, left);
-    ASSERT_TRUE(h.StepUntil([&] { return h.Manager()->IsTimer; }, 5));
-    EXPECT_NEAR(h.Manager()->TimeLimit, left, 0.1f);
+        ASSERT_TRUE(UITestDriver::Click(At(kGameOver, "Button_Replay")));
+        if (c.video) {
+            ASSERT_TRUE(h.StepUntil(AdOnScreen, 1));
+            // Nothing resumes before the video has played to its end.
+            EXPECT_TRUE(h.IsShown(eUIWindowType::UIGameOver));
+        }
+        ASSERT_TRUE(h.StepUntil([&] { return h.IsShown(eUIWindowType::UICount); }, 12));
+        EXPECT_FALSE(h.IsShown(eUIWindowType::UIGameOver));
+        EXPECT_NE(h.Player()->state, PlayerState::Die);
+        EXPECT_EQ(h.Profile().Review, c.review);
+        EXPECT_EQ(h.Profile().ADCount, 1);
+        EXPECT_EQ(h.Profile().StageID, 2);
+        EXPECT_EQ(h.Manager(), manager);  // the same stage, not a new scene
+        EXPECT_FLOAT_EQ(h.Manager()->TimeLimit, left);
+        ASSERT_TRUE(h.StepUntil([&] { return h.Manager()->IsTimer; }, 5));
+        EXPECT_NEAR(h.Manager()->TimeLimit, left, 0.1f);
+        ExpectNoProblems(h);
+    }
+}
+
+// With all ten continues used there is no continue, and the lobby button starts over without asking.
+TEST(ResultWindowsScenarioTest, AfterTenContinuesTheLobbyButtonRestartsAtOnce) {
+    ScenarioHarness h;
+    ASSERT_NO_FATAL_FAILURE(GameOverOnStage2(h, {}, 10));
+    EXPECT_FALSE(UITestDriver::IsShown(At(kGameOver, "Button_Replay")));
+    ASSERT_TRUE(UITestDriver::Click(At(kGameOver, "Button_Lobby")));
+    EXPECT_FALSE(h.IsShown(eUIWindowType::UIWindowMessage));
+    h.Step(2);
+    EXPECT_EQ(h.Profile().StageID, 1);
+    EXPECT_EQ(h.Profile().ADCount, 0);
     ExpectNoProblems(h);
 }
 
