@@ -295,5 +295,43 @@ TEST(ResultWindowsScenarioTest, TheAllClearGrantsTheNextCoworkerBeforeTheRestart
     }
 }
 
+
+// A revenge event completed in a passed stage is offered on the results window, where its button
+// toggles it; a failed stage loses it.
+TEST(ResultWindowsScenarioTest, TheEventButtonTogglesTheRevengeStageAndAFailLosesIt) {
+    for (bool passed : {true, false}) {
+        SCOPED_TRACE(passed);
+        ScenarioHarness h;
+        h.StartGame([](game::UserInfo& info) {
+            info.StageID = 3;
+            info.ItemList = {kNoAdItem};
+        });
+        // As the last highlighted desk leaves it.
+        game::User::INSTANCE()->EventType = game::eEventType::Revenge;
+        const int64_t qualify = game::STAGEDATA::GetData(3)->Qualify;
+        ASSERT_NO_FATAL_FAILURE(EndStage(h, passed ? qualify : qualify - 1));
+        const std::string button = At(kClear, "Button_Event");
+        if (!passed) {
+            EXPECT_EQ(game::User::INSTANCE()->EventType, game::eEventType::None);
+            EXPECT_FALSE(UITestDriver::IsShown(button));
+            EXPECT_EQ(h.SoundCount("QualifyFail"), 1);
+            continue;
+        }
+        ASSERT_TRUE(UITestDriver::IsShown(button));
+        EXPECT_TRUE(UITestDriver::IsShown(button + "/Checkbox"));
+        ASSERT_TRUE(UITestDriver::Click(button));
+        EXPECT_EQ(game::User::INSTANCE()->EventType, game::eEventType::None);
+        EXPECT_FALSE(UITestDriver::IsShown(button + "/Checkbox"));
+        ASSERT_TRUE(UITestDriver::Click(button));
+        EXPECT_EQ(game::User::INSTANCE()->EventType, game::eEventType::Revenge);
+        EXPECT_TRUE(UITestDriver::IsShown(button + "/Checkbox"));
+        // The next game scene plays the event stage.
+        ASSERT_TRUE(UITestDriver::Click(At(kClear, "Button_Play")));
+        h.Step(2);
+        EXPECT_TRUE(h.Manager()->IsEventStage);
+        ExpectNoProblems(h);
+    }
+}
+
 }  // namespace
 }  // namespace scenario
