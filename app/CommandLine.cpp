@@ -93,7 +93,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (r.options.screenshot && r.options.headless)
         return fail("--screenshot draws a real frame and cannot be used with --headless "
                     "(use SDL_VIDEODRIVER=offscreen to run without a display)");
-    return r;
+    // Returned as a copy: were r built in the caller's result, a failure path's copy of r would read
+    // from the very place it writes to (the address sanitizer caught it).
+    return ParseResult(r);
 }
 
 }  // namespace app
