@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/resources/Reflect.h"
+#include "engine/routine/RoutineHandle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ComponentMethods.h"
 #include "engine/ui/UIButton.h"

@@ -1,6 +1,7 @@
 #include "game/ui/UIGameOver.h"
 
 #include "engine/resources/Reflect.h"
+#include "engine/routine/RoutineHandle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ComponentMethods.h"
 #include "engine/ui/UIButton.h"
