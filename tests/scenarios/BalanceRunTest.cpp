@@ -48,7 +48,9 @@ constexpr uint64_t kSeeds[] = {11, 2024, 777001};
 // The review a player has on reaching a stage after clearing every earlier one: the stages with a
 // review raise before it, counted up from F. The event stage is reached from stage 3, after which the
 // profile is at stage 4.
-int ProfileStageFor(int stage) { return stage == kEventStage ? 4 : stage; }
+int ProfileStageFor(int stage) {
+    return stage == kEventStage ? 4 : stage;
+}
 
 eReview ReviewFor(int stage) {
     int raised = 0;
@@ -205,22 +207,27 @@ private:
         for (game::DeskFSM* d : desks_) {
             if (d->isSit) continue;
             const Vec3 seat = ScenarioHarness::SeatOf(d);
-            if (boss_ && Vec3::Distance(boss_->transform()->position(), seat) < Vec3::Distance(here, seat)) continue;
+            if (boss_ && Vec3::Distance(boss_->transform()->position(), seat) < Vec3::Distance(here, seat))
+                continue;
             const float rank = WalkTime(here, seat) - (d->isEventDesk ? 0.5f : 0.0f);
             if (rank < bestRank) {
                 bestRank = rank;
                 best = d;
             }
         }
-        if (walk) *walk = best ? WalkTime(here, ScenarioHarness::SeatOf(best)) : std::numeric_limits<float>::infinity();
+        if (walk)
+            *walk =
+                best ? WalkTime(here, ScenarioHarness::SeatOf(best)) : std::numeric_limits<float>::infinity();
         return best;
     }
 
     // The boss has stood at his post for a while, so a seated player waits for nothing.
     bool BossSettled() {
         const bool idle = boss_ && boss_->state == game::EnemyFSM::State::Idle;
-        if (!idle) idleSince_ = -1;
-        else if (idleSince_ < 0) idleSince_ = engine::Time::time();
+        if (!idle)
+            idleSince_ = -1;
+        else if (idleSince_ < 0)
+            idleSince_ = engine::Time::time();
         return idle && engine::Time::time() - idleSince_ > kSettled;
     }
     static constexpr float kSettled = 8.0f;
@@ -234,7 +241,8 @@ private:
     bool MayBeHitBack() const {
         const Vec3 here = Here();
         for (const NpcFSM* n : coworkers_)
-            if (n->state == NpcFSM::State::Damage && Vec3::Distance(here, n->transform()->position()) <= kReach)
+            if (n->state == NpcFSM::State::Damage &&
+                Vec3::Distance(here, n->transform()->position()) <= kReach)
                 return true;
         return false;
     }
@@ -296,7 +304,8 @@ private:
             const Vec3 at = n->transform()->position();
             const Vec3 spot{at.x + (plan.fromLeft ? -1.1f : 1.1f), at.y, at.z};
             const int done = plan.fromLeft ? n->hp : -n->hp;
-            const float need = WalkTime(here, spot) + kBlow * static_cast<float>(std::max(1, n->stunHP - done));
+            const float need =
+                WalkTime(here, spot) + kBlow * static_cast<float>(std::max(1, n->stunHP - done));
             const float spare = (BossRouteTo(spot) - kReach) / std::max(BossSpeed(), 0.1f) - need;
             if (spare > bestSpare) {
                 bestSpare = spare;
@@ -334,9 +343,11 @@ private:
             const Vec3 at = n->transform()->position();
             const Vec3 spot{at.x + (plan.fromLeft ? -1.1f : 1.1f), at.y, at.z};
             const int done = plan.fromLeft ? n->hp : -n->hp;
-            const float need = WalkTime(here, spot) + kBlow * static_cast<float>(std::max(1, n->stunHP - done));
+            const float need =
+                WalkTime(here, spot) + kBlow * static_cast<float>(std::max(1, n->stunHP - done));
             if (boss_) {
-                const float spare = (BossRouteTo(spot) - kReach) / std::max(BossSpeed(), 0.1f) - 0.4f - margin;
+                const float spare =
+                    (BossRouteTo(spot) - kReach) / std::max(BossSpeed(), 0.1f) - 0.4f - margin;
                 if (need > spare) continue;
             }
             const float rate = static_cast<float>(n->salary) / (need + 0.5f);
@@ -437,8 +448,8 @@ std::string Describe(const Outcome& o) {
                         : o.shown == eUIWindowType::UIAllClear ? "UIAllClear"
                                                                : "UIGameOver";
     char text[160];
-    std::snprintf(text, sizeof text, "%s, salary %lld of %lld, caught %d", shown, static_cast<long long>(o.salary),
-                  static_cast<long long>(o.qualify), o.caught);
+    std::snprintf(text, sizeof text, "%s, salary %lld of %lld, caught %d", shown,
+                  static_cast<long long>(o.salary), static_cast<long long>(o.qualify), o.caught);
     return text;
 }
 
@@ -464,7 +475,8 @@ TEST_P(BalanceRunTest, EveryRunEndsInAResultWindowAndTheCarelessPlayerFails) {
     bool boss = false;
     for (uint64_t seed : kSeeds) {
         for (Style style : {Style::Careful, Style::Careless}) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << (style == Style::Careful ? " careful" : " careless"));
+            SCOPED_TRACE(testing::Message()
+                         << "seed " << seed << (style == Style::Careful ? " careful" : " careless"));
             const Outcome o = PlayAndReport(stage, seed, style);
             EXPECT_TRUE(o.ended) << Describe(o);
             for (const std::string& line : o.problems) ADD_FAILURE() << "logged: " << line;
