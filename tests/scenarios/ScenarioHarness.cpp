@@ -37,7 +37,9 @@ namespace scenario {
 
 using engine::KeyCode;
 
-ScenarioHarness::ScenarioHarness(uint64_t seed) {
+ScenarioHarness::ScenarioHarness(uint64_t seed) : ScenarioHarness(seed, nullptr) {}
+
+ScenarioHarness::ScenarioHarness(uint64_t seed, std::unique_ptr<engine::RenderBackend> render) {
     engine::FrameLoop::ResetWorld();
     engine::Resources::ResetRoots();
     engine::Resources::ClearCache();
@@ -47,7 +49,8 @@ ScenarioHarness::ScenarioHarness(uint64_t seed) {
     engine::RegisterEngineComponents();
     game::RegisterGameComponents();
     engine::Resources::InstallSceneLoader();
-    loop_ = std::make_unique<engine::FrameLoop>(std::make_unique<engine::NullRenderBackend>());
+    if (!render) render = std::make_unique<engine::NullRenderBackend>();
+    loop_ = std::make_unique<engine::FrameLoop>(std::move(render));
 
     // The title scene brings the persistent services and the profile up, as at every start.
     engine::SceneManager::LoadScene(std::string(game::SceneNames::Title));
@@ -118,8 +121,8 @@ void ScenarioHarness::ReleaseAllKeys() {
 }
 
 void ScenarioHarness::PressAttack() {
-    auto* manager = game::UIWindowManager::Get();
-    if (auto* hud = manager ? manager->FindWindow<game::UITopBar>() : nullptr) hud->OnAttackButtonClicked();
+    // The HUD's real button, through the UI kit's click delivery.
+    engine::UITestDriver::Click("UIRoot/Camera/UITopBar/Panel/Button_Attack");
 }
 
 bool ScenarioHarness::WaitUntilPlayerFree(float maxSeconds) {
@@ -338,7 +341,9 @@ std::string ScenarioHarness::Label(std::string_view path) const {
     return engine::UITestDriver::LabelText(path);
 }
 
-game::UserInfo& ScenarioHarness::Profile() const { return game::User::INSTANCE()->Info; }
+game::UserInfo& ScenarioHarness::Profile() const {
+    return game::User::INSTANCE()->Info;
+}
 
 int ScenarioHarness::SoundCount(std::string_view clip) const {
     engine::NullAudioBackend* audio = engine::Audio::nullBackend();
