@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/audio/VolumeSettings.h"
+
 namespace app {
 
 namespace {
@@ -15,7 +17,7 @@ bool ParseNumber(const std::string& s, T& out) {
 
 std::string Usage() {
     return "usage: desk-raid [--headless] [--frames N] [--seed S] [--data-dir DIR] [--offline] [--no-ads]\n"
-           "                 [--help]\n"
+           "                 [--volume music=N,effects=N] [--help]\n"
            "       desk-raid profile show|export FILE|import FILE|reset [--data-dir DIR]\n"
            "  --headless      run without a window or sound, on a virtual 60 Hz clock\n"
            "  --frames N      stop after N frames\n"
@@ -23,7 +25,9 @@ std::string Usage() {
            "  --data-dir DIR  where the profile and settings are kept\n"
            "                  (default: $XDG_DATA_HOME/desk-raid or ~/.local/share/desk-raid)\n"
            "  --offline       play signed out of the game services\n"
-           "  --no-ads        the ad networks never have an ad to show\n";
+           "  --no-ads        the ad networks never have an ad to show\n"
+           "  --volume music=N,effects=N\n"
+           "                  set and keep the music and effects volumes (0 to 100; either alone)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -69,6 +73,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!needValue()) return fail("--data-dir needs a directory");
             if (value.empty()) return fail("--data-dir: the directory must not be empty");
             r.options.dataDir = value;
+        } else if (a == "--volume") {
+            if (!needValue()) return fail("--volume needs music=N,effects=N");
+            std::string why;
+            auto change = game::VolumeSettings::Parse(value, &why);
+            if (!change) return fail("--volume: " + why);
+            r.options.musicVolume = change->music;
+            r.options.effectsVolume = change->effects;
         } else {
             return fail("unknown option '" + args[i] + "'");
         }

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -16,6 +18,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
+#include "game/audio/VolumeSettings.h"
 #include "game/services/AdsComponents.h"
 #include "game/services/GameServicesManager.h"
 #include "platform/ads/AdNetworkOptions.h"
@@ -35,6 +38,8 @@ int RunGame(const Options& options) {
         return 1;
     }
     PlayerPrefs::SetStore(std::move(store));
+    if (options.musicVolume || options.effectsVolume)
+        game::VolumeSettings::Store({options.musicVolume, options.effectsVolume});
 
     uint64_t seed = options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -69,7 +74,13 @@ int RunGame(const Options& options) {
             return 1;
         }
         renderer = std::move(window);
+        // Without a sound device the game plays on, silently, through the null backend.
+        if (auto sound = SdlMixerAudioBackend::Open(&error))
+            Audio::SetBackend(std::move(sound));
+        else
+            Log::Warning("desk-raid: no sound: {}", error);
     }
+    game::VolumeSettings::Apply();
 
     FrameLoop loop(std::move(renderer));
     SceneManager::LoadScene("Title");
@@ -82,6 +93,7 @@ int RunGame(const Options& options) {
         loop.RunRealtime();
     }
     SceneManager::Reset();
+    Audio::SetBackend(nullptr);  // closes the sound device while SDL is still up
     PlayerPrefs::Save();
     game::InstallAnalytics(nullptr);
     game::GameServicesManager::SetPlatform(nullptr);
