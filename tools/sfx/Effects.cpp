@@ -56,8 +56,8 @@ void Chord(Buffer& b, double at, std::initializer_list<double> notes, double len
 
 // A short thwack: a low thump under a burst of dull noise. The player's swing.
 void Thwack(Buffer& b, Rng& rng, double pitch) {
-    Tone(b, 0, 0.14, T(190 * pitch, 60 * pitch, Wave::Sine, 0.9, {0.001, 0.005, 0.12, 0}));
-    Noise(b, 0, 0.1, N(0.8, {0.001, 0.004, 0.07, 0}, 2200 * pitch, 900 * pitch, 0.8), rng);
+    Tone(b, 0, 0.12, T(190 * pitch, 60 * pitch, Wave::Sine, 0.5, {0.001, 0.005, 0.1, 0}));
+    Noise(b, 0, 0.12, N(1.6, {0.001, 0.008, 0.09, 0}, 3200 * pitch, 1100 * pitch, 0.6), rng);
 }
 
 const std::vector<std::pair<const char*, Maker>>& Makers() {
