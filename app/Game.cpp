@@ -78,7 +78,7 @@ int RunGame(const Options& options) {
         if (auto sound = SdlMixerAudioBackend::Open(&error))
             Audio::SetBackend(std::move(sound));
         else
-            Log::Warning("desk-raid: no sound: {}", error);
+            Log::Warning("desk-raid: playing without sound ({})", error);
     }
     game::VolumeSettings::Apply();
 

@@ -92,7 +92,7 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string* er
         return nullptr;
     };
     if (gOpen) return fail("the sound device is already open");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("no audio: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("cannot start audio: ") + SDL_GetError());
     // No changes allowed: SDL converts to the device, and the mixer works in exactly this format.
     if (Mix_OpenAudioDevice(kRate, kFormat, kChannels, 1024, nullptr, 0) != 0) {
         std::string why = std::string("cannot open the sound device: ") + Mix_GetError();
