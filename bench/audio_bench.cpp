@@ -1,4 +1,5 @@
-// What sound costs at start-up: opening the device, reading the clips' headers, decoding the effects.
+// What sound costs at start-up: opening the device, reading the clips' headers, decoding the effects
+// (which the game leaves to the backend's worker thread).
 // Runs on SDL's dummy driver unless SDL_AUDIODRIVER says otherwise.
 #include <benchmark/benchmark.h>
 
@@ -64,6 +65,7 @@ void BM_DecodeEveryEffect(benchmark::State& state) {
         state.ResumeTiming();
         for (const auto& clip : clips)
             if (clip) backend->Prepare(clip);
+        backend->FinishPreparing();
     }
 }
 BENCHMARK(BM_DecodeEveryEffect)->Unit(benchmark::kMillisecond);

@@ -109,45 +109,120 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string* er
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
     Mix_HaltChannel(-1);  // frees the streams through their done callbacks
     for (auto& [clip, cached] : chunks_)
-        if (cached.chunk) Mix_FreeChunk(cached.chunk);
+        if (Mix_Chunk* chunk = cached.decoded.get().chunk) Mix_FreeChunk(chunk);
+    for (Mix_Chunk* chunk : retired_) Mix_FreeChunk(chunk);
     if (silence_) Mix_FreeChunk(silence_);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     gOpen = false;
 }
 
-Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const AudioClipPtr& clip) {
-    auto it = chunks_.find(clip.get());
-    if (it != chunks_.end() && it->second.clip.lock() == clip) return it->second.chunk;
-    if (it != chunks_.end()) {
-        // A different clip now lives at the old one's address.
-        if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
-        chunks_.erase(it);
-    }
-    Mix_Chunk* chunk = nullptr;
-    if (!clip->path.empty()) {
-        std::string error;
-        if (auto d = OggVorbisFile::Decode(clip->path, &error)) {
+SdlMixerAudioBackend::Decoded SdlMixerAudioBackend::Decode(const AudioClip& clip) {
+    Decoded out;
+    if (!clip.path.empty()) {
+        if (auto d = OggVorbisFile::Decode(clip.path, &out.error)) {
             std::vector<int16_t> pcm(d->samples.size());
             std::transform(d->samples.begin(), d->samples.end(), pcm.begin(), [](float f) {
                 return static_cast<int16_t>(std::lround(std::clamp(f, -1.0f, 1.0f) * 32767.0f));
             });
-            chunk = ConvertChunk(pcm.data(), pcm.size(), d->info.channels, d->info.sampleRate);
-        } else {
-            Log::Error("Audio: clip \"{}\": {}", clip->name, error);
+            out.chunk = ConvertChunk(pcm.data(), pcm.size(), d->info.channels, d->info.sampleRate);
         }
-    } else if (clip->hasSamples()) {
-        std::vector<int16_t> pcm = clip->ToInt16();
-        chunk = ConvertChunk(pcm.data(), pcm.size(), 1, clip->sampleRate);
+    } else if (clip.hasSamples()) {
+        std::vector<int16_t> pcm = clip.ToInt16();
+        out.chunk = ConvertChunk(pcm.data(), pcm.size(), 1, clip.sampleRate);
     }
-    chunks_[clip.get()] = CachedChunk{clip, chunk};
-    return chunk;
+    return out;
+}
+
+void SdlMixerAudioBackend::Work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return quit_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        // On the way out the rest is still decoded: every promise must be kept, and the queue is short.
+        job.promise.set_value(Decode(*job.clip));
+    }
+}
+
+void SdlMixerAudioBackend::Retire(CachedChunk& cached) {
+    if (Mix_Chunk* chunk = cached.decoded.get().chunk) retired_.push_back(chunk);
+}
+
+void SdlMixerAudioBackend::ForgetExpired() {
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        if (it->second.clip.expired()) {
+            Retire(it->second);
+            it = chunks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A one-shot may outlive its clip; its chunk goes only once the channel is done with it.
+    std::erase_if(retired_, [&](Mix_Chunk* chunk) {
+        for (size_t ch = 0; ch < owners_.size(); ++ch)
+            if (Mix_Playing(static_cast<int>(ch)) && Mix_GetChunk(static_cast<int>(ch)) == chunk) return false;
+        Mix_FreeChunk(chunk);
+        return true;
+    });
+}
+
+void SdlMixerAudioBackend::FinishPreparing() {
+    for (auto& [clip, cached] : chunks_) cached.decoded.wait();
+}
+
+void SdlMixerAudioBackend::Queue(const AudioClipPtr& clip) {
+    ForgetExpired();
+    auto it = chunks_.find(clip.get());
+    if (it != chunks_.end()) {
+        if (it->second.clip.lock() == clip) return;
+        // A different clip now lives at the old one's address.
+        Retire(it->second);
+        chunks_.erase(it);
+    }
+    Job job{clip, {}};
+    chunks_[clip.get()] = CachedChunk{clip, job.promise.get_future().share(), false};
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    wake_.notify_one();
+}
+
+Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const AudioClipPtr& clip) {
+    auto it = chunks_.find(clip.get());
+    if (it == chunks_.end() || it->second.clip.lock() != clip) {
+        if (it != chunks_.end()) {
+            Retire(it->second);
+            chunks_.erase(it);
+        }
+        std::promise<Decoded> now;
+        now.set_value(Decode(*clip));
+        it = chunks_.emplace(clip.get(), CachedChunk{clip, now.get_future().share(), false}).first;
+    }
+    const Decoded& d = it->second.decoded.get();
+    if (!d.error.empty() && !it->second.reported) {
+        Log::Error("Audio: clip \"{}\": {}", clip->name, d.error);
+        it->second.reported = true;
+    }
+    return d.chunk;
 }
 
 void SdlMixerAudioBackend::Prepare(const AudioClipPtr& clip) {
-    if (clip && !clip->streamed) ChunkFor(clip);
+    if (clip && !clip->streamed) Queue(clip);
 }
 
 int SdlMixerAudioBackend::FreeChannel() {

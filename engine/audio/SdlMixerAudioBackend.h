@@ -1,7 +1,12 @@
 #pragma once
+#include <condition_variable>
+#include <deque>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -20,7 +25,11 @@ namespace engine {
 // - One voice is one mixer channel. Channels are taken from a pool that grows on demand up to
 //   kMaxChannels; a channel that ended by itself may be handed to a new voice, so every call
 //   checks that its voice still owns the channel before touching it.
-// - Short clips are decoded whole into chunks in the device's format on Prepare (or on first play).
+// - Short clips are decoded whole into chunks in the device's format. Prepare queues the decoding
+//   on a worker thread, so loading every effect costs the start-up nothing; a first play waits for
+//   its clip if the worker has not got to it yet, and decodes on the spot a clip never prepared.
+//   The worker only decodes (no SDL_mixer calls, no logging); a decoding error is logged on the
+//   main thread when the clip is first played.
 //   Streamed clips (the long music tracks) are decoded while they play: the channel plays a looped
 //   block of silence and a channel effect overwrites it with the next stretch of the file, so
 //   SDL_mixer's own volume and panning apply after it and two pieces can cross-fade. A stream's
@@ -48,6 +57,8 @@ public:
     void SetAllPaused(bool paused) override;
 
     int channelCount() const { return static_cast<int>(owners_.size()); }
+    // Blocks until every clip handed to Prepare so far is decoded.
+    void FinishPreparing();
 
 private:
     SdlMixerAudioBackend() = default;
@@ -61,11 +72,26 @@ private:
         bool positional = false;
         bool paused = false;
     };
+    struct Decoded {
+        Mix_Chunk* chunk = nullptr;  // null: the clip has no sound
+        std::string error;
+    };
     struct CachedChunk {
         std::weak_ptr<const AudioClip> clip;
-        Mix_Chunk* chunk = nullptr;  // null: the clip has no sound (reported once)
+        std::shared_future<Decoded> decoded;
+        bool reported = false;
+    };
+    struct Job {
+        AudioClipPtr clip;
+        std::promise<Decoded> promise;
     };
 
+    static Decoded Decode(const AudioClip& clip);
+    void Work();
+    void Queue(const AudioClipPtr& clip);
+    // Drops the chunks of clips nobody holds any more, once no channel plays them.
+    void ForgetExpired();
+    void Retire(CachedChunk& cached);
     Mix_Chunk* ChunkFor(const AudioClipPtr& clip);
     int FreeChannel();
     Voice* Find(VoiceId id);
@@ -75,11 +101,18 @@ private:
 
     std::map<const AudioClip*, CachedChunk> chunks_;
     std::map<VoiceId, Voice> voices_;
+    std::vector<Mix_Chunk*> retired_;  // of forgotten clips, freed once no channel plays them
     std::vector<VoiceId> owners_;  // per channel: the voice playing on it, or kNoVoice
     Mix_Chunk* silence_ = nullptr;
     bool allPaused_ = false;
     bool warnedFull_ = false;
     VoiceId next_ = 1;
+
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;  // guarded by mutex_
+    bool quit_ = false;     // guarded by mutex_
 };
 
 }  // namespace engine

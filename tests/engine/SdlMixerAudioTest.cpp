@@ -62,7 +62,10 @@ constexpr double kAudible = 0.01;
 TEST_F(SdlMixerAudioTest, AnEffectSoundsAndNothingPlayingIsSilence) {
     EXPECT_TRUE(out.Listen(loop, 0.3).silent()) << "nothing plays yet";
 
-    MakeSource()->PlayOneShot(BuiltClip("Attack"));
+    // Registered first, as the game loads its clips: decoded ahead on the worker, played at once.
+    AudioClipPtr attack = BuiltClip("Attack");
+    Audio::RegisterClip(attack);
+    MakeSource()->PlayOneShot(attack);
     Heard h = out.Listen(loop, 0.3);
     EXPECT_GT(h.level(), kAudible);
     EXPECT_GT(h.peak, 0.2);
