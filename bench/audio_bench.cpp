@@ -32,7 +32,9 @@ std::vector<engine::AudioClipPtr> LoadAll() {
     return clips;
 }
 
-void UseDummyDriver() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+void UseDummyDriver() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
 
 void BM_OpenAndCloseTheDevice(benchmark::State& state) {
     UseDummyDriver();

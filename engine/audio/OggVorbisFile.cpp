@@ -1,10 +1,10 @@
 #include "engine/audio/OggVorbisFile.h"
 
+#include <fmt/format.h>
 #include <vorbis/vorbisfile.h>
 
 #include <bit>
 #include <cstdio>
-#include <fmt/format.h>
 
 namespace engine {
 
@@ -15,12 +15,18 @@ struct OggVorbisFile::Impl {
 namespace {
 const char* Describe(int code) {
     switch (code) {
-        case OV_EREAD: return "it could not be read";
-        case OV_ENOTVORBIS: return "it is not Ogg Vorbis";
-        case OV_EVERSION: return "its Vorbis version is not supported";
-        case OV_EBADHEADER: return "its Vorbis header is damaged";
-        case OV_EFAULT: return "the decoder failed";
-        default: return "it is damaged";
+        case OV_EREAD:
+            return "it could not be read";
+        case OV_ENOTVORBIS:
+            return "it is not Ogg Vorbis";
+        case OV_EVERSION:
+            return "its Vorbis version is not supported";
+        case OV_EBADHEADER:
+            return "its Vorbis header is damaged";
+        case OV_EFAULT:
+            return "the decoder failed";
+        default:
+            return "it is damaged";
     }
 }
 }  // namespace
@@ -78,7 +84,9 @@ int OggVorbisFile::Read(int16_t* out, int maxFrames) {
     return got / frameBytes;
 }
 
-bool OggVorbisFile::Rewind() { return open_ && ov_pcm_seek(&impl_->vf, 0) == 0; }
+bool OggVorbisFile::Rewind() {
+    return open_ && ov_pcm_seek(&impl_->vf, 0) == 0;
+}
 
 std::optional<OggVorbisFile::Info> OggVorbisFile::ReadInfo(const std::string& path, std::string* error) {
     OggVorbisFile f;

@@ -36,8 +36,8 @@ Mix_Chunk* OwnedChunk(Uint8* data, Uint32 bytes) {
 
 // Interleaved 16-bit samples at any rate and channel count, in the device's format.
 Mix_Chunk* ConvertChunk(const int16_t* samples, size_t count, int channels, int rate) {
-    SDL_AudioStream* s = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), rate, kFormat, kChannels,
-                                            SdlMixerAudioBackend::kRate);
+    SDL_AudioStream* s = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), rate, kFormat,
+                                            kChannels, SdlMixerAudioBackend::kRate);
     if (!s) return nullptr;
     SDL_AudioStreamPut(s, samples, static_cast<int>(count * sizeof(int16_t)));
     SDL_AudioStreamFlush(s);
@@ -67,7 +67,8 @@ void StreamEffect(int, void* out, int len, void* udata) {
     while (!s->ended && SDL_AudioStreamAvailable(s->convert) < len) {
         int frames = s->file.Read(s->block.data(), static_cast<int>(s->block.size()) / channels);
         if (frames > 0) {
-            SDL_AudioStreamPut(s->convert, s->block.data(), frames * channels * static_cast<int>(sizeof(int16_t)));
+            SDL_AudioStreamPut(s->convert, s->block.data(),
+                               frames * channels * static_cast<int>(sizeof(int16_t)));
         } else if (s->loop && s->file.Rewind()) {
             // Straight on from the first frame: the track is made to loop without a seam.
             continue;
@@ -80,9 +81,13 @@ void StreamEffect(int, void* out, int len, void* udata) {
     if (got < len) std::memset(static_cast<Uint8*>(out) + got, 0, static_cast<size_t>(len - got));
 }
 
-void StreamDone(int, void* udata) { delete static_cast<Stream*>(udata); }
+void StreamDone(int, void* udata) {
+    delete static_cast<Stream*>(udata);
+}
 
-int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -92,7 +97,8 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string* er
         return nullptr;
     };
     if (gOpen) return fail("the sound device is already open");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("cannot start audio: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return fail(std::string("cannot start audio: ") + SDL_GetError());
     // No changes allowed: SDL converts to the device, and the mixer works in exactly this format.
     if (Mix_OpenAudioDevice(kRate, kFormat, kChannels, 1024, nullptr, 0) != 0) {
         std::string why = std::string("cannot open the sound device: ") + Mix_GetError();
@@ -173,7 +179,8 @@ void SdlMixerAudioBackend::ForgetExpired() {
     // A one-shot may outlive its clip; its chunk goes only once the channel is done with it.
     std::erase_if(retired_, [&](Mix_Chunk* chunk) {
         for (size_t ch = 0; ch < owners_.size(); ++ch)
-            if (Mix_Playing(static_cast<int>(ch)) && Mix_GetChunk(static_cast<int>(ch)) == chunk) return false;
+            if (Mix_Playing(static_cast<int>(ch)) && Mix_GetChunk(static_cast<int>(ch)) == chunk)
+                return false;
         Mix_FreeChunk(chunk);
         return true;
     });
@@ -252,8 +259,8 @@ VoiceId SdlMixerAudioBackend::Play(const VoiceRequest& r) {
         std::string error;
         if (stream->file.Open(r.clip->path, &error)) {
             const auto& info = stream->file.info();
-            stream->convert = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info.channels), info.sampleRate,
-                                                 kFormat, kChannels, kRate);
+            stream->convert = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info.channels),
+                                                 info.sampleRate, kFormat, kChannels, kRate);
             stream->block.resize(static_cast<size_t>(2048 * info.channels));
             stream->loop = r.loop;
             if (stream->convert) chunk = silence_;
@@ -267,7 +274,8 @@ VoiceId SdlMixerAudioBackend::Play(const VoiceRequest& r) {
     if (chunk) {
         const int ch = FreeChannel();
         if (ch < 0) {
-            if (!warnedFull_) Log::Warning("Audio: all {} channels are busy; a sound is dropped", kMaxChannels);
+            if (!warnedFull_)
+                Log::Warning("Audio: all {} channels are busy; a sound is dropped", kMaxChannels);
             warnedFull_ = true;
         } else {
             if (VoiceId old = owners_[static_cast<size_t>(ch)]; old != kNoVoice) voices_.erase(old);

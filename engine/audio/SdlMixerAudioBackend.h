@@ -102,7 +102,7 @@ private:
     std::map<const AudioClip*, CachedChunk> chunks_;
     std::map<VoiceId, Voice> voices_;
     std::vector<Mix_Chunk*> retired_;  // of forgotten clips, freed once no channel plays them
-    std::vector<VoiceId> owners_;  // per channel: the voice playing on it, or kNoVoice
+    std::vector<VoiceId> owners_;      // per channel: the voice playing on it, or kNoVoice
     Mix_Chunk* silence_ = nullptr;
     bool allPaused_ = false;
     bool warnedFull_ = false;

@@ -59,8 +59,12 @@ void VolumeSettings::Store(const Change& change) {
     Apply();
 }
 
-int VolumeSettings::Music() { return Read(kMusicKey); }
-int VolumeSettings::Effects() { return Read(kEffectsKey); }
+int VolumeSettings::Music() {
+    return Read(kMusicKey);
+}
+int VolumeSettings::Effects() {
+    return Read(kEffectsKey);
+}
 
 void VolumeSettings::Apply() {
     engine::Audio::SetBusVolume(engine::AudioBus::Music, static_cast<float>(Music()) / 100.0f);

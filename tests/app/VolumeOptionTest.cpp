@@ -20,7 +20,8 @@ TEST(VolumeOption, TakesMusicAndEffectsAndNamesTheFlagWhenWrong) {
     EXPECT_FALSE(r.options.musicVolume);
     EXPECT_EQ(r.options.effectsVolume, 5);
 
-    for (auto args : std::vector<std::vector<std::string>>{{"--volume"}, {"--volume", "music=200"}, {"--volume="}}) {
+    for (auto args :
+         std::vector<std::vector<std::string>>{{"--volume"}, {"--volume", "music=200"}, {"--volume="}}) {
         r = ParseCommandLine(args);
         EXPECT_EQ(r.error.rfind("--volume", 0), 0u) << r.error;
     }

@@ -2,6 +2,8 @@
 // Hears the real SDL_mixer backend through SDL's disk audio driver, which writes the mixed output to
 // a file at the pace of a real device. Listen runs real-time frames and returns what was written
 // meanwhile; Settle lets a change (mute, pause, a new sound) reach the output first.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -12,8 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/audio/Audio.h"

@@ -23,7 +23,8 @@ namespace {
 // The game's own clips, as the build made them.
 AudioClipPtr BuiltClip(const std::string& name) {
     std::string error;
-    auto clip = AudioClip::FromOggFile(name, std::string(DESKRAID_BUILD_ASSETS) + "/Sound/" + name + ".ogg", &error);
+    auto clip =
+        AudioClip::FromOggFile(name, std::string(DESKRAID_BUILD_ASSETS) + "/Sound/" + name + ".ogg", &error);
     EXPECT_TRUE(clip) << error;
     return clip;
 }
@@ -126,9 +127,14 @@ TEST_F(SdlMixerAudioTest, MuteAndPauseSilenceTheOutputAndUndoingThemBringsItBack
     const Case cases[] = {
         {"mute", [](AudioSource* s) { s->SetMute(true); }, [](AudioSource* s) { s->SetMute(false); }},
         {"source pause", [](AudioSource* s) { s->Pause(); }, [](AudioSource* s) { s->UnPause(); }},
-        {"pause all", [](AudioSource*) { AudioSystem::PauseAll(); }, [](AudioSource*) { AudioSystem::ResumeAll(); }},
+        {"pause all", [](AudioSource*) { AudioSystem::PauseAll(); },
+         [](AudioSource*) { AudioSystem::ResumeAll(); }},
         {"volume 0", [](AudioSource* s) { s->SetVolume(0); }, [](AudioSource* s) { s->SetVolume(1); }},
-        {"music bus 0", [](AudioSource* s) { s->SetBus(AudioBus::Music); Audio::SetBusVolume(AudioBus::Music, 0); },
+        {"music bus 0",
+         [](AudioSource* s) {
+             s->SetBus(AudioBus::Music);
+             Audio::SetBusVolume(AudioBus::Music, 0);
+         },
          [](AudioSource*) { Audio::SetBusVolume(AudioBus::Music, 1); }},
     };
     for (const Case& c : cases) {

@@ -40,13 +40,16 @@ Measured Measure(const OggVorbisFile::Decoded& d) {
     m.rms = std::sqrt(sum / static_cast<double>(std::max<size_t>(1, s.size())));
     for (size_t c = 0; c < ch; ++c) {
         for (size_t i = 1; i < frames; ++i)
-            m.largestStep = std::max(m.largestStep, static_cast<double>(std::abs(s[i * ch + c] - s[(i - 1) * ch + c])));
+            m.largestStep =
+                std::max(m.largestStep, static_cast<double>(std::abs(s[i * ch + c] - s[(i - 1) * ch + c])));
         m.seamStep = std::max(m.seamStep, static_cast<double>(std::abs(s[c] - s[(frames - 1) * ch + c])));
     }
     return m;
 }
 
-double Db(double v) { return 20 * std::log10(std::max(v, 1e-9)); }
+double Db(double v) {
+    return 20 * std::log10(std::max(v, 1e-9));
+}
 
 OggVorbisFile::Decoded DecodeBuilt(std::string_view name) {
     const std::string file = SoundLibrary::FileOf(name);
@@ -66,7 +69,8 @@ double BeatSeconds(const OggVorbisFile::Decoded& d) {
     std::vector<double> env;
     for (size_t i = 0; (i + hop) * ch <= d.samples.size(); i += hop) {
         double e = 0;
-        for (size_t k = i * ch; k < (i + hop) * ch; ++k) e += static_cast<double>(d.samples[k]) * d.samples[k];
+        for (size_t k = i * ch; k < (i + hop) * ch; ++k)
+            e += static_cast<double>(d.samples[k]) * d.samples[k];
         env.push_back(std::sqrt(e / static_cast<double>(hop * ch)));
     }
     // Onsets only: the rises of the envelope.
@@ -145,7 +149,8 @@ TEST(SoundFilesTest, ABadOrMissingFileIsOneErrorAndTheOtherClipsStillLoad) {
         const char* bytes;  // null: no file at all
     };
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "bad-sound-assets";
-    for (const Case& c : {Case{"garbage", "this is not a sound"}, Case{"empty", ""}, Case{"missing", nullptr}}) {
+    for (const Case& c :
+         {Case{"garbage", "this is not a sound"}, Case{"empty", ""}, Case{"missing", nullptr}}) {
         engine::FrameLoop::ResetWorld();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "Sound");

@@ -35,7 +35,8 @@ void Blip(Buffer& b, double at, double f, double len, Wave w, double amp) {
     Tone(b, at, len, s);
 }
 
-void Arpeggio(Buffer& b, double at, std::initializer_list<double> notes, double step, double ring, double amp) {
+void Arpeggio(Buffer& b, double at, std::initializer_list<double> notes, double step, double ring,
+              double amp) {
     double t = at;
     for (double n : notes) {
         Bell(b, t, Midi(n), ring, amp);
@@ -105,8 +106,14 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
                  Tone(b, i * 0.42, len, T(Midi(notes[i] - 12), 0, Wave::Sine, 0.4, {0.01, 0.1, len, 0.3}));
              }
          }},
-        {"Page", [](Buffer& b, Rng& r) { Noise(b, 0, 0.25, N(0.8, {0.04, 0.02, 0.2, 0}, 900, 4500, 1.5), r); }},
-        {"PopUp", [](Buffer& b, Rng&) { Tone(b, 0, 0.1, T(320, 980, Wave::Sine, 0.8, {0.002, 0.02, 0.09, 0})); }},
+        {"Page",
+         [](Buffer& b, Rng& r) {
+             Noise(b, 0, 0.25, N(0.8, {0.04, 0.02, 0.2, 0}, 900, 4500, 1.5), r);
+         }},
+        {"PopUp",
+         [](Buffer& b, Rng&) {
+             Tone(b, 0, 0.1, T(320, 980, Wave::Sine, 0.8, {0.002, 0.02, 0.09, 0}));
+         }},
         {"QualifyFail",  // a flat, beating buzzer
          [](Buffer& b, Rng&) {
              for (double f : {110.0, 116.5}) {
@@ -126,7 +133,10 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
              s.vibratoCents = 30;
              Tone(b, 0.38, 0.6, s);
          }},
-        {"RankUp", [](Buffer& b, Rng&) { Arpeggio(b, 0, {84, 88, 91, 96}, 0.11, 0.7, 0.4); }},
+        {"RankUp",
+         [](Buffer& b, Rng&) {
+             Arpeggio(b, 0, {84, 88, 91, 96}, 0.11, 0.7, 0.4);
+         }},
         {"Salary",  // coin: a short high note jumping up a fourth
          [](Buffer& b, Rng&) {
              Tone(b, 0, 0.08, T(Midi(83), 0, Wave::Square, 0.35, {0.001, 0.06, 0.05, 0}));
@@ -194,8 +204,14 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
                  Tone(b, i * 0.22, 0.22, s);
              }
          }},
-        {"Throw", [](Buffer& b, Rng& r) { Noise(b, 0, 0.35, N(0.9, {0.06, 0.05, 0.2, 0}, 2800, 700, 2.5), r); }},
-        {"Title", [](Buffer& b, Rng&) { Arpeggio(b, 0, {79, 84, 88, 91}, 0.14, 0.9, 0.4); }},
+        {"Throw",
+         [](Buffer& b, Rng& r) {
+             Noise(b, 0, 0.35, N(0.9, {0.06, 0.05, 0.2, 0}, 2800, 700, 2.5), r);
+         }},
+        {"Title",
+         [](Buffer& b, Rng&) {
+             Arpeggio(b, 0, {79, 84, 88, 91}, 0.14, 0.9, 0.4);
+         }},
         {"Tumble",  // a slip: a quick slide up, a fall, and a bump on the floor
          [](Buffer& b, Rng& r) {
              Tone(b, 0, 0.18, T(400, 1500, Wave::Sine, 0.6, {0.005, 0.15, 0.2, 0}));
@@ -270,7 +286,10 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
              HiHat(b, 0.5, 0.3, true, r);
              Arpeggio(b, 0.9, {96, 100, 103}, 0.15, 0.8, 0.15);
          }},
-        {"Reward", [](Buffer& b, Rng&) { Arpeggio(b, 0, {72, 74, 76, 79, 81, 84, 86, 88}, 0.06, 0.5, 0.28); }},
+        {"Reward",
+         [](Buffer& b, Rng&) {
+             Arpeggio(b, 0, {72, 74, 76, 79, 81, 84, 86, 88}, 0.06, 0.5, 0.28);
+         }},
         {"StageEvent",  // a mysterious swell
          [](Buffer& b, Rng&) {
              for (double n : {57.0, 60.0, 64.0, 68.0}) {

@@ -55,7 +55,8 @@ std::string EncodeVorbis(const std::vector<std::vector<float>>& channels, int sa
         } else {
             float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
             for (int c = 0; c < nch; ++c)
-                for (long i = 0; i < n; ++i) buffer[c][i] = channels[static_cast<size_t>(c)][static_cast<size_t>(done + i)];
+                for (long i = 0; i < n; ++i)
+                    buffer[c][i] = channels[static_cast<size_t>(c)][static_cast<size_t>(done + i)];
             vorbis_analysis_wrote(&vd, static_cast<int>(n));
             done += n;
         }

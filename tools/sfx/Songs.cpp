@@ -17,7 +17,8 @@ struct ChordSym {
 };
 
 ChordSym Parse(std::string_view s) {
-    static const std::map<char, int> kRoots = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
+    static const std::map<char, int> kRoots = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
+                                               {'G', 7}, {'A', 9}, {'B', 11}};
     ChordSym c{kRoots.at(s[0]), {0, 4, 7}};
     size_t i = 1;
     if (i < s.size() && s[i] == 'b') {
@@ -25,10 +26,14 @@ ChordSym Parse(std::string_view s) {
         ++i;
     }
     std::string_view rest = s.substr(i);
-    if (rest == "m") c.intervals = {0, 3, 7};
-    else if (rest == "7") c.intervals = {0, 4, 7, 10};
-    else if (rest == "m7") c.intervals = {0, 3, 7, 10};
-    else if (rest == "dim") c.intervals = {0, 3, 6};
+    if (rest == "m")
+        c.intervals = {0, 3, 7};
+    else if (rest == "7")
+        c.intervals = {0, 4, 7, 10};
+    else if (rest == "m7")
+        c.intervals = {0, 3, 7, 10};
+    else if (rest == "dim")
+        c.intervals = {0, 3, 6};
     return c;
 }
 
@@ -67,7 +72,8 @@ public:
     }
     Song Finish(std::string name, double bpm, int bars, double peak) {
         double p = 0;
-        for (size_t i = 0; i < n_; ++i) p = std::max({p, std::abs(double(left_[i])), std::abs(double(right_[i]))});
+        for (size_t i = 0; i < n_; ++i)
+            p = std::max({p, std::abs(double(left_[i])), std::abs(double(right_[i]))});
         const float scale = p > 0 ? static_cast<float>(peak / p) : 1.0f;
         for (size_t i = 0; i < n_; ++i) {
             left_[i] *= scale;
@@ -108,7 +114,9 @@ struct Note {
 std::vector<Note> Compose(const Section& s, const std::vector<int>& scale, int lo, int hi, Rng& rng) {
     std::vector<Note> out;
     int pitch = (lo + hi) / 2;
-    auto inScale = [&](int p) { return std::find(scale.begin(), scale.end(), ((p % 12) + 12) % 12) != scale.end(); };
+    auto inScale = [&](int p) {
+        return std::find(scale.begin(), scale.end(), ((p % 12) + 12) % 12) != scale.end();
+    };
     auto step = [&](int p, int dir) {
         do p += dir;
         while (!inScale(p));
@@ -126,8 +134,9 @@ std::vector<Note> Compose(const Section& s, const std::vector<int>& scale, int l
             const bool strong = slot.eighth % 4 == 0 || slot.length >= 3;
             if (strong) {
                 // The nearest chord tone, or the next one over now and then.
-                auto it = std::min_element(tones.begin(), tones.end(),
-                                           [&](int a, int b) { return std::abs(a - pitch) < std::abs(b - pitch); });
+                auto it = std::min_element(tones.begin(), tones.end(), [&](int a, int b) {
+                    return std::abs(a - pitch) < std::abs(b - pitch);
+                });
                 int chosen = *it;
                 if (rng.Below(3) == 0 && it + 1 != tones.end()) chosen = *(it + 1);
                 pitch = chosen;
@@ -177,7 +186,8 @@ Song MakeTitleBGM(double peak) {
             // Keys: the chord in the middle register, struck on 1 and softly again on 3.
             for (int p : Tones(c, 55, 67)) {
                 mix.Add(Render([&](Buffer& b) { Keys(b, 0, Midi(p), 2.1 * beat, 0.11); }), b0, -0.3);
-                mix.Add(Render([&](Buffer& b) { Keys(b, 0, Midi(p), 1.9 * beat, 0.06); }), b0 + 2 * beat, 0.3);
+                mix.Add(Render([&](Buffer& b) { Keys(b, 0, Midi(p), 1.9 * beat, 0.06); }), b0 + 2 * beat,
+                        0.3);
             }
             // Bass: root, fifth on the and of two, root on three.
             const int root = 36 + c.root;
@@ -288,15 +298,17 @@ Song MakeGameBGM(double peak) {
             }
             // Four on the floor, snare on 2 and 4, sixteenth hats, open hats on the off-beats.
             Rng drums(static_cast<uint64_t>(t * 16 + bar) + 11);
-            for (int q = 0; q < 4; ++q) mix.Add(Render([&](Buffer& b) { Kick(b, 0, 0.7); }), b0 + q * beat, 0);
+            for (int q = 0; q < 4; ++q)
+                mix.Add(Render([&](Buffer& b) { Kick(b, 0, 0.7); }), b0 + q * beat, 0);
             if (s.melody || s.label == 'J') {
                 mix.Add(Render([&](Buffer& b) { Snare(b, 0, 0.45, drums); }), b0 + beat, 0.1);
                 mix.Add(Render([&](Buffer& b) { Snare(b, 0, 0.45, drums); }), b0 + 3 * beat, 0.1);
             }
             for (int i = 0; i < 16; ++i) {
                 const bool open = s.label != 'I' && i % 4 == 2;
-                mix.Add(Render([&](Buffer& b) { HiHat(b, 0, open ? 0.09 : (i % 2 ? 0.05 : 0.08), open, drums); }),
-                        b0 + i * 0.25 * beat, -0.3);
+                mix.Add(
+                    Render([&](Buffer& b) { HiHat(b, 0, open ? 0.09 : (i % 2 ? 0.05 : 0.08), open, drums); }),
+                    b0 + i * 0.25 * beat, -0.3);
             }
             if (bar == 0 && s.label != 'I')
                 mix.Add(Render([&](Buffer& b) {

@@ -26,9 +26,12 @@ double PolyBlep(double t, double dt) {
 
 double Oscillator(Wave w, double phase, double dt) {
     switch (w) {
-        case Wave::Sine: return std::sin(kTwoPi * phase);
-        case Wave::Triangle: return 1 - 4 * std::abs(phase - 0.5);
-        case Wave::Saw: return 2 * phase - 1 - PolyBlep(phase, dt);
+        case Wave::Sine:
+            return std::sin(kTwoPi * phase);
+        case Wave::Triangle:
+            return 1 - 4 * std::abs(phase - 0.5);
+        case Wave::Saw:
+            return 2 * phase - 1 - PolyBlep(phase, dt);
         case Wave::Square:
         case Wave::Pulse25: {
             const double width = w == Wave::Square ? 0.5 : 0.25;
@@ -41,7 +44,9 @@ double Oscillator(Wave w, double phase, double dt) {
     return 0;
 }
 
-size_t Index(double seconds) { return static_cast<size_t>(std::max(0.0, std::round(seconds * kRate))); }
+size_t Index(double seconds) {
+    return static_cast<size_t>(std::max(0.0, std::round(seconds * kRate)));
+}
 }  // namespace
 
 uint64_t Rng::Next() {
@@ -50,11 +55,19 @@ uint64_t Rng::Next() {
     s_ ^= s_ << 17;
     return s_;
 }
-double Rng::Uniform() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
-double Rng::Signed() { return Uniform() * 2 - 1; }
-int Rng::Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+double Rng::Uniform() {
+    return static_cast<double>(Next() >> 11) / 9007199254740992.0;
+}
+double Rng::Signed() {
+    return Uniform() * 2 - 1;
+}
+int Rng::Below(int n) {
+    return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<uint64_t>(n));
+}
 
-double Midi(double note) { return 440.0 * std::exp2((note - 69) / 12.0); }
+double Midi(double note) {
+    return 440.0 * std::exp2((note - 69) / 12.0);
+}
 
 void EnsureLength(Buffer& b, double seconds) {
     if (b.size() < Index(seconds)) b.resize(Index(seconds), 0.0f);
@@ -127,7 +140,8 @@ void Bell(Buffer& b, double start, double freq, double length, double amp) {
     struct Partial {
         double ratio, level, decay;
     };
-    static constexpr Partial kPartials[] = {{1, 1, 1}, {2.0, 0.45, 0.6}, {3.01, 0.25, 0.4}, {4.17, 0.15, 0.25}};
+    static constexpr Partial kPartials[] = {
+        {1, 1, 1}, {2.0, 0.45, 0.6}, {3.01, 0.25, 0.4}, {4.17, 0.15, 0.25}};
     for (const Partial& p : kPartials) {
         if (freq * p.ratio > kRate * 0.45) continue;
         ToneSpec s;

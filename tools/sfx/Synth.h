@@ -13,9 +13,9 @@ class Rng {
 public:
     explicit Rng(uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ull + 1) {}
     uint64_t Next();
-    double Uniform();          // [0, 1)
-    double Signed();           // [-1, 1)
-    int Below(int n);          // 0 .. n-1
+    double Uniform();  // [0, 1)
+    double Signed();   // [-1, 1)
+    int Below(int n);  // 0 .. n-1
 private:
     uint64_t s_;
 };
@@ -46,7 +46,7 @@ struct NoiseSpec {
     Env env;
     double lo0 = 0, lo1 = 0;  // band-pass centre glide (Hz); 0 = white noise
     double q = 1.0;
-    double highpass = 0;      // one-pole high-pass in Hz, 0 = none
+    double highpass = 0;  // one-pole high-pass in Hz, 0 = none
 };
 
 using Buffer = std::vector<float>;

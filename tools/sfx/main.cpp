@@ -41,7 +41,9 @@ struct Result {
     size_t bytes = 0;
 };
 
-double Db(double v) { return v > 0 ? 20 * std::log10(v) : -120.0; }
+double Db(double v) {
+    return v > 0 ? 20 * std::log10(v) : -120.0;
+}
 
 Result Make(const Job& job, const std::filesystem::path& dir) {
     Result r;
@@ -82,9 +84,11 @@ Result Make(const Job& job, const std::filesystem::path& dir) {
     const size_t frames = s.size() / static_cast<size_t>(nch);
     for (size_t i = 1; i < frames; ++i)
         for (int c = 0; c < nch; ++c)
-            r.maxStep = std::max(r.maxStep, static_cast<double>(std::abs(s[i * nch + c] - s[(i - 1) * nch + c])));
+            r.maxStep =
+                std::max(r.maxStep, static_cast<double>(std::abs(s[i * nch + c] - s[(i - 1) * nch + c])));
     for (int c = 0; c < nch && frames > 0; ++c)
-        r.seamStep = std::max(r.seamStep, static_cast<double>(std::abs(s[static_cast<size_t>(c)] - s[(frames - 1) * nch + c])));
+        r.seamStep = std::max(
+            r.seamStep, static_cast<double>(std::abs(s[static_cast<size_t>(c)] - s[(frames - 1) * nch + c])));
     r.ok = true;
     r.seconds = decoded->info.seconds();
     r.peakDb = Db(peak);
@@ -105,7 +109,8 @@ int main(int argc, char** argv) {
         } else if (a == "--report") {
             report = true;
         } else {
-            std::fprintf(stderr, "make_sfx: unknown option '%s'\nusage: make_sfx --out DIR [--report]\n", a.c_str());
+            std::fprintf(stderr, "make_sfx: unknown option '%s'\nusage: make_sfx --out DIR [--report]\n",
+                         a.c_str());
             return 2;
         }
     }
@@ -125,7 +130,8 @@ int main(int argc, char** argv) {
     // The long tracks first, so they start while the effects fill the other threads.
     for (sfx::Song song : {sfx::MakeTitleBGM(kPeak), sfx::MakeGameBGM(kPeak)})
         jobs.push_back({song.name, {std::move(song.left), std::move(song.right)}, kMusicQuality});
-    for (sfx::Effect& e : sfx::MakeEffects(kPeak)) jobs.push_back({e.name, {std::move(e.samples)}, kEffectQuality});
+    for (sfx::Effect& e : sfx::MakeEffects(kPeak))
+        jobs.push_back({e.name, {std::move(e.samples)}, kEffectQuality});
 
     std::vector<Result> results(jobs.size());
     std::atomic<size_t> next{0};
@@ -148,10 +154,12 @@ int main(int argc, char** argv) {
         }
         total += r.bytes;
         if (report)
-            std::printf("%-18s %7.2f s  peak %6.2f dBFS  rms %6.1f dBFS  %7zu bytes  seam %.4f (max step %.4f)\n",
-                        jobs[i].name.c_str(), r.seconds, r.peakDb, r.rmsDb, r.bytes, r.seamStep, r.maxStep);
+            std::printf(
+                "%-18s %7.2f s  peak %6.2f dBFS  rms %6.1f dBFS  %7zu bytes  seam %.4f (max step %.4f)\n",
+                jobs[i].name.c_str(), r.seconds, r.peakDb, r.rmsDb, r.bytes, r.seamStep, r.maxStep);
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (report) std::printf("%zu clips, %zu bytes, %.2f s\n", jobs.size() - static_cast<size_t>(failed), total, secs);
+    if (report)
+        std::printf("%zu clips, %zu bytes, %.2f s\n", jobs.size() - static_cast<size_t>(failed), total, secs);
     return failed ? 1 : 0;
 }
