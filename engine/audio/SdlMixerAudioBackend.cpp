@@ -55,6 +55,7 @@ struct Stream {
     SDL_AudioStream* convert = nullptr;
     bool loop = false;
     bool ended = false;
+    bool rewound = false;
     std::vector<int16_t> block;
     ~Stream() {
         if (convert) SDL_FreeAudioStream(convert);
@@ -69,9 +70,11 @@ void StreamEffect(int, void* out, int len, void* udata) {
         if (frames > 0) {
             SDL_AudioStreamPut(s->convert, s->block.data(),
                                frames * channels * static_cast<int>(sizeof(int16_t)));
-        } else if (s->loop && s->file.Rewind()) {
-            // Straight on from the first frame: the track is made to loop without a seam.
-            continue;
+            s->rewound = false;
+        } else if (s->loop && !s->rewound && s->file.Rewind()) {
+            // Straight on from the first frame: the track is made to loop without a seam. A file
+            // with nothing to read after a rewind ends instead of spinning the audio thread.
+            s->rewound = true;
         } else {
             SDL_AudioStreamFlush(s->convert);
             s->ended = true;

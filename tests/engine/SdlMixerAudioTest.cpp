@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/app/FrameLoop.h"
@@ -179,6 +182,30 @@ TEST_F(SdlMixerAudioTest, AClipThatCannotBeReadIsReportedAndPlaysNothing) {
     EXPECT_TRUE(out.Listen(loop, 0.2).silent());
     MakeSource()->PlayOneShot(BuiltClip("Click"));
     EXPECT_FALSE(out.Listen(loop, 0.2).silent()) << "other clips still sound";
+}
+
+TEST_F(SdlMixerAudioTest, ALoopedStreamWithNoSoundInItEndsInsteadOfHangingTheMixer) {
+    // The headers of a real clip and nothing after them: it opens, but there is nothing to play.
+    std::ifstream in(std::string(DESKRAID_BUILD_ASSETS) + "/Sound/Wakeup.ogg", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t audio = bytes.find("OggS", bytes.find("OggS", 1) + 1);  // the third page holds sound
+    ASSERT_NE(audio, std::string::npos);
+    const auto path = std::filesystem::path(::testing::TempDir()) / "HeadersOnly.ogg";
+    std::ofstream(path, std::ios::binary) << bytes.substr(0, audio);
+
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "HeadersOnly";
+    clip->path = path.string();
+    clip->length = 1;
+    clip->streamed = true;
+    AudioSource* s = MakeSource();
+    s->loop = true;
+    s->SetClip(clip);
+    s->Play();
+    EXPECT_TRUE(out.Listen(loop, 0.2).silent());
+    MakeSource()->PlayOneShot(BuiltClip("Click"));
+    EXPECT_FALSE(out.Listen(loop, 0.2).silent()) << "the mixer goes on";
+    std::filesystem::remove(path);
 }
 
 TEST(SdlMixerAudioOpenTest, NoDeviceIsAnErrorAndLeavesTheWayOpenForTheNextTry) {
