@@ -154,15 +154,17 @@ SdlMixerAudioBackend::Decoded SdlMixerAudioBackend::Decode(const AudioClip& clip
 void SdlMixerAudioBackend::Work() {
     for (;;) {
         Job job;
+        bool quitting;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return quit_ || !jobs_.empty(); });
             if (jobs_.empty()) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            quitting = quit_;
         }
-        // On the way out the rest is still decoded: every promise must be kept, and the queue is short.
-        job.promise.set_value(Decode(*job.clip));
+        // Every promise is kept; on the way out without decoding, so closing never waits for it.
+        job.promise.set_value(quitting ? Decoded{} : Decode(*job.clip));
     }
 }
 
