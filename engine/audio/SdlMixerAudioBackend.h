@@ -26,11 +26,12 @@ namespace engine {
 //   kMaxChannels; a channel that ended by itself may be handed to a new voice, so every call
 //   checks that its voice still owns the channel before touching it.
 // - Short clips are decoded whole into chunks in the device's format. Prepare queues the decoding
-//   on a worker thread, so loading every effect costs the start-up nothing; a first play waits for
-//   its clip if the worker has not got to it yet, and decodes on the spot a clip never prepared.
-//   The worker only decodes (no SDL_mixer calls, no logging); a decoding error is logged on the
-//   main thread when the clip is first played.
-//   Streamed clips (the long music tracks) are decoded while they play: the channel plays a looped
+//   on a worker thread, so loading every effect costs the start-up next to nothing; a first play
+//   waits for its clip if the worker has not got to it yet, and decodes on the spot a clip never
+//   prepared. The worker only decodes (no SDL_mixer calls, no logging); a decoding error is logged
+//   on the main thread when the clip is first played. A chunk whose clip is gone is freed once no
+//   channel plays it, since a one-shot may outlive its clip.
+// - Streamed clips (the long music tracks) are decoded while they play: the channel plays a looped
 //   block of silence and a channel effect overwrites it with the next stretch of the file, so
 //   SDL_mixer's own volume and panning apply after it and two pieces can cross-fade. A stream's
 //   decoder belongs to the audio thread once registered and is freed by the effect's done callback.
