@@ -62,7 +62,8 @@ OggVorbisFile::Decoded DecodeBuilt(std::string_view name) {
     return d ? std::move(*d) : OggVorbisFile::Decoded{};
 }
 
-// The beat: the lag (within 0.25..1 s) at which the loudness envelope best matches itself.
+// The beat: the lag (0.35 to 1 s, 60 to 170 beats a minute) at which the loudness envelope best
+// matches itself.
 double BeatSeconds(const OggVorbisFile::Decoded& d) {
     const size_t ch = static_cast<size_t>(d.info.channels);
     const size_t hop = static_cast<size_t>(d.info.sampleRate / 100);  // 10 ms
@@ -78,7 +79,7 @@ double BeatSeconds(const OggVorbisFile::Decoded& d) {
     for (size_t i = 1; i < env.size(); ++i) rise[i] = std::max(0.0, env[i] - env[i - 1]);
     size_t best = 0;
     double bestScore = -1;
-    for (size_t lag = 25; lag <= 100; ++lag) {
+    for (size_t lag = 35; lag <= 100; ++lag) {
         double score = 0;
         for (size_t i = lag; i < rise.size(); ++i) score += rise[i] * rise[i - lag];
         if (score > bestScore) {

@@ -58,19 +58,25 @@ public:
         n_ = static_cast<size_t>(std::llround(bars * 4 * beat_ * kRate));
         left_.assign(n_, 0.0f);
         right_.assign(n_, 0.0f);
+        send_.assign(n_, 0.0f);
     }
     double beat() const { return beat_; }
     // Adds a note rendered alone, wrapping around the loop; pan -1 left .. 1 right.
-    void Add(const Buffer& note, double at, double pan) {
+    // Adds a note rendered alone, wrapping around the loop; pan -1 left .. 1 right. `room` is how
+    // much of it also goes to the reverb.
+    void Add(const Buffer& note, double at, double pan, double room = 0) {
         const double l = std::sqrt(0.5 * (1 - pan)), r = std::sqrt(0.5 * (1 + pan));
         size_t pos = static_cast<size_t>(std::llround(at * kRate)) % n_;
         for (float v : note) {
             left_[pos] += static_cast<float>(v * l);
             right_[pos] += static_cast<float>(v * r);
+            if (room > 0) send_[pos] += static_cast<float>(v * room);
             if (++pos == n_) pos = 0;
         }
     }
     Song Finish(std::string name, double bpm, int bars, double peak) {
+        Reverb(send_, left_, {1307, 1637, 1811, 1931});
+        Reverb(send_, right_, {1361, 1693, 1867, 1999});
         double p = 0;
         for (size_t i = 0; i < n_; ++i)
             p = std::max({p, std::abs(double(left_[i])), std::abs(double(right_[i]))});
@@ -83,9 +89,45 @@ public:
     }
 
 private:
+    // A small room: four feedback combs into two all-passes. It runs over the loop twice and keeps
+    // the second pass, so the tail of the last bar rings on into the first as it does when played.
+    void Reverb(const std::vector<float>& in, std::vector<float>& out, std::initializer_list<size_t> combs) {
+        struct Delay {
+            std::vector<float> line;
+            size_t at = 0;
+            float Tap() const { return line[at]; }
+            void Push(float v) {
+                line[at] = v;
+                if (++at == line.size()) at = 0;
+            }
+        };
+        std::vector<Delay> comb;
+        for (size_t d : combs) comb.push_back({std::vector<float>(d, 0.0f)});
+        Delay ap1{std::vector<float>(225, 0.0f)}, ap2{std::vector<float>(76, 0.0f)};
+        std::vector<float> damp(comb.size(), 0.0f);
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t i = 0; i < n_; ++i) {
+                float sum = 0;
+                for (size_t c = 0; c < comb.size(); ++c) {
+                    const float y = comb[c].Tap();
+                    damp[c] = y * 0.7f + damp[c] * 0.3f;  // high frequencies die sooner
+                    comb[c].Push(in[i] + damp[c] * 0.8f);
+                    sum += y;
+                }
+                for (Delay* ap : {&ap1, &ap2}) {
+                    const float d = ap->Tap();
+                    const float y = d - 0.6f * sum;
+                    ap->Push(sum + 0.6f * y);
+                    sum = y;
+                }
+                if (pass == 1) out[i] += sum * 0.25f;
+            }
+    }
+
+private:
     double beat_;
     size_t n_;
-    std::vector<float> left_, right_;
+    std::vector<float> left_, right_, send_;
 };
 
 struct Slot {
@@ -185,9 +227,9 @@ Song MakeTitleBGM(double peak) {
             const ChordSym c = Parse(s.chords[bar]);
             // Keys: the chord in the middle register, struck on 1 and softly again on 3.
             for (int p : Tones(c, 55, 67)) {
-                mix.Add(Render([&](Buffer& b) { Keys(b, 0, Midi(p), 2.1 * beat, 0.11); }), b0, -0.3);
-                mix.Add(Render([&](Buffer& b) { Keys(b, 0, Midi(p), 1.9 * beat, 0.06); }), b0 + 2 * beat,
-                        0.3);
+                mix.Add(Render([&](Buffer& b) { Keys(b, 0, Midi(p), 2.1 * beat, 0.11); }), b0, -0.3, 0.5);
+                mix.Add(Render([&](Buffer& b) { Keys(b, 0, Midi(p), 1.9 * beat, 0.06); }), b0 + 2 * beat, 0.3,
+                        0.5);
             }
             // Bass: root, fifth on the and of two, root on three.
             const int root = 36 + c.root;
@@ -209,8 +251,8 @@ Song MakeTitleBGM(double peak) {
             mix.Add(Render([&](Buffer& b) { Kick(b, 0, 0.55); }), b0, 0);
             mix.Add(Render([&](Buffer& b) { Kick(b, 0, 0.55); }), b0 + 2 * beat, 0);
             if (s.melody) {
-                mix.Add(Render([&](Buffer& b) { Snare(b, 0, 0.28, drums); }), b0 + beat, 0.1);
-                mix.Add(Render([&](Buffer& b) { Snare(b, 0, 0.28, drums); }), b0 + 3 * beat, 0.1);
+                mix.Add(Render([&](Buffer& b) { Snare(b, 0, 0.28, drums); }), b0 + beat, 0.1, 0.4);
+                mix.Add(Render([&](Buffer& b) { Snare(b, 0, 0.28, drums); }), b0 + 3 * beat, 0.1, 0.4);
             }
             for (int e = 0; e < 8; ++e)
                 mix.Add(Render([&](Buffer& b) { HiHat(b, 0, e % 2 ? 0.07 : 0.11, false, drums); }),
@@ -231,7 +273,7 @@ Song MakeTitleBGM(double peak) {
                     Tone(b, 0, len, m);
                 });
                 const double at = (t + n.start) * beat;
-                mix.Add(note, at, 0.2);
+                mix.Add(note, at, 0.2, 0.5);
                 Buffer echo = note;
                 for (float& v : echo) v *= 0.3f;
                 mix.Add(echo, at + 0.75 * beat, -0.5);
@@ -279,7 +321,7 @@ Song MakeGameBGM(double peak) {
                             s.cutoff = 2600;
                             Tone(b, 0, 0.2, s);
                         }),
-                        b0 + i * 0.25 * beat, i % 2 ? 0.45 : -0.45);
+                        b0 + i * 0.25 * beat, i % 2 ? 0.45 : -0.45, 0.2);
             }
             // Driving eighth-note bass with octave jumps.
             const int root = 36 + c.root;
@@ -301,8 +343,8 @@ Song MakeGameBGM(double peak) {
             for (int q = 0; q < 4; ++q)
                 mix.Add(Render([&](Buffer& b) { Kick(b, 0, 0.7); }), b0 + q * beat, 0);
             if (s.melody || s.label == 'J') {
-                mix.Add(Render([&](Buffer& b) { Snare(b, 0, 0.45, drums); }), b0 + beat, 0.1);
-                mix.Add(Render([&](Buffer& b) { Snare(b, 0, 0.45, drums); }), b0 + 3 * beat, 0.1);
+                mix.Add(Render([&](Buffer& b) { Snare(b, 0, 0.45, drums); }), b0 + beat, 0.1, 0.3);
+                mix.Add(Render([&](Buffer& b) { Snare(b, 0, 0.45, drums); }), b0 + 3 * beat, 0.1, 0.3);
             }
             for (int i = 0; i < 16; ++i) {
                 const bool open = s.label != 'I' && i % 4 == 2;
@@ -335,7 +377,7 @@ Song MakeGameBGM(double peak) {
                     Tone(b, 0, len, m);
                 });
                 const double at = (t + n.start) * beat;
-                mix.Add(note, at, 0.15);
+                mix.Add(note, at, 0.15, 0.35);
                 Buffer echo = note;
                 for (float& v : echo) v *= 0.25f;
                 mix.Add(echo, at + 0.75 * beat, -0.4);

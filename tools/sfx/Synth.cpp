@@ -38,6 +38,7 @@ double Oscillator(Wave w, double phase, double dt) {
             double v = phase < width ? 1 : -1;
             v += PolyBlep(phase, dt);
             v -= PolyBlep(std::fmod(phase + 1 - width, 1.0), dt);
+            v -= 2 * width - 1;  // a narrow pulse sits off centre; no offset reaches the mix
             return v * 0.7;
         }
     }
