@@ -14,6 +14,7 @@ struct Options {
     bool offline = false;  // game services signed out
     bool noAds = false;    // ad networks without fill
     bool help = false;
+    bool version = false;
     std::optional<int> musicVolume;    // --volume: stored in the preferences, 0..100
     std::optional<int> effectsVolume;
 };
