@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/audio/VolumeSettings.h"
+
 namespace app {
 
 namespace {
@@ -15,7 +17,8 @@ bool ParseNumber(const std::string& s, T& out) {
 
 std::string Usage() {
     return "usage: desk-raid [--headless] [--frames N] [--seed S] [--data-dir DIR] [--offline] [--no-ads]\n"
-           "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--help] [--version]\n"
+           "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--volume music=N,effects=N]\n"
+           "                 [--help] [--version]\n"
            "       desk-raid [--data-dir DIR] profile show|export FILE|import FILE|reset\n"
            "  --headless      run without a window or sound, on a virtual 60 Hz clock\n"
            "  --frames N      stop after N frames\n"
@@ -27,7 +30,9 @@ std::string Usage() {
            "  --window WxH    window size (default 1280x720)\n"
            "  --fullscreen    start in desktop fullscreen (F11 or Alt+Enter toggles it)\n"
            "  --screenshot F  render --frames frames (default 60), write the last one to the PNG file F\n"
-           "                  and exit; with SDL_VIDEODRIVER=offscreen no display is needed\n";
+           "                  and exit; with SDL_VIDEODRIVER=offscreen no display is needed\n"
+           "  --volume music=N,effects=N\n"
+           "                  set and keep the music and effects volumes (0 to 100; either alone)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -100,6 +105,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!needValue()) return fail("--data-dir needs a directory");
             if (value.empty()) return fail("--data-dir: the directory must not be empty");
             r.options.dataDir = value;
+        } else if (a == "--volume") {
+            if (!needValue()) return fail("--volume needs music=N,effects=N");
+            std::string why;
+            auto change = game::VolumeSettings::Parse(value, &why);
+            if (!change) return fail("--volume: " + why);
+            r.options.musicVolume = change->music;
+            r.options.effectsVolume = change->effects;
         } else {
             return fail("unknown option '" + args[i] + "'");
         }

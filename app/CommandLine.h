@@ -19,6 +19,8 @@ struct Options {
     std::optional<std::string> screenshot;  // PNG written after the last frame
     bool help = false;
     bool version = false;
+    std::optional<int> musicVolume;    // --volume: stored in the preferences, 0..100
+    std::optional<int> effectsVolume;
 };
 
 struct ParseResult {

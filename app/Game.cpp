@@ -8,6 +8,8 @@
 #include <tuple>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -21,6 +23,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
+#include "game/audio/VolumeSettings.h"
 #include "game/profile/User.h"
 #include "game/services/AdsComponents.h"
 #include "game/services/GameServicesManager.h"
@@ -90,6 +93,8 @@ int RunGame(const Options& options) {
         return 1;
     }
     PlayerPrefs::SetStore(std::move(prefs));
+    if (options.musicVolume || options.effectsVolume)
+        game::VolumeSettings::Store({options.musicVolume, options.effectsVolume});
 
     uint64_t seed = options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -129,7 +134,13 @@ int RunGame(const Options& options) {
         }
         window = opened.get();
         renderer = std::move(opened);
+        // Without a sound device the game plays on, silently, through the null backend.
+        if (auto sound = SdlMixerAudioBackend::Open(&error))
+            Audio::SetBackend(std::move(sound));
+        else
+            Log::Warning("desk-raid: playing without sound ({})", error);
     }
+    game::VolumeSettings::Apply();
 
     FrameLoop loop(std::move(renderer));
     int exitCode = 0;
@@ -154,6 +165,7 @@ int RunGame(const Options& options) {
         loop.RunRealtime();
     }
     SceneManager::Reset();
+    Audio::SetBackend(nullptr);  // closes the sound device while SDL is still up
     PlayerPrefs::Save();
     game::InstallAnalytics(nullptr);
     game::GameServicesManager::SetPlatform(nullptr);

@@ -558,7 +558,7 @@ def game_scene():
         "name": "Game",
         "children": [
             {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [10, 6, -30]},
-             "components": [{"type": "FullScreenUtil"}]},
+             "components": [{"type": "FullScreenUtil"}, {"type": "AudioListener"}]},
             office,
             {"name": "StartPoint", "tag": "START", "transform": {"position": ENEMY_START},
              "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 0.5, 0], "size": [1, 2, 1]}]},
