@@ -37,7 +37,9 @@ namespace scenario {
 
 using engine::KeyCode;
 
-ScenarioHarness::ScenarioHarness(uint64_t seed) {
+ScenarioHarness::ScenarioHarness(uint64_t seed) : ScenarioHarness(seed, nullptr) {}
+
+ScenarioHarness::ScenarioHarness(uint64_t seed, std::unique_ptr<engine::RenderBackend> render) {
     engine::FrameLoop::ResetWorld();
     engine::Resources::ResetRoots();
     engine::Resources::ClearCache();
@@ -47,7 +49,8 @@ ScenarioHarness::ScenarioHarness(uint64_t seed) {
     engine::RegisterEngineComponents();
     game::RegisterGameComponents();
     engine::Resources::InstallSceneLoader();
-    loop_ = std::make_unique<engine::FrameLoop>(std::make_unique<engine::NullRenderBackend>());
+    loop_ = std::make_unique<engine::FrameLoop>(render ? std::move(render)
+                                                       : std::make_unique<engine::NullRenderBackend>());
 
     // The title scene brings the persistent services and the profile up, as at every start.
     engine::SceneManager::LoadScene(std::string(game::SceneNames::Title));
@@ -338,7 +341,9 @@ std::string ScenarioHarness::Label(std::string_view path) const {
     return engine::UITestDriver::LabelText(path);
 }
 
-game::UserInfo& ScenarioHarness::Profile() const { return game::User::INSTANCE()->Info; }
+game::UserInfo& ScenarioHarness::Profile() const {
+    return game::User::INSTANCE()->Info;
+}
 
 int ScenarioHarness::SoundCount(std::string_view clip) const {
     engine::NullAudioBackend* audio = engine::Audio::nullBackend();

@@ -14,6 +14,7 @@
 namespace engine {
 class FrameLoop;
 class GameObject;
+class RenderBackend;
 }  // namespace engine
 
 namespace game {
@@ -40,6 +41,8 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     explicit ScenarioHarness(uint64_t seed = 20240611);
+    // The same with a real renderer (render tests); null keeps the null backend.
+    ScenarioHarness(uint64_t seed, std::unique_ptr<engine::RenderBackend> render);
     ~ScenarioHarness();
     ScenarioHarness(const ScenarioHarness&) = delete;
     ScenarioHarness& operator=(const ScenarioHarness&) = delete;
@@ -77,7 +80,8 @@ public:
     // False when he was not stunned within `maxSeconds`.
     bool StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft = true, float maxSeconds = 20);
     // The same, giving up (false) between blows and on the way once `abort` holds.
-    bool StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft, float maxSeconds, const std::function<bool()>& abort);
+    bool StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft, float maxSeconds,
+                            const std::function<bool()>& abort);
     // Walks to the chair of `desk` and presses attack there; true once the player sits at it. Gives up
     // like WalkTo when `abort` holds.
     bool SitAt(game::DeskFSM* desk, float maxSeconds = 10, const std::function<bool()>& abort = {});
@@ -114,6 +118,7 @@ public:
     // Lines logged at warning level or above since the harness was made.
     std::vector<std::string> Problems() const;
     engine::LogCapture& log() { return *log_; }
+    engine::FrameLoop& loop() { return *loop_; }
 
 private:
     std::unique_ptr<engine::LogCapture> log_;

@@ -662,8 +662,9 @@ def game_scene():
     return {
         "name": "Game",
         "children": [
-            {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [10, 6, -30]},
-             "components": [{"type": "FullScreenUtil"}]},
+            # Framed a little wider than the floor so the back wall with its windows and clock shows.
+            {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [10, 6.45, -30]},
+             "components": [{"type": "Camera", "orthographicSize": 6.65}, {"type": "FullScreenUtil"}]},
             office_node,
             {"name": "StartPoint", "tag": "START", "transform": {"position": ENEMY_START},
              "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 0.5, 0], "size": [1, 2, 1]}]},

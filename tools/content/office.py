@@ -216,22 +216,22 @@ def walls(theme):
         upright("Skirting", 10, TOP_WALL + 0.28, 0, 26, 0.15, 0.04, trim),
     ]
     for i, x in enumerate([2.2, 6.6, 13.4]):
-        nodes.append(upright(f"Window{i}", x, TOP_WALL + 0.29, 0.75, 2.6, 1.1, 0.03, "#9FD4F2",
+        nodes.append(upright(f"Window{i}", x, TOP_WALL + 0.29, 0.35, 2.6, 0.8, 0.03, "#9FD4F2",
                              emission="#23465A"))
-        nodes.append(upright(f"WindowBar{i}", x, TOP_WALL + 0.28, 0.75, 0.06, 1.1, 0.03, trim))
-        nodes.append(upright(f"WindowSill{i}", x, TOP_WALL + 0.27, 0.7, 2.75, 0.06, 0.03, trim))
-    nodes.append(upright("Door", 10.1, TOP_WALL + 0.29, 0, 1.1, 1.6, 0.03, "#8B6A4A"))
-    nodes.append(upright("DoorKnob", 10.5, TOP_WALL + 0.27, 0.8, 0.08, 0.08, 0.03, "#E8C45A", kind="Sphere"))
-    nodes.append(group("Clock", at(17.6, TOP_WALL + 0.28, 1.55), [
+        nodes.append(upright(f"WindowBar{i}", x, TOP_WALL + 0.28, 0.35, 0.06, 0.8, 0.03, trim))
+        nodes.append(upright(f"WindowSill{i}", x, TOP_WALL + 0.27, 0.3, 2.75, 0.06, 0.03, trim))
+    nodes.append(upright("Door", 10.1, TOP_WALL + 0.29, 0, 1.0, 1.3, 0.03, "#8B6A4A"))
+    nodes.append(upright("DoorKnob", 10.45, TOP_WALL + 0.27, 0.6, 0.08, 0.08, 0.03, "#E8C45A", kind="Sphere"))
+    nodes.append(group("Clock", at(17.6, TOP_WALL + 0.28, 1.05), [
         mesh("Face", "Cylinder", (0, 0, 0), (0.5, 0.04, 0.5), "#FAFAF5", rotation=[90, 0, 0]),
         mesh("Rim", "Cylinder", (0, 0, 0.01), (0.56, 0.03, 0.56), trim, rotation=[90, 0, 0]),
         mesh("Hour", "Box", (0, 0.06, -0.03), (0.03, 0.14, 0.01), "#222222"),
         mesh("Minute", "Box", (0.07, 0, -0.03), (0.16, 0.025, 0.01), "#222222"),
     ]))
     # The side walls show only their tops from this camera: strips beside the floor.
-    for name, x in (("LeftWall", -0.6), ("RightWall", 20.6)):
-        nodes.append(slab(name, x, 5.6, 1.0, 1.2, 12.5, 0.1, trim))
-        nodes.append(upright(name + "Face", x, -0.6, 0, 1.2, 1.0, 0.05, wall))
+    for name, x in (("LeftWall", -0.45), ("RightWall", 20.45)):
+        nodes.append(slab(name, x, 5.6, 0.6, 0.5, 12.5, 0.1, wall))
+        nodes.append(slab(name + "Edge", x + (0.22 if x < 10 else -0.22), 5.6, 0.62, 0.06, 12.5, 0.1, trim))
     return nodes
 
 
@@ -247,7 +247,7 @@ def props(theme):
     if kind == "party":
         for i, (x, c) in enumerate([(1.5, "#FF6B6B"), (4.5, "#FFD93B"), (7.5, "#6BCBFF"), (12.5, "#9BE36B"),
                                     (15.5, "#FF8AD8"), (18.5, "#FFB347")]):
-            nodes.append(mesh(f"Balloon{i}", "Sphere", at(x, TOP_WALL + 0.1, 1.9), (0.45, 0.55, 0.45), c,
+            nodes.append(mesh(f"Balloon{i}", "Sphere", at(x, TOP_WALL + 0.1, 1.1), (0.4, 0.5, 0.4), c,
                               emission="#202020"))
     return nodes
 
@@ -260,8 +260,13 @@ def office_look(index):
     """Everything drawn of the office for one stage, under one inactive group the office turns on. The
     group sits at the floor's origin, so `at` places its parts by their floor height."""
     theme = theme_dict(index)
+    # The sun of the stage, from the upper left and a little behind the camera, tinted by the theme.
+    r, g, b = (int(theme["light"][i:i + 2], 16) / 255 for i in (1, 3, 5))
+    sun = {"name": "Sun", "transform": {"rotation": [50.2, 57.3, 0]},
+           "components": [{"type": "Light", "color": [round(r, 3), round(g, 3), round(b, 3)], "intensity": 0.75,
+                           "shadowStrength": 0.55}]}
     return group(look_name(index), (0, 0, -10.7),
-                 floor_nodes(theme) + walls(theme) + props(theme) + [boss_corner(theme)], active=False)
+                 [sun] + floor_nodes(theme) + walls(theme) + props(theme) + [boss_corner(theme)], active=False)
 
 
 # ---- effects
