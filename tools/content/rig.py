@@ -42,6 +42,12 @@ SEAT_DROP = -0.2
 
 def mesh(name, kind, position, size, color, rotation=None, emission=None, unlit=False, shadows=True,
          radius=None, order=None, children=None, scale=None):
+    if kind in ("Capsule", "RoundedBox") and radius is None and not children:
+        # These shapes are built at their size, one mesh per size: a unit shape scaled by its node keeps
+        # every figure's limbs and bodies in a few instanced draws.
+        base = scale or [1, 1, 1]
+        scale = [round(b * v, 4) for b, v in zip(base, size)]
+        size = (1, 1, 1)
     c = {"type": "MeshRenderer", "mesh": kind, "size": [round(v, 4) for v in size], "color": color}
     if radius is not None:
         c["radius"] = radius
@@ -49,7 +55,7 @@ def mesh(name, kind, position, size, color, rotation=None, emission=None, unlit=
         c["emission"] = emission
     if unlit:
         c["unlit"] = True
-    if not shadows:
+    if not shadows and unlit:
         c["castShadows"] = False
     if order is not None:
         c["sortingOrder"] = order
