@@ -34,7 +34,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec3;
 
-constexpr int kWidth = 640, kHeight = 360;
+constexpr int kWidth = 1280, kHeight = 720;
 
 struct Shot {
     std::vector<uint8_t> rgba;
@@ -42,6 +42,20 @@ struct Shot {
         const uint8_t* p = &rgba[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
         return Color::FromRGBA32(p[0], p[1], p[2], p[3]);
     }
+};
+
+// The GL window, drawing only the frames a test looks at: the frames played to get there cost no
+// rasterising (Mesa draws on the CPU).
+class OnDemandBackend : public engine::RenderBackend {
+public:
+    explicit OnDemandBackend(std::unique_ptr<engine::SdlWindowBackend> w) : window(std::move(w)) {}
+    void Render() override {
+        if (draw) window->Render();
+    }
+    bool PumpEvents() override { return window->PumpEvents(); }
+
+    std::unique_ptr<engine::SdlWindowBackend> window;
+    bool draw = false;
 };
 
 // The real game on a hidden GL window, at one stage, a moment into play with the player up.
@@ -61,7 +75,9 @@ public:
             return;
         }
         window_ = window.get();
-        harness_ = std::make_unique<scenario::ScenarioHarness>(20240611, std::move(window));
+        auto backend = std::make_unique<OnDemandBackend>(std::move(window));
+        backend_ = backend.get();
+        harness_ = std::make_unique<scenario::ScenarioHarness>(20240611, std::move(backend));
         harness_->StartGame([stage](game::UserInfo& info) {
             if (stage == 1001)
                 game::User::INSTANCE()->EventType = game::eEventType::Revenge;
@@ -69,12 +85,11 @@ public:
                 info.StageID = stage;
         });
         harness_->StartCountDown();
-        // Up from the desk and a step aside: the boss sets off, the office moves.
+        // Up from the desk and at the neighbour until he sees stars: the boss sets off, the office moves.
         harness_->PressAttack();
-        harness_->HoldKey(engine::KeyCode::D);
-        harness_->StepSeconds(0.6f);
-        harness_->ReleaseAllKeys();
-        harness_->StepSeconds(0.8f);
+        if (game::NpcFSM* neighbour = harness_->FrontRowCoworker(11))
+            harness_->StrikeUntilStunned(neighbour, true, 8);
+        harness_->StepSeconds(0.3f);
     }
 
     const std::string& error() const { return error_; }
@@ -85,7 +100,9 @@ public:
         const auto ui = engine::RenderBackend::uiDrawSource;
         if (!withWindows) engine::RenderBackend::uiDrawSource = nullptr;
         window_->RequestCapture();
+        backend_->draw = true;
         harness_->loop().Frame(0);
+        backend_->draw = false;
         engine::RenderBackend::uiDrawSource = ui;
         return Shot{window_->capturedPixels()};
     }
@@ -105,6 +122,7 @@ public:
 private:
     std::string error_;
     engine::SdlWindowBackend* window_ = nullptr;
+    OnDemandBackend* backend_ = nullptr;
     std::unique_ptr<scenario::ScenarioHarness> harness_;
 };
 
@@ -190,7 +208,7 @@ TEST_P(StageLookTest, EveryFigureShowsInItsOwnColoursWhereTheCameraPutsIt) {
     const Shot hidden = look.Draw();
     SetShown(all, true);
 
-    constexpr int kEnough = 25;  // a head and shoulders at 640 x 360; a whole figure covers hundreds
+    constexpr int kEnough = 100;  // a head and shoulders at 1280 x 720; a whole figure covers thousands
     for (size_t i = 0; i < figures.size(); ++i) {
         const int own = OwnPixels(figures[i].second, colours[i], shot, hidden);
         EXPECT_GE(own, kEnough) << figures[i].first << " at " << figures[i].second->transform()->position().x
