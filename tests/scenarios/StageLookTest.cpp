@@ -11,20 +11,26 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animation.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Color.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlWindowBackend.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/data/CHARDATA.h"
+#include "game/foundation/EnumReflection.h"
 #include "game/foundation/StageEnums.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/EnemyFSM.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/NpcFSM.h"
+#include "game/stage/OfficeLook.h"
 #include "game/stage/PlayerFSM.h"
 #include "tests/scenarios/ScenarioHarness.h"
 
@@ -215,7 +221,88 @@ TEST_P(StageLookTest, EveryFigureShowsInItsOwnColoursWhereTheCameraPutsIt) {
                                 << ", " << figures[i].second->transform()->position().y;
     }
     EXPECT_GE(types.size(), 5u);
+
+    // The office shows the look of this stage and no other.
+    GameObject* office = GameObject::Find("Office");
+    ASSERT_NE(office, nullptr);
+    std::vector<std::string> shownLooks;
+    for (int i = 0; i < office->transform()->childCount(); ++i) {
+        GameObject* child = office->transform()->GetChild(i)->gameObject();
+        if (child->name.rfind("Look", 0) == 0 && child->activeSelf()) shownLooks.push_back(child->name);
+    }
+    EXPECT_EQ(shownLooks, std::vector<std::string>{game::OfficeLook::LookName(stage)});
     EXPECT_TRUE(h.Problems().empty()) << h.Problems().front();
+}
+
+// The cast in a line-up facing the camera: every character of the table, every coworker type and the
+// boss, each covering its own colours (kept as cast.png, the sheet to compare the portraits with).
+TEST(CastLookTest, EveryCharacterCoworkerAndTheBossShowInTheirOwnColours) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::WindowOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.hidden = true;
+    o.vsync = false;
+    std::string error;
+    auto window = engine::SdlWindowBackend::Open(o, &error);
+    ASSERT_TRUE(window) << error;
+    engine::SdlWindowBackend* win = window.get();
+    auto backend = std::make_unique<OnDemandBackend>(std::move(window));
+    OnDemandBackend* on = backend.get();
+    scenario::ScenarioHarness h(1, std::move(backend));
+
+    std::vector<std::pair<std::string, std::string>> cast;  // template path, clip to pose
+    for (const game::CharData* c : game::CHARDATA::GetTable()->DataList())
+        cast.emplace_back("Prefab/Character/" + c->PrefabName, "Idle");
+    cast.emplace_back("Prefab/NPC/Enemy", "Idle");
+    for (int n = static_cast<int>(game::eNPCType::ChiefF00); n < static_cast<int>(game::eNPCType::Count); ++n)
+        cast.emplace_back("Prefab/NPC/" + std::string(game::EnumName(static_cast<game::eNPCType>(n))),
+                          "Walk");
+
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = engine::Camera::kMainCameraTag;
+    camera->transform()->SetPosition({5.2f, 2.6f, -30});
+    camera->AddComponent<engine::Camera>()->orthographicSize = 3.3f;
+    std::vector<GameObject*> figures;
+    for (size_t i = 0; i < cast.size(); ++i) {
+        const engine::Prefab* prefab = engine::Resources::Load(cast[i].first);
+        ASSERT_NE(prefab, nullptr) << cast[i].first;
+        GameObject* f = engine::Instantiate(*prefab);
+        // Only the look and the clips: the actors' own logic needs a stage around it.
+        for (const auto& c : f->components())
+            if (!dynamic_cast<engine::Animation*>(c.get()) && !dynamic_cast<engine::Transform*>(c.get()))
+                c->SetEnabled(false);
+        const int row = i < 6 ? 0 : (i < 14 ? 1 : 2);
+        const int col = i < 6 ? static_cast<int>(i) : static_cast<int>((i - 6) % 8);
+        const float spacing = row == 0 ? 1.7f : 1.3f;
+        f->transform()->SetPosition(
+            {0.7f + spacing * static_cast<float>(col), 4.0f - 2.1f * static_cast<float>(row), 0});
+        f->transform()->SetRotation(engine::Quat::Yaw(180));
+        if (auto* anim = f->GetComponent<engine::Animation>()) {
+            anim->Play(cast[i].second);
+            anim->SetTime(0.2f);
+            anim->ApplyPose();
+        }
+        figures.push_back(f);
+    }
+    auto draw = [&] {
+        const auto ui = engine::RenderBackend::uiDrawSource;
+        engine::RenderBackend::uiDrawSource = nullptr;
+        win->RequestCapture();
+        on->draw = true;
+        h.loop().Frame(0);
+        on->draw = false;
+        engine::RenderBackend::uiDrawSource = ui;
+        return Shot{win->capturedPixels()};
+    };
+    const Shot shown = draw();
+    Keep(shown, "cast.png");
+    std::vector<std::vector<Color>> colours;
+    for (GameObject* f : figures) colours.push_back(OwnColours(f));
+    SetShown(figures, false);
+    const Shot hidden = draw();
+    for (size_t i = 0; i < figures.size(); ++i)
+        EXPECT_GE(OwnPixels(figures[i], colours[i], shown, hidden), 400) << cast[i].first;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shown, StageLookTest, ::testing::Values(1, 4, 8, 11, 1001),
