@@ -846,6 +846,8 @@ def draw_bust(cr, x, y, w, h, look, background=None):
     if look.glasses:
         for ex in (-0.36, 0.36):
             rrect(cr, hx + ex * hr - hr * 0.26, hy - hr * 0.12, hr * 0.52, hr * 0.36, hr * 0.1)
+            if getattr(look, "shades", False):
+                fill_keep(cr, "#1A1A1A")
             stroke(cr, look.glasses, s * 0.02)
         cr.move_to(hx - hr * 0.1, hy)
         cr.line_to(hx + hr * 0.1, hy)

@@ -177,7 +177,7 @@ CHARACTER_LOOKS = {
     "CharGymBuff": dict(skin="#C98E66", hair="#151515", style="buzz", shirt="#E63946", pants="#1D3557",
                         width=1.35),
     "CharSalesKing": dict(skin="#F3D2B5", hair="#2B1B10", style="slick", shirt="#FFF3C4", suit="#6C3FA0",
-                          tie="#F2C230", glasses="#111111", pants="#4A2A70"),
+                          tie="#F2C230", glasses="#111111", pants="#4A2A70", shades=True),
 }
 CHARACTERS = list(CHARACTER_LOOKS)
 
@@ -256,7 +256,7 @@ PROJECTILE = "Prefab/Skill/Projectile"
 
 # Bigger than anyone, bald with a moustache, a black suit and a red tie.
 BOSS_LOOK = Look(skin="#E9B48E", hair="#3A2A22", style="bald", shirt="#FFFFFF", suit="#1B1B1F", tie="#E01E2A",
-                 pants="#1B1B1F", width=1.3, mustache="#3A2A22", glasses="#0F0F0F")
+                 pants="#1B1B1F", width=1.3, mustache="#3A2A22", glasses="#0F0F0F", shades=True)
 
 
 def enemy_template():

@@ -91,10 +91,12 @@ class Look:
     """What tells a figure apart: skin, hair and its style, shirt, suit (rank), tie, glasses, build."""
 
     def __init__(self, skin, hair, style, shirt, pants="#3A3F4B", suit=None, tie=None, glasses=None,
-                 width=1.0, height=1.0, skirt=False, shoes="#2A2420", extra=None, mustache=None, head=1.0):
+                 width=1.0, height=1.0, skirt=False, shoes="#2A2420", extra=None, mustache=None, head=1.0,
+                 shades=False):
         self.skin, self.hair, self.style, self.shirt, self.pants = skin, hair, style, shirt, pants
         self.suit, self.tie, self.glasses, self.width, self.height = suit, tie, glasses, width, height
         self.skirt, self.shoes, self.extra, self.mustache, self.head = skirt, shoes, extra, mustache, head
+        self.shades = shades
 
     def colours(self):
         return [c for c in (self.skin, self.hair, self.shirt, self.pants, self.suit, self.tie) if c]
@@ -132,10 +134,12 @@ def head_nodes(look, stars):
         nodes.append(mesh(f"Eye{side}", "Sphere", (x, 0.17, 0.18), (0.05, 0.07, 0.03), "#1E1A1A", shadows=False))
     nodes.append(mesh("Mouth", "Box", (0, 0.07, 0.185), (0.09, 0.02, 0.02), "#8C3B3B", shadows=False))
     if look.glasses:
+        # Clear lenses under a rim of the frame's colour; dark ones for those who wear shades.
+        lens = "#1A1A1A" if look.shades else "#DCEBF5"
         for side, x in (("L", 0.085), ("R", -0.085)):
-            nodes.append(mesh(f"Lens{side}", "RoundedBox", (x, 0.18, 0.2), (0.11, 0.08, 0.02), look.glasses,
-                              shadows=False))
-        nodes.append(mesh("Bridge", "Box", (0, 0.19, 0.205), (0.08, 0.015, 0.015), look.glasses, shadows=False))
+            nodes.append(mesh(f"Lens{side}", "RoundedBox", (x, 0.175, 0.2), (0.11, 0.08, 0.02), lens))
+            nodes.append(mesh(f"Rim{side}", "Box", (x, 0.22, 0.205), (0.12, 0.02, 0.02), look.glasses))
+        nodes.append(mesh("Bridge", "Box", (0, 0.19, 0.205), (0.08, 0.015, 0.015), look.glasses))
     if look.mustache:
         nodes.append(mesh("Mustache", "Capsule", (0, 0.1, 0.19), (0.06, 0.2, 0.05), look.mustache,
                           rotation=[0, 0, 90], shadows=False))
@@ -144,7 +148,7 @@ def head_nodes(look, stars):
         ring = []
         for i in range(3):
             a = i * 2 * math.pi / 3
-            ring.append(mesh(f"Star{i}", "Sphere", (0.26 * math.cos(a), 0, 0.26 * math.sin(a)), (0.1, 0.1, 0.1),
+            ring.append(mesh(f"Star{i}", "Sphere", (0.3 * math.cos(a), 0, 0.3 * math.sin(a)), (0.15, 0.15, 0.15),
                              "#FFD83A", emission="#B08A00", unlit=True, shadows=False))
         nodes.append(group("Stars", (0, 0.46, 0), ring, scale=[0, 0, 0]))
     # Drops of sweat for the tired boss, hidden the same way.
