@@ -18,10 +18,10 @@ Buffer Buffer::Create() {
 
 void Buffer::Upload(GLenum target, const void* data, size_t bytes) {
     glBindBuffer(target, id());
-    if (bytes > capacity_) {
-        capacity_ = bytes + bytes / 2;
-        glBufferData(target, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-    }
+    if (bytes > capacity_) capacity_ = bytes + bytes / 2;
+    // A fresh store every time: the driver may still be drawing from the old one, and writing into it
+    // would make us wait for that.
+    glBufferData(target, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
     if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 

@@ -53,7 +53,7 @@ void FreeProgram(GLuint id);
 class Buffer : public Handle<FreeBuffer> {
 public:
     static Buffer Create();
-    // Replaces the contents, growing the store only when it must (so a steady frame reallocates nothing).
+    // Replaces the contents in a fresh store of the same capacity, grown only when the data outgrows it.
     void Upload(GLenum target, const void* data, size_t bytes);
 
 private:

@@ -35,6 +35,10 @@ struct UIDrawCommand {
     std::string font;
     int fontSize = 0;   // in screen pixels
     int alignment = 0;  // 0 left, 1 centre, 2 right
+    int overflow = 0;   // TextOverflow: 0 shrink, 1 clamp, 2 resize freely, 3 resize height
+    bool multiLine = true;
+    // Screen pixels per UI unit: slice borders are atlas pixels at the design size and scale with the UI.
+    float pixelScale = 1;
 };
 
 // Draws one frame of the scene. The null backend draws nothing; the SDL window backend draws with GL

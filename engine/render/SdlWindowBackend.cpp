@@ -141,7 +141,10 @@ void SdlWindowBackend::Render() {
         screenshotResult_ = ok ? std::string() : why;
         screenshotPath_.clear();
     }
+    const Uint64 before = SDL_GetPerformanceCounter();
     SDL_GL_SwapWindow(window_);
+    lastPresentSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - before) /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 bool SdlWindowBackend::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,

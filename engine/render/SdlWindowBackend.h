@@ -66,6 +66,9 @@ public:
     bool fullscreen() const;
     void SetWindowSize(int width, int height);
     void SetPaused(bool paused);
+    // Seconds the last Render spent presenting (waiting for the display or, on a software driver,
+    // for the frame to be rasterised); the rest of a frame is the CPU's own work.
+    double lastPresentSeconds() const { return lastPresentSeconds_; }
     int drawableWidth() const { return drawableW_; }
     int drawableHeight() const { return drawableH_; }
     GlRenderer& renderer() { return *renderer_; }
@@ -89,6 +92,7 @@ private:
     bool vsync_ = false;
     bool paused_ = false;
     bool minimised_ = false;
+    double lastPresentSeconds_ = 0;
     bool captureNext_ = false;
     std::vector<uint8_t> captured_;
     std::string screenshotPath_;

@@ -49,8 +49,8 @@ ScenarioHarness::ScenarioHarness(uint64_t seed, std::unique_ptr<engine::RenderBa
     engine::RegisterEngineComponents();
     game::RegisterGameComponents();
     engine::Resources::InstallSceneLoader();
-    loop_ = std::make_unique<engine::FrameLoop>(render ? std::move(render)
-                                                       : std::make_unique<engine::NullRenderBackend>());
+    if (!render) render = std::make_unique<engine::NullRenderBackend>();
+    loop_ = std::make_unique<engine::FrameLoop>(std::move(render));
 
     // The title scene brings the persistent services and the profile up, as at every start.
     engine::SceneManager::LoadScene(std::string(game::SceneNames::Title));
@@ -341,9 +341,7 @@ std::string ScenarioHarness::Label(std::string_view path) const {
     return engine::UITestDriver::LabelText(path);
 }
 
-game::UserInfo& ScenarioHarness::Profile() const {
-    return game::User::INSTANCE()->Info;
-}
+game::UserInfo& ScenarioHarness::Profile() const { return game::User::INSTANCE()->Info; }
 
 int ScenarioHarness::SoundCount(std::string_view clip) const {
     engine::NullAudioBackend* audio = engine::Audio::nullBackend();

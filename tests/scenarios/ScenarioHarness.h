@@ -13,8 +13,8 @@
 
 namespace engine {
 class FrameLoop;
-class GameObject;
 class RenderBackend;
+class GameObject;
 }  // namespace engine
 
 namespace game {
@@ -41,7 +41,7 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     explicit ScenarioHarness(uint64_t seed = 20240611);
-    // The same with a real renderer (render tests); null keeps the null backend.
+    // The same game drawn by a real renderer (a GL window) instead of the null one.
     ScenarioHarness(uint64_t seed, std::unique_ptr<engine::RenderBackend> render);
     ~ScenarioHarness();
     ScenarioHarness(const ScenarioHarness&) = delete;
@@ -80,8 +80,7 @@ public:
     // False when he was not stunned within `maxSeconds`.
     bool StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft = true, float maxSeconds = 20);
     // The same, giving up (false) between blows and on the way once `abort` holds.
-    bool StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft, float maxSeconds,
-                            const std::function<bool()>& abort);
+    bool StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft, float maxSeconds, const std::function<bool()>& abort);
     // Walks to the chair of `desk` and presses attack there; true once the player sits at it. Gives up
     // like WalkTo when `abort` holds.
     bool SitAt(game::DeskFSM* desk, float maxSeconds = 10, const std::function<bool()>& abort = {});
@@ -118,6 +117,7 @@ public:
     // Lines logged at warning level or above since the harness was made.
     std::vector<std::string> Problems() const;
     engine::LogCapture& log() { return *log_; }
+    // The frame loop, for render tests that draw a frame without advancing time.
     engine::FrameLoop& loop() { return *loop_; }
 
 private:
