@@ -95,7 +95,7 @@ public:
         harness_->PressAttack();
         if (game::NpcFSM* neighbour = harness_->FrontRowCoworker(11))
             harness_->StrikeUntilStunned(neighbour, true, 8);
-        harness_->StepSeconds(0.3f);
+        harness_->StepSeconds(1.2f);  // past the pay-day notice
     }
 
     const std::string& error() const { return error_; }

@@ -35,6 +35,7 @@ PAD = 2
 
 
 LAYOUT_SIZES = {}  # sprite name -> (width, height) of its first widget in a layout
+LABELLED = set()  # sprite names of widgets that carry a label of their own
 
 
 def layout_names():
@@ -42,12 +43,21 @@ def layout_names():
 
     def walk(node, where):
         if isinstance(node, dict):
+            for comp in node.get("components", []) if isinstance(node.get("components"), list) else []:
+                if not isinstance(comp, dict):
+                    continue
+                v = comp.get("spriteName")
+                if isinstance(v, str) and v:
+                    w, h = comp.get("width"), comp.get("height")
+                    if isinstance(w, (int, float)) and isinstance(h, (int, float)) and w > 0 and h > 0:
+                        LAYOUT_SIZES.setdefault(v, (w, h))
+                    if any(isinstance(ch, dict) and any(isinstance(c, dict) and c.get("type") == "UILabel"
+                                                        for c in ch.get("components", []))
+                           for ch in node.get("children", []) if isinstance(node.get("children"), list)):
+                        LABELLED.add(v)
             v = node.get("spriteName")
             if isinstance(v, str) and v:
                 names.add(v)
-                w, h = node.get("width"), node.get("height")
-                if isinstance(w, (int, float)) and isinstance(h, (int, float)) and w > 0 and h > 0:
-                    LAYOUT_SIZES.setdefault(v, (w, h))
             for v in node.values():
                 walk(v, where)
         elif isinstance(node, list):
@@ -510,7 +520,8 @@ def draw_button(name, state="normal", w=220, h=64):
         colours = button_colours(name, state)
         plate(cr, w, h, colours, 16 if w > h * 1.6 else w * 0.3)
         sym = symbol_for(name) if name != "button" else None
-        if not sym:
+        # A label on a small or square button takes its middle; the symbol would sit under the text.
+        if not sym or (name in LABELLED and LAYOUT_SIZES.get(name, (w, h))[0] < 200):
             return
         s = min(h - 16, 96)
         # A wide button keeps its symbol at the left, so a label can sit beside it.
@@ -1144,13 +1155,21 @@ def finger():
     return (80, 80, draw, (0, 0, 0, 0))
 
 
+def panel_size(name, default=(96, 96)):
+    """Panels are drawn at half their widget's size (stretching twice stays crisp), within bounds."""
+    w, h = LAYOUT_SIZES.get(name, default)
+    return int(min(480, max(64, w / 2))), int(min(280, max(64, h / 2)))
+
+
 def known_sprites():
     """Names with art of their own: (w, h, draw(cr), border)."""
+    pw, ph = panel_size("window_bg")
+    tw, th = panel_size("tooltip_bg", (64, 64))
     k = {
-        "window_bg": panel(),
+        "window_bg": panel(w=pw, h=ph, r=28, border=40),
         "panel_dark": panel("#2B2F36E6", "#9AA3AF"),
         "panel_light": panel("#FFFFFF", "#B0B8C0"),
-        "tooltip_bg": panel("#2B2F36E6", "#FFD34A", 64, 64, 16, 20),
+        "tooltip_bg": panel("#2B2F36E6", "#FFD34A", tw, th, 16, 20),
         "button_normal": draw_button("button", "normal"),
         "button_pressed": draw_button("button", "pressed"),
         "button_disabled": draw_button("button", "disabled"),
@@ -1173,7 +1192,7 @@ def known_sprites():
     for letter in "SABCDF":
         k["grade_" + letter] = grade(letter)
     for i in range(3):
-        k[f"intro_{i}"] = picture(office_scene("#FFFFFF", i), 640, 360)
+        k[f"intro_{i}"] = picture(office_scene("#FFFFFF", i), 560, 315)
     for n in range(1, 8):
         k[f"tutorial_{n}"] = picture(tutorial_picture(n), 320, 180)
     for name, (art, colour) in SKILL_ART.items():
@@ -1214,7 +1233,8 @@ def generic_sprite(name):
     if low.startswith("flag_"):
         return flag("chn")
     if low.endswith("_bg") or low.startswith("panel"):
-        return panel()
+        w, h = panel_size(name)
+        return panel(w=w, h=h)
     return icon_tile(sym_letter(name[:1].upper()), "#7A8794", 64)
 
 
