@@ -19,6 +19,7 @@
 #include "game/foundation/EnumReflection.h"
 #include "game/foundation/Names.h"
 #include "game/foundation/StageEnums.h"
+#include "game/stage/OfficeLook.h"
 #include "tests/game/ContentFixture.h"
 
 namespace game {
@@ -198,6 +199,33 @@ TEST_F(ArtContentTest, AClipWithoutMotionIsNamed) {
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0], "Prefab/NPC/Npc: clip 'Stun' has no tracks");
     EXPECT_EQ(problems[1], "Prefab/NPC/Npc: clip 'Wake' moves a missing node 'Body/Head'");
+}
+
+// The office turns on the look of the stage and only that one; a stage without a look of its own gets
+// the first, and the office's other children (the walls) are left as they are.
+TEST_F(ArtContentTest, TheOfficeShowsOneLookPerStage) {
+    GameObject* office = GameObject::Create("Office");
+    auto* look = office->AddComponent<OfficeLook>();
+    std::vector<GameObject*> children;
+    for (const char* name : {"Look01", "Look04", "Look1001", "Wall_Left"}) {
+        GameObject* child = GameObject::Create(name, office->transform());
+        child->SetActive(false);
+        children.push_back(child);
+    }
+    struct Case {
+        int stage;
+        std::vector<bool> shown;  // Look01, Look04, Look1001, the wall
+    };
+    const Case cases[] = {{4, {false, true, false, false}},
+                          {1001, {false, false, true, false}},
+                          {7, {true, false, false, false}},
+                          {1, {true, false, false, false}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        look->Show(c.stage);
+        for (size_t i = 0; i < children.size(); ++i)
+            EXPECT_EQ(children[i]->activeSelf(), c.shown[i]) << children[i]->name;
+    }
 }
 
 }  // namespace
