@@ -126,6 +126,11 @@ void UITopBar::CreateSkillButton() {
     }
 }
 
+void UITopBar::ChangeSkillButton(int slotNo, const EquipSkill&) {
+    if (slotNo < 0 || static_cast<size_t>(slotNo) >= skillButtonList.size()) return;
+    Util::SetActive(skillButtonList[static_cast<size_t>(slotNo)].Get(), true);
+}
+
 void UITopBar::RefreshReview() {
     if (labelReview) labelReview->text = Util::GetReviewText(USER::INFO().Review);
 }

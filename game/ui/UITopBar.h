@@ -14,6 +14,7 @@ class UILabel;
 namespace game {
 
 class PlayerFSM;
+struct EquipSkill;
 
 // The HUD of the game scene: stage name and qualifying amount, this stage's salary, the profile's total
 // salary, gems, time and review, the gem, pause and attack buttons, the skill buttons, the finger hint
@@ -44,6 +45,8 @@ public:
     void EventAddCount();
     void CreateSkillButton();
     void RefreshReview();
+    // The lobby equipped `equipSkill` in slot `slotNo`: that slot's button shows it.
+    void ChangeSkillButton(int slotNo, const EquipSkill& equipSkill);
 
     void OnGemButtonClicked();
     void OnPauseButtonClicked();
