@@ -15,7 +15,7 @@ bool ParseNumber(const std::string& s, T& out) {
 
 std::string Usage() {
     return "usage: desk-raid [--headless] [--frames N] [--seed S] [--data-dir DIR] [--offline] [--no-ads]\n"
-           "                 [--help]\n"
+           "                 [--autoplay [careful|careless]] [--help]\n"
            "       desk-raid profile show|export FILE|import FILE|reset [--data-dir DIR]\n"
            "  --headless      run without a window or sound, on a virtual 60 Hz clock\n"
            "  --frames N      stop after N frames\n"
@@ -23,7 +23,9 @@ std::string Usage() {
            "  --data-dir DIR  where the profile and settings are kept\n"
            "                  (default: $XDG_DATA_HOME/desk-raid or ~/.local/share/desk-raid)\n"
            "  --offline       play signed out of the game services\n"
-           "  --no-ads        the ad networks never have an ad to show\n";
+           "  --no-ads        the ad networks never have an ad to show\n"
+           "  --autoplay [careful|careless]\n"
+           "                  the game plays itself through the screen and the keys (default: careful)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -55,6 +57,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.options.noAds = true;
         } else if ((a == "--help" || a == "-h") && !hasInline) {
             r.options.help = true;
+        } else if (a == "--autoplay") {
+            // The style is optional: taken when the next word names one.
+            if (!hasInline && i + 1 < args.size() && (args[i + 1] == "careful" || args[i + 1] == "careless"))
+                value = args[++i];
+            else if (!hasInline)
+                value = "careful";
+            if (value != "careful" && value != "careless")
+                return fail("--autoplay: '" + value + "' is neither careful nor careless");
+            r.options.autoplay = value;
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!needValue()) return fail("--frames needs a number");

@@ -13,6 +13,7 @@ struct Options {
     std::optional<std::string> dataDir;
     bool offline = false;  // game services signed out
     bool noAds = false;    // ad networks without fill
+    std::optional<std::string> autoplay;  // "careful" or "careless": the game plays itself
     bool help = false;
 };
 

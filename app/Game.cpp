@@ -16,6 +16,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/services/AdsComponents.h"
 #include "game/services/GameServicesManager.h"
 #include "platform/ads/AdNetworkOptions.h"
@@ -73,6 +74,9 @@ int RunGame(const Options& options) {
 
     FrameLoop loop(std::move(renderer));
     SceneManager::LoadScene("Title");
+    if (options.autoplay)
+        game::AutoPlayer::Begin(*options.autoplay == "careless" ? game::StagePlayer::Style::Careless
+                                                                : game::StagePlayer::Style::Careful);
     if (options.headless || options.frames) {
         // The virtual clock: a fixed 1/60 s per frame, as fast as the machine goes.
         int64_t frames = options.frames.value_or(INT64_MAX);
