@@ -43,6 +43,8 @@ namespace {
 
 // Frames a tap needs to land (down, up) and the window it opens to come up.
 constexpr int kSettle = 4;
+// Frames a window's entrance tween (0.2 s) takes.
+constexpr int kTween = 15;
 
 // The window of that type when it exists and is shown; never creates one.
 template <class T = UIWindow>
@@ -89,10 +91,16 @@ void AutoPlayer::Start() {
     StartCoroutine(Run());
 }
 
-void AutoPlayer::Passing(std::string_view what) {
-    if (last_ == what) return;
+bool AutoPlayer::Passing(std::string_view what) {
+    if (last_ == what) return false;
     last_ = what;
     engine::Log::Info("autoplay: {}", what);
+    return true;
+}
+
+engine::Routine AutoPlayer::Arrive(std::string what) {
+    // A window just up is still growing in; a tap now could land beside the button.
+    if (Passing(what)) co_await Wait(kTween);
 }
 
 engine::Routine AutoPlayer::Wait(int frames) {
@@ -123,12 +131,12 @@ engine::Routine AutoPlayer::Drag(engine::GameObject* item, engine::GameObject* o
 engine::Routine AutoPlayer::Run() {
     while (true) {
         co_await engine::NextFrame();
-        if (auto* message = Shown<UIWindowMessage>(eUIWindowType::UIWindowMessage)) {
-            Passing("message");
-            co_await Tap(ObjectOf(message->buttonOK.Get()));
-        } else if (auto* inform = Shown<UIInform>(eUIWindowType::UIInform)) {
-            Passing("notice");
-            co_await Tap(ObjectOf(inform->buttonClose.Get()));
+        if (engine::Ref<UIWindowMessage> message = Shown<UIWindowMessage>(eUIWindowType::UIWindowMessage)) {
+            co_await Arrive("message");
+            if (message) co_await Tap(ObjectOf(message->buttonOK.Get()));
+        } else if (engine::Ref<UIInform> inform = Shown<UIInform>(eUIWindowType::UIInform)) {
+            co_await Arrive("notice");
+            if (inform) co_await Tap(ObjectOf(inform->buttonClose.Get()));
         } else if (auto* buy = Shown<UIShopBuy>(eUIWindowType::UIShopBuy)) {
             co_await Tap(ObjectOf(buy->btnCancel.Get()));
         } else if (Shown(eUIWindowType::UITitle)) {
@@ -139,8 +147,9 @@ engine::Routine AutoPlayer::Run() {
             co_await Attendance();
         } else if (UIWindow* reward = Shown(eUIWindowType::UIRankUpReward) ? Shown(eUIWindowType::UIRankUpReward)
                                                                             : Shown(eUIWindowType::UIReward)) {
-            Passing(EnumName(reward->WindowType));
-            co_await Tap(Named(reward, "Panel/Button_Close"));
+            engine::Ref<UIWindow> shown(reward);
+            co_await Arrive(std::string(EnumName(reward->WindowType)));
+            if (shown) co_await Tap(Named(shown.Get(), "Panel/Button_Close"));
         } else if (Shown(eUIWindowType::UIAllClear)) {
             co_await Result(eUIWindowType::UIAllClear);
         } else if (Shown(eUIWindowType::UIGameOver)) {
@@ -158,7 +167,7 @@ engine::Routine AutoPlayer::Run() {
 }
 
 engine::Routine AutoPlayer::Title() {
-    Passing("title");
+    co_await Arrive("title");
     auto* title = Shown<UITitle>(eUIWindowType::UITitle);
     if (!title) co_return;
     co_await Tap(ObjectOf(title->buttonStart.Get()));
@@ -168,7 +177,7 @@ engine::Routine AutoPlayer::Title() {
 }
 
 engine::Routine AutoPlayer::Intro() {
-    Passing("intro");
+    co_await Arrive("intro");
     auto* intro = Shown<UIIntro>(eUIWindowType::UIIntro);
     if (!intro) co_return;
     for (const auto& page : intro->buttonList)
@@ -180,7 +189,7 @@ engine::Routine AutoPlayer::Intro() {
 }
 
 engine::Routine AutoPlayer::Attendance() {
-    Passing("attendance");
+    co_await Arrive("attendance");
     engine::Ref<UIAttendance> window(Shown<UIAttendance>(eUIWindowType::UIAttendance));
     if (!window) co_return;
     if (window->buttonReward && window->buttonReward->isEnabled) {
@@ -193,7 +202,7 @@ engine::Routine AutoPlayer::Attendance() {
 }
 
 engine::Routine AutoPlayer::Lobby() {
-    Passing("lobby");
+    co_await Arrive("lobby");
     co_await Equip();
     co_await Shop();
     if (!Shown(eUIWindowType::UILobby)) {
@@ -259,10 +268,10 @@ engine::Routine AutoPlayer::Shop() {
     }
     auto* lobby = Shown<UILobby>(eUIWindowType::UILobby);
     if (!lobby) co_return;
-    Passing("shop");
     co_await Tap(ObjectOf(lobby->buttonShop.Get()));
     engine::Ref<UIShop> shop(Shown<UIShop>(eUIWindowType::UIShop));
     if (!shop) co_return;
+    co_await Arrive("shop");
     auto entryFor = [&shop](eItemType list, int32_t index) -> UIShopItem* {
         if (!shop) return nullptr;
         for (UIShopList* l : shop->GetComponentsInChildren<UIShopList>(true)) {
@@ -322,7 +331,9 @@ engine::Routine AutoPlayer::Stage() {
 engine::Routine AutoPlayer::Result(eUIWindowType type) {
     UIWindow* window = Shown(type);
     if (!window) co_return;
-    Passing(EnumName(type));
+    co_await Arrive(std::string(EnumName(type)));
+    window = Shown(type);
+    if (!window) co_return;
     const char* const* order = nullptr;
     static constexpr const char* kClear[] = {"Panel/Button_Event", "Panel/Button_Play", "Panel/Button_Lobby", nullptr};
     static constexpr const char* kGameOver[] = {"Panel/Button_Lobby", "Panel/Button_Replay", nullptr};

@@ -48,8 +48,10 @@ private:
     engine::Routine Shop();
     engine::Routine Stage();
     engine::Routine Result(eUIWindowType type);
-    // Logs the window once each time it comes up.
-    void Passing(std::string_view what);
+    // Logs the window once each time it comes up; true when it is new.
+    bool Passing(std::string_view what);
+    // Passing, and the wait for a new window's entrance.
+    engine::Routine Arrive(std::string what);
 
     engine::Ref<StagePlayer> stagePlayer_;
     std::string last_;
