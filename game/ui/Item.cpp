@@ -4,6 +4,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "game/data/STRING.h"
+#include "game/ui/UITooltipContent.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void Item::Set(const ItemData& info) {
     if (labelName) labelName->text = STRING::GET(info.Name, "{0}");
     if (labelDesc) labelDesc->text = STRING::GET(info.Description, "{0}");
     if (spriteIcon) spriteIcon->spriteName = info.Icon;
+    if (auto* tooltip = UITooltipContent::Get(gameObject())) tooltip->text = STRING::GET(info.Description, "{0}");
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/profile/USER.h"
 #include "game/profile/User.h"
 #include "game/ui/UISkillSlot.h"
+#include "game/ui/UITooltipContent.h"
 
 namespace game {
 
@@ -26,6 +27,8 @@ void Skill::Set(const SkillData& info) {
     if (labelName) labelName->text = STRING::GET(info.Name, "{0}");
     if (labelDesc) labelDesc->text = STRING::GET(info.Description, "{0}");
     if (spriteIcon) spriteIcon->spriteName = info.Icon;
+    // The entry is too small for its description; holding it shows the text.
+    if (auto* tooltip = UITooltipContent::Get(gameObject())) tooltip->text = STRING::GET(info.Description, "{0}");
     const auto& slots = USER::INFO().SlotList;
     for (size_t pos = 0; pos < slots.size(); ++pos) {
         if (slots[pos] != info.Index) continue;

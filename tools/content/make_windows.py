@@ -117,7 +117,7 @@ def lobby():
     ], [node("Grid", (0, 0), [grid(72, 76, 6)]), skill_entry])
 
     item_entry = node("ItemEntry", (0, 0), [
-        sprite("slot_bg", 50, 50, depth=1),
+        sprite("slot_bg", 50, 50, depth=1, raycastTarget=True),
         {"type": "Item", "labelName": "@Panel/ItemList/ItemEntry/Label_Name",
          "labelDesc": "@Panel/ItemList/ItemEntry/Label_Desc", "spriteIcon": "@Panel/ItemList/ItemEntry/Sprite_Icon"},
     ], [
