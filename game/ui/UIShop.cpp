@@ -56,6 +56,9 @@ void UIShop::OnCloseButtonClicked() {
 void UIShop::OnChangeToggle() {
     for (UIShopList* list : GetComponentsInChildren<UIShopList>(true))
         if (list->tab) Util::SetActive(list->gameObject(), list->tab->value);
+    // A tab change runs this for the tab turned on and for the one turned off; one click is heard.
+    const engine::UIToggle* changed = engine::UIToggle::current.Get();
+    if (changed && !changed->value) return;
     if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::Click);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/resources/Reflect.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIScrollView.h"
+#include "engine/ui/UISprite.h"
 #include "game/data/SKILLDATA.h"
 #include "game/foundation/Util.h"
 #include "game/profile/USER.h"
@@ -52,6 +53,14 @@ void UISkillInventory::Build() {
         skills.emplace_back(entry);
     }
     if (uiGrid) uiGrid->Reposition();
+}
+
+void UISkillInventory::RefreshMarks() {
+    const auto& slots = USER::INFO().SlotList;
+    for (auto& ref : skills)
+        if (Skill* entry = ref.Get())
+            Util::SetActive(entry->spriteEquip.Get(),
+                            std::find(slots.begin(), slots.end(), entry->index) != slots.end());
 }
 
 void UISkillInventory::Clear() {

@@ -26,6 +26,8 @@ public:
 
     void Build();
     void Clear();
+    // Each entry's equipped mark shows exactly while the profile's slots hold its skill.
+    void RefreshMarks();
 };
 
 }  // namespace game

@@ -13,6 +13,8 @@
 #include "game/stage/GameManager.h"
 #include "game/stage/Stage.h"
 #include "game/ui/Skill.h"
+#include "game/ui/UILobby.h"
+#include "game/ui/UISkillInventory.h"
 #include "game/ui/UITopBar.h"
 #include "game/ui/UIWindowManager.h"
 
@@ -108,6 +110,9 @@ void UISkillSlot::OnDrop(engine::GameObject* dropped) {
         if (UITopBar* hud = manager->FindWindow<UITopBar>(); hud && skill) hud->ChangeSkillButton(slotNo, *skill);
     Util::SetActive(entry->spriteEquip.Get(), true);
     Util::SetActive(dropped, false);
+    // The list's own entries show what is equipped now, the one just dropped and the one it replaced.
+    if (auto* lobby = GetComponentInParent<UILobby>(); lobby && lobby->skillInventory)
+        lobby->skillInventory->RefreshMarks();
     if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::SkillSocket);
 }
 

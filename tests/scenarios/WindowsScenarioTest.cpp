@@ -83,6 +83,9 @@ TEST_F(WindowsScenarioTest, DraggingASkillIntoASlotEquipsSavesAndReachesTheHud) 
     ASSERT_TRUE(slot->skill.has_value());
     EXPECT_EQ(slot->skill->Index, 3);
     EXPECT_EQ(h.SoundCount("SkillSocket"), 1);
+    EXPECT_TRUE(SkillEntry(3)->spriteEquip->gameObject()->activeSelf()) << "the list marks what is equipped";
+    EXPECT_TRUE(SkillEntry(1)->spriteEquip->gameObject()->activeSelf());
+    EXPECT_FALSE(SkillEntry(2)->spriteEquip->gameObject()->activeSelf());
     auto* hud = dynamic_cast<game::UITopBar*>(h.Window(eUIWindowType::UITopBar));
     ASSERT_NE(hud, nullptr);
     ASSERT_GE(hud->skillButtonList.size(), 2u);
