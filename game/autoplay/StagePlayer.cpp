@@ -47,6 +47,8 @@ constexpr float kSeatedMargin = 0.5f;
 constexpr float kKnockBack = 0.6f;
 // The longest walk from the coworker to the chair: the next desk along the row.
 constexpr float kChairWalk = 1.1f;
+// How long the boss stands at his post before a seated player stops waiting for a chance.
+constexpr float kSettled = 8.0f;
 
 float WalkTime(const Vec3& from, const Vec3& to) {
     // One axis after the other at the walking speed, through the desks.
@@ -290,15 +292,29 @@ engine::Routine StagePlayer::Act() {
     PlayerFSM* p = Player();
     const PlayerState s = p->state;
     if (style == Style::Careless) {
-        // Up at once, and the nearest coworker, wherever the boss is.
+        // Up at once, and whoever is easiest to reach before the boss, wherever he is.
         if (s == PlayerState::Sitdown) {
             co_await PressAttack();
         } else if (s == PlayerState::Idle || s == PlayerState::Run) {
-            if (const Plan plan = NearestTarget(); plan.npc) co_await Strike(plan);
+            if (const Plan plan = LeastRisky(); plan.npc) co_await Strike(plan);
         }
     } else if (s == PlayerState::Sitdown) {
         // A little more to spare than he needs once up, so he does not bob up and down.
-        if (BestTarget(kSeatedMargin).npc || BestInstalment(kSeatedMargin).plan.npc) co_await PressAttack();
+        if (BestTarget(kSeatedMargin).npc || BestInstalment(kSeatedMargin).plan.npc) {
+            co_await PressAttack();
+        } else if (BossSettled()) {
+            // A chair beside his post, where no one is ever in reach: waiting longer wins nothing, so off
+            // to the coworker with most time to spare, then the nearest safe chair.
+            co_await PressAttack();
+            bold_ = true;
+        }
+    } else if (bold_ && (s == PlayerState::Idle || s == PlayerState::Run)) {
+        bold_ = false;
+        // Away from his post first: the strike is not given up when he comes.
+        if (const Plan plan = LeastRisky(); plan.npc) {
+            bool stunned = false;
+            co_await StrikeUntilStunned(plan.npc, plan.fromLeft, 6, [] { return StageEnded(); }, &stunned);
+        }
     } else if (s == PlayerState::Idle || s == PlayerState::Run) {
         const bool danger = Danger();
         const Plan plan = danger ? Plan{} : BestTarget();
@@ -351,6 +367,38 @@ DeskFSM* StagePlayer::NearestFreeDesk(float* walk) const {
         }
     }
     if (walk) *walk = best ? WalkTime(here, SeatOf(best)) : std::numeric_limits<float>::infinity();
+    return best;
+}
+
+// The boss has stood at his post for a while, so a seated player waits for nothing.
+bool StagePlayer::BossSettled() {
+    const bool idle = boss_ && boss_->state == EnemyFSM::State::Idle;
+    if (!idle)
+        idleSince_ = -1;
+    else if (idleSince_ < 0)
+        idleSince_ = engine::Time::time();
+    return idle && engine::Time::time() - idleSince_ > kSettled;
+}
+
+// The coworker with the most time to spare before the boss could be within reach of him.
+StagePlayer::Plan StagePlayer::LeastRisky() const {
+    const Vec3 here = Here();
+    Plan best;
+    float bestSpare = -std::numeric_limits<float>::infinity();
+    for (const auto& ref : coworkers_) {
+        NpcFSM* n = ref.Get();
+        if (!n || !Available(n)) continue;
+        const Plan plan = PlanFor(n);
+        const Vec3 at = n->transform()->position();
+        const Vec3 spot{at.x + (plan.fromLeft ? -1.1f : 1.1f), at.y, at.z};
+        const int done = plan.fromLeft ? n->hp : -n->hp;
+        const float need = WalkTime(here, spot) + kBlow * static_cast<float>(std::max(1, n->stunHP - done));
+        const float spare = (BossRouteTo(spot) - kReach) / std::max(BossSpeed(), 0.1f) - need;
+        if (spare > bestSpare) {
+            bestSpare = spare;
+            best = plan;
+        }
+    }
     return best;
 }
 

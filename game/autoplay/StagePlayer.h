@@ -22,7 +22,9 @@ class PlayerFSM;
 //   chair away from the boss when he comes near or grows angry. When no one can be stunned in one go (the
 //   deputies and chiefs of the late stages) he lands a blow or two on a coworker beside a free chair and
 //   sits there before the boss is near, and comes back for more.
-// - Careless stands and strikes the nearest coworker without minding the boss.
+//   Seated beside a boss who has settled at his post, where no one is ever in reach, he stops waiting
+//   and goes for the coworker with most time to spare.
+// - Careless stands and strikes whoever is easiest to reach before the boss, without minding him.
 //
 // Rules worth knowing:
 // - Everything is a routine of this component; each helper reports through its `ok` pointer, which must
@@ -93,6 +95,8 @@ private:
     bool Danger() const;
     Plan PlanFor(NpcFSM* n) const;
     Plan NearestTarget() const;
+    Plan LeastRisky() const;
+    bool BossSettled();
     Plan BestTarget(float margin = 0) const;
     Instalment BestInstalment(float margin = 0) const;
     void Survey();
@@ -101,6 +105,8 @@ private:
     std::vector<engine::Ref<DeskFSM>> desks_;
     engine::Ref<EnemyFSM> boss_;
     std::vector<engine::KeyCode> held_;
+    float idleSince_ = -1;
+    bool bold_ = false;
 };
 
 }  // namespace game

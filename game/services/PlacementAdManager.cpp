@@ -4,6 +4,7 @@
 
 #include "engine/resources/Reflect.h"
 #include "game/services/AdsComponents.h"
+#include "platform/ads/AdScreen.h"
 
 namespace game {
 namespace {
@@ -34,6 +35,8 @@ void PlacementAdManager::OnAwake() {
     android_game_id = settings.androidGameId;
     ios_game_id = settings.iosGameId;
     network().Initialize(android_game_id, false);
+    // The ads this network plays are drawn over the game.
+    platform::AdScreen::Ensure();
 }
 
 void PlacementAdManager::Update() {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/stage/EquipSkill.h"
 #include "game/ui/UIWindow.h"
 
 namespace engine {
@@ -43,10 +44,10 @@ public:
     void ShowFingerPoint();
     void ShowEventBoard();
     void EventAddCount();
+    // Slot `slotNo` now holds `equipSkill` (the lobby's drop); its button shows it.
+    void ChangeSkillButton(int32_t slotNo, const EquipSkill& equipSkill);
     void CreateSkillButton();
     void RefreshReview();
-    // The lobby equipped `equipSkill` in slot `slotNo`: that slot's button shows it.
-    void ChangeSkillButton(int slotNo, const EquipSkill& equipSkill);
 
     void OnGemButtonClicked();
     void OnPauseButtonClicked();

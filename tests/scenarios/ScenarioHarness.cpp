@@ -119,8 +119,8 @@ void ScenarioHarness::ReleaseAllKeys() {
 }
 
 void ScenarioHarness::PressAttack() {
-    auto* manager = game::UIWindowManager::Get();
-    if (auto* hud = manager ? manager->FindWindow<game::UITopBar>() : nullptr) hud->OnAttackButtonClicked();
+    // The HUD's real button, through the UI kit's click delivery.
+    engine::UITestDriver::Click("UIRoot/Camera/UITopBar/Panel/Button_Attack");
 }
 
 bool ScenarioHarness::WaitUntilPlayerFree(float maxSeconds) {

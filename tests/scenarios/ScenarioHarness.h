@@ -64,7 +64,7 @@ public:
     void HoldKey(engine::KeyCode key);
     void ReleaseKey(engine::KeyCode key);
     void ReleaseAllKeys();
-    // What the HUD's attack button does when clicked. It acts only while the player sits, stands or runs.
+    // Clicks the HUD's attack button. It acts only while the player sits, stands or runs.
     void PressAttack();
     // Steps until the player stands or runs (a swing, a knock-back or a seat ends first); false if not.
     bool WaitUntilPlayerFree(float maxSeconds = 3);
