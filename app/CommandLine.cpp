@@ -15,6 +15,7 @@ bool ParseNumber(const std::string& s, T& out) {
 
 std::string Usage() {
     return "usage: desk-raid [--headless] [--frames N] [--seed S] [--data-dir DIR] [--offline] [--no-ads]\n"
+           "                 [--window WxH] [--fullscreen] [--screenshot FILE.png]\n"
            "                 [--autoplay [careful|careless]] [--help]\n"
            "       desk-raid profile show|export FILE|import FILE|reset [--data-dir DIR]\n"
            "  --headless      run without a window or sound, on a virtual 60 Hz clock\n"
@@ -24,6 +25,10 @@ std::string Usage() {
            "                  (default: $XDG_DATA_HOME/desk-raid or ~/.local/share/desk-raid)\n"
            "  --offline       play signed out of the game services\n"
            "  --no-ads        the ad networks never have an ad to show\n"
+           "  --window WxH    window size (default 1280x720)\n"
+           "  --fullscreen    start in desktop fullscreen (F11 or Alt+Enter toggles it)\n"
+           "  --screenshot F  render --frames frames (default 60), write the last one to the PNG file F\n"
+           "                  and exit; with SDL_VIDEODRIVER=offscreen no display is needed\n"
            "  --autoplay [careful|careless]\n"
            "                  the game plays itself through the screen and the keys (default: careful)\n";
 }
@@ -55,6 +60,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.options.offline = true;
         } else if (a == "--no-ads" && !hasInline) {
             r.options.noAds = true;
+        } else if (a == "--fullscreen" && !hasInline) {
+            r.options.fullscreen = true;
+        } else if (a == "--window") {
+            if (!needValue()) return fail("--window needs a size such as 1280x720");
+            const auto x = value.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(value.substr(0, x), w) || !ParseNumber(value.substr(x + 1), h) ||
+                w < 1 || h < 1 || w > 16384 || h > 16384)
+                return fail("--window: '" + value + "' is not a size such as 1280x720");
+            r.options.window = std::pair{w, h};
+        } else if (a == "--screenshot") {
+            if (!needValue() || value.empty()) return fail("--screenshot needs a PNG file name");
+            r.options.screenshot = value;
         } else if ((a == "--help" || a == "-h") && !hasInline) {
             r.options.help = true;
         } else if (a == "--autoplay") {
@@ -84,7 +102,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option '" + args[i] + "'");
         }
     }
-    return r;
+    if (r.options.screenshot && r.options.headless)
+        return fail("--screenshot draws a real frame and cannot be used with --headless "
+                    "(use SDL_VIDEODRIVER=offscreen to run without a display)");
+    // Returned as a copy: were r built in the caller's result, a failure path's copy of r would read
+    // from the very place it writes to (the address sanitizer caught it).
+    return ParseResult(r);
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -13,6 +14,9 @@ struct Options {
     std::optional<std::string> dataDir;
     bool offline = false;  // game services signed out
     bool noAds = false;    // ad networks without fill
+    std::optional<std::pair<int, int>> window;  // --window WxH
+    bool fullscreen = false;
+    std::optional<std::string> screenshot;  // PNG written after the last frame
     std::optional<std::string> autoplay;  // "careful" or "careless": the game plays itself
     bool help = false;
 };

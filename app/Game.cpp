@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <tuple>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -61,26 +62,43 @@ int RunGame(const Options& options) {
     Resources::InstallSceneLoader();
 
     std::unique_ptr<RenderBackend> renderer;
+    SdlWindowBackend* window = nullptr;
     if (options.headless) {
         renderer = std::make_unique<NullRenderBackend>();
     } else {
-        auto window = SdlWindowBackend::Open("Desk Raid", 1280, 720, &error);
-        if (!window) {
-            std::fprintf(stderr, "desk-raid: %s (try --headless)\n", error.c_str());
+        WindowOptions windowOptions;
+        if (options.window) std::tie(windowOptions.width, windowOptions.height) = *options.window;
+        windowOptions.fullscreen = options.fullscreen;
+        auto opened = SdlWindowBackend::Open(windowOptions, &error);
+        if (!opened) {
+            std::fprintf(stderr, "desk-raid: %s; try --headless\n", error.c_str());
             return 1;
         }
-        renderer = std::move(window);
+        window = opened.get();
+        renderer = std::move(opened);
     }
 
     FrameLoop loop(std::move(renderer));
+    int exitCode = 0;
     SceneManager::LoadScene("Title");
     if (options.autoplay)
         game::AutoPlayer::Begin(*options.autoplay == "careless" ? game::StagePlayer::Style::Careless
                                                                 : game::StagePlayer::Style::Careful);
-    if (options.headless || options.frames) {
+    if (options.headless || options.frames || options.screenshot) {
         // The virtual clock: a fixed 1/60 s per frame, as fast as the machine goes.
-        int64_t frames = options.frames.value_or(INT64_MAX);
-        for (int64_t i = 0; i < frames && !loop.quitRequested(); ++i) loop.Frame(1.0f / 60);
+        int64_t frames = options.frames.value_or(options.screenshot ? 60 : INT64_MAX);
+        for (int64_t i = 0; i < frames && !loop.quitRequested(); ++i) {
+            if (window && options.screenshot && i == frames - 1) window->RequestScreenshot(*options.screenshot);
+            loop.Frame(1.0f / 60);
+        }
+        if (window && options.screenshot) {
+            const auto& result = window->screenshotResult();
+            if (!result || !result->empty()) {
+                std::fprintf(stderr, "desk-raid: %s\n",
+                             result ? result->c_str() : "the game quit before the screenshot frame");
+                exitCode = 1;
+            }
+        }
     } else {
         Time::SetTargetFrameRate(60);
         loop.RunRealtime();
@@ -89,7 +107,7 @@ int RunGame(const Options& options) {
     PlayerPrefs::Save();
     game::InstallAnalytics(nullptr);
     game::GameServicesManager::SetPlatform(nullptr);
-    return 0;
+    return exitCode;
 }
 
 }  // namespace app

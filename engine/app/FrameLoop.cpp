@@ -64,12 +64,20 @@ void FrameLoop::RunRealtime() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     while (!quit_) {
+        if (render_->Paused()) {
+            // Minimised or out of focus: no frames run, so nothing moves on, and the time away is
+            // not handed to the next frame.
+            if (!render_->PumpEvents()) quit_ = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            last = clock::now();
+            continue;
+        }
         auto frameStart = clock::now();
         float dt = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         Frame(dt);
         int fps = Time::targetFrameRate();
-        if (fps > 0) {
+        if (fps > 0 && !render_->SyncsToDisplay()) {
             auto budget = std::chrono::duration<double>(1.0 / fps);
             auto spent = clock::now() - frameStart;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);

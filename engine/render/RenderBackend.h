@@ -35,16 +35,24 @@ struct UIDrawCommand {
     std::string font;
     int fontSize = 0;   // in screen pixels
     int alignment = 0;  // 0 left, 1 centre, 2 right
+    int overflow = 0;   // TextOverflow: 0 shrink, 1 clamp, 2 resize freely, 3 resize height
+    bool multiLine = true;
+    // Screen pixels per UI unit: slice borders are atlas pixels at the design size and scale with the UI.
+    float pixelScale = 1;
 };
 
-// Draws one frame of the scene. The null backend draws nothing; the SDL backends draw to a window or
-// to an offscreen surface.
+// Draws one frame of the scene. The null backend draws nothing; the SDL window backend draws with GL
+// into a window (an invisible one under SDL_VIDEODRIVER=offscreen).
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual void Render() = 0;
     // Polls the platform's events into Input; false once the window asks to close.
     virtual bool PumpEvents() { return true; }
+    // True while the window is minimised or has lost focus: the real-clock loop runs no frames then.
+    virtual bool Paused() const { return false; }
+    // True when presenting a frame waits for the display, so the loop need not pace itself.
+    virtual bool SyncsToDisplay() const { return false; }
 
     // The UI kit installs the function that lists a frame's UI draw commands; backends call CollectUI.
     using UIDrawSource = void (*)(std::vector<UIDrawCommand>& out);

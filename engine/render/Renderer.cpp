@@ -5,9 +5,30 @@
 
 namespace engine {
 
+namespace {
+std::vector<Renderer*>& Renderers() {
+    static std::vector<Renderer*> list;
+    return list;
+}
+}  // namespace
+
+void Renderer::Register() { Renderers().push_back(this); }
+Renderer::~Renderer() { std::erase(Renderers(), this); }
+const std::vector<Renderer*>& Renderer::all() { return Renderers(); }
+
+int Renderer::SortingLayerIndex(std::string_view name) {
+    int fallback = 0;
+    for (size_t i = 0; i < sortingLayers.size(); ++i) {
+        if (sortingLayers[i] == name) return static_cast<int>(i);
+        if (sortingLayers[i] == "Default") fallback = static_cast<int>(i);
+    }
+    return fallback;
+}
+
 DESKRAID_COMPONENT(Renderer, Component, DESKRAID_FIELD(sortingLayerName), DESKRAID_FIELD(sortingOrder),
                    DESKRAID_FIELD(visible))
-DESKRAID_COMPONENT(TextMesh, Renderer, DESKRAID_FIELD(text), DESKRAID_FIELD(fontSize), DESKRAID_FIELD(color))
+DESKRAID_COMPONENT(TextMesh, Renderer, DESKRAID_FIELD(text), DESKRAID_FIELD(fontSize), DESKRAID_FIELD(color),
+                   DESKRAID_FIELD(font), DESKRAID_FIELD(worldUnitsPerPixel))
 DESKRAID_COMPONENT(MeshRenderer, Renderer, DESKRAID_FIELD(mesh), DESKRAID_FIELD(size), DESKRAID_FIELD(radius),
                    DESKRAID_FIELD(color), DESKRAID_FIELD(emission), DESKRAID_FIELD(unlit), DESKRAID_FIELD(castShadows))
 

@@ -1,24 +1,37 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
-// Base of everything drawn in the world. Drawing order: sorting layer, then order, then render queue,
-// then depth (far first).
+// Base of everything drawn in the world. Opaque shapes meet in the depth buffer; what is blended
+// (transparent colour, a material at render queue 2500 or more, world text) is drawn after them in this
+// order: sorting layer, then order, then render queue, then depth (far first).
+//
+// Every renderer alive is listed (all()), so the renderer finds them without walking the scene.
 class Renderer : public Component {
 public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     bool visible = true;
 
-    Renderer() : sharedMaterial_(std::make_shared<Material>()) {}
+    Renderer() : sharedMaterial_(std::make_shared<Material>()) { Register(); }
     Renderer(const Renderer& o)
         : Component(o), sortingLayerName(o.sortingLayerName), sortingOrder(o.sortingOrder), visible(o.visible),
-          sharedMaterial_(o.sharedMaterial_) {}
+          sharedMaterial_(o.sharedMaterial_) {
+        Register();
+    }
+    ~Renderer() override;
+
+    static const std::vector<Renderer*>& all();
+    // Layers drawn in this order; a name not listed draws with "Default".
+    static inline std::vector<std::string> sortingLayers = {"Background", "Default", "Foreground"};
+    static int SortingLayerIndex(std::string_view name);
 
     const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
     void SetSharedMaterial(std::shared_ptr<Material> m) {
@@ -35,16 +48,22 @@ public:
     }
 
 private:
+    void Register();
     std::shared_ptr<Material> sharedMaterial_;
     bool ownsMaterial_ = false;
 };
 
-// Text drawn in the world (salary pop-ups, name tags).
+// Text drawn in the world (salary pop-ups, name tags), centred on its object in the object's x-y plane,
+// through the same font system as the UI's labels. `fontSize` is in glyph pixels and
+// `worldUnitsPerPixel` turns those into world units, so a 24 px text at 0.02 stands about half a unit
+// high. It is drawn blended, with the transparent shapes.
 class TextMesh : public Renderer {
 public:
     std::string text;
     int fontSize = 24;
     Color color = Color::white();
+    std::string font;
+    float worldUnitsPerPixel = 0.02f;
 };
 
 }  // namespace engine

@@ -1,125 +1,334 @@
 #include "engine/render/SdlWindowBackend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "engine/app/Screen.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 
 namespace engine {
 
 namespace {
-KeyCode FromSdl(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
-    switch (k) {
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_AC_BACK: return KeyCode::Escape;  // the phone's back key
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        default: return KeyCode::None;
-    }
-}
 
 int MouseButton(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; }
+
+// The game's icon, drawn here so the window never goes without one: a gold coin on a desk-brown tile.
+SDL_Surface* MakeIcon() {
+    constexpr int n = 64;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    auto* px = static_cast<uint8_t*>(s->pixels);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            uint8_t* p = px + y * s->pitch + x * 4;
+            const float cx = static_cast<float>(x) - n / 2 + 0.5f, cy = static_cast<float>(y) - n / 2 + 0.5f;
+            const float d = std::sqrt(cx * cx + cy * cy);
+            const bool tile = std::fabs(cx) < 30 && std::fabs(cy) < 30;
+            uint8_t r = 0x8a, g = 0x6a, b = 0x4f, a = tile ? 255 : 0;
+            if (d < 22) { r = 0xf2; g = 0xc1; b = 0x3a; }
+            if (d >= 19 && d < 22) { r = 0xc9; g = 0x95; b = 0x1c; }
+            if (d < 14 && std::fabs(cx) < 3) { r = 0xc9; g = 0x95; b = 0x1c; }  // the coin's mark
+            p[0] = r; p[1] = g; p[2] = b; p[3] = a;
+        }
+    return s;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const std::string& title, int width, int height,
                                                           std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
+    WindowOptions o;
+    o.title = title;
+    o.width = width;
+    o.height = height;
+    return Open(o, error);
+}
+
+std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const WindowOptions& options, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
         return nullptr;
-    }
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("cannot start the video system: ") + SDL_GetError());
+    // A missing controller subsystem only costs the gamepad.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning("window: no gamepad support ({})", SDL_GetError());
     std::unique_ptr<SdlWindowBackend> b(new SdlWindowBackend());
-    b->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!b->window_) {
-        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(1, options.width), std::max(1, options.height), flags);
+    if (!b->window_) return fail(std::string("needs OpenGL 3.3, but no GL window opens: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(b->window_, 320, 180);
+    if (SDL_Surface* icon = MakeIcon()) {
+        SDL_SetWindowIcon(b->window_, icon);
+        SDL_FreeSurface(icon);
     }
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!b->renderer_) {
-        if (error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
-        return nullptr;
+    b->context_ = SDL_GL_CreateContext(b->window_);
+    if (!b->context_) return fail(std::string("needs OpenGL 3.3 core, which this system does not offer: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(b->window_, b->context_);
+    if (epoxy_gl_version() < 33) {
+        const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        return fail(std::string("needs OpenGL 3.3, but this system offers ") + (v ? v : "an unknown version"));
     }
-    int w = width, h = height;
-    SDL_GetRendererOutputSize(b->renderer_, &w, &h);
-    Screen::SetSize(w, h);
+    b->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!b->vsync_) SDL_GL_SetSwapInterval(0);
+    b->renderer_ = std::make_unique<GlRenderer>();
+    std::string why;
+    if (!b->renderer_->Init(&why)) return fail("needs OpenGL 3.3, but the renderer cannot start: " + why);
+    b->UpdateSize();
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
     return b;
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        renderer_.reset();
+        SDL_GL_DeleteContext(context_);
+    }
     if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlWindowBackend::UpdateSize() {
+    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    const Viewport v = LetterboxViewport(drawableW_, drawableH_);
+    // A minimised window keeps the last picture size, so layouts do not collapse to a pixel.
+    if (v.width > 0) Screen::SetSize(v.width, v.height);
+}
+
+Vec2 SdlWindowBackend::ToScreen(float windowX, float windowY) const {
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    const float sx = static_cast<float>(drawableW_) / static_cast<float>(std::max(1, winW));
+    const float sy = static_cast<float>(drawableH_) / static_cast<float>(std::max(1, winH));
+    const Viewport v = LetterboxViewport(drawableW_, drawableH_);
+    // Window y runs down from the top; the picture starts below the top bar.
+    const float topBar = static_cast<float>(drawableH_ - v.y - v.height);
+    return Screen::FromWindowPoint({windowX * sx - static_cast<float>(v.x), windowY * sy - topBar});
+}
+
 void SdlWindowBackend::Render() {
-    // The office floor colour until the world and UI renderers draw over it.
-    SDL_SetRenderDrawColor(renderer_, 0x3b, 0x44, 0x52, 0xff);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    if (drawableW_ <= 0 || drawableH_ <= 0) return;
+    SDL_GL_MakeCurrent(window_, context_);
+    renderer_->RenderFrame(drawableW_, drawableH_);
+    if (captureNext_) {
+        captured_ = renderer_->ReadPixels(drawableW_, drawableH_);
+        captureNext_ = false;
+    }
+    if (!screenshotPath_.empty()) {
+        std::string why;
+        const bool ok = WritePng(screenshotPath_, drawableW_, drawableH_, renderer_->ReadPixels(drawableW_, drawableH_), &why);
+        screenshotResult_ = ok ? std::string() : why;
+        screenshotPath_.clear();
+    }
+    const Uint64 before = SDL_GetPerformanceCounter();
+    SDL_GL_SwapWindow(window_);
+    lastPresentSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - before) /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool SdlWindowBackend::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+                                std::string* error) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        if (error) *error = "no picture to write to " + path;
+        return false;
+    }
+    std::vector<uint8_t> opaque = rgba;
+    for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(opaque.data(), width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        if (error) *error = std::string("cannot make a picture for ") + path + ": " + SDL_GetError();
+        return false;
+    }
+    // Beside the target first, then over it, so a failed write leaves an older screenshot whole.
+    const std::string temp = path + ".part";
+    const bool written = IMG_SavePNG(s, temp.c_str()) == 0;
+    SDL_FreeSurface(s);
+    std::error_code ec;
+    if (written) std::filesystem::rename(temp, path, ec);
+    if (!written || ec) {
+        if (error) *error = "cannot write " + path + ": " + (written ? ec.message() : std::string(IMG_GetError()));
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+void SdlWindowBackend::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    UpdateSize();
+}
+
+bool SdlWindowBackend::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlWindowBackend::SetWindowSize(int width, int height) {
+    SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+    UpdateSize();
+}
+
+void SdlWindowBackend::Hold(KeyCode key, bool down) {
+    if (key == KeyCode::None) return;
+    int& n = holds_[static_cast<size_t>(key)];
+    if (down) {
+        if (n++ == 0) Input::InjectKeyDown(key);
+    } else if (n > 0 && --n == 0) {
+        Input::InjectKeyUp(key);
+    }
+}
+
+void SdlWindowBackend::ReleaseAll() {
+    for (size_t k = 0; k < holds_.size(); ++k)
+        if (holds_[k] > 0) {
+            holds_[k] = 0;
+            Input::InjectKeyUp(static_cast<KeyCode>(k));
+        }
+    stickHeld_.clear();
+    for (int b = 0; b < 3; ++b) Input::InjectMouseButton(b, false);
+}
+
+void SdlWindowBackend::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        ReleaseAll();
+        // Only what is playing now is paused, so a sound the game paused itself stays paused after.
+        pausedChannels_.clear();
+        const int channels = Mix_AllocateChannels(-1);
+        for (int ch = 0; ch < channels; ++ch)
+            if (Mix_Playing(ch) && !Mix_Paused(ch)) {
+                Mix_Pause(ch);
+                pausedChannels_.push_back(ch);
+            }
+        pausedMusic_ = Mix_PlayingMusic() && !Mix_PausedMusic();
+        if (pausedMusic_) Mix_PauseMusic();
+    } else {
+        for (int ch : pausedChannels_) Mix_Resume(ch);
+        pausedChannels_.clear();
+        if (pausedMusic_) Mix_ResumeMusic();
+        pausedMusic_ = false;
+    }
 }
 
 bool SdlWindowBackend::PumpEvents() {
     bool open = true;
     SDL_Event e;
-    int winW = 1, winH = 1;
-    SDL_GetWindowSize(window_, &winW, &winH);
-    float sx = static_cast<float>(Screen::width()) / static_cast<float>(winW);
-    float sy = static_cast<float>(Screen::height()) / static_cast<float>(winH);
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: open = false; break;
             case SDL_KEYDOWN:
-                if (KeyCode k = FromSdl(e.key.keysym.sym); k != KeyCode::None) Input::InjectKeyDown(k);
+            case SDL_KEYUP: {
+                const SDL_Keycode sym = e.key.keysym.sym;
+                const bool down = e.type == SDL_KEYDOWN;
+                const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt)) {
+                    if (down && !e.key.repeat) SetFullscreen(!fullscreen());
+                    break;
+                }
+                if (e.key.repeat) break;
+                Hold(BoundKey(InputSource::Keyboard, sym), down);
                 break;
-            case SDL_KEYUP:
-                if (KeyCode k = FromSdl(e.key.keysym.sym); k != KeyCode::None) Input::InjectKeyUp(k);
-                break;
+            }
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    Input::InjectMouseMove(Screen::FromWindowPoint({e.motion.x * sx, e.motion.y * sy}));
+                    Input::InjectMouseMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;  // real touches arrive as finger events
-                Input::InjectMouseMove(Screen::FromWindowPoint({e.button.x * sx, e.button.y * sy}));
+                Input::InjectMouseMove(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 if (int b = MouseButton(e.button.button); b >= 0) Input::InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                Vec2 p = Screen::FromWindowPoint({e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()});
-                int id = 1 + static_cast<int>(e.tfinger.fingerId % 1000);  // 0 is the mouse
+                int winW = 1, winH = 1;
+                SDL_GetWindowSize(window_, &winW, &winH);
+                const Vec2 p = ToScreen(e.tfinger.x * static_cast<float>(winW), e.tfinger.y * static_cast<float>(winH));
+                const int id = 1 + static_cast<int>(e.tfinger.fingerId % 1000);  // 0 is the mouse
                 if (e.type == SDL_FINGERDOWN) Input::InjectTouchDown(id, p);
                 else if (e.type == SDL_FINGERMOTION) Input::InjectTouchMove(id, p);
                 else Input::InjectTouchUp(id, p);
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    pads_.push_back(pad);
+                    Log::Info("gamepad connected: {}", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                std::erase_if(pads_, [&](SDL_GameController* pad) {
+                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != e.cdevice.which) return false;
+                    SDL_GameControllerClose(pad);
+                    return true;
+                });
+                ReleaseAll();  // a pad pulled out mid-walk must not keep walking
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                Hold(BoundKey(InputSource::PadButton, e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                const int axis = e.caxis.axis;
+                const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+                for (int dir : {1, -1}) {
+                    const auto key = std::pair{axis, dir};
+                    const bool held = std::find(stickHeld_.begin(), stickHeld_.end(), key) != stickHeld_.end();
+                    const float lean = v * static_cast<float>(dir);
+                    const KeyCode k = BoundKey(dir > 0 ? InputSource::PadStickPlus : InputSource::PadStickMinus, axis);
+                    if (k == KeyCode::None) continue;
+                    if (!held && lean >= kStickPress) {
+                        stickHeld_.push_back(key);
+                        Hold(k, true);
+                    } else if (held && lean < kStickRelease) {
+                        std::erase(stickHeld_, key);
+                        Hold(k, false);
+                    }
+                }
+                break;
+            }
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    int w = 0, h = 0;
-                    SDL_GetRendererOutputSize(renderer_, &w, &h);
-                    Screen::SetSize(w, h);
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimised_ = true;
+                        SetPaused(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        minimised_ = false;
+                        UpdateSize();
+                        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) SetPaused(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (!minimised_) SetPaused(false);
+                        break;
+                    default: break;
                 }
                 break;
             default: break;

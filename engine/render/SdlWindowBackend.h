@@ -1,28 +1,102 @@
 #pragma once
+#include <array>
+#include <optional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/input/KeyCode.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/RenderBackend.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
+struct _SDL_GameController;
 
 namespace engine {
 
-// A real window on SDL2: pumps the window's events into Input and presents each frame.
+struct WindowOptions {
+    std::string title = "Desk Raid";
+    int width = 1280, height = 720;  // window size in screen units (not pixels on a high-DPI screen)
+    bool fullscreen = false;         // desktop fullscreen
+    bool vsync = true;
+    bool hidden = false;             // for render tests
+};
+
+// The game's window: SDL2 with a GL 3.3 core context, drawn by GlRenderer, and the platform end of
+// input.
+//
+//   auto window = SdlWindowBackend::Open(WindowOptions{}, &error);   // null + reason without GL 3.3
+//   FrameLoop loop(std::move(window));
+//
+// Rules worth knowing before touching it:
+// - The picture is always 16:9, letterboxed with black bars into the drawable (pixel) size, so Screen
+//   reports the picture's size in pixels and every touch is mapped into it; a click on a bar lands
+//   outside the screen and reaches nothing.
+// - F11 and Alt+Enter toggle desktop fullscreen here; they never reach the game.
+// - Keys and gamepad buttons go through the one table in InputBindings. Several inputs may hold the same
+//   game key (Space and the pad's A): the key is down while any of them is, and losing focus lets go
+//   of everything, since the releases would never arrive.
+// - Losing focus or being minimised pauses: Paused() tells the frame loop to stop running frames (so the
+//   game resumes exactly where it was) and the sound channels that were playing are paused, and only
+//   those are resumed.
+// - Vertical sync is asked for; when the driver refuses it, SyncsToDisplay() is false and the frame loop
+//   paces itself to the target frame rate.
 class SdlWindowBackend : public RenderBackend {
 public:
-    // Null (with the reason in *error) when no window can be opened, e.g. without a display.
+    static std::unique_ptr<SdlWindowBackend> Open(const WindowOptions& options, std::string* error);
     static std::unique_ptr<SdlWindowBackend> Open(const std::string& title, int width, int height, std::string* error);
     ~SdlWindowBackend() override;
 
     void Render() override;
     bool PumpEvents() override;
+    bool Paused() const override { return paused_; }
+    bool SyncsToDisplay() const override { return vsync_; }
+
+    // The next Render writes its frame (the whole drawable, bars included) to this PNG file.
+    void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+    // Empty until a requested screenshot was written; then "" on success or the reason it failed.
+    const std::optional<std::string>& screenshotResult() const { return screenshotResult_; }
+    // The next Render keeps its pixels (row 0 at the top, RGBA) for capturedPixels(); for tests.
+    void RequestCapture() { captureNext_ = true; }
+    const std::vector<uint8_t>& capturedPixels() const { return captured_; }
+    static bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+                         std::string* error);
+
+    void SetFullscreen(bool on);
+    bool fullscreen() const;
+    void SetWindowSize(int width, int height);
+    void SetPaused(bool paused);
+    // Seconds the last Render spent presenting (waiting for the display or, on a software driver,
+    // for the frame to be rasterised); the rest of a frame is the CPU's own work.
+    double lastPresentSeconds() const { return lastPresentSeconds_; }
+    int drawableWidth() const { return drawableW_; }
+    int drawableHeight() const { return drawableH_; }
+    GlRenderer& renderer() { return *renderer_; }
 
 private:
     SdlWindowBackend() = default;
+    void UpdateSize();
+    void Hold(KeyCode key, bool down);
+    void ReleaseAll();
+    Vec2 ToScreen(float windowX, float windowY) const;
+
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::vector<_SDL_GameController*> pads_;
+    std::array<int, static_cast<size_t>(KeyCode::Count)> holds_{};
+    std::vector<std::pair<int, int>> stickHeld_;  // (axis, direction) pressed by a stick
+    std::vector<int> pausedChannels_;
+    bool pausedMusic_ = false;
+    int drawableW_ = 0, drawableH_ = 0;
+    bool vsync_ = false;
+    bool paused_ = false;
+    bool minimised_ = false;
+    double lastPresentSeconds_ = 0;
+    bool captureNext_ = false;
+    std::vector<uint8_t> captured_;
+    std::string screenshotPath_;
+    std::optional<std::string> screenshotResult_;
 };
 
 }  // namespace engine

@@ -23,6 +23,8 @@ void RegisterEngineComponents() {
     DESKRAID_REGISTER(Renderer);
     DESKRAID_REGISTER(TextMesh);
     DESKRAID_REGISTER(MeshRenderer);
+    DESKRAID_REGISTER(Camera);
+    DESKRAID_REGISTER(Light);
     DESKRAID_REGISTER(AudioSource);
     DESKRAID_REGISTER(AudioListener);
     DESKRAID_REGISTER(AutoDestroy);

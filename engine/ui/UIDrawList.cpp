@@ -65,12 +65,15 @@ void UIDrawList::Collect(std::vector<UIDrawCommand>& out) {
                 cmd.fontSize = std::max(
                     1, static_cast<int>(static_cast<float>(l->fontSize) * scale * pixelsPerUnit + 0.5f));
                 cmd.alignment = static_cast<int>(l->alignment);
+                cmd.overflow = static_cast<int>(l->effectiveOverflow());
+                cmd.multiLine = l->multiLine;
             } else {
                 continue;
             }
             cmd.objectPath = EventDelegate::PathOf(w->gameObject());
             cmd.rect = ToScreen(*root, w->uiRect());
             cmd.color = c;
+            cmd.pixelScale = UIRoot::UIScale(*w->transform()).x * pixelsPerUnit;
             AddClip(*root, *w, cmd);
             out.push_back(std::move(cmd));
         }

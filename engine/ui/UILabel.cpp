@@ -95,34 +95,55 @@ std::vector<UILabel::Run> UILabel::runs() const {
 
 Vec2 UILabel::printedSize() const {
     const std::string shown = processedText();
-    const float size = static_cast<float>(std::max(1, fontSize));
+    if (shown.empty()) return {0, 0};
+    TextStyle style;
+    style.font = font;
+    style.pixelSize = std::max(1, fontSize);
+    style.width = effectiveOverflow() == TextOverflow::ResizeFreely ? 0 : static_cast<float>(width);
+    style.multiLine = multiLine;
+    style.overflow = effectiveOverflow();
+    const TextLayout& t = TextLayout::Measure(shown, style);
+    if (t.hasFont) return {static_cast<float>(t.width), static_cast<float>(t.height)};
+    // No font at all (said once by the font library): a rough size keeps layouts usable.
+    const float size = static_cast<float>(style.pixelSize);
     float widest = 0, line = 0;
-    int lines = shown.empty() ? 0 : 1;
-    for (size_t i = 0; i < shown.size();) {
+    int lines = 1;
+    for (size_t i = 0; i < shown.size(); ++i) {
         const auto c = static_cast<unsigned char>(shown[i]);
         if (c == '\n') {
             widest = std::max(widest, line);
             line = 0;
             ++lines;
-            ++i;
-            continue;
+        } else if (c < 0x80 || c >= 0xC0) {
+            line += c < 0x80 ? size * 0.5f : size;
         }
-        // UTF-8 lead byte: ASCII is half an em, anything wider a full one.
-        size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        line += c < 0x80 ? size * 0.5f : size;
-        i += n;
     }
     widest = std::max(widest, line);
     return {std::ceil(widest), std::ceil(static_cast<float>(lines) * size * 1.2f)};
 }
 
 void UILabel::Update() {
-    if (!autoResize || sizedFor_ == text) return;
-    sizedFor_ = text;
+    const TextOverflow o = effectiveOverflow();
+    if (o != TextOverflow::ResizeFreely && o != TextOverflow::ResizeHeight) return;
+    std::string key = text + '\x1f' + font + '\x1f' + std::to_string(fontSize) + '\x1f' +
+                      std::to_string(o == TextOverflow::ResizeHeight ? width : 0) + (multiLine ? "m" : "s");
+    if (sizedFor_ == key) return;
+    sizedFor_ = std::move(key);
     const Vec2 s = printedSize();
-    width = static_cast<int>(s.x);
-    height = static_cast<int>(s.y);
+    if (o == TextOverflow::ResizeFreely) width = static_cast<int>(std::ceil(s.x));
+    height = static_cast<int>(std::ceil(s.y));
 }
+
+template <>
+struct EnumNames<TextOverflow> {
+    static std::optional<TextOverflow> FromName(std::string_view s) {
+        if (s == "ShrinkContent") return TextOverflow::ShrinkContent;
+        if (s == "ClampContent") return TextOverflow::ClampContent;
+        if (s == "ResizeFreely") return TextOverflow::ResizeFreely;
+        if (s == "ResizeHeight") return TextOverflow::ResizeHeight;
+        return std::nullopt;
+    }
+};
 
 template <>
 struct EnumNames<UITextAlignment> {
@@ -135,6 +156,7 @@ struct EnumNames<UITextAlignment> {
 };
 
 DESKRAID_COMPONENT(UILabel, UIWidget, DESKRAID_FIELD(text), DESKRAID_FIELD(fontSize), DESKRAID_FIELD(font),
-                   DESKRAID_FIELD(supportEncoding), DESKRAID_FIELD(autoResize), DESKRAID_FIELD(alignment))
+                   DESKRAID_FIELD(supportEncoding), DESKRAID_FIELD(autoResize), DESKRAID_FIELD(alignment),
+                   DESKRAID_FIELD(overflow), DESKRAID_FIELD(multiLine))
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/UIWidget.h"
 
 namespace engine {
@@ -14,9 +15,10 @@ enum class UITextAlignment { Left, Center, Right };
 // "[-]" returns to the colour before it; they nest. Anything else in brackets is plain text. A marked
 // colour keeps the label's alpha. With supportEncoding off the text is shown as it is.
 //
-// Sizes are estimates from the font size (no glyph metrics here): half the font size per ASCII
-// character, the full size per wider character, 1.2 font sizes per line. With `autoResize` the
-// label's width and height follow that estimate whenever the text changes.
+// Sizes come from the real font (FontLibrary), headless too. `overflow` says what happens to text
+// that does not fit: by default it shrinks until it does; the resize kinds make the label's size follow
+// its text whenever the text, font or size changes (`autoResize` is the same as ResizeFreely).
+// `multiLine` wraps at the label's width.
 class UILabel : public UIWidget {
 public:
     // One stretch of text in one colour, for the renderer.
@@ -37,14 +39,18 @@ public:
     bool supportEncoding = true;
     bool autoResize = false;
     UITextAlignment alignment = UITextAlignment::Center;
+    TextOverflow overflow = TextOverflow::ShrinkContent;
+    bool multiLine = true;
 
     void SetText(std::string value);
     // The text as shown: without mark-up when supportEncoding is set.
     std::string processedText() const;
     // The shown text in coloured runs, unmarked text in the label's final colour.
     std::vector<Run> runs() const;
-    // Estimated size of the shown text in UI units.
+    // Size of the shown text in UI units, wrapped at the width when the label wraps.
     Vec2 printedSize() const;
+    // What the renderer is told: the overflow, with autoResize folded in.
+    TextOverflow effectiveOverflow() const { return autoResize ? TextOverflow::ResizeFreely : overflow; }
 
     static std::string StripMarkup(std::string_view text);
     // Runs in order, none empty; neighbours differ in colour.

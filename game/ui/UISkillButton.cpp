@@ -49,10 +49,11 @@ SkillUse UseOf(eSkillType type) {
     }
 }
 
-engine::GameObject* PlaceSkill(const EquipSkill& skill) {
+// A copy of the skill's template, under `parent` with the template's own local placement.
+engine::GameObject* PlaceSkill(const EquipSkill& skill, engine::Transform* parent = nullptr) {
     const engine::Prefab* prefab = engine::Resources::Load(Format::Apply(ResourcePaths::Skill, {skill.PrefabName}));
     if (!prefab) return nullptr;  // the loader has named the missing template
-    return engine::Instantiate(*prefab);
+    return engine::Instantiate(*prefab, parent);
 }
 
 }  // namespace
@@ -115,10 +116,8 @@ bool UISkillButton::UseActiveSkill() {
     if (!p) return false;
     const std::string anchorPath = std::string(ObjectNames::PlayerModel) + "/" + std::string(ObjectNames::PositionAnchor);
     engine::Transform* anchor = p->transform()->Find(anchorPath);
-    const engine::Prefab* prefab = engine::Resources::Load(Format::Apply(ResourcePaths::Skill, {skill.PrefabName}));
-    if (!prefab) return false;
-    // Placed under the anchor straight away, so the template's local placement is kept.
-    engine::GameObject* copy = engine::Instantiate(*prefab, anchor ? anchor : p->transform());
+    engine::GameObject* copy = PlaceSkill(skill, anchor ? anchor : p->transform());
+    if (!copy) return false;
     p->SkillActive(skill, copy);
     return true;
 }

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/input/KeyCode.h"
 #include "engine/nav/AIPath.h"
 #include "engine/scene/GameObject.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITestDriver.h"
+#include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/EnemyFSM.h"
 #include "game/stage/GameManager.h"
@@ -197,6 +200,65 @@ TEST(HudScenarioTest, TheFrameRateDisplayShowsWithF3AndColoursItsRate) {
     h.ReleaseKey(engine::KeyCode::F3);
     h.Step();
     EXPECT_FALSE(UITestDriver::IsShown(label));
+}
+
+
+void ReleaseBackKey(ScenarioHarness& h) {
+    h.HoldKey(engine::KeyCode::Escape);
+    h.Step();
+    h.ReleaseKey(engine::KeyCode::Escape);
+    h.Step();
+}
+
+// The back key pauses a running stage and resumes it through the count-down; the pause window's lobby
+// keeps the stage paused until the lobby's count-down, with the time that was left.
+TEST(HudScenarioTest, TheBackKeyPausesAndResumesThroughTheCountDown) {
+    ScenarioHarness h;
+    h.StartGame();
+    ASSERT_TRUE(h.StartCountDown());
+    h.StepSeconds(2);
+    ReleaseBackKey(h);
+    EXPECT_TRUE(h.IsShown(eUIWindowType::UIPause));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_FALSE(h.Manager()->IsTimer);
+    const float left = h.Manager()->TimeLimit;
+    h.StepSeconds(1);
+    EXPECT_FLOAT_EQ(h.Manager()->TimeLimit, left);
+
+    ReleaseBackKey(h);
+    EXPECT_FALSE(h.IsShown(eUIWindowType::UIPause));
+    EXPECT_TRUE(h.IsShown(eUIWindowType::UICount));
+    ASSERT_TRUE(h.StepUntil([&] { return h.Manager()->IsTimer; }, 5));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_NEAR(h.Manager()->TimeLimit, left, 0.05f);
+
+    ASSERT_TRUE(UITestDriver::Click(Hud("Button_Pause")));
+    ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UIPause/Panel/Button_Lobby"));
+    EXPECT_TRUE(h.IsShown(eUIWindowType::UILobby));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    ExpectNoProblems(h);
+}
+
+// With no stage running and nothing up, the back key asks to quit; OK saves the profile first.
+TEST(HudScenarioTest, TheBackKeyInTheLobbyAsksToQuitAndSavesFirst) {
+    ScenarioHarness h;
+    h.StartGame([](game::UserInfo& info) { info.Cash = 4321; });
+    engine::Application::ResetQuit();
+    ReleaseBackKey(h);
+    ASSERT_TRUE(h.IsShown(eUIWindowType::UIWindowMessage));
+    // The question is a popup: the back key again answers Cancel.
+    ReleaseBackKey(h);
+    EXPECT_FALSE(h.IsShown(eUIWindowType::UIWindowMessage));
+    EXPECT_FALSE(engine::Application::quitRequested());
+    ReleaseBackKey(h);
+    ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UIWindowMessage/Panel/Button_OK"));
+    EXPECT_TRUE(engine::Application::quitRequested());
+    game::UserInfo stored;
+    std::string error;
+    ASSERT_TRUE(game::User::ReadProfileText(engine::PlayerPrefs::GetString("UserData"), stored, error, nullptr));
+    EXPECT_EQ(stored.Cash, 4321);
+    engine::Application::ResetQuit();
+    ExpectNoProblems(h);
 }
 
 }  // namespace

@@ -6,14 +6,19 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/UITestDriver.h"
 #include "game/data/STAGEDATA.h"
 #include "game/data/STRING.h"
+#include "game/audio/Music.h"
+#include "game/audio/SoundManager.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
+#include "game/services/AdsComponents.h"
 #include "game/services/GameServiceIds.h"
 #include "game/services/GameServicesManager.h"
 #include "game/stage/GameManager.h"
@@ -213,6 +218,39 @@ TEST(PlatformScreensScenarioTest, AMissingStageRecordNeverCountsAsAClear) {
     const auto problems = h.Problems();
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("no stage 42"), std::string::npos);
+}
+
+
+// An interstitial over a results window: the game and its music stand still under it, the skip comes
+// after three seconds (the back key does nothing before), and both go on when it is skipped.
+TEST(PlatformScreensScenarioTest, AnInterstitialPausesTheGameAndIsSkippedAfterThreeSeconds) {
+    ScenarioHarness h;
+    ASSERT_NO_FATAL_FAILURE(ClearStage1(h, 0));
+    h.StepSeconds(1.5f);  // the networks have their ads in stock by now
+    game::SoundManager* sound = game::SoundManager::INSTANCE();
+    engine::AudioSource* music = sound && sound->m_Music ? sound->m_Music->CurSource() : nullptr;
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(music->isPlaying());
+
+    game::ShowInterstitial();
+    h.Step(2);
+    const char* layer = "AdLayer/Camera/Panel";
+    ASSERT_TRUE(UITestDriver::IsShown(layer));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(music->isPaused());
+    EXPECT_FALSE(UITestDriver::IsShown("AdLayer/Camera/Panel/Button_Skip"));
+    ReleaseBackKey(h);
+    EXPECT_TRUE(UITestDriver::IsShown(layer));
+    EXPECT_FALSE(h.IsShown(eUIWindowType::UIWindowMessage));
+
+    h.StepSeconds(3);
+    ASSERT_TRUE(UITestDriver::IsShown("AdLayer/Camera/Panel/Button_Skip"));
+    ReleaseBackKey(h);
+    EXPECT_FALSE(UITestDriver::IsShown(layer));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(h.IsShown(eUIWindowType::UIWindowMessage));
+    ExpectNoProblems(h);
 }
 
 }  // namespace

@@ -244,5 +244,94 @@ TEST(ResultWindowsScenarioTest, TheLobbyButtonAsksThenRestartsTheRunInAFreshStag
     ExpectNoProblems(h);
 }
 
+
+// The all-clear grants the first of the coworkers 3, 4 and 5 not owned and starts the run over; the
+// restart waits for the reward to be collected. With all three owned there is nothing to collect.
+TEST(ResultWindowsScenarioTest, TheAllClearGrantsTheNextCoworkerBeforeTheRestart) {
+    struct Case {
+        std::vector<int32_t> owned;
+        int32_t granted;  // 0: none
+    };
+    for (const Case& c : {Case{{1}, 3}, Case{{1, 3, 4}, 5}, Case{{1, 3, 4, 5}, 0}}) {
+        SCOPED_TRACE(c.granted);
+        ScenarioHarness h;
+        h.StartGame([&](game::UserInfo& info) {
+            info.StageID = game::GlobalType::LastStage;
+            info.CharList = c.owned;
+            info.ItemList = {kNoAdItem};
+        });
+        ASSERT_TRUE(h.StartCountDown());
+        h.Player()->salary = game::STAGEDATA::GetData(game::GlobalType::LastStage)->Qualify;
+        h.Manager()->TimeLimit = 0.5f;
+        ASSERT_TRUE(h.StepUntil([&] { return h.IsShown(eUIWindowType::UIAllClear); }, 5));
+        EXPECT_EQ(h.SoundCount("AllClear"), 1);
+        const auto& chars = h.Profile().CharList;
+        const char* reward = "UIRoot/Camera/UIAllClear/Panel/Button_Reward";
+        const char* restart = "UIRoot/Camera/UIAllClear/Panel/Button_Restart";
+        if (c.granted) {
+            EXPECT_NE(std::find(chars.begin(), chars.end(), c.granted), chars.end());
+            EXPECT_EQ(chars.size(), c.owned.size() + 1);
+            EXPECT_EQ(h.Profile().StageID, 1);
+            // Restart first: the notice to collect, and nothing else.
+            ASSERT_TRUE(UITestDriver::Click(restart));
+            h.Step();
+            EXPECT_TRUE(h.IsShown(eUIWindowType::UIInform));
+            EXPECT_TRUE(h.IsShown(eUIWindowType::UIAllClear));
+            ASSERT_TRUE(UITestDriver::Click(reward));
+            EXPECT_TRUE(h.IsShown(eUIWindowType::UIReward));
+            EXPECT_EQ(h.SoundCount("Reward"), 1);
+            EXPECT_FALSE(UITestDriver::IsShown(reward));
+            ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UIReward/Panel/Button_Close"));
+        } else {
+            EXPECT_EQ(chars.size(), c.owned.size());
+            EXPECT_FALSE(UITestDriver::IsShown(reward));
+        }
+        const game::GameManager* played = h.Manager();
+        ASSERT_TRUE(UITestDriver::Click(restart));
+        h.Step(2);
+        EXPECT_NE(h.Manager(), played);
+        EXPECT_TRUE(h.IsShown(eUIWindowType::UILobby));
+        ExpectNoProblems(h);
+    }
+}
+
+
+// A revenge event completed in a passed stage is offered on the results window, where its button
+// toggles it; a failed stage loses it.
+TEST(ResultWindowsScenarioTest, TheEventButtonTogglesTheRevengeStageAndAFailLosesIt) {
+    for (bool passed : {true, false}) {
+        SCOPED_TRACE(passed);
+        ScenarioHarness h;
+        h.StartGame([](game::UserInfo& info) {
+            info.StageID = 3;
+            info.ItemList = {kNoAdItem};
+        });
+        // As the last highlighted desk leaves it.
+        game::User::INSTANCE()->EventType = game::eEventType::Revenge;
+        const int64_t qualify = game::STAGEDATA::GetData(3)->Qualify;
+        ASSERT_NO_FATAL_FAILURE(EndStage(h, passed ? qualify : qualify - 1));
+        const std::string button = At(kClear, "Button_Event");
+        if (!passed) {
+            EXPECT_EQ(game::User::INSTANCE()->EventType, game::eEventType::None);
+            EXPECT_FALSE(UITestDriver::IsShown(button));
+            EXPECT_EQ(h.SoundCount("QualifyFail"), 1);
+            continue;
+        }
+        ASSERT_TRUE(UITestDriver::IsShown(button));
+        EXPECT_TRUE(UITestDriver::IsShown(button + "/Checkbox"));
+        ASSERT_TRUE(UITestDriver::Click(button));
+        EXPECT_EQ(game::User::INSTANCE()->EventType, game::eEventType::None);
+        EXPECT_FALSE(UITestDriver::IsShown(button + "/Checkbox"));
+        ASSERT_TRUE(UITestDriver::Click(button));
+        EXPECT_EQ(game::User::INSTANCE()->EventType, game::eEventType::Revenge);
+        EXPECT_TRUE(UITestDriver::IsShown(button + "/Checkbox"));
+        // The next game scene plays the event stage.
+        ASSERT_TRUE(UITestDriver::Click(At(kClear, "Button_Play")));
+        h.Step(2);
+        EXPECT_TRUE(h.Manager()->IsEventStage);
+        ExpectNoProblems(h);
+    }
+}
+
 }  // namespace
 }  // namespace scenario

@@ -38,7 +38,9 @@ namespace scenario {
 
 using engine::KeyCode;
 
-ScenarioHarness::ScenarioHarness(uint64_t seed) {
+ScenarioHarness::ScenarioHarness(uint64_t seed) : ScenarioHarness(seed, nullptr) {}
+
+ScenarioHarness::ScenarioHarness(uint64_t seed, std::unique_ptr<engine::RenderBackend> render) {
     engine::FrameLoop::ResetWorld();
     engine::Resources::ResetRoots();
     engine::Resources::ClearCache();
@@ -48,7 +50,8 @@ ScenarioHarness::ScenarioHarness(uint64_t seed) {
     engine::RegisterEngineComponents();
     game::RegisterGameComponents();
     engine::Resources::InstallSceneLoader();
-    loop_ = std::make_unique<engine::FrameLoop>(std::make_unique<engine::NullRenderBackend>());
+    if (!render) render = std::make_unique<engine::NullRenderBackend>();
+    loop_ = std::make_unique<engine::FrameLoop>(std::move(render));
 
     // The title scene brings the persistent services and the profile up, as at every start.
     engine::SceneManager::LoadScene(std::string(game::SceneNames::Title));

@@ -15,6 +15,7 @@
 
 namespace engine {
 class FrameLoop;
+class RenderBackend;
 class GameObject;
 }  // namespace engine
 
@@ -43,6 +44,8 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     explicit ScenarioHarness(uint64_t seed = 20240611);
+    // The same game drawn by a real renderer (a GL window) instead of the null one.
+    ScenarioHarness(uint64_t seed, std::unique_ptr<engine::RenderBackend> render);
     ~ScenarioHarness();
     ScenarioHarness(const ScenarioHarness&) = delete;
     ScenarioHarness& operator=(const ScenarioHarness&) = delete;

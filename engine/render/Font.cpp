@@ -1,0 +1,174 @@
+#include "engine/render/Font.h"
+
+#include <SDL2/SDL_ttf.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int kPageSize = 512;
+constexpr int kPadding = 1;  // keeps neighbours out of a glyph's filtered edge
+
+bool EnsureTtf(std::string* error) {
+    if (TTF_WasInit() || TTF_Init() == 0) return true;
+    if (error) *error = std::string("font library: ") + TTF_GetError();
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<Font> Font::Open(const std::string& file, int faceIndex, int pixelSize, std::string* error) {
+    if (!EnsureTtf(error)) return nullptr;
+    std::unique_ptr<Font> f(new Font());
+    f->file_ = file;
+    f->pixelSize_ = std::max(1, pixelSize);
+    // At the default 72 dpi a point is a pixel, so the em is pixelSize pixels, as HarfBuzz is told below.
+    f->ttf_ = TTF_OpenFontIndex(file.c_str(), f->pixelSize_, faceIndex);
+    if (!f->ttf_) {
+        if (error) *error = TTF_GetError();
+        return nullptr;
+    }
+    f->blob_ = hb_blob_create_from_file_or_fail(file.c_str());
+    if (!f->blob_) {
+        if (error) *error = "cannot be read";
+        return nullptr;
+    }
+    f->face_ = hb_face_create(f->blob_, static_cast<unsigned>(faceIndex));
+    if (hb_face_get_glyph_count(f->face_) == 0) {
+        if (error) *error = "has no glyphs";
+        return nullptr;
+    }
+    f->hbFont_ = hb_font_create(f->face_);
+    hb_font_set_scale(f->hbFont_, f->pixelSize_ * 64, f->pixelSize_ * 64);
+    f->buffer_ = hb_buffer_create();
+    f->ascent_ = TTF_FontAscent(f->ttf_);
+    f->descent_ = -TTF_FontDescent(f->ttf_);
+    f->lineHeight_ = std::max(TTF_FontLineSkip(f->ttf_), f->ascent_ + f->descent_);
+    return f;
+}
+
+Font::~Font() {
+    if (buffer_) hb_buffer_destroy(buffer_);
+    if (hbFont_) hb_font_destroy(hbFont_);
+    if (face_) hb_face_destroy(face_);
+    if (blob_) hb_blob_destroy(blob_);
+    if (ttf_) TTF_CloseFont(ttf_);
+}
+
+bool Font::Provides(uint32_t codepoint) const {
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(hbFont_, codepoint, &glyph) != 0;
+}
+
+float Font::Shape(std::string_view utf8, std::vector<Placed>& out, float penX, uint32_t byteOffset) {
+    hb_buffer_clear_contents(buffer_);
+    hb_buffer_add_utf8(buffer_, utf8.data(), static_cast<int>(utf8.size()), 0, static_cast<int>(utf8.size()));
+    hb_buffer_guess_segment_properties(buffer_);
+    static const hb_feature_t kFeatures[] = {
+        {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+        {HB_TAG('c', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+        {HB_TAG('d', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+    };
+    hb_shape(hbFont_, buffer_, kFeatures, 3);
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, &count);
+    for (unsigned i = 0; i < count; ++i) {
+        const float advance = static_cast<float>(pos[i].x_advance) / 64.0f;
+        // A cluster shaped into several glyphs is still one code point for the rasteriser.
+        if (i > 0 && info[i].cluster == info[i - 1].cluster && !out.empty()) {
+            out.back().advance += advance;
+            penX += advance;
+            continue;
+        }
+        // Decode the code point at the cluster's first byte.
+        const auto* s = reinterpret_cast<const unsigned char*>(utf8.data()) + info[i].cluster;
+        const size_t left = utf8.size() - info[i].cluster;
+        uint32_t cp = s[0];
+        if (cp >= 0xF0 && left >= 4) {
+            cp = ((cp & 0x07u) << 18) | ((s[1] & 0x3Fu) << 12) | ((s[2] & 0x3Fu) << 6) | (s[3] & 0x3Fu);
+        } else if (cp >= 0xE0 && left >= 3) {
+            cp = ((cp & 0x0Fu) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu);
+        } else if (cp >= 0xC0 && left >= 2) {
+            cp = ((cp & 0x1Fu) << 6) | (s[1] & 0x3Fu);
+        } else if (cp >= 0x80) {
+            cp = 0xFFFD;  // a stray continuation byte: HarfBuzz shaped it as a replacement
+        }
+        out.push_back({cp, info[i].cluster + byteOffset, penX + static_cast<float>(pos[i].x_offset) / 64.0f, advance});
+        penX += advance;
+    }
+    return penX;
+}
+
+const Font::Glyph& Font::GetGlyph(uint32_t codepoint) {
+    auto [it, added] = glyphs_.try_emplace(codepoint);
+    Glyph& g = it->second;
+    if (!added) return g;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(ttf_, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx) return g;
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(ttf_, codepoint, SDL_Color{255, 255, 255, 255});
+    if (!rendered) return g;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) return g;
+    // Crop to the ink. The rendered surface has the pen at x = -min(0, minx) and the baseline at the ascent.
+    int x0 = rgba->w, x1 = -1, y0 = rgba->h, y1 = -1;
+    const auto* px = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y)
+        for (int x = 0; x < rgba->w; ++x)
+            if (px[y * rgba->pitch + x * 4 + 3]) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    if (x1 >= x0) {
+        const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+        std::vector<uint8_t> alpha(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) alpha[y * w + x] = px[(y0 + y) * rgba->pitch + (x0 + x) * 4 + 3];
+        g.left = x0 + std::min(0, minx);
+        g.top = ascent_ - y0;
+        Place(g, alpha, w, h);
+        ++RenderStats::Frame().glyphsRasterised;
+    }
+    SDL_FreeSurface(rgba);
+    return g;
+}
+
+void Font::Place(Glyph& g, const std::vector<uint8_t>& alpha, int w, int h) {
+    if (pages_.empty() || shelfX_ + w + kPadding > pages_.back()->width) {
+        shelfX_ = 0;
+        shelfY_ += shelfHeight_ + kPadding;
+        shelfHeight_ = 0;
+    }
+    if (pages_.empty() || shelfY_ + h + kPadding > pages_.back()->height || w + kPadding > pages_.back()->width) {
+        auto page = std::make_unique<Image>();
+        page->width = page->height = std::max(kPageSize, static_cast<int>(std::bit_ceil(static_cast<unsigned>(
+                                                             std::max(w, h) + 2 * kPadding))));
+        page->rgba.assign(static_cast<size_t>(page->width) * page->height * 4, 0);
+        for (size_t i = 0; i < page->rgba.size(); i += 4) page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
+        pages_.push_back(std::move(page));
+        shelfX_ = shelfY_ = kPadding;
+        shelfHeight_ = 0;
+    }
+    Image& page = *pages_.back();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            page.rgba[((static_cast<size_t>(shelfY_) + y) * page.width + shelfX_ + x) * 4 + 3] = alpha[y * w + x];
+    ++page.version;
+    g.page = &page;
+    g.x = shelfX_;
+    g.y = shelfY_;
+    g.w = w;
+    g.h = h;
+    shelfX_ += w + kPadding;
+    shelfHeight_ = std::max(shelfHeight_, h);
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/render/Font.h"
+
+namespace engine {
+
+// The fonts labels name, by name and pixel size. Names map to installed fonts through
+// Settings/fonts.json:
+//
+//   {"fonts": {"": {"match": "Noto Sans CJK KR:style=Bold"}, "Title": {"file": "Fonts/Title.ttf"}},
+//    "fallback": {"match": "Noto Sans CJK KR:style=Bold"}}
+//
+// "match" is a fontconfig pattern, "file" a font file under the asset roots. The empty name is the
+// default for labels that name no font.
+//
+//   Font* f = FontLibrary::Get().Find("NotoSans-Bold", 26);   // null only when no font loads at all
+//
+// Rules worth knowing before touching it:
+// - A name whose font is not installed or does not open falls back to "fallback", then to whatever
+//   fontconfig offers, and says so once per name: a warning when it is not installed, an error naming
+//   the file when the file is damaged. A name the settings lack is the default, also said once.
+// - Fonts load without a window (the font library needs no video), so headless runs measure for real.
+// - Fonts live until Reset; Reset also drops every cached text layout that points into them.
+class FontLibrary {
+public:
+    static FontLibrary& Get();
+
+    Font* Find(std::string_view name, int pixelSize);
+    // The font for code points the named font lacks; may be the same font.
+    Font* Fallback(int pixelSize);
+
+    // Forgets every font and rereads the settings on next use (tests, a change of asset roots).
+    void Reset();
+
+private:
+    struct Source {
+        std::string file;
+        int index = 0;
+        bool ok = false;
+    };
+    void LoadSettings();
+    const Source& Resolve(const std::string& name);
+    Source Locate(const std::string& name, const std::string& what, const std::string& value, bool quiet);
+    Font* Open(const Source& s, const std::string& name, int pixelSize);
+
+    bool loaded_ = false;
+    std::map<std::string, std::pair<std::string, std::string>, std::less<>> entries_;  // name -> (kind, value)
+    std::pair<std::string, std::string> fallbackEntry_;
+    std::map<std::string, Source, std::less<>> resolved_;
+    std::map<std::pair<std::string, int>, Font*> byName_;
+    std::map<std::string, std::unique_ptr<Font>> fonts_;  // by "file#index@size"
+    std::set<std::string> broken_;                       // files that failed to open
+    std::set<std::string, std::less<>> told_;
+};
+
+}  // namespace engine

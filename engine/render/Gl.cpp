@@ -1,0 +1,106 @@
+#include "engine/render/Gl.h"
+
+#include <vector>
+
+namespace engine::gl {
+
+void FreeBuffer(GLuint id) { glDeleteBuffers(1, &id); }
+void FreeVertexArray(GLuint id) { glDeleteVertexArrays(1, &id); }
+void FreeTexture(GLuint id) { glDeleteTextures(1, &id); }
+void FreeFramebuffer(GLuint id) { glDeleteFramebuffers(1, &id); }
+void FreeProgram(GLuint id) { glDeleteProgram(id); }
+
+Buffer Buffer::Create() {
+    GLuint id = 0;
+    glGenBuffers(1, &id);
+    return Buffer(id);
+}
+
+void Buffer::Upload(GLenum target, const void* data, size_t bytes) {
+    glBindBuffer(target, id());
+    if (bytes > capacity_) capacity_ = bytes + bytes / 2;
+    // A fresh store every time: the driver may still be drawing from the old one, and writing into it
+    // would make us wait for that.
+    glBufferData(target, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+VertexArray VertexArray::Create() {
+    GLuint id = 0;
+    glGenVertexArrays(1, &id);
+    return VertexArray(id);
+}
+
+Texture Texture::Create() {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    return Texture(id);
+}
+
+void Texture::UploadRgba(int width, int height, const void* pixels) {
+    glBindTexture(GL_TEXTURE_2D, id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+Framebuffer Framebuffer::Create() {
+    GLuint id = 0;
+    glGenFramebuffers(1, &id);
+    return Framebuffer(id);
+}
+
+namespace {
+GLuint Compile(GLenum type, const char* source, std::string* error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        if (error) *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+}  // namespace
+
+bool Program::Build(const char* vertexSource, const char* fragmentSource, std::string* error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    if (!vs) return false;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
+        glGetProgramInfoLog(p, len, nullptr, log.data());
+        if (error) *error = std::string("shader link: ") + log.data();
+        glDeleteProgram(p);
+        return false;
+    }
+    *this = Program();
+    static_cast<Handle&>(*this) = Handle(p);
+    return true;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,406 @@
+#include "engine/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiTessellator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iEmission;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmission;
+out vec4 vLightPos;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPos, 1.0);
+    // The cofactor matrix carries normals through any scale; its sign follows a mirroring scale.
+    vec3 c0 = iModel0.xyz, c1 = iModel1.xyz, c2 = iModel2.xyz;
+    mat3 cof = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+    float det = dot(c0, cross(c1, c2));
+    vNormal = cof * aNormal * (det < 0.0 ? -1.0 : 1.0);
+    vColor = iColor;
+    vEmission = iEmission.rgb;
+    vLightPos = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmission;
+in vec4 vLightPos;
+uniform vec3 uLightDir;   // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uViewDir;    // the way the camera looks
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform int uUseShadow;
+uniform int uUnlit;
+uniform int uGrey;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+
+float Lit(vec3 n) {
+    if (uUseShadow == 0) return 1.0;
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float slope = 1.0 - max(dot(n, -uLightDir), 0.0);
+    float bias = 0.0015 + 0.004 * slope;
+    // 4x4 taps of the hardware's 2x2 compare: a soft edge a few texels wide.
+    float sum = 0.0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            vec2 o = (vec2(x, y) - 1.5) * uShadowTexel * 1.5;
+            sum += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
+        }
+    return sum / 16.0;
+}
+
+void main() {
+    vec3 c;
+    if (uUnlit == 1) {
+        c = vColor.rgb;
+    } else {
+        vec3 n = normalize(vNormal);
+        // Both sides are drawn; light the one the camera sees.
+        if (dot(n, uViewDir) > 0.0) n = -n;
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        float light = diffuse > 0.0 ? Lit(n) : 1.0;
+        float shade = mix(1.0, light, uShadowStrength);
+        vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+        c = vColor.rgb * (ambient * mix(1.0, 0.8, 1.0 - light) + uLightColor * diffuse * shade);
+    }
+    c += vEmission;
+    if (uGrey == 1) c = vec3(dot(c, vec3(0.299, 0.587, 0.114)));
+    fragColor = vec4(c, vColor.a);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0); }
+)";
+
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The sun when a scene has none: from the upper left, a little from the camera's side.
+const Vec3 kDefaultLightDir = Vec3{0.7f, -1.0f, 0.45f}.normalized();
+
+// A label's box before the font system measures it: wide enough for the text at this size.
+Vec2 TextBox(const std::string& text, int fontSize) {
+    float units = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) units += 0.6f;
+        else if ((c & 0xC0) == 0xC0) units += 1.0f;  // the lead byte of a wide character
+    }
+    const auto fs = static_cast<float>(fontSize);
+    return {units * fs + fs, fs * 1.4f};
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Init(std::string* error) {
+    if (!lit_.Build(kLitVertex, kLitFragment, error) || !depth_.Build(kDepthVertex, kDepthFragment, error) ||
+        !ui_.Init(error))
+        return false;
+    auto u = [&](const char* n) { return lit_.Uniform(n); };
+    litViewProj_ = u("uViewProj");
+    litLightViewProj_ = u("uLightViewProj");
+    litLightDir_ = u("uLightDir");
+    litLightColor_ = u("uLightColor");
+    litSky_ = u("uSky");
+    litGround_ = u("uGround");
+    litShadowStrength_ = u("uShadowStrength");
+    litShadowMap_ = u("uShadowMap");
+    litUnlit_ = u("uUnlit");
+    litGrey_ = u("uGrey");
+    litViewDir_ = u("uViewDir");
+    litShadowTexel_ = u("uShadowTexel");
+    litUseShadow_ = u("uUseShadow");
+    depthViewProj_ = depth_.Uniform("uViewProj");
+    instances_ = gl::Buffer::Create();
+
+    shadowMap_ = gl::Texture::Create();
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    shadowFbo_ = gl::Framebuffer::Create();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.id(), 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        if (error) *error = "the shadow map framebuffer is incomplete";
+        return false;
+    }
+    ready_ = true;
+    return true;
+}
+
+GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshKey& key) {
+    auto it = meshes_.find(key);
+    if (it != meshes_.end()) return it->second;
+    const Vec3 size{static_cast<float>(key.sx) / 1000, static_cast<float>(key.sy) / 1000,
+                    static_cast<float>(key.sz) / 1000};
+    const MeshData data = BuildShape(key.shape, size, static_cast<float>(key.r) / 1000);
+    GpuMesh m;
+    m.vao = gl::VertexArray::Create();
+    m.vbo = gl::Buffer::Create();
+    m.ebo = gl::Buffer::Create();
+    glBindVertexArray(m.vao.id());
+    m.vbo.Upload(GL_ARRAY_BUFFER, data.vertices.data(), data.vertices.size() * sizeof(MeshVertex));
+    m.ebo.Upload(GL_ELEMENT_ARRAY_BUFFER, data.indices.data(), data.indices.size() * sizeof(uint32_t));
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, px)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+    for (GLuint loc = 2; loc <= 7; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
+    glBindVertexArray(0);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    return meshes_.emplace(key, std::move(m)).first->second;
+}
+
+bool GlRenderer::FindCamera(Mat4& view, Mat4& proj, Color& background) {
+    if (Camera* cam = Camera::main()) {
+        view = cam->viewMatrix();
+        proj = cam->projectionMatrix();
+        background = cam->backgroundColor;
+        return true;
+    }
+    if (!taggedCamera_ && --cameraSearchCooldown_ <= 0) {
+        taggedCamera_ = GameObject::FindWithTag(Camera::kMainCameraTag);
+        cameraSearchCooldown_ = 30;
+    }
+    GameObject* obj = taggedCamera_.Get();
+    if (!obj || !obj->activeInHierarchy()) return false;
+    view = Mat4::View(obj->transform()->position(), obj->transform()->rotation());
+    const float h = Camera::kDefaultSize, w = h * Camera::kDefaultAspect;
+    proj = Mat4::Ortho(-w, w, -h, h, Camera::kDefaultNear, Camera::kDefaultFar);
+    background = Camera::kDefaultBackground;
+    return true;
+}
+
+void GlRenderer::DrawBatch(const WorldBatch& b, bool shadowPass) {
+    GpuMesh& mesh = MeshFor(b.mesh);
+    glBindVertexArray(mesh.vao.id());
+    glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
+    const auto stride = static_cast<GLsizei>(sizeof(WorldInstance));
+    const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(WorldInstance);
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * 16));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(WorldInstance, color)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(WorldInstance, emission)));
+    if (!shadowPass) {
+        glUniform1i(litUnlit_, b.unlit ? 1 : 0);
+        glUniform1i(litGrey_, b.grey ? 1 : 0);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.instanceCount));
+    ++RenderStats::Frame().drawCalls;
+}
+
+void GlRenderer::DrawWorld() {
+    if (world_.instances.empty() && world_.texts.empty()) return;
+    instances_.Upload(GL_ARRAY_BUFFER, world_.instances.data(), world_.instances.size() * sizeof(WorldInstance));
+
+    struct Sun {
+        Vec3 dir = kDefaultLightDir;
+        Color color = Light::kDefaultColor;
+        float intensity = Light::kDefaultIntensity, shadowStrength = Light::kDefaultShadowStrength;
+        bool shadows = true;
+        Color skyColor = Light::kDefaultSky, groundColor = Light::kDefaultGround;
+    } l;
+    if (const Light* light = Light::main())
+        l = {light->transform()->forward().normalized(), light->color, light->intensity, light->shadowStrength,
+             light->shadows, light->skyColor, light->groundColor};
+    const Vec3 lightDir = l.dir;
+    const Color lightColor = l.color;
+    const float intensity = l.intensity;
+
+    // The shadow map covers a sphere around every opaque shape, seen from the light.
+    Mat4 lightViewProj;
+    bool useShadow = l.shadows && l.shadowStrength > 0 && world_.hasBounds;
+    if (useShadow) {
+        const Vec3 centre = (world_.boundsMin + world_.boundsMax) * 0.5f;
+        const float radius = std::max(0.5f, ((world_.boundsMax - world_.boundsMin) * 0.5f).magnitude());
+        const Vec3 up = std::fabs(lightDir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+        const Quat rot = Quat::LookRotation(lightDir, up);
+        lightViewProj = Mat4::Ortho(-radius, radius, -radius, radius, 0, 4 * radius) *
+                        Mat4::View(centre - lightDir * (2 * radius), rot);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(depth_.id());
+        glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
+        for (const WorldBatch& b : world_.opaque)
+            if (b.castShadows && !b.unlit) DrawBatch(b, true);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUseProgram(lit_.id());
+    glUniformMatrix4fv(litViewProj_, 1, GL_FALSE, viewProj_.m);
+    glUniformMatrix4fv(litLightViewProj_, 1, GL_FALSE, lightViewProj.m);
+    glUniform3f(litLightDir_, lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(litLightColor_, lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
+    glUniform3f(litSky_, l.skyColor.r, l.skyColor.g, l.skyColor.b);
+    glUniform3f(litGround_, l.groundColor.r, l.groundColor.g, l.groundColor.b);
+    // The view's forward axis in world space: the third row of the view's rotation.
+    const Vec3 viewDir = Vec3{view_.at(2, 0), view_.at(2, 1), view_.at(2, 2)}.normalized();
+    glUniform3f(litViewDir_, viewDir.x, viewDir.y, viewDir.z);
+    glUniform1f(litShadowStrength_, l.shadowStrength);
+    glUniform1f(litShadowTexel_, 1.0f / kShadowMapSize);
+    glUniform1i(litUseShadow_, useShadow ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
+    glUniform1i(litShadowMap_, 1);
+    glActiveTexture(GL_TEXTURE0);
+    for (const WorldBatch& b : world_.opaque) DrawBatch(b, false);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const BlendedItem& item : world_.blended) {
+        if (!item.isText) {
+            glUseProgram(lit_.id());
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            DrawBatch(world_.blendedBatches[item.index], false);
+            continue;
+        }
+        const WorldText& t = world_.texts[item.index];
+        UIDrawCommand& cmd = textCommand_.empty() ? textCommand_.emplace_back() : textCommand_.front();
+        cmd.kind = UIDrawCommand::Kind::Label;
+        cmd.objectPath = t.text->gameObject()->name;
+        cmd.text = t.text->text;
+        cmd.runs.assign(1, {t.text->text, t.color});
+        cmd.font = t.text->font;
+        cmd.fontSize = std::max(1, t.text->fontSize);
+        cmd.alignment = 1;
+        cmd.color = t.color;
+        const Vec2 box = TextBox(cmd.text, cmd.fontSize);
+        cmd.rect = Rect(-box.x / 2, -box.y / 2, box.x, box.y);
+        textBatch_.Clear();
+        BuildUiBatch(textCommand_, textBatch_);
+        // Text reads left to right whichever way its object was turned.
+        Mat4 model = t.model;
+        if (view_.MultiplyVector(model.Column(0)).x < 0) model = model * Mat4::Scale({-1, 1, 1});
+        ui_.DrawInWorld(textBatch_, viewProj_ * model);
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
+    RenderStats& stats = RenderStats::Frame();
+    stats = RenderStats{};
+    viewport_ = LetterboxViewport(drawableWidth, drawableHeight);
+    if (!ready_ || viewport_.width <= 0) return;
+
+    // Bars first, then the picture's own background.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    Mat4 proj;
+    Color background = Camera::kDefaultBackground;
+    const bool hasCamera = FindCamera(view_, proj, background);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+    glClearColor(background.r, background.g, background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    if (hasCamera) {
+        viewProj_ = proj * view_;
+        world_.Build(view_);
+        DrawWorld();
+    } else {
+        world_.Clear();
+    }
+
+    RenderBackend::CollectUI(uiCommands_);
+    uiBatch_.Clear();
+    BuildUiBatch(uiCommands_, uiBatch_);
+    ui_.Draw(uiBatch_, viewport_);
+    ui_.EndFrame();
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int w, int h) const {
+    std::vector<uint8_t> rows(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (w <= 0 || h <= 0) return rows;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    std::vector<uint8_t> out(rows.size());
+    const size_t stride = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * stride), stride,
+                    out.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(h - 1 - y) * stride));
+    return out;
+}
+
+}  // namespace engine

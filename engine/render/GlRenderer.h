@@ -1,0 +1,82 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/render/Gl.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/UiBatch.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/render/WorldDrawList.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class GameObject;
+
+// The one renderer: the world through the main camera, then the UI through the UI kit's draw list,
+// into a drawable letterboxed to 16:9. It needs a current GL 3.3 core context (SdlWindowBackend makes
+// one) and draws nothing of its own accord:
+//
+//   GlRenderer r;
+//   if (!r.Init(&error)) ...;               // shaders, buffers, shadow map
+//   r.RenderFrame(drawableW, drawableH);    // clear, world, UI
+//   std::vector<uint8_t> rgba = r.ReadPixels(drawableW, drawableH);
+//
+// Rules worth knowing before touching it:
+// - The frame: bars black, the picture cleared to the camera's background, a shadow map drawn from the
+//   light over the bounds of the opaque shapes, the opaque batches instanced with depth, then the
+//   blended things in their sorted order with depth test but no depth write, then the UI on top.
+// - RenderStats::Frame() is reset at the start of each frame and counts GL draw calls (shadow pass
+//   included) and texture uploads; the font system adds the glyphs it rasterised.
+// - Meshes are built on first use and kept; shapes built at their size keep one mesh per size.
+// - The scene's "MainCamera" object without a Camera component is looked for again only every half
+//   second while none is found, so the title scene (no world camera) costs no per-frame search.
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    bool Init(std::string* error);
+    void RenderFrame(int drawableWidth, int drawableHeight);
+    // Bottom-up rows as GL reads them are flipped, so row 0 is the top of the picture.
+    std::vector<uint8_t> ReadPixels(int drawableWidth, int drawableHeight) const;
+
+    const Viewport& viewport() const { return viewport_; }
+    const WorldDrawList& worldList() const { return world_; }
+    const UiBatch& uiBatch() const { return uiBatch_; }
+    static constexpr int kShadowMapSize = 2048;
+
+private:
+    struct GpuMesh {
+        gl::VertexArray vao;
+        gl::Buffer vbo, ebo;
+        GLsizei indexCount = 0;
+    };
+    GpuMesh& MeshFor(const MeshKey& key);
+    bool FindCamera(Mat4& view, Mat4& proj, Color& background);
+    void DrawBatch(const WorldBatch& b, bool shadowPass);
+    void DrawWorld();
+
+    gl::Program lit_, depth_;
+    GLint litViewProj_ = -1, litLightViewProj_ = -1, litLightDir_ = -1, litLightColor_ = -1, litSky_ = -1,
+          litGround_ = -1, litShadowStrength_ = -1, litShadowMap_ = -1, litUnlit_ = -1, litGrey_ = -1,
+          litViewDir_ = -1, litShadowTexel_ = -1, litUseShadow_ = -1;
+    GLint depthViewProj_ = -1;
+    gl::Buffer instances_;
+    gl::Framebuffer shadowFbo_;
+    gl::Texture shadowMap_;
+    std::map<MeshKey, GpuMesh> meshes_;
+    UiRenderer ui_;
+    WorldDrawList world_;
+    std::vector<UIDrawCommand> uiCommands_;
+    UiBatch uiBatch_, textBatch_;
+    std::vector<UIDrawCommand> textCommand_;
+    Viewport viewport_;
+    Mat4 view_, viewProj_;
+    Ref<GameObject> taggedCamera_;
+    int cameraSearchCooldown_ = 0;
+    bool ready_ = false;
+};
+
+}  // namespace engine

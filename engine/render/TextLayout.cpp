@@ -1,0 +1,255 @@
+#include "engine/render/TextLayout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/render/FontLibrary.h"
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kCacheLimit = 2048;
+
+std::unordered_map<std::string, TextLayout>& Cache() {
+    static std::unordered_map<std::string, TextLayout> cache;
+    return cache;
+}
+
+// The code point at s[i], advancing i; malformed bytes decode as U+FFFD one at a time.
+uint32_t Decode(std::string_view s, size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    auto cont = [&](size_t k) { return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80; };
+    auto bits = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
+    uint32_t cp = 0xFFFD;
+    size_t n = 1;
+    if (c < 0x80) {
+        cp = c;
+    } else if (c >= 0xF0 && cont(1) && cont(2) && cont(3)) {
+        cp = ((c & 0x07u) << 18) | (bits(1) << 12) | (bits(2) << 6) | bits(3);
+        n = 4;
+    } else if (c >= 0xE0 && c < 0xF0 && cont(1) && cont(2)) {
+        cp = ((c & 0x0Fu) << 12) | (bits(1) << 6) | bits(2);
+        n = 3;
+    } else if (c >= 0xC0 && c < 0xE0 && cont(1)) {
+        cp = ((c & 0x1Fu) << 6) | bits(1);
+        n = 2;
+    }
+    i += n;
+    return cp;
+}
+
+bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+
+// Chinese and Japanese break between any two characters; Korean, like Latin, at spaces.
+bool IsIdeographic(uint32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF && !(cp >= 0x3130 && cp <= 0x318F)) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+// Closing punctuation and small kana never start a line.
+bool NoBreakBefore(uint32_t cp) {
+    switch (cp) {
+        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0x300D:
+        case 0x300F: case 0xFF09: case 0x3011: case 0x30FC: case 0x3063: case 0x30C3: case 0x3083:
+        case 0x3085: case 0x3087: case 0x30E3: case 0x30E5: case 0x30E7: case '.': case ',': case '!':
+        case '?': case ')': case ':': case ';':
+            return true;
+        default:
+            return false;
+    }
+}
+
+struct Item {
+    Font* font;
+    Font::Placed p;
+};
+
+}  // namespace
+
+void TextLayout::ClearCache() { Cache().clear(); }
+
+TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const TextStyle& style, int pixelSize) {
+    TextLayout out;
+    out.pixelSize = pixelSize;
+    FontLibrary& library = FontLibrary::Get();
+    Font* font = library.Find(style.font, pixelSize);
+    if (!font) return out;
+    out.hasFont = true;
+    Font* fallback = library.Fallback(pixelSize);
+
+    std::string text;
+    std::vector<uint32_t> runEnds;
+    for (auto r : runs) {
+        text += r;
+        runEnds.push_back(static_cast<uint32_t>(text.size()));
+    }
+
+    const bool wrap = style.multiLine && style.overflow != TextOverflow::ResizeFreely && style.width >= 1;
+    const float wrapWidth = std::floor(style.width);
+    std::vector<std::vector<Item>> lines;
+    std::vector<Item> items;
+    std::vector<Font::Placed> shaped;
+
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        // Shape the paragraph in stretches of one font each.
+        items.clear();
+        float pen = 0;
+        for (size_t i = start; i < end;) {
+            const size_t segment = i;
+            Font* f = nullptr;
+            while (i < end) {
+                size_t next = i;
+                const uint32_t cp = Decode(text, next);
+                Font* want = font->Provides(cp) || !fallback || !fallback->Provides(cp) ? font : fallback;
+                if (f && want != f) break;
+                f = want;
+                i = next;
+            }
+            shaped.clear();
+            pen = f->Shape(std::string_view(text).substr(segment, i - segment), shaped, pen,
+                           static_cast<uint32_t>(segment));
+            for (const auto& p : shaped) items.push_back({f, p});
+        }
+        // Greedy line breaking.
+        size_t lineStart = 0;
+        size_t lastBreak = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const uint32_t cp = items[i].p.codepoint;
+            if (i > lineStart) {
+                const uint32_t prev = items[i - 1].p.codepoint;
+                if (!IsSpace(cp) && !NoBreakBefore(cp) && (IsSpace(prev) || IsIdeographic(prev) || IsIdeographic(cp)))
+                    lastBreak = i;
+            }
+            if (!wrap || IsSpace(cp) || i == lineStart) continue;
+            const float right = items[i].p.x + items[i].p.advance - items[lineStart].p.x;
+            if (right <= wrapWidth) continue;
+            const size_t cut = lastBreak > lineStart ? lastBreak : i;
+            lines.emplace_back(items.begin() + static_cast<long>(lineStart), items.begin() + static_cast<long>(cut));
+            lineStart = cut;
+            while (lineStart < items.size() && IsSpace(items[lineStart].p.codepoint)) ++lineStart;
+            lastBreak = lineStart;
+            i = lineStart == 0 ? 0 : lineStart - 1;
+            if (lineStart >= items.size()) break;
+        }
+        lines.emplace_back(items.begin() + static_cast<long>(std::min(lineStart, items.size())), items.end());
+        start = end + 1;
+    }
+
+    // Place lines: y up, the first line's top at 0.
+    struct Line {
+        size_t first, count;
+        int minX, maxX;
+    };
+    std::vector<Line> placed;
+    const int ascent = font->ascent(), descent = font->descent(), lineHeight = font->lineHeight();
+    int top = 0, bottom = -((static_cast<int>(lines.size()) - 1) * lineHeight + ascent + descent);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const auto& line = lines[k];
+        size_t used = line.size();
+        while (used > 0 && IsSpace(line[used - 1].p.codepoint)) --used;  // trailing spaces take no room
+        Line l{out.glyphs.size(), 0, 0, 0};
+        const int baseline = -ascent - static_cast<int>(k) * lineHeight;
+        const float x0 = line.empty() ? 0 : line.front().p.x;
+        for (size_t i = 0; i < used; ++i) {
+            const Item& it = line[i];
+            const int pen = static_cast<int>(std::lround(it.p.x - x0));
+            l.maxX = std::max(l.maxX, static_cast<int>(std::lround(it.p.x + it.p.advance - x0)));
+            const Font::Glyph& g = it.font->GetGlyph(it.p.codepoint);
+            if (!g.page) continue;
+            Glyph out1;
+            out1.glyph = &g;
+            out1.x = pen + g.left;
+            out1.y = baseline + g.top - g.h;
+            out1.run = static_cast<int>(std::upper_bound(runEnds.begin(), runEnds.end(), it.p.byte) - runEnds.begin());
+            out1.run = std::min(out1.run, static_cast<int>(runEnds.size()) - 1);
+            l.minX = std::min(l.minX, out1.x);
+            l.maxX = std::max(l.maxX, out1.x + g.w);
+            top = std::max(top, out1.y + g.h);
+            bottom = std::min(bottom, out1.y);
+            out.glyphs.push_back(out1);
+        }
+        l.count = out.glyphs.size() - l.first;
+        placed.push_back(l);
+        out.width = std::max(out.width, l.maxX - l.minX);
+    }
+    out.height = top - bottom;
+    out.lines = static_cast<int>(placed.size());
+
+    // Into the box: lines aligned, the block centred vertically (from the top when clamped).
+    const int boxW = style.width >= 1 ? static_cast<int>(std::floor(style.width)) : out.width;
+    const int boxH = style.height >= 1 ? static_cast<int>(std::floor(style.height)) : out.height;
+    const bool clamp = style.overflow == TextOverflow::ClampContent;
+    const int shiftY = clamp && out.height > boxH ? boxH - top : (boxH - out.height) / 2 - bottom;
+    std::vector<Glyph> kept;
+    for (const Line& l : placed) {
+        const int lineW = l.maxX - l.minX;
+        const int shiftX = (style.alignment == 0   ? 0
+                            : style.alignment == 2 ? boxW - lineW
+                                                   : (boxW - lineW) / 2) -
+                           l.minX;
+        for (size_t i = l.first; i < l.first + l.count; ++i) {
+            Glyph g = out.glyphs[i];
+            g.x += shiftX;
+            g.y += shiftY;
+            if (clamp && (g.x < 0 || g.y < 0 || g.x + g.glyph->w > boxW || g.y + g.glyph->h > boxH)) continue;
+            kept.push_back(g);
+        }
+    }
+    out.glyphs = std::move(kept);
+    return out;
+}
+
+const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, const TextStyle& style) {
+    std::string key = std::string(style.font);
+    key += '\x1f';
+    key += std::to_string(style.pixelSize) + ',' + std::to_string(static_cast<int>(std::floor(style.width))) + ',' +
+           std::to_string(static_cast<int>(std::floor(style.height))) + ',' + std::to_string(style.alignment) + ',' +
+           std::to_string(static_cast<int>(style.overflow)) + (style.multiLine ? "m" : "s");
+    for (auto r : runs) {
+        key += '\x1f';
+        key += r;
+    }
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (cache.size() >= kCacheLimit) cache.clear();
+
+    TextLayout t = Build(runs, style, style.pixelSize);
+    const float w = std::floor(style.width), h = std::floor(style.height);
+    auto fits = [&](const TextLayout& l) {
+        return (w < 1 || l.width <= w) && (h < 1 || l.height <= h);
+    };
+    if (style.overflow == TextOverflow::ShrinkContent && t.hasFont && !fits(t)) {
+        // The largest size that fits; wrapping makes the fit jump, so search rather than scale.
+        int lo = 1, hi = style.pixelSize - 1;
+        TextLayout best = Build(runs, style, 1);
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            TextLayout m = Build(runs, style, mid);
+            if (fits(m)) {
+                best = std::move(m);
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        t = std::move(best);
+    }
+    return cache.emplace(std::move(key), std::move(t)).first->second;
+}
+
+const TextLayout& TextLayout::Measure(std::string_view text, const TextStyle& style) {
+    TextStyle free = style;
+    free.height = 0;
+    if (!free.multiLine || free.overflow == TextOverflow::ResizeFreely) free.width = 0;
+    free.overflow = TextOverflow::ResizeFreely;
+    free.multiLine = style.multiLine && style.overflow != TextOverflow::ResizeFreely;
+    if (free.multiLine) free.overflow = TextOverflow::ResizeHeight;
+    return Lay({text}, free);
+}
+
+}  // namespace engine

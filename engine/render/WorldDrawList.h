@@ -1,0 +1,94 @@
+#pragma once
+#include <compare>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/render/Mat4.h"
+#include "engine/render/MeshLibrary.h"
+
+namespace engine {
+
+class TextMesh;
+class Transform;
+
+// What the world pass draws this frame, worked out on the CPU from every enabled Renderer:
+//
+//   WorldDrawList list;
+//   list.Build(camera.viewMatrix());
+//   for (const WorldBatch& b : list.opaque) ...   // one instanced draw each
+//
+// Rules worth knowing before touching it:
+// - Opaque shapes are grouped by mesh and look (unlit, grey, casts shadows), whatever their order in the
+//   scene, so a stage of hundreds of shapes is a few dozen instanced draws; colour and emission travel
+//   per instance, so they never split a batch. The depth buffer sorts them.
+// - Blended things (colour alpha below 1, a material queue of 2500 or more, every TextMesh) keep the
+//   Renderer order: sorting layer, order, render queue, then depth far first; only neighbours in that
+//   order with the same mesh and look share a draw.
+// - A shape built at its size (rounded box, capsule) is a mesh of its own per size, quantised to a
+//   millimetre, so equal furniture still batches.
+// - An unknown mesh name is one error line naming the object and the name, and a magenta box.
+struct MeshKey {
+    MeshShape shape = MeshShape::Box;
+    int32_t sx = 0, sy = 0, sz = 0, r = 0;  // millimetres, for shapes built at their size
+    auto operator<=>(const MeshKey&) const = default;
+};
+
+struct WorldInstance {
+    Mat4 model;
+    Color color;
+    Color emission;
+};
+
+struct WorldBatch {
+    MeshKey mesh;
+    bool unlit = false, grey = false, castShadows = true;
+    uint32_t firstInstance = 0, instanceCount = 0;
+};
+
+struct WorldText {
+    const TextMesh* text = nullptr;
+    Mat4 model;  // text pixels to world
+    Color color;
+};
+
+// One step of the blended part, in drawing order.
+struct BlendedItem {
+    bool isText = false;
+    uint32_t index = 0;  // into blendedBatches or texts
+};
+
+class WorldDrawList {
+public:
+    void Build(const Mat4& view);
+    void Clear();
+
+    std::vector<WorldInstance> instances;  // opaque batches' first, then the blended ones'
+    std::vector<WorldBatch> opaque;
+    std::vector<WorldBatch> blendedBatches;
+    std::vector<WorldText> texts;
+    std::vector<BlendedItem> blended;
+    // Around every opaque shape, for fitting the shadow map; empty when there is none.
+    Vec3 boundsMin, boundsMax;
+    bool hasBounds = false;
+
+    static MeshKey KeyFor(MeshShape shape, Vec3 size, float radius);
+    static Mat4 WorldMatrix(const Transform& t);
+    static constexpr Color kPlaceholderColor{1, 0, 1, 1};
+
+private:
+    struct Candidate {
+        WorldBatch batch;
+        WorldInstance instance;
+        int layer = 0, order = 0, queue = 0;
+        float depth = 0;
+        bool isText = false;
+        WorldText text;
+    };
+    std::vector<Candidate> opaqueCandidates_, blendedCandidates_;
+    std::set<std::string> reported_;  // "object|mesh" pairs already named in the log
+};
+
+}  // namespace engine

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/UiTessellator.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/UILabel.h"
+
+using namespace engine;
+
+namespace {
+
+std::filesystem::path DataDir() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+
+// Fonts through the test data's Settings/fonts.json: the default is the installed CJK face, "Latin" is
+// Noto Sans, "Missing" names a face nobody has and "Broken" a file that is not a font.
+class TextRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Resources::SetRoots({DataDir()});
+        FontLibrary::Get().Reset();
+    }
+    void TearDown() override {
+        FontLibrary::Get().Reset();
+        SpriteAtlas::Reset();
+        Resources::ResetRoots();
+    }
+
+    static UIDrawCommand Label(std::vector<UIDrawCommand::TextRun> runs, Rect rect, int size = 26,
+                               std::string font = "") {
+        UIDrawCommand c;
+        c.kind = UIDrawCommand::Kind::Label;
+        for (auto& r : runs) c.text += r.text;
+        c.runs = std::move(runs);
+        c.rect = rect;
+        c.fontSize = size;
+        c.font = std::move(font);
+        c.alignment = 1;
+        return c;
+    }
+    static UIDrawCommand Label(std::string text, Rect rect, int size = 26, std::string font = "") {
+        return Label({{std::move(text), Color::white()}}, rect, size, std::move(font));
+    }
+    static UiBatch Build(const std::vector<UIDrawCommand>& commands) {
+        UiBatch b;
+        BuildUiBatch(commands, b);
+        return b;
+    }
+};
+
+struct Box {
+    float x0, y0, x1, y1;
+    uint8_t r, g, b;
+};
+
+// Every glyph quad of a batch, as its screen box and colour.
+std::vector<Box> GlyphBoxes(const UiBatch& b) {
+    std::vector<Box> out;
+    for (const UiDrawCall& call : b.calls) {
+        if (!call.alphaOnly) continue;
+        for (uint32_t i = call.firstIndex; i < call.firstIndex + call.indexCount; i += 6) {
+            const UiVertex &lo = b.vertices[b.indices[i]], &hi = b.vertices[b.indices[i + 2]];
+            out.push_back({lo.x, lo.y, hi.x, hi.y, lo.r, lo.g, lo.b});
+        }
+    }
+    return out;
+}
+
+bool Inside(const Box& g, const Rect& r) {
+    return g.x0 >= r.xMin() && g.y0 >= r.yMin() && g.x1 <= r.xMax() && g.y1 <= r.yMax();
+}
+
+// Rows of glyphs, top first, by their vertical centre.
+std::vector<std::vector<Box>> Lines(std::vector<Box> glyphs, float lineHeight) {
+    std::sort(glyphs.begin(), glyphs.end(), [](const Box& a, const Box& b) { return a.y0 + a.y1 > b.y0 + b.y1; });
+    std::vector<std::vector<Box>> lines;
+    for (const Box& g : glyphs) {
+        const float mid = (g.y0 + g.y1) / 2;
+        if (lines.empty() || (lines.back()[0].y0 + lines.back()[0].y1) / 2 - mid > lineHeight / 2)
+            lines.emplace_back();
+        lines.back().push_back(g);
+    }
+    return lines;
+}
+
+}  // namespace
+
+// Korean, English and Japanese text is drawn as glyph quads on alpha-only glyph pages, every one inside
+// the label's rectangle, however the text fits: short, shrunk to fit, or wrapped.
+TEST_F(TextRenderTest, LabelsInEveryLanguageStayInsideTheirRectangle) {
+    struct Case {
+        std::string text;
+        Rect rect;
+        int alignment;
+    };
+    const Case cases[] = {
+        {"시작하기", {100.5f, 200.25f, 200, 48}, 1},
+        {"Start the game", {0, 0, 200, 48}, 0},
+        {"ゲームスタート", {640, 360, 200, 48}, 2},
+        {"오늘의 월급을 모두 가져가세요! 부장님을 조심하세요.", {10, 10, 300, 80}, 1},
+        {"Collect every salary before the clock runs out, and mind the boss.", {10, 10, 260, 60}, 0},
+        {"時間内に同僚の給料を集めましょう。部長に気をつけて！", {10, 10, 240, 60}, 2},
+        {"A very long title that cannot fit", {0, 0, 90, 20}, 1},
+    };
+    for (const Case& c : cases) {
+        auto cmd = Label(c.text, c.rect);
+        cmd.alignment = c.alignment;
+        const UiBatch b = Build({cmd});
+        const auto glyphs = GlyphBoxes(b);
+        EXPECT_GE(glyphs.size(), 4u) << c.text;
+        for (const Box& g : glyphs) EXPECT_TRUE(Inside(g, c.rect)) << c.text << " glyph at " << g.x0 << "," << g.y0;
+        for (const UiDrawCall& call : b.calls) {
+            EXPECT_TRUE(call.alphaOnly) << c.text;
+            EXPECT_NE(call.image, nullptr) << c.text;
+        }
+    }
+}
+
+// A colour run colours exactly the glyphs of its span, and changing colour does not move the text.
+TEST_F(TextRenderTest, AColourRunColoursOnlyItsSpan) {
+    const Rect r{0, 0, 400, 48};
+    const UiBatch marked = Build({Label({{"Pay ", Color::white()}, {"1,000", Color::red()}, {" won", Color::white()}}, r)});
+    const UiBatch plain = Build({Label("Pay 1,000 won", r)});
+    const auto glyphs = GlyphBoxes(marked), same = GlyphBoxes(plain);
+    ASSERT_EQ(glyphs.size(), 11u) << "spaces draw nothing";
+    ASSERT_EQ(same.size(), glyphs.size());
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const bool red = i >= 3 && i < 8;  // "1,000"
+        EXPECT_EQ(glyphs[i].g, red ? 0 : 255) << "glyph " << i;
+        EXPECT_EQ(glyphs[i].r, 255) << "glyph " << i;
+        EXPECT_FLOAT_EQ(glyphs[i].x0, same[i].x0) << "glyph " << i;
+    }
+}
+
+// Long text wraps into lines no wider than the label, Latin and Korean at spaces, Japanese anywhere; each
+// line sits at the side its alignment asks.
+TEST_F(TextRenderTest, WrappingAndAlignment) {
+    struct Case {
+        std::string text;
+        int alignment;
+        size_t minLines;
+    };
+    const Rect r{20, 20, 220, 400};
+    const Case cases[] = {
+        {"Collect every salary before the clock runs out", 0, 3},
+        {"Collect every salary before the clock runs out", 1, 3},
+        {"Collect every salary before the clock runs out", 2, 3},
+        {"오늘의 월급을 모두 가져가세요 부장님을 조심하세요", 0, 2},
+        {"時間内に同僚の給料を集めましょう部長に気をつけて", 2, 2},
+    };
+    for (const Case& c : cases) {
+        auto cmd = Label(c.text, r);
+        cmd.alignment = c.alignment;
+        const auto lines = Lines(GlyphBoxes(Build({cmd})), 26);
+        ASSERT_GE(lines.size(), c.minLines) << c.text;
+        for (const auto& line : lines) {
+            float lo = 1e9f, hi = -1e9f;
+            for (const Box& g : line) {
+                lo = std::min(lo, g.x0);
+                hi = std::max(hi, g.x1);
+            }
+            EXPECT_LE(hi - lo, r.width) << c.text;
+            const float gapLeft = lo - r.xMin(), gapRight = r.xMax() - hi;
+            // A few pixels of side bearing are allowed at the aligned edge.
+            if (c.alignment == 0) {
+                EXPECT_LE(gapLeft, 4) << c.text;
+            } else if (c.alignment == 2) {
+                EXPECT_LE(gapRight, 4) << c.text;
+            } else {
+                EXPECT_NEAR(gapLeft, gapRight, 4) << c.text;
+            }
+        }
+    }
+    // Korean keeps its words whole: every line of "가나다 라마바 사아자 ..." holds whole three-syllable words.
+    auto korean = Label("가나다 라마바 사아자 차카타 파하가", {0, 0, 150, 400});
+    for (const auto& line : Lines(GlyphBoxes(Build({korean})), 26)) EXPECT_EQ(line.size() % 3, 0u);
+    // "\n" always breaks.
+    EXPECT_EQ(Lines(GlyphBoxes(Build({Label("A\nB\nC", {0, 0, 400, 400})})), 26).size(), 3u);
+}
+
+// Text too big for its label shrinks by default, is cut off when clamped, and keeps its size otherwise.
+TEST_F(TextRenderTest, OverflowShrinksOrClamps) {
+    const Rect r{0, 0, 120, 40};
+    const std::string text = "Collect every salary before the clock runs out";
+    auto shrink = Label(text, r);
+    auto clamp = shrink;
+    clamp.overflow = static_cast<int>(TextOverflow::ClampContent);
+    const auto shrunk = GlyphBoxes(Build({shrink})), clamped = GlyphBoxes(Build({clamp}));
+    EXPECT_EQ(shrunk.size(), 39u) << "every letter is still there";
+    EXPECT_LT(clamped.size(), shrunk.size()) << "lines that do not fit are dropped";
+    EXPECT_GT(clamped.size(), 0u);
+    for (const Box& g : clamped) EXPECT_TRUE(Inside(g, r));
+    float tallest = 0;
+    for (const Box& g : shrunk) tallest = std::max(tallest, g.y1 - g.y0);
+    EXPECT_LT(tallest, 12) << "shrunk well below 26 pixels";
+}
+
+// The second build of the same frame rasterises no glyph and leaves every glyph page as it was.
+TEST_F(TextRenderTest, ASteadyFrameRasterisesNothing) {
+    const std::vector<UIDrawCommand> frame{Label("시작하기", {0, 0, 200, 48}), Label("Start 123", {0, 60, 200, 48}),
+                                           Label("ゲーム", {0, 120, 200, 48}, 40)};
+    RenderStats::Frame().glyphsRasterised = 0;
+    const UiBatch first = Build(frame);
+    EXPECT_GT(RenderStats::Frame().glyphsRasterised, 10);
+    std::map<const Image*, uint64_t> versions;
+    for (const UiDrawCall& c : first.calls) versions[c.image] = c.image->version;
+    RenderStats::Frame().glyphsRasterised = 0;
+    const UiBatch second = Build(frame);
+    EXPECT_EQ(RenderStats::Frame().glyphsRasterised, 0);
+    for (const auto& [image, version] : versions) EXPECT_EQ(image->version, version);
+    EXPECT_EQ(second.vertices.size(), first.vertices.size());
+}
+
+// Shaping uses the font's kerning, and labels measure with the real advances: narrow letters make a
+// narrow label, which an estimate by character count cannot tell apart.
+TEST_F(TextRenderTest, LabelsMeasureWithRealMetrics) {
+    Font* latin = FontLibrary::Get().Find("Latin", 40);
+    ASSERT_NE(latin, nullptr);
+    std::vector<Font::Placed> pair, a, v;
+    const float together = latin->Shape("AV", pair);
+    const float apart = latin->Shape("A", a) + latin->Shape("V", v);
+    EXPECT_LT(together, apart - 1) << "A and V kern together";
+
+    UILabel label;
+    label.fontSize = 30;
+    label.autoResize = true;
+    label.SetText("iiiiii");
+    const int narrow = label.width;
+    label.SetText("WWWWWW");
+    EXPECT_GT(label.width, narrow * 2);
+    EXPECT_GT(label.height, 30) << "a line is taller than the font size";
+    // A label that follows its height wraps at its width and grows downwards.
+    UILabel para;
+    para.fontSize = 26;
+    para.width = 150;
+    para.overflow = TextOverflow::ResizeHeight;
+    para.SetText("Collect every salary before the clock runs out");
+    para.Update();
+    EXPECT_EQ(para.width, 150);
+    EXPECT_GT(para.height, 3 * 26);
+}
+
+// A font that is not installed or does not open falls back to another, says so once, and the label is
+// still drawn.
+TEST_F(TextRenderTest, MissingOrBrokenFontsFallBackAndSaySoOnce) {
+    struct Case {
+        std::string font;
+        LogLevel level;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"Missing", LogLevel::Warning, "\"Desk Raid Nonexistent Face\", which is not installed"},
+        {"Broken", LogLevel::Error, "Fonts/Broken.ttf"},
+        {"NoSuchName", LogLevel::Warning, "names no font \"NoSuchName\""},
+    };
+    for (const Case& c : cases) {
+        FontLibrary::Get().Reset();
+        LogCapture log;
+        const UiBatch b = Build({Label("Start", {0, 0, 200, 48}, 26, c.font), Label("Start", {0, 60, 200, 48}, 30, c.font),
+                                 Label("시작", {0, 120, 200, 48}, 26, c.font)});
+        EXPECT_EQ(GlyphBoxes(b).size(), 12u) << c.font;
+        EXPECT_EQ(log.lines().size(), 1u) << c.font;
+        EXPECT_EQ(log.Count(c.level), 1) << c.font;
+        EXPECT_TRUE(log.Contains(c.message)) << c.font;
+    }
+    // Korean in a Latin-only face comes from the fallback rather than as empty boxes.
+    const auto mixed = GlyphBoxes(Build({Label("OK 확인", {0, 0, 300, 48}, 26, "Latin")}));
+    EXPECT_EQ(mixed.size(), 4u);
+}
