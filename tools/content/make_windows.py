@@ -91,7 +91,7 @@ def lobby():
         node("Sprite_Icon", (0, 0), [sprite("portrait", 64, 64, depth=2)]),
         node("Sprite_Selected", (0, 0), [sprite("check", 84, 84, depth=3)], active=False),
     ], active=False)
-    char_list = node("CharList", (-560, 215), [
+    char_list = node("CharList", (-490, 215), [
         {"type": "UICharacterSlot", "charContainer": "@Panel/CharList/CharEntry", "uiGrid": "@Panel/CharList/Grid"},
     ], [node("Grid", (0, 0), [grid(90, 90, 0)]), char_entry])
 
@@ -244,12 +244,13 @@ def attendance():
         x = -450 + 150 * (d % 5)
         y = 140 - 115 * (d // 5)
         days.append(node(name, (x, y), [sprite("day_bg", 140, 105, depth=1)], [
-            node("Label_No", (-45, 35), [label(40, 26, 20, depth=2)]),
-            node("Label_GameMoney", (0, -10), [label(130, 28, 18, depth=2)]),
+            # Over today's highlight.
+            node("Label_No", (-45, 35), [label(40, 26, 20, depth=3)]),
+            node("Label_GameMoney", (0, -10), [label(130, 28, 18, depth=3)]),
             node("Stamp", (0, 0), [sprite("stamp", 90, 90, depth=4),
                                    {"type": "TweenScale", "from": [2, 2, 1], "to": [1, 1, 1], "duration": 0.3,
                                     "ignoreTimeScale": True}], active=False),
-            node("Active", (0, 0), [sprite("day_active", 146, 111, depth=3)], active=False),
+            node("Active", (0, 0), [sprite("day_active", 146, 111, depth=2)], active=False),
         ]))
         rewards.append({"ItemType": kind, "Value": value, "Reward": "@Panel/Days/" + name})
     extras = []
