@@ -16,7 +16,7 @@ bool ParseNumber(const std::string& s, T& out) {
 std::string Usage() {
     return "usage: desk-raid [--headless] [--frames N] [--seed S] [--data-dir DIR] [--offline] [--no-ads]\n"
            "                 [--window WxH] [--fullscreen] [--screenshot FILE.png]\n"
-           "                 [--autoplay [careful|careless]] [--help]\n"
+           "                 [--autoplay [careful|careless]] [--help] [--version]\n"
            "       desk-raid profile show|export FILE|import FILE|reset [--data-dir DIR]\n"
            "  --headless      run without a window or sound, on a virtual 60 Hz clock\n"
            "  --frames N      stop after N frames\n"
@@ -66,8 +66,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!needValue()) return fail("--window needs a size such as 1280x720");
             const auto x = value.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(value.substr(0, x), w) || !ParseNumber(value.substr(x + 1), h) ||
-                w < 1 || h < 1 || w > 16384 || h > 16384)
+            if (x == std::string::npos || !ParseNumber(value.substr(0, x), w) ||
+                !ParseNumber(value.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384)
                 return fail("--window: '" + value + "' is not a size such as 1280x720");
             r.options.window = std::pair{w, h};
         } else if (a == "--screenshot") {
@@ -75,6 +75,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.options.screenshot = value;
         } else if ((a == "--help" || a == "-h") && !hasInline) {
             r.options.help = true;
+        } else if (a == "--version" && !hasInline) {
+            r.options.version = true;
         } else if (a == "--autoplay") {
             // The style is optional: taken when the next word names one.
             if (!hasInline && i + 1 < args.size() && (args[i + 1] == "careful" || args[i + 1] == "careless"))
@@ -87,7 +89,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!needValue()) return fail("--frames needs a number");
-            if (!ParseNumber(value, n) || n <= 0) return fail("--frames: '" + value + "' is not a positive whole number");
+            if (!ParseNumber(value, n) || n <= 0)
+                return fail("--frames: '" + value + "' is not a positive whole number");
             r.options.frames = n;
         } else if (a == "--seed") {
             uint64_t s = 0;
@@ -103,8 +106,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (r.options.screenshot && r.options.headless)
-        return fail("--screenshot draws a real frame and cannot be used with --headless "
-                    "(use SDL_VIDEODRIVER=offscreen to run without a display)");
+        return fail(
+            "--screenshot draws a real frame and cannot be used with --headless "
+            "(use SDL_VIDEODRIVER=offscreen to run without a display)");
     // Returned as a copy: were r built in the caller's result, a failure path's copy of r would read
     // from the very place it writes to (the address sanitizer caught it).
     return ParseResult(r);

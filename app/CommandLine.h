@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::string> screenshot;  // PNG written after the last frame
     std::optional<std::string> autoplay;  // "careful" or "careless": the game plays itself
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {

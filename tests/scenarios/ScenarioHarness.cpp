@@ -279,7 +279,9 @@ std::string ScenarioHarness::Label(std::string_view path) const {
     return engine::UITestDriver::LabelText(path);
 }
 
-game::UserInfo& ScenarioHarness::Profile() const { return game::User::INSTANCE()->Info; }
+game::UserInfo& ScenarioHarness::Profile() const {
+    return game::User::INSTANCE()->Info;
+}
 
 int ScenarioHarness::SoundCount(std::string_view clip) const {
     engine::NullAudioBackend* audio = engine::Audio::nullBackend();
