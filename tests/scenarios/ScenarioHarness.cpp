@@ -14,6 +14,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/Resources.h"
+#include "engine/routine/RoutineHandle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
