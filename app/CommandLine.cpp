@@ -18,7 +18,7 @@ bool ParseNumber(const std::string& s, T& out) {
 std::string Usage() {
     return "usage: desk-raid [--headless] [--frames N] [--seed S] [--data-dir DIR] [--offline] [--no-ads]\n"
            "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--volume music=N,effects=N]\n"
-           "                 [--help] [--version]\n"
+           "                 [--autoplay [careful|careless]] [--help] [--version]\n"
            "       desk-raid [--data-dir DIR] profile show|export FILE|import FILE|reset\n"
            "  --headless      run without a window or sound, on a virtual 60 Hz clock\n"
            "  --frames N      stop after N frames\n"
@@ -32,7 +32,9 @@ std::string Usage() {
            "  --screenshot F  render --frames frames (default 60), write the last one to the PNG file F\n"
            "                  and exit; with SDL_VIDEODRIVER=offscreen no display is needed\n"
            "  --volume music=N,effects=N\n"
-           "                  set and keep the music and effects volumes (0 to 100; either alone)\n";
+           "                  set and keep the music and effects volumes (0 to 100; either alone)\n"
+           "  --autoplay [careful|careless]\n"
+           "                  the game plays itself through the screen and the keys (default: careful)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -90,6 +92,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.options.help = true;
         } else if (a == "--version" && !hasInline) {
             r.options.version = true;
+        } else if (a == "--autoplay") {
+            // The style is optional: taken when the next word names one.
+            if (!hasInline && i + 1 < args.size() && (args[i + 1] == "careful" || args[i + 1] == "careless"))
+                value = args[++i];
+            else if (!hasInline)
+                value = "careful";
+            if (value != "careful" && value != "careless")
+                return fail("--autoplay: '" + value + "' is neither careful nor careless");
+            r.options.autoplay = value;
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!needValue()) return fail("--frames needs a number");

@@ -17,6 +17,7 @@ struct Options {
     std::optional<std::pair<int, int>> window;  // --window WxH
     bool fullscreen = false;
     std::optional<std::string> screenshot;  // PNG written after the last frame
+    std::optional<std::string> autoplay;  // "careful" or "careless": the game plays itself
     bool help = false;
     bool version = false;
     std::optional<int> musicVolume;    // --volume: stored in the preferences, 0..100

@@ -24,6 +24,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
 #include "game/audio/VolumeSettings.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/profile/User.h"
 #include "game/services/AdsComponents.h"
 #include "game/services/GameServicesManager.h"
@@ -145,6 +146,9 @@ int RunGame(const Options& options) {
     FrameLoop loop(std::move(renderer));
     int exitCode = 0;
     SceneManager::LoadScene("Title");
+    if (options.autoplay)
+        game::AutoPlayer::Begin(*options.autoplay == "careless" ? game::StagePlayer::Style::Careless
+                                                                : game::StagePlayer::Style::Careful);
     if (options.headless || options.frames || options.screenshot) {
         // The virtual clock: a fixed 1/60 s per frame, as fast as the machine goes.
         int64_t frames = options.frames.value_or(options.screenshot ? 60 : INT64_MAX);

@@ -31,6 +31,8 @@ void RegisterGameComponents() {
     RegisterWindowComponents();
     DESKRAID_REGISTER(Title);
     DESKRAID_REGISTER(AnalyticsDispatcher);
+    DESKRAID_REGISTER(StagePlayer);
+    DESKRAID_REGISTER(AutoPlayer);
 }
 
 }  // namespace game

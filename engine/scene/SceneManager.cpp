@@ -238,7 +238,10 @@ void SceneManager::EndOfFrame() {
     for (auto& op : s.asyncOps) {
         if (op->framesLoaded_ < s.asyncFrames) {
             ++op->framesLoaded_;
-            op->progress = 0.9f * static_cast<float>(op->framesLoaded_) / static_cast<float>(s.asyncFrames);
+            // Exactly 0.9 once loaded: readers wait for that value, and the division may land just below it.
+            op->progress = op->framesLoaded_ >= s.asyncFrames
+                               ? 0.9f
+                               : 0.9f * static_cast<float>(op->framesLoaded_) / static_cast<float>(s.asyncFrames);
         }
     }
     for (size_t i = 0; i < s.asyncOps.size(); ++i) {

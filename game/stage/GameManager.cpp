@@ -14,6 +14,7 @@
 #include "game/data/STAGEDATA.h"
 #include "game/data/STRING.h"
 #include "game/foundation/GlobalType.h"
+#include "game/foundation/LocalClock.h"
 #include "game/foundation/Names.h"
 #include "game/profile/USER.h"
 #include "game/profile/User.h"
@@ -29,20 +30,11 @@ DESKRAID_COMPONENT(GameManager, engine::Component)
 namespace {
 
 constexpr int32_t kEventStageIndex = 1001;
-constexpr int64_t kTicksPerDay = 864'000'000'000;  // 100 ns units
-constexpr int64_t kDaysFromYear1To1970 = 719'162;
 
 }  // namespace
 
 int64_t GameManager::TodayTicks() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const std::chrono::year_month_day date{std::chrono::year{local.tm_year + 1900},
-                                           std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
-                                           std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
-    const int64_t days = std::chrono::sys_days{date}.time_since_epoch().count();
-    return (days + kDaysFromYear1To1970) * kTicksPerDay;
+    return LocalClock::TodayTicks();
 }
 
 std::recursive_mutex& GameManager::pLock() {

@@ -1,11 +1,39 @@
 #include "game/ui/UIInform.h"
 
+#include <string>
+
 #include "engine/resources/Reflect.h"
+#include "engine/ui/EventDelegate.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "game/audio/SoundManager.h"
+#include "game/data/STRING.h"
+#include "game/foundation/EnumReflection.h"
+#include "game/ui/UIWindowManager.h"
 
 namespace game {
 
 DESKRAID_COMPONENT(UIInform, UIWindow, DESKRAID_FIELD(buttonClose), DESKRAID_FIELD(labelMsg))
+DESKRAID_METHOD(UIInform, OnCloseButtonClicked);
+
+void UIInform::OnCreate() {
+    engine::Ref<UIInform> self(this);
+    if (buttonClose)
+        engine::EventDelegate::Add(buttonClose->onClick, [self] {
+            if (self) self->OnCloseButtonClicked();
+        });
+}
+
+void UIInform::Show(eUIWindowMsg msg) {
+    UIWindow::Show(msg);
+    if (labelMsg) labelMsg->text = STRING::GET(EnumName(msg), "{0}");
+    if (SoundManager* sound = SoundManager::INSTANCE())
+        sound->PlaySound(msg == eUIWindowMsg::MSG_SYSTEM_SHOP_EXCHANGE_OK ? eSoundType::Exchange
+                                                                          : eSoundType::InformError);
+}
+
+void UIInform::OnCloseButtonClicked() {
+    if (UIWindowManager* manager = UIWindowManager::Get()) manager->CloseWindow(eUIWindowType::UIInform);
+}
 
 }  // namespace game

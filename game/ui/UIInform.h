@@ -9,11 +9,20 @@ class UILabel;
 
 namespace game {
 
-// A one-line notice with a close button.
+// A one-line notice with a close button, chosen by its message code: the text is the localised text
+// keyed by the code's name. The exchange confirmation plays the exchange sound, every other notice the
+// error sound. Closing plays nothing.
 class UIInform : public UIWindow {
 public:
     engine::Ref<engine::UIButton> buttonClose;
     engine::Ref<engine::UILabel> labelMsg;
+
+    using UIWindow::Show;
+    void Show(eUIWindowMsg msg) override;
+    void OnCloseButtonClicked();
+
+protected:
+    void OnCreate() override;
 };
 
 }  // namespace game

@@ -1,10 +1,56 @@
 #include "game/ui/UIIntro.h"
 
 #include "engine/resources/Reflect.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/EventDelegate.h"
 #include "engine/ui/UIButton.h"
+#include "game/audio/SoundManager.h"
+#include "game/foundation/LocalClock.h"
+#include "game/foundation/Util.h"
+#include "game/profile/USER.h"
+#include "game/ui/UIWindowManager.h"
 
 namespace game {
 
 DESKRAID_COMPONENT(UIIntro, UIWindow, DESKRAID_FIELD(buttonList))
+DESKRAID_METHOD(UIIntro, ShowIntro);
+DESKRAID_METHOD(UIIntro, CloseIntro);
+
+namespace {
+void Play(eSoundType type) {
+    if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(type);
+}
+}  // namespace
+
+void UIIntro::Show() {
+    UIWindow::Show();
+    ShowIntro(0);
+}
+
+void UIIntro::ShowIntro(int pageNo) {
+    const int pages = static_cast<int>(buttonList.size());
+    if (pageNo < 0 || pageNo >= pages) return;
+    if (pageNo > 0 && buttonList[static_cast<size_t>(pageNo - 1)])
+        Util::SetActive(buttonList[static_cast<size_t>(pageNo - 1)]->gameObject(), false);
+    engine::UIButton* page = buttonList[static_cast<size_t>(pageNo)].Get();
+    if (page) {
+        Util::SetActive(page->gameObject(), true);
+        if (pageNo + 1 < pages)
+            engine::EventDelegate::Add(page->onClick, engine::EventDelegate(this, "ShowIntro", pageNo + 1));
+        else
+            engine::EventDelegate::Add(page->onClick, engine::EventDelegate(this, "CloseIntro"));
+    }
+    Play(eSoundType::Page);
+}
+
+void UIIntro::CloseIntro() {
+    USER::INFO().IsIntro = true;
+    if (UIWindowManager* manager = UIWindowManager::Get()) {
+        manager->CloseWindow(eUIWindowType::UIIntro);
+        const bool due = LocalClock::DayOf(USER::INFO().AttendanceDate) < LocalClock::TodayTicks();
+        manager->ShowWindow(due ? eUIWindowType::UIAttendance : eUIWindowType::UILobby);
+    }
+    Play(eSoundType::Click);
+}
 
 }  // namespace game

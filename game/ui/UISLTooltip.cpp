@@ -1,5 +1,7 @@
 #include "game/ui/UISLTooltip.h"
 
+#include <cmath>
+
 #include "engine/resources/Reflect.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UILabel.h"
@@ -27,6 +29,23 @@ UISLTooltip* UISLTooltip::Instance() {
 void UISLTooltip::Awake() {
     UIWindow::Awake();
     cachedTransform = transform();
+}
+
+void UISLTooltip::SetText(const std::string& text) {
+    if (!label) return;
+    label->SetText(text);
+    // The label's own size follows the text only on its next update; the box must fit now.
+    const engine::Vec2 size = label->printedSize();
+    label->width = static_cast<int>(std::ceil(size.x));
+    label->height = static_cast<int>(std::ceil(size.y));
+    if (background) {
+        background->width = label->width + margin;
+        background->height = label->height + margin;
+    }
+}
+
+void UISLTooltip::SetPos(const engine::Vec3& pos) {
+    transform()->SetPosition(pos);
 }
 
 }  // namespace game

@@ -1,12 +1,65 @@
 #include "game/ui/UIShop.h"
 
 #include "engine/resources/Reflect.h"
+#include "engine/ui/EventDelegate.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIToggle.h"
+#include "game/audio/SoundManager.h"
+#include "game/foundation/Format.h"
+#include "game/foundation/Util.h"
+#include "game/profile/USER.h"
+#include "game/ui/UIShopList.h"
+#include "game/ui/UIWindowManager.h"
 
 namespace game {
 
-DESKRAID_COMPONENT(UIShop, UIWindow, DESKRAID_FIELD(labelGameMoney), DESKRAID_FIELD(labelGem),
+DESKRAID_COMPONENT(UIShop, UIWindow, DESKRAID_FIELD(type), DESKRAID_FIELD(labelGameMoney), DESKRAID_FIELD(labelGem),
                    DESKRAID_FIELD(buttonClose))
+DESKRAID_METHOD(UIShop, OnCloseButtonClicked);
+DESKRAID_METHOD(UIShop, OnChangeToggle);
+DESKRAID_METHOD(UIShop, RefreshMoney);
+
+void UIShop::OnCreate() {
+    engine::Ref<UIShop> self(this);
+    if (buttonClose)
+        engine::EventDelegate::Add(buttonClose->onClick, [self] {
+            if (self) self->OnCloseButtonClicked();
+        });
+}
+
+void UIShop::Show() {
+    UIWindow::Show();
+    RefreshMoney();
+}
+
+void UIShop::Show(eUIWindowType windowType) {
+    UIWindow::Show(windowType);
+    type = windowType;
+    RefreshMoney();
+}
+
+void UIShop::RefreshMoney() {
+    const UserInfo& info = USER::INFO();
+    if (labelGameMoney) labelGameMoney->text = Util::GetGameMoneyString(info.GameMoney);
+    if (labelGem) labelGem->text = Format::Grouped(info.Cash);
+}
+
+void UIShop::OnCloseButtonClicked() {
+    if (UIWindowManager* manager = UIWindowManager::Get()) {
+        manager->CloseWindow(eUIWindowType::UIShop);
+        manager->ShowWindow(type);
+    }
+    if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::Click);
+}
+
+void UIShop::OnChangeToggle() {
+    for (UIShopList* list : GetComponentsInChildren<UIShopList>(true))
+        if (list->tab) Util::SetActive(list->gameObject(), list->tab->value);
+    // A tab change runs this for the tab turned on and for the one turned off; one click is heard.
+    const engine::UIToggle* changed = engine::UIToggle::current.Get();
+    if (changed && !changed->value) return;
+    if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::Click);
+}
 
 }  // namespace game

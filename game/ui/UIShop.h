@@ -9,12 +9,29 @@ class UILabel;
 
 namespace game {
 
-// The shop: items for gems and gems for money.
+// The shop: items for gems (after a confirmation, UIShopBuy) and gems for game money (at once), in two
+// lists behind two tab toggles. Closing it shows the window it was opened from.
+//
+// Rules worth knowing: Show(windowType) records where to return; the plain Show (the HUD's gem button)
+// keeps what the last opening recorded, and the lobby when nothing ever was.
 class UIShop : public UIWindow {
 public:
+    eUIWindowType type = eUIWindowType::UILobby;
     engine::Ref<engine::UILabel> labelGameMoney;
     engine::Ref<engine::UILabel> labelGem;
     engine::Ref<engine::UIButton> buttonClose;
+
+    using UIWindow::Show;
+    void Show() override;
+    void Show(eUIWindowType windowType) override;
+    void RefreshMoney();
+
+    void OnCloseButtonClicked();
+    // Bound in the layout to the tabs' toggles: each list is shown exactly while its tab is on.
+    void OnChangeToggle();
+
+protected:
+    void OnCreate() override;
 };
 
 }  // namespace game

@@ -1,12 +1,96 @@
 #include "game/ui/UIShopBuy.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/resources/Reflect.h"
+#include "engine/ui/EventDelegate.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "game/audio/SoundManager.h"
+#include "game/data/ITEMDATA.h"
+#include "game/data/STRING.h"
+#include "game/foundation/Format.h"
+#include "game/profile/User.h"
+#include "game/services/GameServicesManager.h"
+#include "game/ui/UIShop.h"
+#include "game/ui/UIWindowManager.h"
 
 namespace game {
 
 DESKRAID_COMPONENT(UIShopBuy, UIWindow, DESKRAID_FIELD(labelMsg), DESKRAID_FIELD(btnCancel),
                    DESKRAID_FIELD(btnConfirm))
+DESKRAID_METHOD(UIShopBuy, OnCancelButtonClicked);
+DESKRAID_METHOD(UIShopBuy, OnConfirmButtonClicked);
+
+namespace {
+void Finish(eUIWindowMsg msg) {
+    UIWindowManager* manager = UIWindowManager::Get();
+    if (!manager) return;
+    manager->CloseWindow(eUIWindowType::UIShopBuy);
+    manager->ShowWindow(eUIWindowType::UIInform, msg);
+    // The balances on the shop follow every outcome.
+    if (UIShop* shop = manager->FindWindow<UIShop>()) shop->RefreshMoney();
+}
+}  // namespace
+
+void UIShopBuy::OnCreate() {
+    engine::Ref<UIShopBuy> self(this);
+    if (btnCancel)
+        engine::EventDelegate::Add(btnCancel->onClick, [self] {
+            if (self) self->OnCancelButtonClicked();
+        });
+    if (btnConfirm)
+        engine::EventDelegate::Add(btnConfirm->onClick, [self] {
+            if (self) self->OnConfirmButtonClicked();
+        });
+}
+
+void UIShopBuy::Show() {
+    UIWindow::Show();
+    User* user = User::INSTANCE();
+    const ItemData* row = user ? ITEMDATA::GetData(user->BuyItem) : nullptr;
+    if (!row) {
+        item.reset();
+        if (UIWindowManager* manager = UIWindowManager::Get()) {
+            manager->CloseWindow(eUIWindowType::UIShopBuy);
+            manager->ShowWindow(eUIWindowType::UIInform, eUIWindowMsg::MSG_SYSTEM_SHOP_BUY_ITEM_ERR);
+        }
+        return;
+    }
+    item = *row;
+    if (labelMsg)
+        labelMsg->text = Format::Apply("[FF3232]{0}[-][000000]\n\n{1}[-]",
+                                       {STRING::GET(row->Name, "{0}"), STRING::GET("text_ui_msg_shop_buy", "{0}")});
+}
+
+void UIShopBuy::OnCancelButtonClicked() {
+    if (UIWindowManager* manager = UIWindowManager::Get()) manager->CloseWindow(eUIWindowType::UIShopBuy);
+    if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::Close);
+}
+
+void UIShopBuy::OnConfirmButtonClicked() {
+    User* user = User::INSTANCE();
+    if (!user || user->BuyItem == 0) return Finish(eUIWindowMsg::MSG_SYSTEM_SHOP_BUY_ITEM_ERR);
+    const auto& items = user->Info.ItemList;
+    if (std::find(items.begin(), items.end(), user->BuyItem) != items.end())
+        return Finish(eUIWindowMsg::MSG_SYSTEM_SHOP_BUY_ITEM);
+    // The row of the item chosen now, whatever the window showed last.
+    const ItemData* row = ITEMDATA::GetData(user->BuyItem);
+    if (!row) return Finish(eUIWindowMsg::MSG_SYSTEM_SHOP_BUY_ITEM_ERR);
+    if (!user->SubCash(row->Price)) return Finish(eUIWindowMsg::MSG_SYSTEM_SHOP_NO_CASH);
+    user->AddItem(row->Index);
+    const std::string saved = user->SaveData();
+    GameServicesManager* services = GameServicesManager::INSTANCE();
+    const bool started = services && !saved.empty() && services->SaveToCloud(saved, [] {});
+    if (started) {
+        user->SetAchievement(eAchievementType::ACHIEVEMENT_PAY_COUNT, 1);
+        return Finish(eUIWindowMsg::MSG_SYSTEM_SHOP_BUY_ITEM_OK);
+    }
+    user->DeleteItem(row->Index);
+    user->AddCash(row->Price);
+    user->SaveData();
+    Finish(eUIWindowMsg::MSG_SYSTEM_SHOP_BUY_ITEM_ERR);
+}
 
 }  // namespace game

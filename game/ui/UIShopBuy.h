@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
+
 #include "engine/scene/Ref.h"
+#include "game/data/ItemData.h"
 #include "game/ui/UIWindow.h"
 
 namespace engine {
@@ -9,12 +12,25 @@ class UILabel;
 
 namespace game {
 
-// The confirmation of an item purchase.
+// The confirmation of an item purchase for gems. The item is the one the shop entry left in
+// User::BuyItem. Confirming pays, adds the item, saves at once and sends the saved profile to the cloud;
+// when the cloud save cannot start (signed out of the game services) the purchase is undone completely
+// and the undone state saved. Every outcome closes this window and tells the player with the inform
+// window.
 class UIShopBuy : public UIWindow {
 public:
+    std::optional<ItemData> item;
     engine::Ref<engine::UILabel> labelMsg;
     engine::Ref<engine::UIButton> btnCancel;
     engine::Ref<engine::UIButton> btnConfirm;
+
+    using UIWindow::Show;
+    void Show() override;
+    void OnCancelButtonClicked();
+    void OnConfirmButtonClicked();
+
+protected:
+    void OnCreate() override;
 };
 
 }  // namespace game

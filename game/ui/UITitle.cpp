@@ -1,12 +1,106 @@
 #include "game/ui/UITitle.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "engine/resources/Reflect.h"
+#include "engine/scene/AsyncOperation.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/EventDelegate.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISprite.h"
+#include "game/audio/SoundManager.h"
+#include "game/data/STRING.h"
+#include "game/foundation/Names.h"
+#include "game/profile/User.h"
+#include "game/ui/MESSAGE.h"
+#include "game/ui/UIWindowManager.h"
 
 namespace game {
 
 DESKRAID_COMPONENT(UITitle, UIWindow, DESKRAID_FIELD(spriteLoadingBar), DESKRAID_FIELD(buttonStart),
                    DESKRAID_FIELD(buttonHelp))
+DESKRAID_METHOD(UITitle, OnStartButtonClicked);
+DESKRAID_METHOD(UITitle, OnHelpButtonClicked);
+
+namespace {
+void Play(eSoundType type) {
+    if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(type);
+}
+}  // namespace
+
+void UITitle::OnCreate() {
+    engine::Ref<UITitle> self(this);
+    auto bind = [self](engine::UIButton* button, void (UITitle::*handler)()) {
+        if (!button) return;
+        engine::EventDelegate::Add(button->onClick, [self, handler] {
+            if (self) (self.Get()->*handler)();
+        });
+    };
+    bind(buttonStart.Get(), &UITitle::OnStartButtonClicked);
+    bind(buttonHelp.Get(), &UITitle::OnHelpButtonClicked);
+}
+
+void UITitle::Start() {
+    Play(eSoundType::Title);
+}
+
+void UITitle::Update() {
+    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) OnESC();
+}
+
+void UITitle::OnStartButtonClicked() {
+    if (isLoading) return;
+    isLoading = true;
+    StartCoroutine(Loading());
+    Play(eSoundType::Click);
+    if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlayBGM(eBGMType::GameBGM, 1.0f);
+}
+
+engine::Routine UITitle::Loading() {
+    co_await engine::NextFrame();
+    async_op = engine::SceneManager::LoadSceneAsync(std::string(SceneNames::Game));
+    if (!async_op) co_return;
+    async_op->allowSceneActivation = false;
+    float timer = 0;
+    while (!async_op->isDone) {
+        co_await engine::NextFrame();
+        if (!async_op || async_op->isDone) break;
+        timer += engine::Time::deltaTime();
+        const float p = async_op->progress;
+        engine::UISprite* bar = spriteLoadingBar.Get();
+        const float f = bar ? bar->fillAmount : 1.0f;
+        if (p >= 0.9f) {
+            const float fill = std::clamp(f + (1.0f - f) * std::clamp(timer, 0.0f, 1.0f), 0.0f, 1.0f);
+            if (bar) bar->fillAmount = fill;
+            if (fill == 1.0f) async_op->allowSceneActivation = true;
+        } else {
+            const float fill = f + (p - f) * std::clamp(timer, 0.0f, 1.0f);
+            if (bar) bar->fillAmount = fill;
+            if (fill >= p) timer = 0;
+        }
+    }
+}
+
+void UITitle::OnHelpButtonClicked() {
+    if (UIWindowManager* manager = UIWindowManager::Get()) manager->ShowWindow(eUIWindowType::UITutorial1);
+}
+
+void UITitle::OnESC() {
+    if (UIWindow* top = UIWindow::TopWindow()) {
+        top->Close();
+        return;
+    }
+    MESSAGE::Show(eMessageType::OKCancel, STRING::GET("text_ui_msg_game_quit", "{0}"),
+                  [](eMessageResultType result) {
+                      if (result != eMessageResultType::OK) return;
+                      if (User* user = User::INSTANCE()) user->SaveData();
+                      engine::Application::Quit();
+                  });
+}
 
 }  // namespace game

@@ -15,6 +15,7 @@ class UILabel;
 namespace game {
 
 class PlayerFSM;
+struct EquipSkill;
 
 // The HUD of the game scene: stage name and qualifying amount, this stage's salary, the profile's total
 // salary, gems, time and review, the gem, pause and attack buttons, the skill buttons, the finger hint

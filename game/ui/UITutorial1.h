@@ -8,11 +8,19 @@ class UIButton;
 
 namespace game {
 
-// Help page 1.
+// Help page 1 of 7 (see TutorialPage for what the pages share).
 class UITutorial1 : public UIWindow {
 public:
     engine::Ref<engine::UIButton> buttonNext;
     engine::Ref<engine::UIButton> buttonClose;
+
+    using UIWindow::Show;
+    void Show() override;
+    void OnNextButtonClicked();
+    void OnCloseButtonClicked();
+
+protected:
+    void OnCreate() override;
 };
 
 }  // namespace game

@@ -8,11 +8,19 @@ class UIButton;
 
 namespace game {
 
-// Help page 7.
+// Help page 7 of 7 (see TutorialPage for what the pages share).
 class UITutorial7 : public UIWindow {
 public:
     engine::Ref<engine::UIButton> buttonBack;
     engine::Ref<engine::UIButton> buttonClose;
+
+    using UIWindow::Show;
+    void Show() override;
+    void OnBackButtonClicked();
+    void OnCloseButtonClicked();
+
+protected:
+    void OnCreate() override;
 };
 
 }  // namespace game

@@ -2,9 +2,16 @@
 
 #include "engine/resources/Reflect.h"
 #include "engine/ui/UILabel.h"
+#include "game/data/STRING.h"
+#include "game/foundation/EnumReflection.h"
 
 namespace game {
 
 DESKRAID_COMPONENT(UIWaiting, UIWindow, DESKRAID_FIELD(labelMsg))
+
+void UIWaiting::Show(eUIWindowMsg msg) {
+    UIWindow::Show(msg);
+    if (labelMsg) labelMsg->text = STRING::GET(EnumName(msg), "{0}");
+}
 
 }  // namespace game

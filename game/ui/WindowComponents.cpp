@@ -39,6 +39,16 @@ void RegisterWindowComponents() {
     DESKRAID_REGISTER(UITutorial7);
     DESKRAID_REGISTER(UIWaiting);
     DESKRAID_REGISTER(UIWindowMessage);
+    DESKRAID_REGISTER(UITooltipContent);
+    DESKRAID_REGISTER(UICharacterSlot);
+    DESKRAID_REGISTER(UISkillInventory);
+    DESKRAID_REGISTER(UIItemInventory);
+    DESKRAID_REGISTER(Character);
+    DESKRAID_REGISTER(Skill);
+    DESKRAID_REGISTER(Item);
+    DESKRAID_REGISTER(UISkillSlot);
+    DESKRAID_REGISTER(UIShopList);
+    DESKRAID_REGISTER(UIShopItem);
 }
 
 }  // namespace game

@@ -35,10 +35,31 @@ TEST(CommandLine, RejectsBadInputWithAMessage) {
                                            {{"--headless=yes"}, "unknown option"},
                                            {{"--offline=1"}, "unknown option"},
                                            {{"--version=2"}, "unknown option"},
-                                           {{"stray"}, "unknown option 'stray'"}}) {
+                                           {{"stray"}, "unknown option 'stray'"},
+                                           {{"--autoplay=reckless"}, "neither careful nor careless"}}) {
         auto r = ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << r.error;
     }
+}
+
+// The style after --autoplay is optional: a following word that is no style stays an argument of its own.
+TEST(CommandLine, AutoplayTakesAnOptionalStyle) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* style;
+    };
+    for (const Case& c : std::vector<Case>{{{"--autoplay"}, "careful"},
+                                           {{"--autoplay", "careless"}, "careless"},
+                                           {{"--autoplay=careless"}, "careless"},
+                                           {{"--autoplay", "--headless"}, "careful"},
+                                           {{"--autoplay", "careful", "--frames", "5"}, "careful"}}) {
+        auto r = ParseCommandLine(c.args);
+        ASSERT_EQ(r.error, "") << c.args.size();
+        ASSERT_TRUE(r.options.autoplay.has_value());
+        EXPECT_EQ(*r.options.autoplay, c.style);
+    }
+    EXPECT_FALSE(ParseCommandLine({"--headless"}).options.autoplay.has_value());
+    EXPECT_NE(ParseCommandLine({"--autoplay", "stray"}).error.find("unknown option 'stray'"), std::string::npos);
 }
 
 TEST(CommandLine, TheProfileToolTakesTheDataFolderGivenBeforeIt) {

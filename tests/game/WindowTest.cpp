@@ -228,7 +228,13 @@ TEST_F(WindowTest, EveryWindowTypeShowsFromItsLayoutWithItsClassAndGrayRule) {
         EXPECT_EQ(type->name, c.windowClass);
         EXPECT_EQ(w->WindowType, c.type);
         EXPECT_EQ(w->transform()->parent(), manager->UICam()->transform());
-        EXPECT_TRUE(w->IsShow());
+        if (c.type == eUIWindowType::UIShopBuy) {
+            // No item was chosen: the confirmation closes at once and says the purchase failed.
+            EXPECT_FALSE(w->IsShow());
+            EXPECT_TRUE(manager->FindWindow(eUIWindowType::UIInform)->IsShow());
+        } else {
+            EXPECT_TRUE(w->IsShow());
+        }
         EXPECT_EQ(gray->activeSelf(), c.grayBackground);
         EXPECT_EQ(manager->FindWindow(c.type), w) << "a window is created once";
     }

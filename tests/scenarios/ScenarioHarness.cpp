@@ -14,12 +14,14 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/Resources.h"
+#include "engine/routine/RoutineHandle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITestDriver.h"
 #include "game/GameComponents.h"
+#include "game/autoplay/StagePlayer.h"
 #include "game/foundation/Names.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
@@ -138,14 +140,32 @@ bool ScenarioHarness::WaitUntilPlayerFree(float maxSeconds) {
 
 namespace {
 
-// Holds exactly one of the four walking keys (or none).
-void HoldOnly(ScenarioHarness& h, KeyCode key) {
-    for (KeyCode k : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D})
-        if (k != key) h.ReleaseKey(k);
-    if (key != KeyCode::None) h.HoldKey(key);
+void ReleaseWalkingKeys(ScenarioHarness& h) {
+    for (KeyCode k : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D}) h.ReleaseKey(k);
 }
 
 }  // namespace
+
+// The walking and striking are the game's own (StagePlayer, which the autoplay uses); here they run to
+// their end with the HUD's attack handler called at once.
+game::StagePlayer* ScenarioHarness::Walker() {
+    if (!walker_) {
+        engine::GameObject* go = engine::GameObject::Create("ScenarioWalker");
+        engine::SceneManager::DontDestroyOnLoad(go);
+        auto* walker = go->AddComponent<game::StagePlayer>();
+        walker->pressAttack = [this] { PressAttack(); };
+        walker_ = walker;
+    }
+    return walker_.Get();
+}
+
+bool ScenarioHarness::RunToEnd(engine::Routine routine) {
+    game::StagePlayer* walker = Walker();
+    bool done = false;
+    walker->StartCoroutine(walker->Then(std::move(routine), &done));
+    while (!done) Step();
+    return true;
+}
 
 bool ScenarioHarness::WalkTo(float x, float y, float tolerance, float maxSeconds) {
     return WalkTo(x, y, tolerance, maxSeconds, {});
@@ -153,53 +173,11 @@ bool ScenarioHarness::WalkTo(float x, float y, float tolerance, float maxSeconds
 
 bool ScenarioHarness::WalkTo(float x, float y, float tolerance, float maxSeconds,
                              const std::function<bool()>& abort) {
-    const int frames = static_cast<int>(std::lround(maxSeconds / kFrame));
-    bool arrived = false;
-    // Blocked by a solid obstacle (a box, a roaming coworker), he steps aside along the other axis, then
-    // goes on along the blocked one for a while before heading for the point again.
-    engine::Vec3 last{1e9f, 1e9f, 1e9f};
-    int stuck = 0, aside = 0, onward = 0, tries = 0;
-    KeyCode asideKey = KeyCode::None, onwardKey = KeyCode::None;
-    for (int i = 0; i < frames && !arrived; ++i) {
-        game::PlayerFSM* player = Player();
-        if (!player || (abort && abort())) break;
-        engine::Vec3 p = player->transform()->position();
-        const bool moved = engine::Vec3::Distance(p, last) > 0.005f;
-        last = p;
-        const bool yOff = std::fabs(y - p.y) > tolerance, xOff = std::fabs(x - p.x) > tolerance;
-        stuck = (!moved && player->IsMove && (yOff || xOff)) ? stuck + 1 : 0;
-        if (stuck > 6) {
-            stuck = 0;
-            aside = 24;
-            onward = 24;
-            // Toward the point when that is a side, else either way; a second block tries the other side.
-            const bool flip = (tries++ % 2) == 1;
-            if (yOff) {
-                onwardKey = y > p.y ? KeyCode::W : KeyCode::S;
-                asideKey = ((xOff ? x > p.x : true) != flip) ? KeyCode::D : KeyCode::A;
-            } else {
-                onwardKey = x > p.x ? KeyCode::D : KeyCode::A;
-                asideKey = ((y >= p.y) != flip) ? KeyCode::W : KeyCode::S;
-            }
-        }
-        if (aside > 0) {
-            --aside;
-            HoldOnly(*this, asideKey);
-        } else if (onward > 0) {
-            --onward;
-            HoldOnly(*this, onwardKey);
-        } else if (yOff) {
-            HoldOnly(*this, y > p.y ? KeyCode::W : KeyCode::S);
-        } else if (xOff) {
-            HoldOnly(*this, x > p.x ? KeyCode::D : KeyCode::A);
-        } else {
-            arrived = true;
-        }
-        if (!arrived) Step();
-    }
-    HoldOnly(*this, KeyCode::None);
-    Step();
-    return arrived;
+    ReleaseWalkingKeys(*this);
+    bool ok = false;
+    game::StagePlayer* walker = Walker();
+    RunToEnd(walker->WalkTo(x, y, tolerance, maxSeconds, abort, &ok));
+    return ok;
 }
 
 bool ScenarioHarness::StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft, float maxSeconds) {
@@ -208,58 +186,19 @@ bool ScenarioHarness::StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft, float
 
 bool ScenarioHarness::StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft, float maxSeconds,
                                          const std::function<bool()>& abort) {
-    if (!npc) return false;
-    engine::Ref<game::NpcFSM> target(npc);
-    const float side = fromLeft ? -1.0f : 1.0f;
-    const int frames = static_cast<int>(std::lround(maxSeconds / kFrame));
-    auto aborted = [&] { return abort && abort(); };
-    int used = 0;
-    while (used < frames) {
-        if (!target) return false;
-        if (target->state == game::NpcFSM::State::Stun) return true;
-        if (aborted()) return false;
-        game::PlayerFSM* player = Player();
-        if (!player) return false;
-        // Wait out a knock-back or the end of the last swing before walking.
-        if (!player->IsMove) {
-            Step();
-            ++used;
-            continue;
-        }
-        engine::Vec3 n = target->transform()->position();
-        const float standX = n.x + side * 1.1f;
-        // Come in from the outside so the last step faces him.
-        if (!WalkTo(standX + side * 0.4f, n.y, 0.08f, 10, abort) && aborted()) return false;
-        HoldOnly(*this, fromLeft ? KeyCode::D : KeyCode::A);
-        for (int i = 0; i < 120; ++i) {
-            float px = Player()->transform()->position().x;
-            if ((fromLeft ? px >= standX : px <= standX) || aborted()) break;
-            Step();
-        }
-        HoldOnly(*this, KeyCode::None);
-        Step();
-        if (aborted()) return false;
-        PressAttack();
-        // A swing lands within its clip; the next may come once the 0.61 s strike window has passed.
-        StepUntil([&] { return !target || target->state == game::NpcFSM::State::Stun; }, 0.7f);
-        used += 60;
-    }
-    return target && target->state == game::NpcFSM::State::Stun;
+    ReleaseWalkingKeys(*this);
+    bool ok = false;
+    game::StagePlayer* walker = Walker();
+    RunToEnd(walker->StrikeUntilStunned(npc, fromLeft, maxSeconds, abort, &ok));
+    return ok;
 }
 
 bool ScenarioHarness::SitAt(game::DeskFSM* desk, float maxSeconds, const std::function<bool()>& abort) {
-    if (!desk) return false;
-    engine::Ref<game::DeskFSM> seat(desk);
-    const engine::Vec3 chair = SeatOf(desk);
-    WalkTo(chair.x, chair.y, 0.15f, maxSeconds, abort);
-    game::PlayerFSM* player = Player();
-    if (!player || !seat) return false;
-    // The desk's volume tells him he may sit at the next physics step.
-    StepUntil([&] { return player->IsCanSit && player->desk.Get() == seat.Get(); }, 0.1f);
-    if (!player->IsCanSit || player->desk.Get() != seat.Get()) return false;
-    PressAttack();
-    Step();
-    return player->state == game::PlayerFSM::State::Sitdown && player->desk.Get() == seat.Get();
+    ReleaseWalkingKeys(*this);
+    bool ok = false;
+    game::StagePlayer* walker = Walker();
+    RunToEnd(walker->SitAt(desk, maxSeconds, abort, &ok));
+    return ok;
 }
 
 // ---- what the game shows
@@ -295,7 +234,7 @@ std::vector<game::DeskFSM*> ScenarioHarness::Desks() const {
 }
 
 engine::Vec3 ScenarioHarness::SeatOf(const game::DeskFSM* desk) {
-    return desk->transform()->TransformPoint({-0.8000001f, 0.8853552f, -0.7024616f});
+    return game::StagePlayer::SeatOf(desk);
 }
 
 engine::Vec3 ScenarioHarness::PlayerHead() const {

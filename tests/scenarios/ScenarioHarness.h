@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Vec3.h"
 #include "engine/input/KeyCode.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
 #include "game/foundation/UiEnums.h"
 
 namespace engine {
@@ -23,6 +25,7 @@ class EnemyFSM;
 class GameManager;
 class NpcFSM;
 class PlayerFSM;
+class StagePlayer;
 struct UserInfo;
 class UIWindow;
 }  // namespace game
@@ -122,6 +125,11 @@ public:
     engine::FrameLoop& loop() { return *loop_; }
 
 private:
+    // The game's stage player that the play helpers run on.
+    game::StagePlayer* Walker();
+    bool RunToEnd(engine::Routine routine);
+
+    engine::Ref<game::StagePlayer> walker_;
     std::unique_ptr<engine::LogCapture> log_;
     std::unique_ptr<engine::FrameLoop> loop_;
     std::vector<engine::KeyCode> held_;

@@ -1,0 +1,22 @@
+#include "game/ui/Item.h"
+
+#include "engine/resources/Reflect.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
+#include "game/data/STRING.h"
+#include "game/ui/UITooltipContent.h"
+
+namespace game {
+
+DESKRAID_COMPONENT(Item, engine::Component, DESKRAID_FIELD(labelName), DESKRAID_FIELD(labelDesc),
+                   DESKRAID_FIELD(spriteIcon))
+
+void Item::Set(const ItemData& info) {
+    Info = info;
+    if (labelName) labelName->text = STRING::GET(info.Name, "{0}");
+    if (labelDesc) labelDesc->text = STRING::GET(info.Description, "{0}");
+    if (spriteIcon) spriteIcon->spriteName = info.Icon;
+    if (auto* tooltip = UITooltipContent::Get(gameObject())) tooltip->text = STRING::GET(info.Description, "{0}");
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/data/ItemData.h"
+
+namespace engine {
+class UILabel;
+class UISprite;
+}  // namespace engine
+
+namespace game {
+
+// One entry of the lobby's list of owned items.
+class Item : public engine::Component {
+public:
+    std::optional<ItemData> Info;
+    engine::Ref<engine::UILabel> labelName;
+    engine::Ref<engine::UILabel> labelDesc;
+    engine::Ref<engine::UISprite> spriteIcon;
+
+    void Set(const ItemData& info);
+};
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#include "game/ui/Skill.h"
+
+#include <string>
+
+#include "engine/resources/Reflect.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
+#include "game/audio/SoundManager.h"
+#include "game/data/STRING.h"
+#include "game/foundation/Format.h"
+#include "game/foundation/Util.h"
+#include "game/profile/USER.h"
+#include "game/profile/User.h"
+#include "game/ui/UISkillSlot.h"
+#include "game/ui/UITooltipContent.h"
+
+namespace game {
+
+DESKRAID_COMPONENT(Skill, engine::UIDragDropItem, DESKRAID_FIELD(index), DESKRAID_FIELD(labelName),
+                   DESKRAID_FIELD(labelDesc), DESKRAID_FIELD(spriteIcon), DESKRAID_FIELD(spriteEquip),
+                   DESKRAID_FIELD(spriteLock))
+
+void Skill::Set(const SkillData& info) {
+    Info = info;
+    index = info.Index;
+    if (labelName) labelName->text = STRING::GET(info.Name, "{0}");
+    if (labelDesc) labelDesc->text = STRING::GET(info.Description, "{0}");
+    if (spriteIcon) spriteIcon->spriteName = info.Icon;
+    // The entry is too small for its description; holding it shows the text.
+    if (auto* tooltip = UITooltipContent::Get(gameObject())) tooltip->text = STRING::GET(info.Description, "{0}");
+    const auto& slots = USER::INFO().SlotList;
+    for (size_t pos = 0; pos < slots.size(); ++pos) {
+        if (slots[pos] != info.Index) continue;
+        Util::SetActive(spriteEquip.Get(), true);
+        const int over = spriteLock ? spriteLock->depth + 1 : 1;
+        if (spriteEquip) spriteEquip->depth = over;
+        if (spriteIcon) spriteIcon->depth = over;
+        const std::string name = Format::Apply("SkillSlot_Sprite {0}", {static_cast<int>(pos) + 1});
+        if (engine::GameObject* slotObject = engine::GameObject::Find(name))
+            if (auto* slot = slotObject->GetComponent<UISkillSlot>())
+                slot->equipSkill = spriteIcon ? spriteIcon->gameObject() : gameObject();
+        break;
+    }
+    const bool locked = IsLocked();
+    Util::SetActive(spriteLock.Get(), locked);
+    // The overlay takes the touch in the layout; a locked entry refuses a drag started any other way too.
+    interactable = !locked;
+}
+
+bool Skill::IsLocked() const {
+    if (!Info) return true;
+    User* user = User::INSTANCE();
+    const bool unlockAll = user && user->IsChargeItem(eItemStringIndex::ITEM_UNLOCK_SKILL);
+    return USER::INFO().StageID < Info->UnlockStage && !unlockAll;
+}
+
+void Skill::OnDragDropRelease(engine::GameObject* surface) {
+    bool onSlot = false;
+    for (engine::GameObject* g = surface; g && !onSlot;) {
+        onSlot = g->GetComponent<UISkillSlot>() != nullptr;
+        engine::Transform* p = g->transform()->parent();
+        g = p ? p->gameObject() : nullptr;
+    }
+    if (!onSlot) {
+        if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::SkillSocketCancel);
+        // Let go anywhere else: the copy goes, whatever lies under it.
+        if (cloneOnDrag) {
+            Destroy(gameObject());
+            return;
+        }
+    }
+    engine::UIDragDropItem::OnDragDropRelease(surface);
+}
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include "game/ui/UISkillInventory.h"
+
+#include <algorithm>
+
+#include "engine/resources/Reflect.h"
+#include "engine/ui/UIGrid.h"
+#include "engine/ui/UIScrollView.h"
+#include "engine/ui/UISprite.h"
+#include "game/data/SKILLDATA.h"
+#include "game/foundation/Util.h"
+#include "game/profile/USER.h"
+#include "game/profile/User.h"
+#include "game/ui/Skill.h"
+
+namespace game {
+
+DESKRAID_COMPONENT(UISkillInventory, engine::Component, DESKRAID_FIELD(skillContainer),
+                   DESKRAID_FIELD(uiScrollView), DESKRAID_FIELD(uiGrid))
+
+namespace {
+constexpr int kBeyondLastStage = 12;
+}
+
+void UISkillInventory::Build() {
+    auto* table = SKILLDATA::GetTable();
+    if (!table || !skillContainer) return;
+    User* user = User::INSTANCE();
+    const bool unlockAll = user && user->IsChargeItem(eItemStringIndex::ITEM_UNLOCK_SKILL);
+    const int stage = USER::INFO().StageID;
+    std::vector<const SkillData*> unlocked, locked;
+    for (const SkillData* row : table->DataList()) {
+        if (unlockAll) {
+            if (row->UnlockStage < kBeyondLastStage) unlocked.push_back(row);
+        } else if (row->UnlockStage <= stage) {
+            unlocked.push_back(row);
+        } else {
+            locked.push_back(row);
+        }
+    }
+    std::stable_sort(unlocked.begin(), unlocked.end(),
+                     [](const SkillData* a, const SkillData* b) { return a->UnlockStage > b->UnlockStage; });
+    std::stable_sort(locked.begin(), locked.end(),
+                     [](const SkillData* a, const SkillData* b) { return a->UnlockStage < b->UnlockStage; });
+    unlocked.insert(unlocked.end(), locked.begin(), locked.end());
+
+    engine::Transform* parent = uiGrid ? uiGrid->transform() : transform();
+    for (const SkillData* row : unlocked) {
+        engine::GameObject* copy = engine::Instantiate(*skillContainer, parent);
+        Util::SetActive(copy, true);
+        Skill* entry = copy->GetComponent<Skill>();
+        if (!entry) continue;
+        entry->Set(*row);
+        skills.emplace_back(entry);
+    }
+    if (uiGrid) uiGrid->Reposition();
+}
+
+void UISkillInventory::RefreshMarks() {
+    const auto& slots = USER::INFO().SlotList;
+    for (auto& ref : skills)
+        if (Skill* entry = ref.Get())
+            Util::SetActive(entry->spriteEquip.Get(),
+                            std::find(slots.begin(), slots.end(), entry->index) != slots.end());
+}
+
+void UISkillInventory::Clear() {
+    for (auto& entry : skills)
+        if (entry) {
+            entry->gameObject()->SetActive(false);
+            Destroy(entry->gameObject());
+        }
+    skills.clear();
+}
+
+}  // namespace game

@@ -1,0 +1,306 @@
+#!/usr/bin/env python3
+"""Writes the layouts of the windows around play that carry lists and reward tables: the lobby with its
+character, skill and item lists and the three skill slots, the shop with its two tabbed lists, the
+attendance window with its fifteen days and four extra rewards, and the intro pages. Run from the
+repository root; the JSON it writes is checked in.
+
+    python3 tools/content/make_windows.py
+
+Positions are UI units from the screen's centre on the 1280 x 720 design screen, y up. Entry templates sit
+inside their list, hidden; the lists copy them.
+"""
+
+import json
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+
+def write(rel, obj):
+    path = os.path.join(ASSETS, rel)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(obj, f, indent=2)
+        f.write("\n")
+
+
+def node(name, pos=(0, 0), components=None, children=None, active=True):
+    n = {"name": name}
+    if not active:
+        n["active"] = False
+    n["transform"] = {"position": [pos[0], pos[1], 0]}
+    n["components"] = components or []
+    if children:
+        n["children"] = children
+    return n
+
+
+def sprite(name, w, h, depth=None, **extra):
+    c = {"type": "UISprite", "atlas": "UI", "spriteName": name, "width": w, "height": h}
+    if depth is not None:
+        c["depth"] = depth
+    c.update(extra)
+    return c
+
+
+def label(w, h, size, text="", depth=None, **extra):
+    c = {"type": "UILabel", "text": text, "fontSize": size, "width": w, "height": h}
+    if depth is not None:
+        c["depth"] = depth
+    c.update(extra)
+    return c
+
+
+def text_key(key):
+    return {"type": "UIString", "key": key}
+
+
+def button(name, pos, sprite_name, key, w=220, h=64, size=26):
+    return node(name, pos, [sprite(sprite_name, w, h), {"type": "UIButton"}],
+                [node("Label", (0, 0), [label(w - 20, h - 16, size, depth=1), text_key(key)])])
+
+
+def panel(depth, children):
+    return node("Panel", (0, 0), [
+        {"type": "UIPanel", "depth": depth},
+        {"type": "TweenScale", "from": [0.8, 0.8, 1], "to": [1, 1, 1], "duration": 0.2, "ignoreTimeScale": True},
+    ], children)
+
+
+def window(name, window_class, fields, children, popup=False):
+    comp = {"type": window_class, "WindowType": name, "IsPopup": popup}
+    comp.update(fields)
+    return {"name": name, "active": False, "components": [comp], "children": children}
+
+
+def grid(cell_w, cell_h, per_line):
+    return {"type": "UIGrid", "arrangement": "Horizontal", "cellWidth": cell_w, "cellHeight": cell_h,
+            "maxPerLine": per_line, "hideInactive": True}
+
+
+# ---- lobby
+
+def lobby():
+    char_entry = node("CharEntry", (0, 0), [
+        sprite("slot_bg", 80, 80, depth=1),
+        {"type": "UIToggle", "group": 1, "activeSprite": "@Panel/CharList/CharEntry/Sprite_Selected",
+         "onChange": [{"target": "@", "method": "OnChangeCharacter"}]},
+        {"type": "Character", "spriteIcon": "@Panel/CharList/CharEntry/Sprite_Icon",
+         "spriteSelected": "@Panel/CharList/CharEntry/Sprite_Selected"},
+    ], [
+        node("Sprite_Icon", (0, 0), [sprite("portrait", 64, 64, depth=2)]),
+        node("Sprite_Selected", (0, 0), [sprite("check", 84, 84, depth=3)], active=False),
+    ], active=False)
+    char_list = node("CharList", (-490, 215), [
+        {"type": "UICharacterSlot", "charContainer": "@Panel/CharList/CharEntry", "uiGrid": "@Panel/CharList/Grid"},
+    ], [node("Grid", (0, 0), [grid(90, 90, 0)]), char_entry])
+
+    skill_entry = node("SkillEntry", (0, 0), [
+        sprite("slot_bg", 64, 64, depth=1),
+        {"type": "Skill", "cloneOnDrag": True, "restriction": "None",
+         "labelName": "@Panel/SkillList/SkillEntry/Label_Name",
+         "labelDesc": "@Panel/SkillList/SkillEntry/Label_Desc",
+         "spriteIcon": "@Panel/SkillList/SkillEntry/Sprite_Icon",
+         "spriteEquip": "@Panel/SkillList/SkillEntry/Sprite_Equip",
+         "spriteLock": "@Panel/SkillList/SkillEntry/Sprite_Lock"},
+    ], [
+        node("Sprite_Icon", (0, 4), [sprite("skill_empty", 52, 52, depth=2)]),
+        node("Label_Name", (0, -26), [label(70, 16, 12, depth=3)]),
+        node("Label_Desc", (0, -44), [label(200, 16, 12, depth=3)], active=False),
+        node("Sprite_Equip", (22, 22), [sprite("check", 24, 24, depth=3)], active=False),
+        # Takes the touch, so a locked skill cannot be picked up.
+        node("Sprite_Lock", (0, 0), [sprite("lock", 64, 64, depth=5, raycastTarget=True)], active=False),
+    ], active=False)
+    skill_list = node("SkillList", (-150, 110), [
+        {"type": "UISkillInventory", "skillContainer": "@Panel/SkillList/SkillEntry",
+         "uiGrid": "@Panel/SkillList/Grid"},
+    ], [node("Grid", (0, 0), [grid(72, 76, 6)]), skill_entry])
+
+    item_entry = node("ItemEntry", (0, 0), [
+        sprite("slot_bg", 50, 50, depth=1, raycastTarget=True),
+        {"type": "Item", "labelName": "@Panel/ItemList/ItemEntry/Label_Name",
+         "labelDesc": "@Panel/ItemList/ItemEntry/Label_Desc", "spriteIcon": "@Panel/ItemList/ItemEntry/Sprite_Icon"},
+    ], [
+        node("Sprite_Icon", (0, 0), [sprite("item_empty", 42, 42, depth=2)]),
+        node("Label_Name", (0, -30), [label(56, 14, 10, depth=3)]),
+        node("Label_Desc", (0, -44), [label(200, 14, 10, depth=3)], active=False),
+    ], active=False)
+    item_list = node("ItemList", (-150, -60), [
+        {"type": "UIItemInventory", "itemContainer": "@Panel/ItemList/ItemEntry", "uiGrid": "@Panel/ItemList/Grid"},
+    ], [node("Grid", (0, 0), [grid(58, 56, 7)]), item_entry])
+
+    slots = []
+    for i in range(3):
+        path = "@Panel/SkillSlot_Sprite %d" % (i + 1)
+        comps = [sprite("skill_empty", 90, 90, depth=1, raycastTarget=True,
+                        color=[1, 1, 1, 1] if i < 2 else [0.5, 0.5, 0.5, 1]),
+                 {"type": "UISkillSlot", "slotNo": i, "spriteIcon": path + "/Sprite_Icon",
+                  "spriteEx": path + "/Sprite_Ex", "spriteUp": path + "/Sprite_Up",
+                  "labelLimitCount": path + "/Label_LimitCount"}]
+        if i < 2:
+            comps.append({"type": "UIDragDropContainer"})
+        slots.append(node("SkillSlot_Sprite %d" % (i + 1), (-500 + 100 * i, -150), comps, [
+            node("Sprite_Icon", (0, 0), [sprite("skill_empty", 72, 72, depth=2)], active=False),
+            node("Sprite_Ex", (-30, 30), [sprite("mark_ex", 28, 20, depth=3)], active=False),
+            node("Sprite_Up", (30, 30), [sprite("mark_up", 28, 20, depth=3)], active=False),
+            node("Label_LimitCount", (30, -32), [label(40, 24, 20, depth=3)], active=False),
+        ]))
+
+    fields = {
+        "spritePortrait": "@Panel/Sprite_Portrait", "labelName": "@Panel/Label_Name",
+        "labelGameMoney": "@Panel/Label_GameMoney", "buttonPlay": "@Panel/Button_Play",
+        "buttonRank": "@Panel/Button_Rank", "buttonMission": "@Panel/Button_Mission",
+        "buttonShop": "@Panel/Button_Shop", "buttonSet": "@Panel/Button_Set",
+        "buttonAddSlot": "@Panel/Button_AddSlot", "buttonShopGameMoney": "@Panel/Button_ShopGameMoney",
+        "equipSkillList": ["@Panel/SkillSlot_Sprite %d" % (i + 1) for i in range(3)],
+    }
+    children = [
+        node("Background", (0, 0), [sprite("window_bg", 1100, 640)]),
+        node("Label_Title", (0, 290), [label(700, 56, 40), text_key("text_ui_lbl_character")]),
+        button("Button_Play", (-480, -250), "btn_play", "text_ui_btn_play"),
+        button("Button_Rank", (-240, -250), "btn_rank", "text_ui_btn_rank"),
+        button("Button_Mission", (0, -250), "btn_mission", "text_ui_btn_mission"),
+        button("Button_Shop", (240, -250), "btn_shop", "text_ui_btn_shop"),
+        button("Button_Set", (480, -250), "btn_set", "text_ui_btn_settings"),
+        button("Button_AddSlot", (380, -120), "btn_addslot", "text_ui_btn_add_slot"),
+        button("Button_ShopGameMoney", (380, 200), "btn_shopgamemoney", "text_ui_btn_exchange"),
+        node("Sprite_Portrait", (-400, 60), [sprite("portrait", 160, 160)]),
+        node("Label_Name", (-400, -45), [label(300, 40, 28)]),
+        node("Label_GameMoney", (380, 260), [label(300, 40, 28)]),
+        node("Label_Skill", (25, 165), [label(400, 36, 26), text_key("text_ui_lbl_skill")]),
+        node("Label_Item", (25, -20), [label(400, 36, 26), text_key("text_ui_lbl_item")]),
+        char_list, skill_list, item_list,
+    ] + slots
+    return window("UILobby", "UILobby", fields, [panel(10, children)])
+
+
+# ---- shop
+
+def shop_entry(list_path):
+    p = list_path + "/Entry"
+    return node("Entry", (0, 0), [
+        sprite("slot_bg", 220, 88, depth=1),
+        {"type": "UIShopItem", "spriteIcon": p + "/Sprite_Icon", "spriteMoneyType": p + "/Button_Buy/Sprite_MoneyType",
+         "labelName": p + "/Label_Name", "labelDesc": p + "/Label_Desc",
+         "labelMoneyType": p + "/Button_Buy/Label_MoneyType", "labelPrice": p + "/Button_Buy/Label_Price",
+         "buttonBuy": p + "/Button_Buy"},
+    ], [
+        node("Sprite_Icon", (-80, 0), [sprite("item_empty", 56, 56, depth=2)]),
+        node("Label_Name", (25, 26), [label(150, 22, 18, depth=2)]),
+        node("Label_Desc", (25, 4), [label(150, 18, 12, depth=2)]),
+        node("Button_Buy", (25, -26), [sprite("btn_buy", 130, 32, depth=2), {"type": "UIButton"}], [
+            node("Sprite_MoneyType", (-48, 0), [sprite("gem", 24, 24, depth=3)], active=False),
+            node("Label_MoneyType", (-40, 0), [label(40, 24, 14, depth=3)], active=False),
+            node("Label_Price", (10, 0), [label(90, 24, 16, depth=3)]),
+        ]),
+    ], active=False)
+
+
+def shop():
+    lists = []
+    for name, item_type, tab, active in (("ItemList", "Item", "Tab_Item", True),
+                                         ("ExchangeList", "GameMoney", "Tab_Exchange", False)):
+        path = "@Panel/" + name
+        lists.append(node(name, (-345, 110), [
+            {"type": "UIShopList", "itemType": item_type, "container": path + "/Entry", "uiGrid": path + "/Grid",
+             "tab": "@Panel/" + tab},
+        ], [node("Grid", (0, 0), [grid(230, 95, 4)]), shop_entry(path)], active=active))
+
+    def tab(name, pos, key, on):
+        return node(name, pos, [
+            sprite("btn_tab", 220, 56),
+            {"type": "UIToggle", "group": 2, "value": on, "activeSprite": "@Panel/%s/Sprite_On" % name,
+             "onChange": [{"target": "@", "method": "OnChangeToggle"}]},
+        ], [node("Sprite_On", (0, 0), [sprite("tab_on", 220, 56, depth=1)], active=on),
+            node("Label", (0, 0), [label(200, 40, 24, depth=2), text_key(key)])])
+
+    fields = {"labelGameMoney": "@Panel/Label_GameMoney", "labelGem": "@Panel/Label_Gem",
+              "buttonClose": "@Panel/Button_Close"}
+    children = [
+        node("Background", (0, 0), [sprite("window_bg", 1100, 640)]),
+        node("Label_Title", (0, 290), [label(700, 56, 40), text_key("text_ui_title_shop")]),
+        node("Label_GameMoney", (-300, 230), [label(300, 40, 26)]),
+        node("Label_Gem", (300, 230), [label(300, 40, 26)]),
+        node("Button_Close", (540, 300), [sprite("btn_close", 120, 56), {"type": "UIButton"}],
+             [node("Label", (0, 0), [label(100, 40, 22, depth=1), text_key("text_ui_btn_close")])]),
+        tab("Tab_Item", (-150, 170), "text_ui_lbl_item", True),
+        tab("Tab_Exchange", (150, 170), "text_ui_btn_exchange", False),
+    ] + lists
+    return window("UIShop", "UIShop", fields, [panel(20, children)])
+
+
+# ---- attendance
+
+# What each day of the term pays (salary), and the extra reward of each of the first four terms.
+DAILY = [("GameMoney", 100000 * (1 + d // 5)) for d in range(14)] + [("GameMoney", 1000000)]
+EXTRA = [("Char", 2), ("Gem", 100), ("Char", 3), ("Item", 3)]
+
+
+def attendance():
+    days = []
+    rewards = []
+    for d, (kind, value) in enumerate(DAILY):
+        name = "Day_%d" % (d + 1)
+        x = -450 + 150 * (d % 5)
+        y = 140 - 115 * (d // 5)
+        days.append(node(name, (x, y), [sprite("day_bg", 140, 105, depth=1)], [
+            # Over today's highlight.
+            node("Label_No", (-45, 35), [label(40, 26, 20, depth=3)]),
+            node("Label_GameMoney", (0, -10), [label(130, 28, 18, depth=3)]),
+            node("Stamp", (0, 0), [sprite("stamp", 90, 90, depth=4),
+                                   {"type": "TweenScale", "from": [2, 2, 1], "to": [1, 1, 1], "duration": 0.3,
+                                    "ignoreTimeScale": True}], active=False),
+            node("Active", (0, 0), [sprite("day_active", 146, 111, depth=2)], active=False),
+        ]))
+        rewards.append({"ItemType": kind, "Value": value, "Reward": "@Panel/Days/" + name})
+    extras = []
+    extra_rewards = []
+    for k, (kind, value) in enumerate(EXTRA):
+        name = "Extra_%d" % (k + 1)
+        extras.append(node(name, (0, 0), [sprite("day_bg", 180, 230, depth=1)], [
+            node("Label", (0, 80), [label(170, 30, 20, depth=2), text_key("text_ui_lbl_attendance_extra")]),
+            node("Sprite_Icon", (0, 0), [sprite("extra_%s_%d" % (kind.lower(), value), 100, 100, depth=2)]),
+            node("Stamp_Scale", (0, 0), [sprite("stamp", 120, 120, depth=4),
+                                         {"type": "TweenScale", "from": [2, 2, 1], "to": [1, 1, 1], "duration": 0.3,
+                                          "ignoreTimeScale": True}], active=False),
+        ], active=False))
+        extra_rewards.append({"ItemType": kind, "Value": value, "Reward": "@Panel/Extras/" + name})
+    fields = {"buttonReward": "@Panel/Button_Reward", "buttonClose": "@Panel/Button_Close",
+              "RewardList": rewards, "ExtraRewardList": extra_rewards}
+    children = [
+        node("Background", (0, 0), [sprite("window_bg", 1100, 640)]),
+        node("Label_Title", (0, 290), [label(700, 56, 40), text_key("text_ui_title_attendance")]),
+        node("Label_Msg", (0, 225), [label(1000, 60, 20), text_key("text_ui_msg_attendance")]),
+        node("Days", (0, 0), [], days),
+        node("Extras", (400, 25), [], extras),
+        button("Button_Reward", (-150, -250), "btn_reward", "text_ui_btn_reward"),
+        button("Button_Close", (150, -250), "btn_close", "text_ui_btn_close"),
+    ]
+    return window("UIAttendance", "UIAttendance", fields, [panel(10, children)])
+
+
+# ---- intro
+
+INTRO_PAGES = 3
+
+
+def intro():
+    pages = []
+    for p in range(INTRO_PAGES):
+        pages.append(node("Page%d" % p, (0, 0), [sprite("intro_%d" % p, 1280, 720, depth=1 + p), {"type": "UIButton"}], [
+            node("Label_Msg", (0, -250), [label(1000, 80, 28, depth=10 + p), text_key("text_ui_msg_intro_%d" % (p + 1))]),
+        ], active=p == 0))
+    fields = {"buttonList": ["@Panel/Page%d" % p for p in range(INTRO_PAGES)]}
+    children = [node("Background", (0, 0), [sprite("window_bg", 1100, 640)])] + pages
+    return window("UIIntro", "UIIntro", fields, [panel(30, children)])
+
+
+def main():
+    write("UI/UILobby.json", lobby())
+    write("UI/UIShop.json", shop())
+    write("UI/UIAttendance.json", attendance())
+    write("UI/UIIntro.json", intro())
+
+
+if __name__ == "__main__":
+    main()
