@@ -432,7 +432,7 @@ def sym_lock(cr, x, y, s, c, open_=False):
 
 
 def sym_letter(letter):
-    def draw(cr, x, y, s, c):
+    def draw(cr, x, y, s, c=None):
         text(cr, letter, x + s / 2, y + s / 2, s * 0.6, "#FFFFFF")
     return draw
 
