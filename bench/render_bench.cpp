@@ -1,15 +1,15 @@
 // What a frame of the last stage costs the CPU with the GL renderer: the office of stage 11 with every
 // coworker, the obstacles and the boss chasing a standing player, drawn at 1280 x 720 into a hidden
-// window (SDL_VIDEODRIVER=offscreen, so no display is needed). Reports the CPU time of update plus
-// render submission per frame (the wait in presenting, where a software driver rasterises, is left
-// out), its median and 99th percentile, and the draw calls, glyphs rasterised and textures uploaded
-// in the steady frames after a warm-up. DESKRAID_STAGE_SHOT=FILE.png also writes the last frame.
+// window (SDL_VIDEODRIVER=offscreen, so no display is needed). Reports the main thread's CPU time of
+// update plus render submission per frame (waits on the driver are left out; under Mesa's llvmpipe the
+// vertex shading is done on this thread and counts), its median and 99th percentile, and the draw calls, glyphs rasterised and textures uploaded
+// in the steady frames after a warm-up. DESKRAID_STAGE_SHOT=FILE.png also keeps a frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <vector>
 
@@ -20,6 +20,12 @@
 #include "tests/scenarios/ScenarioHarness.h"
 
 namespace {
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void BM_RenderStage11WithChase(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -44,14 +50,17 @@ void BM_RenderStage11WithChase(benchmark::State& state) {
     }
     h.PressAttack();  // up from the desk: the boss gives chase
     h.Step(120);      // warm-up: meshes built, glyphs rasterised, textures uploaded
+    // A look at the stage in the chase: DESKRAID_STAGE_SHOT=stage.png keeps the first measured frame.
+    if (const char* shot = std::getenv("DESKRAID_STAGE_SHOT")) w->RequestScreenshot(shot);
 
     std::vector<double> cpuMs, steadyMs;
     int maxDraws = 0, maxGlyphs = 0, maxUploads = 0, framesWithWork = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        // The thread's own CPU time: waiting on the driver is not work, and a software driver's
+        // rasteriser threads are the GPU's share.
+        const double start = ThreadSeconds();
         h.Step();
-        const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuMs.push_back((total - w->lastPresentSeconds()) * 1000.0);
+        cpuMs.push_back((ThreadSeconds() - start) * 1000.0);
         const engine::RenderStats& s = engine::RenderStats::Frame();
         maxDraws = std::max(maxDraws, s.drawCalls);
         maxGlyphs = std::max(maxGlyphs, s.glyphsRasterised);
@@ -72,14 +81,9 @@ void BM_RenderStage11WithChase(benchmark::State& state) {
     state.counters["glyphs_max"] = maxGlyphs;
     state.counters["uploads_max"] = maxUploads;
     state.counters["frames_with_glyphs_or_uploads"] = framesWithWork;
+    state.counters["world_instances"] = static_cast<double>(w->renderer().worldList().instances.size());
     state.counters["clock_running"] = h.Manager() && h.Manager()->IsTimer ? 1 : 0;
-    // A look at the stage: DESKRAID_STAGE_SHOT=stage.png writes the frame after the run.
-    if (const char* shot = std::getenv("DESKRAID_STAGE_SHOT")) {
-        w->RequestScreenshot(shot);
-        h.Step();
-        if (w->screenshotResult() && !w->screenshotResult()->empty())
-            state.SkipWithError(w->screenshotResult()->c_str());
-    }
+    if (w->screenshotResult() && !w->screenshotResult()->empty()) state.SkipWithError(w->screenshotResult()->c_str());
 }
 // 600 frames are 10 s of play.
 BENCHMARK(BM_RenderStage11WithChase)->Iterations(600)->Unit(benchmark::kMillisecond);
