@@ -13,7 +13,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/render/SdlWindowBackend.h"
+#include "engine/render/UiTessellator.h"
+#include "engine/render/WorldDrawList.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
 #include "engine/render/UiBatch.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/GameManager.h"
@@ -87,6 +93,55 @@ void BM_RenderStage11WithChase(benchmark::State& state) {
 }
 // 600 frames are 10 s of play.
 BENCHMARK(BM_RenderStage11WithChase)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The renderer's own CPU work without a GL driver under it: the same frames, with the world's draw list
+// (gathering, sorting, batching) and the UI batch (tessellation, text) built as the GL renderer builds
+// them, and nothing sent anywhere. Against the one above it tells our work from the driver's.
+class BuildOnlyBackend : public engine::RenderBackend {
+public:
+    void Render() override {
+        engine::RenderStats::Frame() = engine::RenderStats{};
+        if (!camera) camera = engine::GameObject::FindWithTag(engine::Camera::kMainCameraTag);
+        if (engine::GameObject* cam = camera.Get())
+            world.Build(engine::Mat4::View(cam->transform()->position(), cam->transform()->rotation()));
+        CollectUI(commands);
+        batch.Clear();
+        engine::BuildUiBatch(commands, batch);
+    }
+    engine::Ref<engine::GameObject> camera;
+    engine::WorldDrawList world;
+    std::vector<engine::UIDrawCommand> commands;
+    engine::UiBatch batch;
+};
+
+void BM_BuildStage11WithChase(benchmark::State& state) {
+    auto backend = std::make_unique<BuildOnlyBackend>();
+    BuildOnlyBackend* b = backend.get();
+    scenario::ScenarioHarness h(7, std::move(backend));
+    h.StartGame([](game::UserInfo& info) {
+        info.StageID = 11;
+        info.Review = game::eReview::S;
+    });
+    if (!h.StartCountDown()) {
+        state.SkipWithError("the stage clock never started");
+        return;
+    }
+    h.PressAttack();
+    h.Step(120);
+    std::vector<double> cpuMs;
+    for (auto _ : state) {
+        const double start = ThreadSeconds();
+        h.Step();
+        cpuMs.push_back((ThreadSeconds() - start) * 1000.0);
+    }
+    std::sort(cpuMs.begin(), cpuMs.end());
+    state.counters["cpu_ms_median"] = cpuMs[cpuMs.size() / 2];
+    state.counters["cpu_ms_p99"] = cpuMs[std::min(cpuMs.size() - 1, cpuMs.size() * 99 / 100)];
+    state.counters["world_instances"] = static_cast<double>(b->world.instances.size());
+    state.counters["world_batches"] = static_cast<double>(b->world.opaque.size() + b->world.blendedBatches.size());
+    state.counters["ui_calls"] = static_cast<double>(b->batch.calls.size());
+}
+BENCHMARK(BM_BuildStage11WithChase)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
