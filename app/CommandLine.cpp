@@ -15,7 +15,7 @@ bool ParseNumber(const std::string& s, T& out) {
 
 std::string Usage() {
     return "usage: desk-raid [--headless] [--frames N] [--seed S] [--data-dir DIR] [--offline] [--no-ads]\n"
-           "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--help]\n"
+           "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--help] [--version]\n"
            "       desk-raid profile show|export FILE|import FILE|reset [--data-dir DIR]\n"
            "  --headless      run without a window or sound, on a virtual 60 Hz clock\n"
            "  --frames N      stop after N frames\n"
@@ -72,6 +72,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.options.screenshot = value;
         } else if ((a == "--help" || a == "-h") && !hasInline) {
             r.options.help = true;
+        } else if (a == "--version" && !hasInline) {
+            r.options.version = true;
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!needValue()) return fail("--frames needs a number");

@@ -18,6 +18,7 @@ struct Options {
     bool fullscreen = false;
     std::optional<std::string> screenshot;  // PNG written after the last frame
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {

@@ -28,6 +28,14 @@ namespace app {
 int RunGame(const Options& options) {
     using namespace engine;
 
+    // Nothing can start without these; say which are missing and where they were looked for.
+    if (std::string missing = Resources::MissingContent(
+            {"Scenes/Title", "Scenes/Game", "Settings/cipher", "Data/TextData", "Data/StageData"});
+        !missing.empty()) {
+        std::fprintf(stderr, "desk-raid: %s\n", missing.c_str());
+        return 1;
+    }
+
     std::filesystem::path dataDir = ResolveDataDirectory(options.dataDir);
     std::string error;
     auto store = SqlitePrefsStore::Open((dataDir / kPrefsFileName).string(), &error);

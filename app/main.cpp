@@ -20,5 +20,9 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
+    if (parsed.options.version) {
+        std::printf("desk-raid %s\n", DESKRAID_VERSION);
+        return 0;
+    }
     return app::RunGame(parsed.options);
 }

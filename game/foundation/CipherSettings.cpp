@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 
 namespace game {
 namespace {
@@ -125,6 +126,8 @@ bool CipherSettings::Load(const std::filesystem::path& file, std::string* error)
 }
 
 std::filesystem::path CipherSettings::DefaultFile() {
+    // Wherever the content is, installed or in the source tree.
+    if (auto located = engine::Resources::Locate("Settings/cipher.json")) return *located;
     return std::filesystem::path(DESKRAID_SOURCE_ASSETS) / "Settings" / "cipher.json";
 }
 

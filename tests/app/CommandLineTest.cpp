@@ -16,6 +16,8 @@ TEST(CommandLine, AcceptsEveryFlagInBothSpellings) {
     EXPECT_EQ(*r.options.seed, 7u);
     EXPECT_EQ(*r.options.dataDir, "/tmp/x");
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
+    EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
+    EXPECT_FALSE(r.options.version);
 }
 
 TEST(CommandLine, RejectsBadInputWithAMessage) {
@@ -32,6 +34,7 @@ TEST(CommandLine, RejectsBadInputWithAMessage) {
                                            {{"--data-dir="}, "must not be empty"},
                                            {{"--headless=yes"}, "unknown option"},
                                            {{"--offline=1"}, "unknown option"},
+                                           {{"--version=2"}, "unknown option"},
                                            {{"stray"}, "unknown option 'stray'"}}) {
         auto r = ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << r.error;

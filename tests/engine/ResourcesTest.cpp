@@ -353,6 +353,16 @@ TEST_F(ResourcesTest, SceneLoaderBuildsTheSceneFromItsFile) {
     EXPECT_THAT(log.Texts(LogLevel::Error), UnorderedElementsAre(::testing::HasSubstr("'Nowhere'")));
 }
 
+// A program that cannot start without some content names every missing piece and the folders searched.
+TEST_F(ResourcesTest, MissingContentNamesWhatAndWhere) {
+    EXPECT_EQ(Resources::MissingContent({"Data/Table", "Data/Config", "Data/Notes"}), "");
+    const std::string line = Resources::MissingContent({"Data/Table", "Scenes/Gone", "Data/Lost"});
+    EXPECT_NE(line.find("Scenes/Gone, Data/Lost"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Data/Table"), std::string::npos) << line;
+    EXPECT_NE(line.find(DataDir().string()), std::string::npos) << line;
+    EXPECT_NE(line.find("DESKRAID_ASSETS"), std::string::npos) << line;
+}
+
 TEST_F(ResourcesTest, TextResourcesByExtensionAndRoot) {
     EXPECT_EQ(Resources::LoadText("Data/Table"), "source copy\n");  // .txt before .json
     EXPECT_EQ(Resources::LoadText("Data/Config"), "only json\n");
