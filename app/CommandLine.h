@@ -24,6 +24,10 @@ struct Options {
 struct ParseResult {
     Options options;
     std::string error;  // empty when the command line was understood
+    // "desk-raid [--data-dir DIR] profile ...": the words for the profile tool, with a --data-dir
+    // given before "profile" passed on in front.
+    bool profile = false;
+    std::vector<std::string> profileArgs;
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);

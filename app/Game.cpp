@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +12,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/DataFolderLock.h"
+#include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/SdlWindowBackend.h"
@@ -17,6 +21,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
+#include "game/profile/User.h"
 #include "game/services/AdsComponents.h"
 #include "game/services/GameServicesManager.h"
 #include "platform/ads/AdNetworkOptions.h"
@@ -24,6 +29,16 @@
 #include "platform/gameservices/LocalGameServices.h"
 
 namespace app {
+
+namespace {
+
+bool ReadOnlyFolder(const std::filesystem::path& dataDir, const std::string& prefsFile) {
+    std::error_code ec;
+    return ::access(dataDir.c_str(), W_OK) != 0 ||
+           (std::filesystem::exists(prefsFile, ec) && ::access(prefsFile.c_str(), W_OK) != 0);
+}
+
+}  // namespace
 
 int RunGame(const Options& options) {
     using namespace engine;
@@ -38,12 +53,43 @@ int RunGame(const Options& options) {
 
     std::filesystem::path dataDir = ResolveDataDirectory(options.dataDir);
     std::string error;
-    auto store = SqlitePrefsStore::Open((dataDir / kPrefsFileName).string(), &error);
-    if (!store) {
+    // Held until the game ends: a second game or a profile import would write under this one.
+    auto lock = DataFolderLock::Acquire(dataDir, "the game", &error);
+    if (!lock) {
         std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
         return 1;
     }
-    PlayerPrefs::SetStore(std::move(store));
+    const std::string prefsFile = (dataDir / kPrefsFileName).string();
+    auto store = SqlitePrefsStore::Open(prefsFile, &error);
+    if (!store && SqlitePrefsStore::IsDamageError(error)) {
+        // Never written over: kept beside for whoever wants to rescue it, and play starts afresh.
+        std::string why;
+        const std::string kept = SqlitePrefsStore::SetAsideFile(prefsFile, &why);
+        if (!kept.empty()) {
+            std::fprintf(stderr, "desk-raid: %s; it is kept as '%s' and a fresh one is made\n", error.c_str(),
+                         kept.c_str());
+            store = SqlitePrefsStore::Open(prefsFile, &error);
+            if (store) game::User::TellDamagedStoreKept(kept);
+        }
+    }
+    std::unique_ptr<PrefsStore> prefs = std::move(store);
+    if (!prefs && ReadOnlyFolder(dataDir, prefsFile)) {
+        // Play goes on with what is saved; every save fails and the player is told once why.
+        std::fprintf(stderr, "desk-raid: %s; playing on without saving\n", error.c_str());
+        std::string why;
+        if (auto readOnly = SqlitePrefsStore::OpenReadOnly(prefsFile, &why)) {
+            prefs = std::move(readOnly);
+        } else {
+            auto memory = std::make_unique<MemoryPrefsStore>();
+            memory->SetFailWrites(true, PrefsFailure::ReadOnly);
+            prefs = std::move(memory);
+        }
+    }
+    if (!prefs) {
+        std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
+        return 1;
+    }
+    PlayerPrefs::SetStore(std::move(prefs));
 
     uint64_t seed = options.seed ? *options.seed
                                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

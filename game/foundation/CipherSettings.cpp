@@ -90,6 +90,9 @@ bool LoadLocked(State& state, const std::filesystem::path& file, std::string* er
             }
         } catch (const nlohmann::json::parse_error& e) {
             AddError(errors, name + ": not valid JSON at " + PlaceOf(text, e.byte > 0 ? e.byte - 1 : 0));
+        } catch (const nlohmann::json::exception&) {
+            // The message would quote the offending token, which may be part of a password.
+            AddError(errors, name + ": not valid JSON (a number too large to read)");
         }
     }
 

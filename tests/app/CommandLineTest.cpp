@@ -64,3 +64,27 @@ TEST(CommandLine, WindowFlags) {
         EXPECT_NE(bad.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << bad.error;
     }
 }
+
+TEST(CommandLine, TheProfileToolTakesTheDataFolderGivenBeforeIt) {
+    struct Case {
+        std::vector<std::string> args;
+        bool profile;
+        std::vector<std::string> profileArgs;
+    };
+    const Case cases[] = {
+        {{"profile", "show"}, true, {"show"}},
+        {{"--data-dir", "D", "profile", "show"}, true, {"--data-dir", "D", "show"}},
+        {{"--data-dir=D", "profile", "export", "F", "--data-dir", "E"},
+         true,
+         {"--data-dir", "D", "export", "F", "--data-dir", "E"}},
+        {{"--data-dir", "profile"}, false, {}},  // a folder that happens to be called so
+    };
+    for (const Case& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.profile, c.profile);
+        EXPECT_EQ(r.profileArgs, c.profileArgs);
+    }
+    EXPECT_NE(ParseCommandLine({"--headless", "profile", "show"}).error.find("only --data-dir"),
+              std::string::npos);
+}

@@ -218,11 +218,13 @@ TEST_F(ResourcesTest, MissingAndMalformedFilesGiveNullWithOneError) {
     EXPECT_EQ(Resources::Load("Prefab/Broken"), nullptr);
     EXPECT_EQ(Resources::Load("Prefab/Missing"), nullptr);
     EXPECT_EQ(Resources::Load("../Prefab/Desk"), nullptr);
+    EXPECT_EQ(Resources::Load("Prefab/HugeNumber"), nullptr);  // used to abort the process
     auto errors = log.Texts(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 3u);
+    ASSERT_EQ(errors.size(), 4u);
     EXPECT_THAT(errors[0], ::testing::StartsWith("Prefab/Broken.json: malformed JSON at line 3, column 36"));
     EXPECT_THAT(errors[1], ::testing::HasSubstr("Prefab/Missing.json"));
     EXPECT_THAT(errors[2], ::testing::HasSubstr("'../Prefab/Desk'"));
+    EXPECT_THAT(errors[3], ::testing::StartsWith("Prefab/HugeNumber.json: unreadable JSON"));
 }
 
 struct FieldCase {
