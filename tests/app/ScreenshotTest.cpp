@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -11,11 +13,19 @@
 
 namespace {
 
+// The GL driver is unloaded when the game's window closes, and what it leaks would then be reported
+// without a name; loaded here for good, its leaks carry its name and tests/lsan.supp leaves them out.
+void KeepGlDriverLoaded() {
+    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+}
+
 // `desk-raid --screenshot` on a fresh data folder writes the title window as a PNG at the window's pixel
 // size, with the title's text in it (white glyphs where the title's name stands).
 TEST(Screenshot, TheTitleWindowIsWrittenWithItsTextVisible) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    KeepGlDriverLoaded();
     const std::filesystem::path dir = std::filesystem::path(DESKRAID_TEST_BINARY_DIR) / "test-data" / "screenshot";
     std::filesystem::remove_all(dir);
     const std::filesystem::path png = dir / "title.png";
@@ -49,6 +59,7 @@ TEST(Screenshot, TheTitleWindowIsWrittenWithItsTextVisible) {
 TEST(Screenshot, AnUnwritablePathFailsTheRun) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    KeepGlDriverLoaded();
     const std::filesystem::path dir = std::filesystem::path(DESKRAID_TEST_BINARY_DIR) / "test-data" / "screenshot-bad";
     std::filesystem::remove_all(dir);
     app::ParseResult parsed = app::ParseCommandLine({"--screenshot", (dir / "no" / "such" / "dir.png").string(),
