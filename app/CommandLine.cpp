@@ -41,12 +41,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (a == "profile") {
             // Only the data folder means anything to the profile tool; it reads its own options after.
             const Options& o = r.options;
-            if (o.headless || o.frames || o.seed || o.offline || o.noAds || o.help || o.version)
+            if (o.headless || o.frames || o.seed || o.offline || o.noAds || o.help || o.version || o.window ||
+                o.fullscreen || o.screenshot)
                 return fail("only --data-dir may come before 'profile'");
             r.profile = true;
             if (o.dataDir) r.profileArgs = {"--data-dir", *o.dataDir};
             r.profileArgs.insert(r.profileArgs.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-            return r;
+            return ParseResult(r);
         }
         std::string value;
         bool hasInline = false;
@@ -73,8 +74,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!needValue()) return fail("--window needs a size such as 1280x720");
             const auto x = value.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(value.substr(0, x), w) || !ParseNumber(value.substr(x + 1), h) ||
-                w < 1 || h < 1 || w > 16384 || h > 16384)
+            if (x == std::string::npos || !ParseNumber(value.substr(0, x), w) ||
+                !ParseNumber(value.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384)
                 return fail("--window: '" + value + "' is not a size such as 1280x720");
             r.options.window = std::pair{w, h};
         } else if (a == "--screenshot") {
@@ -87,7 +88,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!needValue()) return fail("--frames needs a number");
-            if (!ParseNumber(value, n) || n <= 0) return fail("--frames: '" + value + "' is not a positive whole number");
+            if (!ParseNumber(value, n) || n <= 0)
+                return fail("--frames: '" + value + "' is not a positive whole number");
             r.options.frames = n;
         } else if (a == "--seed") {
             uint64_t s = 0;
@@ -103,9 +105,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (r.options.screenshot && r.options.headless)
-        return fail("--screenshot draws a real frame and cannot be used with --headless "
-                    "(use SDL_VIDEODRIVER=offscreen to run without a display)");
-    return r;
+        return fail(
+            "--screenshot draws a real frame and cannot be used with --headless "
+            "(use SDL_VIDEODRIVER=offscreen to run without a display)");
+    // Returned as a copy: were r built in the caller's result, a failure path's copy of r would read
+    // from the very place it writes to (the address sanitizer caught it).
+    return ParseResult(r);
 }
 
 }  // namespace app

@@ -1,8 +1,16 @@
 #include "game/services/GameServicesManager.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/resources/Reflect.h"
+#include "game/data/ACHIEVEMENTDATA.h"
+#include "game/data/DataManager.h"
+#include "game/data/STRING.h"
 #include "game/profile/CloudDataManager.h"
+#include "game/profile/User.h"
 #include "game/services/GameServiceIds.h"
+#include "platform/gameservices/GameServicesScreens.h"
 #include "platform/gameservices/IGameServices.h"
 #include "platform/gameservices/LocalGameServices.h"
 
@@ -30,6 +38,8 @@ platform::IGameServices& GameServicesManager::Platform() {
 void GameServicesManager::Init() {
     Platform().Activate(platform::ClientConfig{.enableSavedGames = true}, /*debugLogging=*/true);
     signInCallback = [](bool) {};
+    // The screens are told their texts again, in the language of this start-up.
+    screenTextsDeclared_ = false;
     SignIn();
 }
 
@@ -106,7 +116,44 @@ void GameServicesManager::OpenAchievements() {
 
 void GameServicesManager::Update() {
     // A duplicate waiting for its end-of-frame destruction must not pump a second time.
-    if (instance.Get() == this) Platform().Pump();
+    if (instance.Get() != this) return;
+    platform::IGameServices& services = Platform();
+    services.Pump();
+
+    // Achievements earned while signed out reached the profile but not the platform; they go out once
+    // the player is signed in (and the profile is there to say which).
+    if (!IsLogin()) {
+        earnedReported_ = false;
+    } else if (!earnedReported_ && User::IsValid() && User::INSTANCE()->IsLogin) {
+        earnedReported_ = true;
+        ReportEarnedAchievements();
+    }
+
+    if (auto* local = dynamic_cast<platform::LocalGameServices*>(&services)) {
+        platform::GameServicesScreens* screens = platform::GameServicesScreens::Ensure();
+        if (!screenTextsDeclared_ && DataManager::IsValid()) {
+            screenTextsDeclared_ = true;
+            DeclareScreenTexts(*screens);
+        }
+        screens->Tick(*local);
+    }
+}
+
+void GameServicesManager::ReportEarnedAchievements() {
+    for (int32_t index : User::INSTANCE()->Info.AchievementList)
+        if (const AchievementData* row = ACHIEVEMENTDATA::GetData(index); row && !row->ServiceID.empty())
+            ReportProgress(row->ServiceID, 100.0);
+}
+
+void GameServicesManager::DeclareScreenTexts(platform::GameServicesScreens& screens) {
+    screens.SetLeaderboardTitle(std::string(GameServiceIds::leaderboard_total_salary),
+                                STRING::GET("text_gs_leaderboard_total_salary", "{0}"));
+    std::vector<platform::GameServicesScreens::AchievementText> texts;
+    if (const auto* table = ACHIEVEMENTDATA::GetTable())
+        for (const AchievementData* row : table->DataList())
+            texts.push_back({row->ServiceID, STRING::GET(row->StringIndex, "{0}"),
+                             STRING::GET(row->StringIndex + "_DESC", "{0}")});
+    screens.SetAchievements(std::move(texts));
 }
 
 DESKRAID_COMPONENT(GameServicesManager, engine::Component)

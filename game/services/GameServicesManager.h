@@ -9,8 +9,9 @@
 #include "game/foundation/DontDestroy.h"
 
 namespace platform {
+class GameServicesScreens;
 class IGameServices;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -70,7 +71,12 @@ public:
     void Update() override;
 
 private:
+    void ReportEarnedAchievements();
+    void DeclareScreenTexts(platform::GameServicesScreens& screens);
+
     engine::Ref<CloudDataManager> mCDManager;
+    bool earnedReported_ = false;
+    bool screenTextsDeclared_ = false;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/resources/Reflect.h"
 #include "game/services/AdsComponents.h"
+#include "platform/ads/AdScreen.h"
 
 namespace game {
 namespace {
@@ -34,6 +35,8 @@ void PlacementAdManager::OnAwake() {
     android_game_id = settings.androidGameId;
     ios_game_id = settings.iosGameId;
     network().Initialize(android_game_id, false);
+    // The ads this network plays are drawn over the game.
+    platform::AdScreen::Ensure();
 }
 
 void PlacementAdManager::Update() {
@@ -58,9 +61,10 @@ bool PlacementAdManager::ShowRewardedPlacement(const char* placement, RewardResu
     RewardResult = std::move(rewardResult);
     if (!network().IsReady(placement)) return false;
     // The result reaches whatever callback is pending when it arrives, not the one of this request.
-    network().Show(placement, [self = engine::Ref<PlacementAdManager>(this)](IPlacementAds::ShowResult result) {
-        if (self) self->HandleShowResult(result);
-    });
+    network().Show(placement,
+                   [self = engine::Ref<PlacementAdManager>(this)](IPlacementAds::ShowResult result) {
+                       if (self) self->HandleShowResult(result);
+                   });
     return true;
 }
 

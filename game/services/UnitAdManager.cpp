@@ -4,6 +4,7 @@
 
 #include "engine/resources/Reflect.h"
 #include "game/services/AdsComponents.h"
+#include "platform/ads/AdScreen.h"
 
 namespace game {
 namespace {
@@ -38,6 +39,7 @@ void UnitAdManager::Update() {
 }
 
 void UnitAdManager::Init() {
+    platform::AdScreen::Ensure();
     if (!interstitialAd) RequestInterstitialAd();
     if (!rewardVideoAd) InitRewardAd();
 }

@@ -12,12 +12,14 @@
 #include "engine/scene/SceneManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/STAGEDATA.h"
+#include "game/data/STRING.h"
 #include "game/foundation/GlobalType.h"
 #include "game/foundation/Names.h"
 #include "game/profile/USER.h"
 #include "game/profile/User.h"
 #include "game/stage/PlayerFSM.h"
 #include "game/stage/StageUi.h"
+#include "game/ui/MESSAGE.h"
 #include "game/ui/UITopBar.h"
 
 namespace game {
@@ -82,6 +84,7 @@ void GameManager::Awake() {
     if (!record) {
         engine::Log::Error("StageData: no stage {}; nothing is built", stageId);
         stage = std::make_unique<Stage>(StageData{});
+        IsStageMissing = true;
         return;
     }
     stage = std::make_unique<Stage>(*record);
@@ -108,6 +111,10 @@ void GameManager::Start() {
         if (!music || !music->IsPlay(info.MusicState)) sound->PlayBGM(eBGMType::GameBGM, 1.0f);
     }
 
+    if (IsStageMissing) {
+        ShowStageMissing();
+        return;
+    }
     if (!info.IsIntro) {
         StageUi::ShowWindow(eUIWindowType::UIIntro);
         return;
@@ -134,8 +141,18 @@ void GameManager::Update() {
     }
 }
 
+void GameManager::ShowStageMissing() {
+    StageUi::ShowWindow(eUIWindowType::UILobby);
+    MESSAGE::Show(eMessageType::OK, STRING::GET("text_ui_msg_stage_missing", "{0}"), nullptr);
+}
+
 void GameManager::TimeOver() {
     IsTimer = false;
+    // An empty stage is no clear: the profile stays as it was.
+    if (IsStageMissing) {
+        ShowStageMissing();
+        return;
+    }
     if (!player)
         if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player))
             player = go->GetComponent<PlayerFSM>();

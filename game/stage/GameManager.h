@@ -45,10 +45,14 @@ public:
     bool IsTimer = false;
     int32_t chkChangeTime = -1;
     bool IsEventStage = false;
+    // The profile's stage has no record: nothing was built, and the stage never counts as played.
+    bool IsStageMissing = false;
     engine::Ref<UITopBar> uiTopBar;
 
     // Judges the stage: clear (salary >= Qualify), fail, or all-clear after the last stage.
     void TimeOver();
+    // The error notice of a missing stage record, over the lobby.
+    void ShowStageMissing();
 
     // Today at 00:00 local time, in ticks (100 ns) since 1 January of year 1: the unit of AttendanceDate.
     static int64_t TodayTicks();

@@ -1,14 +1,105 @@
 #include "game/ui/UIAllClear.h"
 
+#include <algorithm>
+
 #include "engine/resources/Reflect.h"
+#include "engine/ui/ComponentMethods.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "game/data/CHARDATA.h"
+#include "game/foundation/Format.h"
+#include "game/foundation/Util.h"
+#include "game/profile/USER.h"
+#include "game/profile/User.h"
+#include "game/stage/GameManager.h"
+#include "game/ui/ButtonBinding.h"
+#include "game/ui/WindowActions.h"
 
 namespace game {
 
 DESKRAID_COMPONENT(UIAllClear, UIWindow, DESKRAID_FIELD(buttonReward), DESKRAID_FIELD(buttonRestart),
                    DESKRAID_FIELD(buttonRank), DESKRAID_FIELD(buttonMission), DESKRAID_FIELD(labelMaxSalary),
                    DESKRAID_FIELD(labelTotalSalary), DESKRAID_FIELD(spriteNew))
+DESKRAID_METHOD(UIAllClear, OnRewardButtonClicked);
+DESKRAID_METHOD(UIAllClear, OnRestartButtonClicked);
+DESKRAID_METHOD(UIAllClear, OnRankButtonClicked);
+DESKRAID_METHOD(UIAllClear, OnMissionButtonClicked);
+
+using namespace WindowActions;
+
+namespace {
+// The coworkers an all-clear can win, in the order they are granted.
+constexpr int32_t kRewardChars[] = {3, 4, 5};
+constexpr int32_t kLastRewardChar = 5;
+
+bool Owns(const UserInfo& info, int32_t charId) {
+    return std::find(info.CharList.begin(), info.CharList.end(), charId) != info.CharList.end();
+}
+}  // namespace
+
+void UIAllClear::OnCreate() {
+    BindClick(buttonReward.Get(), this, "UIAllClear", "OnRewardButtonClicked");
+    BindClick(buttonRestart.Get(), this, "UIAllClear", "OnRestartButtonClicked");
+    BindClick(buttonRank.Get(), this, "UIAllClear", "OnRankButtonClicked");
+    BindClick(buttonMission.Get(), this, "UIAllClear", "OnMissionButtonClicked");
+}
+
+void UIAllClear::Show() {
+    UIWindow::Show();
+    const UserInfo& info = USER::INFO();
+    if (labelMaxSalary) labelMaxSalary->text = Format::Grouped(info.MaxSalary);
+    if (labelTotalSalary) labelTotalSalary->text = Format::Grouped(info.TotalSalary);
+
+    User* user = User::INSTANCE();
+    if (Owns(info, kLastRewardChar)) {
+        Util::SetActive(buttonReward.Get(), false);
+        isReward = true;
+    } else {
+        Util::SetActive(buttonReward.Get(), true);
+        if (!isReward && user) {
+            for (int32_t id : kRewardChars) {
+                if (Owns(info, id)) continue;
+                charData = CHARDATA::GetData(id);
+                user->AddChar(id);
+                user->Restart();
+                break;
+            }
+        }
+    }
+
+    if (user && user->IsNewRecord) {
+        user->SaveLeaderboard();
+        Util::SetActive(spriteNew.Get(), true);
+    } else {
+        Util::SetActive(spriteNew.Get(), false);
+    }
+    Play(eSoundType::AllClear);
+}
+
+void UIAllClear::OnRewardButtonClicked() {
+    if (isReward) return;
+    isReward = true;
+    Util::SetActive(buttonReward.Get(), false);
+    ShowWindow(eUIWindowType::UIReward);
+    Play(eSoundType::Reward);
+}
+
+void UIAllClear::OnRestartButtonClicked() {
+    if (!isReward) {
+        ShowWindow(eUIWindowType::UIInform, eUIWindowMsg::MSG_SYSTEM_GAME_NO_REWARD);
+        return;
+    }
+    GameManager::LoadScene();
+    Play(eSoundType::Click);
+}
+
+void UIAllClear::OnRankButtonClicked() {
+    OpenRank();
+}
+
+void UIAllClear::OnMissionButtonClicked() {
+    OpenMission();
+}
 
 }  // namespace game

@@ -1,9 +1,28 @@
 #include "game/ui/UIClear.h"
 
+#include <string>
+
+#include "engine/core/Random.h"
 #include "engine/resources/Reflect.h"
+#include "engine/routine/RoutineHandle.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/ComponentMethods.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "game/data/STRING.h"
+#include "game/foundation/Format.h"
+#include "game/foundation/GlobalType.h"
+#include "game/foundation/Names.h"
+#include "game/foundation/Util.h"
+#include "game/profile/USER.h"
+#include "game/profile/User.h"
+#include "game/services/AdsComponents.h"
+#include "game/stage/GameManager.h"
+#include "game/stage/PlayerFSM.h"
+#include "game/stage/Stage.h"
+#include "game/ui/ButtonBinding.h"
+#include "game/ui/WindowActions.h"
 
 namespace game {
 
@@ -14,5 +33,174 @@ DESKRAID_COMPONENT(UIClear, UIWindow, DESKRAID_FIELD(buttonLobby), DESKRAID_FIEL
                    DESKRAID_FIELD(labelNowSalary), DESKRAID_FIELD(labelReview), DESKRAID_FIELD(labelADDesc),
                    DESKRAID_FIELD(spriteNew), DESKRAID_FIELD(effectClear), DESKRAID_FIELD(effectFail),
                    DESKRAID_FIELD(effectEvent), DESKRAID_FIELD(spriteEventCheckbox))
+DESKRAID_METHOD(UIClear, OnLobbyButtonClicked);
+DESKRAID_METHOD(UIClear, OnRankButtonClicked);
+DESKRAID_METHOD(UIClear, OnMissionButtonClicked);
+DESKRAID_METHOD(UIClear, OnShopButtonClicked);
+DESKRAID_METHOD(UIClear, OnPlayButtonClicked);
+DESKRAID_METHOD(UIClear, OnAdButtonClicked);
+DESKRAID_METHOD(UIClear, OnEventButtonClicked);
+
+using namespace WindowActions;
+
+void UIClear::OnCreate() {
+    if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player))
+        player = go->GetComponent<PlayerFSM>();
+    BindClick(buttonLobby.Get(), this, "UIClear", "OnLobbyButtonClicked");
+    BindClick(buttonRank.Get(), this, "UIClear", "OnRankButtonClicked");
+    BindClick(buttonMission.Get(), this, "UIClear", "OnMissionButtonClicked");
+    BindClick(buttonShop.Get(), this, "UIClear", "OnShopButtonClicked");
+    BindClick(buttonPlay.Get(), this, "UIClear", "OnPlayButtonClicked");
+    BindClick(buttonAd.Get(), this, "UIClear", "OnAdButtonClicked");
+    BindClick(buttonEvent.Get(), this, "UIClear", "OnEventButtonClicked");
+}
+
+void UIClear::Show() {
+    UIWindow::Show();
+    User* user = User::INSTANCE();
+    GameManager* game = GameManager::INSTANCE();
+    const StageData* stage = game && game->stage ? &game->stage->Info : nullptr;
+    const UserInfo& info = USER::INFO();
+    const int64_t salary = player ? player->salary : 0;
+
+    bool isReview = false;
+    eSoundType sound = eSoundType::StageClear;
+    if (salary < (stage ? stage->Qualify : 0)) {
+        Util::SetActive(effectClear.Get(), false);
+        Util::SetActive(effectFail.Get(), true);
+        // A revenge event earned in a failed stage is lost.
+        if (user) user->EventType = eEventType::None;
+        sound = eSoundType::QualifyFail;
+    } else {
+        if (isFirstOpen && stage && stage->IsReview && user) {
+            user->IncreaseReview();
+            StartCoroutine(ShowReviewUp());
+            isReview = true;
+        }
+        const bool eventStage = game && game->IsEventStage;
+        Util::SetActive(effectClear.Get(), !eventStage);
+        Util::SetActive(effectEvent.Get(), eventStage);
+        Util::SetActive(effectFail.Get(), false);
+        if (user && user->EventType == eEventType::Revenge) {
+            Util::SetActive(buttonEvent.Get(), true);
+            Util::SetActive(spriteEventCheckbox.Get(), true);
+        }
+    }
+    Play(sound);
+
+    if (user && user->IsNewRecord) {
+        if (isFirstOpen) user->SaveLeaderboard();
+        Util::SetActive(spriteNew.Get(), true);
+    } else {
+        Util::SetActive(spriteNew.Get(), false);
+    }
+
+    if (labelHumor)
+        labelHumor->text = STRING::GET("text_ui_msg_humor_" + std::to_string(info.StageID), "{0}");
+    if (labelMaxSalary) labelMaxSalary->text = Format::Grouped(info.MaxSalary);
+    if (labelTotalSalary) labelTotalSalary->text = Format::Grouped(info.TotalSalary);
+    if (labelNowSalary) labelNowSalary->text = Format::Grouped(salary);
+    if (labelReview) labelReview->text = Util::GetReviewText(info.Review);
+    if (info.Review >= eReview::S) DisableRewardADButton();
+    if (labelADDesc) labelADDesc->text = STRING::GET("text_ui_lbl_ad_desc", "{0}");
+
+    if (isFirstOpen && IsAD() && !(user && user->IsChargeItem(eItemStringIndex::ITEM_NO_AD)))
+        StartCoroutine(ShowInterstitialAD(isReview));
+}
+
+void UIClear::Update() {
+    if (labelReview) labelReview->text = Util::GetReviewText(USER::INFO().Review);
+}
+
+engine::Routine UIClear::ShowReviewUp() {
+    Play(eSoundType::RankUp);
+    ShowWindow(eUIWindowType::UIRankUp);
+    co_await engine::WaitForSeconds(2.0f);
+    CloseWindow(eUIWindowType::UIRankUp);
+}
+
+bool UIClear::IsAD() {
+    return engine::Random::Range(0, 100) < GlobalType::AdPercent;
+}
+
+engine::Routine UIClear::ShowInterstitialAD(bool isReview) {
+    // After a rank-up the notice stays up for its two seconds first.
+    if (isReview)
+        co_await engine::WaitForSeconds(2.0f);
+    else
+        co_await engine::NextFrame{};
+    ShowInterstitial();
+}
+
+void UIClear::DisableRewardADButton() {
+    if (USER::INFO().Review != eReview::S || !buttonAd) return;
+    buttonAd->isEnabled = false;
+    buttonAd->UpdateColor();
+    if (engine::UISprite* sprite = buttonAd->GetComponent<engine::UISprite>()) sprite->isGray = true;
+}
+
+void UIClear::OnAdButtonClicked() {
+    Play(eSoundType::Click);
+    engine::Ref<UIClear> self(this);
+    WatchRewardedVideo([self](bool result) {
+        if (self) self->ResultRewardAd(result);
+    });
+}
+
+void UIClear::ResultRewardAd(bool) {
+    if (User* user = User::INSTANCE()) {
+        user->IncreaseReview();
+        user->AddTotalSalary(GlobalType::AdRewardMoney);
+    }
+    DisableRewardADButton();
+    StartCoroutine(ShowReviewUpReward());
+}
+
+engine::Routine UIClear::ShowReviewUpReward() {
+    co_await engine::WaitForSeconds(0.1f);
+    Play(eSoundType::RankUpReward);
+    ShowWindow(eUIWindowType::UIRankUpReward, eUIWindowMsg::MSG_SYSTEM_REWARD_OK);
+}
+
+void UIClear::OnEventButtonClicked() {
+    User* user = User::INSTANCE();
+    if (user) {
+        if (user->EventType != eEventType::None) {
+            user->EventType = eEventType::None;
+            Util::SetActive(spriteEventCheckbox.Get(), false);
+        } else {
+            GameManager* game = GameManager::INSTANCE();
+            user->EventType = game && game->stage ? game->stage->Info.EventType : eEventType::None;
+            Util::SetActive(spriteEventCheckbox.Get(), true);
+        }
+    }
+    Play(eSoundType::Click);
+}
+
+void UIClear::OnLobbyButtonClicked() {
+    CloseWindow(eUIWindowType::UIClear);
+    GameManager::LoadScene();
+    Play(eSoundType::Click);
+}
+
+void UIClear::OnPlayButtonClicked() {
+    GameManager::LoadScene();
+    Play(eSoundType::Click);
+}
+
+void UIClear::OnShopButtonClicked() {
+    isFirstOpen = false;
+    CloseWindow(eUIWindowType::UIClear);
+    ShowWindow(eUIWindowType::UIShop, eUIWindowType::UIClear);
+    Play(eSoundType::Click);
+}
+
+void UIClear::OnRankButtonClicked() {
+    OpenRank();
+}
+
+void UIClear::OnMissionButtonClicked() {
+    OpenMission();
+}
 
 }  // namespace game

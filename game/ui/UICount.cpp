@@ -1,10 +1,15 @@
 #include "game/ui/UICount.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/anim/Animation.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ComponentMethods.h"
+#include "engine/ui/UILabel.h"
 #include "engine/ui/UITweener.h"
 #include "game/audio/SoundManager.h"
 #include "game/foundation/Names.h"
@@ -12,7 +17,7 @@
 
 namespace game {
 
-DESKRAID_COMPONENT(UICount, UIWindow)
+DESKRAID_COMPONENT(UICount, UIWindow, DESKRAID_FIELD(labelCount), DESKRAID_FIELD(countTween))
 // The count's own animation ends by calling this.
 DESKRAID_METHOD(UICount, Close);
 
@@ -26,6 +31,13 @@ void UICount::Show() {
         anim->updateMode =
             unscaled ? engine::AnimationUpdateMode::Unscaled : engine::AnimationUpdateMode::Normal;
     if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::Count123);
+}
+
+void UICount::Update() {
+    if (!labelCount || !countTween) return;
+    const float left = countTween->duration * (1.0f - countTween->tweenFactor());
+    const int digit = std::max(1, static_cast<int>(std::ceil(left)));
+    labelCount->text = std::to_string(digit);
 }
 
 void UICount::Close() {

@@ -1,10 +1,14 @@
 #include "game/ui/UIPause.h"
 
+#include "engine/app/Application.h"
 #include "engine/resources/Reflect.h"
 #include "engine/ui/ComponentMethods.h"
 #include "engine/ui/UIButton.h"
-#include "game/audio/SoundManager.h"
-#include "game/ui/UIWindowManager.h"
+#include "game/data/STRING.h"
+#include "game/profile/User.h"
+#include "game/ui/ButtonBinding.h"
+#include "game/ui/MESSAGE.h"
+#include "game/ui/WindowActions.h"
 
 namespace game {
 
@@ -13,13 +17,66 @@ DESKRAID_COMPONENT(UIPause, UIWindow, DESKRAID_FIELD(buttonPlay), DESKRAID_FIELD
                    DESKRAID_FIELD(buttonShop), DESKRAID_FIELD(buttonSet))
 DESKRAID_METHOD(UIPause, OnPlayButtonClicked);
 DESKRAID_METHOD(UIPause, OnContinue);
+DESKRAID_METHOD(UIPause, OnExitButtonClicked);
+DESKRAID_METHOD(UIPause, OnRankButtonClicked);
+DESKRAID_METHOD(UIPause, OnMissionButtonClicked);
+DESKRAID_METHOD(UIPause, OnLobbyButtonClicked);
+DESKRAID_METHOD(UIPause, OnShopButtonClicked);
+DESKRAID_METHOD(UIPause, OnSetButtonClicked);
+
+using namespace WindowActions;
+
+void UIPause::OnCreate() {
+    BindClick(buttonPlay.Get(), this, "UIPause", "OnPlayButtonClicked");
+    BindClick(buttonExit.Get(), this, "UIPause", "OnExitButtonClicked");
+    BindClick(buttonRank.Get(), this, "UIPause", "OnRankButtonClicked");
+    BindClick(buttonMission.Get(), this, "UIPause", "OnMissionButtonClicked");
+    BindClick(buttonLobby.Get(), this, "UIPause", "OnLobbyButtonClicked");
+    BindClick(buttonShop.Get(), this, "UIPause", "OnShopButtonClicked");
+    BindClick(buttonSet.Get(), this, "UIPause", "OnSetButtonClicked");
+}
 
 void UIPause::OnPlayButtonClicked() {
-    if (UIWindowManager* manager = UIWindowManager::Get()) {
-        manager->CloseWindow(eUIWindowType::UIPause);
-        manager->ShowWindow(eUIWindowType::UICount);
-    }
-    if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::Click);
+    CloseWindow(eUIWindowType::UIPause);
+    ShowWindow(eUIWindowType::UICount);
+    Play(eSoundType::Click);
+}
+
+void UIPause::OnLobbyButtonClicked() {
+    CloseWindow(eUIWindowType::UIPause);
+    ShowWindow(eUIWindowType::UILobby);
+    Play(eSoundType::Click);
+}
+
+void UIPause::OnShopButtonClicked() {
+    CloseWindow(eUIWindowType::UIPause);
+    ShowWindow(eUIWindowType::UIShop, eUIWindowType::UIPause);
+    Play(eSoundType::Click);
+}
+
+void UIPause::OnSetButtonClicked() {
+    ShowWindow(eUIWindowType::UISet);
+    Play(eSoundType::Click);
+}
+
+void UIPause::OnExitButtonClicked() {
+    Play(eSoundType::Click);
+    MESSAGE::Show(eMessageType::OKCancel, STRING::GET("text_ui_msg_game_quit", "{0}"),
+                  [](eMessageResultType result) {
+                      if (result != eMessageResultType::OK) return;
+                      // Saved first, as the back key's quit does: nothing of the run is lost with the
+                      // process.
+                      if (User* user = User::INSTANCE()) user->SaveData();
+                      engine::Application::Quit();
+                  });
+}
+
+void UIPause::OnRankButtonClicked() {
+    OpenRank();
+}
+
+void UIPause::OnMissionButtonClicked() {
+    OpenMission();
 }
 
 }  // namespace game

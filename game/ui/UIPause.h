@@ -8,7 +8,8 @@ class UIButton;
 
 namespace game {
 
-// The pause window of a running stage.
+// The pause window of a running stage (time scale 0, clock stopped). Resume goes through the
+// count-down; lobby and shop leave the stage paused until a count-down ends; settings open over it.
 class UIPause : public UIWindow {
 public:
     engine::Ref<engine::UIButton> buttonPlay;
@@ -22,6 +23,15 @@ public:
     // Resume: the count-down restarts the clock when it ends.
     void OnPlayButtonClicked();
     void OnContinue() { OnPlayButtonClicked(); }
+    void OnExitButtonClicked();
+    void OnRankButtonClicked();
+    void OnMissionButtonClicked();
+    void OnLobbyButtonClicked();
+    void OnShopButtonClicked();
+    void OnSetButtonClicked();
+
+protected:
+    void OnCreate() override;
 };
 
 }  // namespace game

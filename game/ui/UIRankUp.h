@@ -13,6 +13,9 @@ class UIRankUp : public UIWindow {
 public:
     engine::Ref<engine::UILabel> labelBefore;
     engine::Ref<engine::UILabel> labelAfter;
+
+    using UIWindow::Show;
+    void Show() override;
 };
 
 }  // namespace game

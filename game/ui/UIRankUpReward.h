@@ -16,6 +16,13 @@ public:
     engine::Ref<engine::UILabel> labelBefore;
     engine::Ref<engine::UILabel> labelAfter;
     engine::Ref<engine::UILabel> labelMsg;
+
+    using UIWindow::Show;
+    void Show(eUIWindowMsg msg) override;
+    void OnCloseButtonClicked();
+
+protected:
+    void OnCreate() override;
 };
 
 }  // namespace game

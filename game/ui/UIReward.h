@@ -16,6 +16,13 @@ public:
     engine::Ref<engine::UIButton> buttonClose;
     engine::Ref<engine::UISprite> spritePortrait;
     engine::Ref<engine::UILabel> lableName;
+
+    using UIWindow::Show;
+    void Show() override;
+    void OnCloseButtonClicked();
+
+protected:
+    void OnCreate() override;
 };
 
 }  // namespace game

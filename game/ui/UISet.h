@@ -1,14 +1,29 @@
 #pragma once
+#include <string>
+#include <vector>
+
+#include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
+#include "game/ui/LanguageButtonList.h"
 #include "game/ui/UIWindow.h"
 
 namespace engine {
 class UIButton;
-}
+class UISprite;
+}  // namespace engine
 
 namespace game {
 
-// The settings window.
+// The settings window, from the pause window or the lobby: music and effects switches, the display
+// language, cloud save and load, help, close and quit.
+//
+// Rules worth knowing:
+// - The switches change the profile record and the players at once; the profile is saved with the
+//   next save. Quit from here does not save.
+// - A language change and the end of a cloud load (whatever its outcome) restart at the title scene
+//   with the profile owner's IsLogin cleared, so the whole start-up runs again and every window is
+//   built anew in the profile's language.
+// - Each flag is bound once; showing the window again only redraws the selection.
 class UISet : public UIWindow {
 public:
     engine::Ref<engine::UIButton> buttonHelp;
@@ -18,6 +33,30 @@ public:
     engine::Ref<engine::UIButton> buttonCloudSave;
     engine::Ref<engine::UIButton> buttonCloudLoad;
     engine::Ref<engine::UIButton> buttonExit;
+    std::vector<LanguageButtonList> buttonLangList;
+    engine::Ref<engine::UISprite> spriteSFX;
+    engine::Ref<engine::UISprite> spriteBGM;
+
+    using UIWindow::Show;
+    void Show() override;
+    void SetFlag(const LanguageButtonList& buttonLanguage, bool isSet);
+
+    void OnHelpButtonClicked();
+    void OnCloseButtonClicked();
+    void OnSFXButtonClicked();
+    void OnBGMButtonClicked();
+    void OnCloudSaveButtonClicked();
+    engine::Routine WaitCloudProcess(eUIWindowMsg msg);
+    void AfterCloudSave();
+    void OnCloudLoadButtonClicked();
+    void AfterCloudLoad(const std::string& loadedData);
+    void OnExitButtonClicked();
+    void OnChangeLanguageButtonClicked(eLanguageType languageType);
+    // A flag's click, by the language's value (the form a layout binds).
+    void OnLanguageFlagClicked(int languageType);
+
+protected:
+    void OnCreate() override;
 };
 
 }  // namespace game

@@ -21,10 +21,13 @@
 #include "game/stage/Event.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
+#include "game/ui/ButtonBinding.h"
 #include "game/ui/MESSAGE.h"
 #include "game/ui/UIPause.h"
 #include "game/ui/UIShop.h"
+#include "game/ui/UISkillButton.h"
 #include "game/ui/UIWindowManager.h"
+#include "platform/ui/PlatformOverlay.h"
 
 namespace game {
 
@@ -56,16 +59,9 @@ T* ShownWindow() {
 }  // namespace
 
 void UITopBar::OnCreate() {
-    engine::Ref<UITopBar> self(this);
-    auto bind = [self](engine::UIButton* button, void (UITopBar::*handler)()) {
-        if (!button) return;
-        engine::EventDelegate::Add(button->onClick, [self, handler] {
-            if (self) (self.Get()->*handler)();
-        });
-    };
-    bind(buttonGem.Get(), &UITopBar::OnGemButtonClicked);
-    bind(buttonPause.Get(), &UITopBar::OnPauseButtonClicked);
-    bind(buttonAttack.Get(), &UITopBar::OnAttackButtonClicked);
+    BindClick(buttonGem.Get(), this, "UITopBar", "OnGemButtonClicked");
+    BindClick(buttonPause.Get(), this, "UITopBar", "OnPauseButtonClicked");
+    BindClick(buttonAttack.Get(), this, "UITopBar", "OnAttackButtonClicked");
 }
 
 void UITopBar::Start() {
@@ -96,7 +92,9 @@ void UITopBar::Update() {
         }
     }
 
-    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) OnESC();
+    // A platform screen (an ad, the leaderboard) up over the game keeps the back key for itself.
+    if (engine::Input::GetKeyUp(engine::KeyCode::Escape) && !platform::PlatformOverlay::BackKeyTaken())
+        OnESC();
     // The attack key (Space, Enter, the pad's A) presses the attack button, look and sound included, but
     // only while the clock runs, as the button is covered by a window otherwise.
     GameManager* game = GameManager::INSTANCE();
@@ -128,8 +126,21 @@ void UITopBar::CreateSkillButton() {
     for (size_t i = 0; i < slots.size() && i < skillButtonList.size(); ++i) {
         engine::GameObject* button = skillButtonList[i].Get();
         if (!button) continue;
-        Util::SetActive(button, slots[i] != 0);
+        if (slots[i] == 0) {
+            Util::SetActive(button, false);
+            continue;
+        }
+        if (UISkillButton* skill = button->GetComponent<UISkillButton>()) skill->SetInfo(slots[i]);
+        Util::SetActive(button, true);
     }
+}
+
+void UITopBar::ChangeSkillButton(int32_t slotNo, const EquipSkill& equipSkill) {
+    if (slotNo < 0 || static_cast<size_t>(slotNo) >= skillButtonList.size()) return;
+    engine::GameObject* button = skillButtonList[static_cast<size_t>(slotNo)].Get();
+    if (!button) return;
+    if (UISkillButton* skill = button->GetComponent<UISkillButton>()) skill->SetInfo(equipSkill);
+    Util::SetActive(button, true);
 }
 
 void UITopBar::RefreshReview() {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/stage/EquipSkill.h"
 #include "game/ui/UIWindow.h"
 
 namespace engine {
@@ -42,6 +43,8 @@ public:
     void ShowFingerPoint();
     void ShowEventBoard();
     void EventAddCount();
+    // Slot `slotNo` now holds `equipSkill` (the lobby's drop); its button shows it.
+    void ChangeSkillButton(int32_t slotNo, const EquipSkill& equipSkill);
     void CreateSkillButton();
     void RefreshReview();
 

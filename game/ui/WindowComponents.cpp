@@ -13,6 +13,7 @@ void RegisterWindowComponents() {
     DESKRAID_REGISTER(UICoin);
     DESKRAID_REGISTER(UICount);
     DESKRAID_REGISTER(UIEventRevenge);
+    DESKRAID_REGISTER(UIFPS);
     DESKRAID_REGISTER(UIGameOver);
     DESKRAID_REGISTER(UIInform);
     DESKRAID_REGISTER(UIIntro);
@@ -26,6 +27,7 @@ void RegisterWindowComponents() {
     DESKRAID_REGISTER(UISet);
     DESKRAID_REGISTER(UIShop);
     DESKRAID_REGISTER(UIShopBuy);
+    DESKRAID_REGISTER(UISkillButton);
     DESKRAID_REGISTER(UITitle);
     DESKRAID_REGISTER(UITopBar);
     DESKRAID_REGISTER(UITutorial1);

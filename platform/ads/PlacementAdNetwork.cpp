@@ -2,12 +2,15 @@
 
 #include <utility>
 
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
 namespace platform {
 
-PlacementAdNetwork::PlacementAdNetwork(AdNetworkOptions options) : options_(options) {}
+PlacementAdNetwork::PlacementAdNetwork(AdNetworkOptions options) : options_(options), random_(options.seed) {}
+
+float PlacementAdNetwork::DrawLength() {
+    return random_.Range(options_.adLength, options_.adLengthMax);
+}
 
 void PlacementAdNetwork::Initialize(const std::string& gameId, bool testMode) {
     if (initialized_ || gameId.empty()) return;
@@ -33,7 +36,7 @@ void PlacementAdNetwork::Show(const std::string& placementId, ShowCallback callb
         return;
     }
     inStock_ = false;
-    playing_ = AdPlayback::Start(kName, placementId, static_cast<bool>(callback), options_.adLength);
+    playing_ = AdPlayback::Start(kName, placementId, static_cast<bool>(callback), DrawLength());
     playingCallback_ = std::move(callback);
     StartLoad();
 }
@@ -47,7 +50,7 @@ void PlacementAdNetwork::Pump() {
     callbacks_.Pump();
 
     if (loading_ && engine::Time::realtimeAsDouble() >= loadDoneAt_) {
-        if (engine::Random::Range(0, 100) < options_.fillRate) {
+        if (random_.Range(0, 100) < options_.fillRate) {
             loading_ = false;
             inStock_ = true;
         } else {
@@ -58,8 +61,8 @@ void PlacementAdNetwork::Pump() {
     if (playing_) {
         playing_->Advance();
         if (!playing_->playing()) {
-            const ShowResult result = playing_->state() == AdPlayback::State::Finished ? ShowResult::Finished
-                                                                                       : ShowResult::Skipped;
+            const ShowResult result =
+                playing_->state() == AdPlayback::State::Finished ? ShowResult::Finished : ShowResult::Skipped;
             if (playingCallback_)
                 callbacks_.Post([callback = std::move(playingCallback_), result] { callback(result); });
             playingCallback_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "platform/ads/AdNetworkOptions.h"
 #include "platform/ads/AdPlayback.h"
+#include "platform/ads/AdRandom.h"
 #include "platform/ads/DeferredCallbacks.h"
 
 namespace platform {
@@ -45,7 +46,10 @@ public:
 private:
     void StartLoad();
 
+    float DrawLength();
+
     AdNetworkOptions options_;
+    AdRandom random_;
     bool initialized_ = false;
     bool testMode_ = false;
     bool loading_ = false;

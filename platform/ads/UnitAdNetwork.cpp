@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "platform/ads/AdRandom.h"
 #include "platform/ads/DeferredCallbacks.h"
 
 namespace platform {
@@ -25,7 +25,7 @@ struct UnitAdNetwork::Slot {
 // What the network and its ad objects share, so an object may outlive the network.
 class UnitAdNetwork::Core {
 public:
-    explicit Core(AdNetworkOptions o) : options(o) {}
+    explicit Core(AdNetworkOptions o) : options(o), random(o.seed) {}
 
     void Load(const std::shared_ptr<Slot>& slot) {
         if (slot->destroyed || slot->stage == Slot::Stage::Loading || slot->stage == Slot::Stage::Showing)
@@ -44,7 +44,8 @@ public:
             return;
         }
         slot->stage = Slot::Stage::Showing;
-        slot->playback = AdPlayback::Start(kName, slot->adUnitId, slot->rewarded, options.adLength);
+        slot->playback = AdPlayback::Start(kName, slot->adUnitId, slot->rewarded,
+                                           random.Range(options.adLength, options.adLengthMax));
     }
 
     // The handler is looked up when the event is delivered, so one set after the show still hears it.
@@ -60,7 +61,7 @@ public:
     void Advance(const std::shared_ptr<Slot>& slot) {
         const double now = engine::Time::realtimeAsDouble();
         if (slot->stage == Slot::Stage::Loading && now >= slot->loadDoneAt) {
-            const bool filled = !slot->adUnitId.empty() && engine::Random::Range(0, 100) < options.fillRate;
+            const bool filled = !slot->adUnitId.empty() && random.Range(0, 100) < options.fillRate;
             slot->stage = filled ? Slot::Stage::Loaded : Slot::Stage::Empty;
         }
         if (slot->stage == Slot::Stage::Showing) {
@@ -89,6 +90,7 @@ public:
     }
 
     AdNetworkOptions options;
+    AdRandom random;
     DeferredCallbacks callbacks;
     std::vector<std::weak_ptr<Slot>> slots;
     int loadCount = 0;

@@ -48,7 +48,9 @@ constexpr uint64_t kSeeds[] = {11, 2024, 777001};
 // The review a player has on reaching a stage after clearing every earlier one: the stages with a
 // review raise before it, counted up from F. The event stage is reached from stage 3, after which the
 // profile is at stage 4.
-int ProfileStageFor(int stage) { return stage == kEventStage ? 4 : stage; }
+int ProfileStageFor(int stage) {
+    return stage == kEventStage ? 4 : stage;
+}
 
 eReview ReviewFor(int stage) {
     int raised = 0;
@@ -131,10 +133,22 @@ private:
             if (s == PlayerState::Sitdown)
                 h.PressAttack();
             else if (s == PlayerState::Idle || s == PlayerState::Run)
-                if (const Plan plan = NearestTarget(); plan.npc) Strike(plan);
+                if (const Plan plan = LeastRisky(); plan.npc) Strike(plan);
         } else if (s == PlayerState::Sitdown) {
             // A little more to spare than he needs once up, so he does not bob up and down.
-            if (BestTarget(kSeatedMargin).npc || BestInstalment(kSeatedMargin).plan.npc) h.PressAttack();
+            if (BestTarget(kSeatedMargin).npc || BestInstalment(kSeatedMargin).plan.npc) {
+                h.PressAttack();
+            } else if (BossSettled()) {
+                // A chair beside his post, where no one is ever in reach: waiting longer wins nothing,
+                // so off to the nearest coworker, then the nearest safe chair.
+                h.PressAttack();
+                bold_ = true;
+            }
+        } else if (bold_ && (s == PlayerState::Idle || s == PlayerState::Run)) {
+            bold_ = false;
+            // Away from his post first: the strike is not given up when he comes.
+            if (const Plan plan = LeastRisky(); plan.npc)
+                h.StrikeUntilStunned(plan.npc, plan.fromLeft, 6, [this] { return Ended(); });
         } else if (s == PlayerState::Idle || s == PlayerState::Run) {
             const bool danger = Danger();
             const Plan plan = danger ? Plan{} : BestTarget();
@@ -193,16 +207,32 @@ private:
         for (game::DeskFSM* d : desks_) {
             if (d->isSit) continue;
             const Vec3 seat = ScenarioHarness::SeatOf(d);
-            if (boss_ && Vec3::Distance(boss_->transform()->position(), seat) < Vec3::Distance(here, seat)) continue;
+            if (boss_ && Vec3::Distance(boss_->transform()->position(), seat) < Vec3::Distance(here, seat))
+                continue;
             const float rank = WalkTime(here, seat) - (d->isEventDesk ? 0.5f : 0.0f);
             if (rank < bestRank) {
                 bestRank = rank;
                 best = d;
             }
         }
-        if (walk) *walk = best ? WalkTime(here, ScenarioHarness::SeatOf(best)) : std::numeric_limits<float>::infinity();
+        if (walk)
+            *walk =
+                best ? WalkTime(here, ScenarioHarness::SeatOf(best)) : std::numeric_limits<float>::infinity();
         return best;
     }
+
+    // The boss has stood at his post for a while, so a seated player waits for nothing.
+    bool BossSettled() {
+        const bool idle = boss_ && boss_->state == game::EnemyFSM::State::Idle;
+        if (!idle)
+            idleSince_ = -1;
+        else if (idleSince_ < 0)
+            idleSince_ = engine::Time::time();
+        return idle && engine::Time::time() - idleSince_ > kSettled;
+    }
+    static constexpr float kSettled = 8.0f;
+    float idleSince_ = -1;
+    bool bold_ = false;
 
     bool Angry() const { return boss_ && engine::GameObject::Find(game::EnemyFSM::AngryEffectName); }
 
@@ -211,7 +241,8 @@ private:
     bool MayBeHitBack() const {
         const Vec3 here = Here();
         for (const NpcFSM* n : coworkers_)
-            if (n->state == NpcFSM::State::Damage && Vec3::Distance(here, n->transform()->position()) <= kReach)
+            if (n->state == NpcFSM::State::Damage &&
+                Vec3::Distance(here, n->transform()->position()) <= kReach)
                 return true;
         return false;
     }
@@ -262,6 +293,28 @@ private:
         return {n, fromLeft};
     }
 
+    // The coworker with the most time to spare before the boss could be within reach of him.
+    Plan LeastRisky() const {
+        const Vec3 here = Here();
+        Plan best;
+        float bestSpare = -std::numeric_limits<float>::infinity();
+        for (NpcFSM* n : coworkers_) {
+            if (!Available(n)) continue;
+            const Plan plan = PlanFor(n);
+            const Vec3 at = n->transform()->position();
+            const Vec3 spot{at.x + (plan.fromLeft ? -1.1f : 1.1f), at.y, at.z};
+            const int done = plan.fromLeft ? n->hp : -n->hp;
+            const float need =
+                WalkTime(here, spot) + kBlow * static_cast<float>(std::max(1, n->stunHP - done));
+            const float spare = (BossRouteTo(spot) - kReach) / std::max(BossSpeed(), 0.1f) - need;
+            if (spare > bestSpare) {
+                bestSpare = spare;
+                best = plan;
+            }
+        }
+        return best;
+    }
+
     Plan NearestTarget() const {
         const Vec3 here = Here();
         Plan best;
@@ -290,9 +343,11 @@ private:
             const Vec3 at = n->transform()->position();
             const Vec3 spot{at.x + (plan.fromLeft ? -1.1f : 1.1f), at.y, at.z};
             const int done = plan.fromLeft ? n->hp : -n->hp;
-            const float need = WalkTime(here, spot) + kBlow * static_cast<float>(std::max(1, n->stunHP - done));
+            const float need =
+                WalkTime(here, spot) + kBlow * static_cast<float>(std::max(1, n->stunHP - done));
             if (boss_) {
-                const float spare = (BossRouteTo(spot) - kReach) / std::max(BossSpeed(), 0.1f) - 0.4f - margin;
+                const float spare =
+                    (BossRouteTo(spot) - kReach) / std::max(BossSpeed(), 0.1f) - 0.4f - margin;
                 if (need > spare) continue;
             }
             const float rate = static_cast<float>(n->salary) / (need + 0.5f);
@@ -393,8 +448,8 @@ std::string Describe(const Outcome& o) {
                         : o.shown == eUIWindowType::UIAllClear ? "UIAllClear"
                                                                : "UIGameOver";
     char text[160];
-    std::snprintf(text, sizeof text, "%s, salary %lld of %lld, caught %d", shown, static_cast<long long>(o.salary),
-                  static_cast<long long>(o.qualify), o.caught);
+    std::snprintf(text, sizeof text, "%s, salary %lld of %lld, caught %d", shown,
+                  static_cast<long long>(o.salary), static_cast<long long>(o.qualify), o.caught);
     return text;
 }
 
@@ -420,7 +475,8 @@ TEST_P(BalanceRunTest, EveryRunEndsInAResultWindowAndTheCarelessPlayerFails) {
     bool boss = false;
     for (uint64_t seed : kSeeds) {
         for (Style style : {Style::Careful, Style::Careless}) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << (style == Style::Careful ? " careful" : " careless"));
+            SCOPED_TRACE(testing::Message()
+                         << "seed " << seed << (style == Style::Careful ? " careful" : " careless"));
             const Outcome o = PlayAndReport(stage, seed, style);
             EXPECT_TRUE(o.ended) << Describe(o);
             for (const std::string& line : o.problems) ADD_FAILURE() << "logged: " << line;

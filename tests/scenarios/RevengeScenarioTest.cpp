@@ -135,6 +135,9 @@ TEST(RevengeScenarioTest, TakingEveryHighlightedDeskLeadsToTheEventStage) {
 TEST(RevengeScenarioTest, OtherStagesHaveNoEventDesks) {
     ScenarioHarness h;
     h.StartGame([](game::UserInfo& info) { info.StageID = 4; });
+    // Only a stage that has desks says anything about event desks.
+    ASSERT_NE(h.Manager()->stage->Info.EventType, game::eEventType::Revenge);
+    ASSERT_FALSE(Desks().empty());
     EXPECT_TRUE(EventDesks().empty());
     for (DeskFSM* d : Desks()) EXPECT_FALSE(BubbleShown(d));
     EXPECT_FALSE(UITestDriver::IsShown(kBoard));

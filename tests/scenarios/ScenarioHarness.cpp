@@ -121,8 +121,8 @@ void ScenarioHarness::ReleaseAllKeys() {
 }
 
 void ScenarioHarness::PressAttack() {
-    auto* manager = game::UIWindowManager::Get();
-    if (auto* hud = manager ? manager->FindWindow<game::UITopBar>() : nullptr) hud->OnAttackButtonClicked();
+    // The HUD's real button, through the UI kit's click delivery.
+    engine::UITestDriver::Click("UIRoot/Camera/UITopBar/Panel/Button_Attack");
 }
 
 bool ScenarioHarness::WaitUntilPlayerFree(float maxSeconds) {
@@ -341,7 +341,9 @@ std::string ScenarioHarness::Label(std::string_view path) const {
     return engine::UITestDriver::LabelText(path);
 }
 
-game::UserInfo& ScenarioHarness::Profile() const { return game::User::INSTANCE()->Info; }
+game::UserInfo& ScenarioHarness::Profile() const {
+    return game::User::INSTANCE()->Info;
+}
 
 int ScenarioHarness::SoundCount(std::string_view clip) const {
     engine::NullAudioBackend* audio = engine::Audio::nullBackend();

@@ -64,7 +64,7 @@ public:
     void HoldKey(engine::KeyCode key);
     void ReleaseKey(engine::KeyCode key);
     void ReleaseAllKeys();
-    // What the HUD's attack button does when clicked. It acts only while the player sits, stands or runs.
+    // Clicks the HUD's attack button. It acts only while the player sits, stands or runs.
     void PressAttack();
     // Steps until the player stands or runs (a swing, a knock-back or a seat ends first); false if not.
     bool WaitUntilPlayerFree(float maxSeconds = 3);
@@ -80,7 +80,8 @@ public:
     // False when he was not stunned within `maxSeconds`.
     bool StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft = true, float maxSeconds = 20);
     // The same, giving up (false) between blows and on the way once `abort` holds.
-    bool StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft, float maxSeconds, const std::function<bool()>& abort);
+    bool StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft, float maxSeconds,
+                            const std::function<bool()>& abort);
     // Walks to the chair of `desk` and presses attack there; true once the player sits at it. Gives up
     // like WalkTo when `abort` holds.
     bool SitAt(game::DeskFSM* desk, float maxSeconds = 10, const std::function<bool()>& abort = {});

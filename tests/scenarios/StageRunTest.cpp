@@ -78,7 +78,8 @@ TEST(StageRunTest, TimeOverJudgesTheSalaryAgainstTheQualification) {
     for (const Case& c : {Case{1, 0, 2, eUIWindowType::UIClear, eUIWindowType::UIAllClear},
                           Case{1, 1, 1, eUIWindowType::UIClear, eUIWindowType::UIAllClear},
                           Case{5, 0, 6, eUIWindowType::UIClear, eUIWindowType::UIAllClear},
-                          Case{11, 0, 11, eUIWindowType::UIAllClear, eUIWindowType::UIClear}}) {
+                          // The all-clear grants the first coworker not owned yet and starts the run over.
+                          Case{11, 0, 1, eUIWindowType::UIAllClear, eUIWindowType::UIClear}}) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " minus " << c.belowQualify);
         ScenarioHarness h;
         h.StartGame([&](game::UserInfo& info) { info.StageID = c.stage; });

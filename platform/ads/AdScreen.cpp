@@ -1,0 +1,126 @@
+#include "platform/ads/AdScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
+#include "platform/ads/AdPlayback.h"
+#include "platform/ui/PlatformOverlay.h"
+
+namespace platform {
+
+namespace {
+
+engine::Ref<AdScreen>& Instance() {
+    static engine::Ref<AdScreen> instance;
+    return instance;
+}
+
+constexpr int kBarWidth = 800;
+
+}  // namespace
+
+AdScreen* AdScreen::Ensure() {
+    engine::Ref<AdScreen>& instance = Instance();
+    if (!instance) {
+        engine::GameObject* go = engine::GameObject::Create("AdScreen");
+        engine::SceneManager::DontDestroyOnLoad(go);
+        instance = go->AddComponent<AdScreen>();
+    }
+    return instance.Get();
+}
+
+bool AdScreen::shown() const {
+    return PlatformOverlay::IsShown(panel_.Get());
+}
+
+void AdScreen::Build() {
+    engine::GameObject* panel = PlatformOverlay::Create("AdLayer", {0.06f, 0.07f, 0.1f, 1});
+    panel_ = panel;
+    PlatformOverlay::AddBox(panel, "Poster", {0, 60}, 900, 380, {0.18f, 0.42f, 0.7f, 1});
+    title_ = PlatformOverlay::AddLabel(panel, "Label_Title", "", {0, 120}, 44);
+    PlatformOverlay::AddLabel(panel, "Label_Body", "A short message from our sponsors", {0, 30}, 28);
+    countdown_ = PlatformOverlay::AddLabel(panel, "Label_Countdown", "", {0, -180}, 28);
+    PlatformOverlay::AddBox(panel, "ProgressBack", {0, -230}, kBarWidth, 14, {0.25f, 0.25f, 0.3f, 1});
+    progress_ = PlatformOverlay::AddBox(panel, "Progress", {0, -230}, kBarWidth, 14, {1, 0.75f, 0.2f, 1}, 2);
+    progress_->type = engine::UISpriteType::Filled;
+    progress_->fillDirection = engine::UIFillDirection::Horizontal;
+    engine::Ref<AdScreen> self(this);
+    skip_ = PlatformOverlay::AddButton(panel, "Button_Skip", "", {480, 300}, [self] {
+        if (self) self->Skip();
+    });
+    skipLabel_ = skip_->GetComponentInChildren<engine::UILabel>();
+}
+
+void AdScreen::Update() {
+    std::shared_ptr<AdPlayback> now = AdPlayback::Current();
+    if (playback_ && playback_ != now) Close();
+    if (now && !shown()) Open(now);
+    if (!now) return;
+    Refresh(*now);
+    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) {
+        PlatformOverlay::TakeBackKey();
+        if (CanSkip(*now)) Skip();
+    }
+}
+
+void AdScreen::Open(const std::shared_ptr<AdPlayback>& playback) {
+    if (!panel_) Build();
+    playback_ = playback;
+    savedTimeScale_ = engine::Time::timeScale();
+    engine::Time::SetTimeScale(0);
+    paused_.clear();
+    for (engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>()) {
+        if (!source->isPlaying()) continue;
+        source->Pause();
+        paused_.emplace_back(source);
+    }
+    if (title_) title_->text = playback->rewarded() ? "Rewarded video" : "Advertisement";
+    PlatformOverlay::SetShown(panel_.Get(), true);
+}
+
+void AdScreen::Close() {
+    playback_.reset();
+    PlatformOverlay::SetShown(panel_.Get(), false);
+    engine::Time::SetTimeScale(savedTimeScale_);
+    for (engine::Ref<engine::AudioSource>& source : paused_)
+        if (source) source->UnPause();
+    paused_.clear();
+}
+
+void AdScreen::OnDestroy() {
+    // Gone with the world (a test's reset): the game must not stay paused behind it.
+    if (playback_) Close();
+}
+
+bool AdScreen::CanSkip(const AdPlayback& playback) const {
+    return playback.rewarded() || playback.elapsed() >= kSkipAfter;
+}
+
+void AdScreen::Refresh(const AdPlayback& playback) {
+    const int left = static_cast<int>(std::ceil(std::max(0.0f, playback.remaining())));
+    if (countdown_)
+        countdown_->text = (playback.rewarded() ? "Reward in " : "Ends in ") + std::to_string(left) + " s";
+    if (progress_) progress_->fillAmount = playback.progress();
+    const bool canSkip = CanSkip(playback);
+    if (skip_) skip_->gameObject()->SetActive(canSkip);
+    if (skipLabel_) skipLabel_->text = playback.rewarded() ? "Close (no reward)" : "Skip";
+}
+
+void AdScreen::Skip() {
+    std::shared_ptr<AdPlayback> playback = playback_;
+    if (!playback || !CanSkip(*playback)) return;
+    playback->Skip();
+    Close();
+}
+
+}  // namespace platform

@@ -1,0 +1,336 @@
+// The stage-result windows on the shipped content, played by clicking their buttons: the review going
+// up by a clear and by a rewarded video, the continue after a game over, the restart and its question.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/UITestDriver.h"
+#include "game/data/STAGEDATA.h"
+#include "game/foundation/GlobalType.h"
+#include "game/profile/User.h"
+#include "game/profile/UserInfo.h"
+#include "game/stage/EnemyFSM.h"
+#include "game/stage/GameManager.h"
+#include "game/stage/PlayerFSM.h"
+#include "game/stage/Stage.h"
+#include "platform/ads/AdPlayback.h"
+#include "tests/scenarios/ScenarioExpect.h"
+#include "tests/scenarios/ScenarioHarness.h"
+
+namespace scenario {
+namespace {
+
+using engine::UITestDriver;
+using game::eReview;
+using game::eUIWindowType;
+using PlayerState = game::PlayerFSM::State;
+
+constexpr const char* kClear = "UIRoot/Camera/UIClear/Panel/";
+constexpr const char* kGameOver = "UIRoot/Camera/UIGameOver/Panel/";
+constexpr const char* kMessage = "UIRoot/Camera/UIWindowMessage/Panel/";
+constexpr const char* kAdSkip = "AdLayer/Camera/Panel/Button_Skip";
+constexpr int32_t kNoAdItem = 1;  // ITEM_NO_AD in the item table
+
+std::string At(const char* window, const char* path) {
+    return std::string(window) + path;
+}
+
+bool AdOnScreen() {
+    return UITestDriver::IsShown("AdLayer/Camera/Panel");
+}
+
+// Ends the stage at once with `salary` won: the judgement, not the play, is under test here.
+void EndStage(ScenarioHarness& h, int64_t salary) {
+    ASSERT_TRUE(h.StartCountDown());
+    h.Player()->salary = salary;
+    h.Manager()->TimeLimit = 0.5f;
+    ASSERT_TRUE(h.StepUntil([&] { return h.IsShown(eUIWindowType::UIClear); }, 5));
+}
+
+// Stage 2 raises the review when cleared. No interstitial (ITEM_NO_AD), so only the windows under test
+// come up; the results window's video is offered all the same.
+void ClearStage2(ScenarioHarness& h, eReview review) {
+    h.StartGame([&](game::UserInfo& info) {
+        info.StageID = 2;
+        info.Review = review;
+        info.ItemList = {kNoAdItem};
+    });
+    EndStage(h, game::STAGEDATA::GetData(2)->Qualify);
+}
+
+// Clicks the results window's video button and waits for the ad on the screen.
+void StartRewardedVideo(ScenarioHarness& h) {
+    ASSERT_TRUE(UITestDriver::Click(At(kClear, "Button_Ad")));
+    ASSERT_TRUE(h.StepUntil(AdOnScreen, 1)) << "no ad came up";
+}
+
+TEST(ResultWindowsScenarioTest, ARisingGradeShowsTheRankUpThenTheVideoRewardOnTop) {
+    ScenarioHarness h;
+    ClearStage2(h, eReview::C);
+    // The clear itself: C to B, with its notice for two seconds.
+    EXPECT_EQ(h.Profile().Review, eReview::B);
+    EXPECT_TRUE(h.IsShown(eUIWindowType::UIRankUp));
+    EXPECT_EQ(h.Label("UIRoot/Camera/UIRankUp/Panel/Label_Before"), "C");
+    EXPECT_EQ(h.Label("UIRoot/Camera/UIRankUp/Panel/Label_After"), "B");
+    EXPECT_EQ(h.SoundCount("RankUp"), 1);
+    EXPECT_EQ(h.SoundCount("StageClear"), 1);
+    h.StepSeconds(2.1f);
+    EXPECT_FALSE(h.IsShown(eUIWindowType::UIRankUp));
+
+    // The video watched to its end: B to A and the bonus, with the reward notice.
+    const int64_t money = h.Profile().GameMoney;
+    ASSERT_NO_FATAL_FAILURE(StartRewardedVideo(h));
+    EXPECT_FALSE(h.IsShown(eUIWindowType::UIRankUpReward));
+    ASSERT_TRUE(h.StepUntil([&] { return h.IsShown(eUIWindowType::UIRankUpReward); }, 12));
+    EXPECT_FALSE(AdOnScreen());
+    EXPECT_EQ(h.Profile().Review, eReview::A);
+    EXPECT_EQ(h.Profile().GameMoney, money + game::GlobalType::AdRewardMoney);
+    EXPECT_EQ(h.Label("UIRoot/Camera/UIRankUpReward/Panel/Label_Before"), "B");
+    EXPECT_EQ(h.Label("UIRoot/Camera/UIRankUpReward/Panel/Label_After"), "A");
+    EXPECT_EQ(h.SoundCount("RankUpReward"), 1);
+    ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UIRankUpReward/Panel/Button_Close"));
+    EXPECT_FALSE(h.IsShown(eUIWindowType::UIRankUpReward));
+    ExpectNoProblems(h);
+}
+
+// A video closed early earns nothing; one watched to the end earns once, however long one waits; at S
+// the button gives up.
+TEST(ResultWindowsScenarioTest, TheVideoPaysOnlyWhenWatchedToTheEndAndOnlyOnce) {
+    ScenarioHarness h;
+    ClearStage2(h, eReview::B);  // the clear makes it A
+    h.StepSeconds(2.1f);
+    const int64_t money = h.Profile().GameMoney;
+
+    ASSERT_NO_FATAL_FAILURE(StartRewardedVideo(h));
+    // The game stands still under the ad.
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    h.StepSeconds(1);
+    ASSERT_TRUE(UITestDriver::Click(kAdSkip));
+    h.StepSeconds(8);
+    EXPECT_FALSE(AdOnScreen());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(h.Profile().Review, eReview::A);
+    EXPECT_EQ(h.Profile().GameMoney, money);
+    EXPECT_FALSE(h.IsShown(eUIWindowType::UIRankUpReward));
+
+    ASSERT_NO_FATAL_FAILURE(StartRewardedVideo(h));
+    ASSERT_TRUE(h.StepUntil([&] { return h.IsShown(eUIWindowType::UIRankUpReward); }, 12));
+    h.StepSeconds(10);
+    EXPECT_EQ(h.Profile().Review, eReview::S);
+    EXPECT_EQ(h.Profile().GameMoney, money + game::GlobalType::AdRewardMoney);
+    EXPECT_EQ(h.SoundCount("RankUpReward"), 1);
+
+    // At S the button is off and gray, and a click asks for no ad.
+    auto* ad = UITestDriver::Find(At(kClear, "Button_Ad"));
+    ASSERT_NE(ad, nullptr);
+    EXPECT_FALSE(ad->GetComponent<engine::UIButton>()->isEnabled);
+    EXPECT_TRUE(ad->GetComponent<engine::UISprite>()->isGray);
+    UITestDriver::Click(At(kClear, "Button_Ad"));
+    h.StepSeconds(1);
+    EXPECT_FALSE(AdOnScreen());
+    ExpectNoProblems(h);
+}
+
+// Stage 2 at D: standing up beside his chair, the boss catches him and the run is at F.
+void GameOverOnStage2(ScenarioHarness& h, std::vector<int32_t> items = {}, int32_t continuesUsed = 0) {
+    h.StartGame([&](game::UserInfo& info) {
+        info.StageID = 2;
+        info.Review = eReview::D;
+        info.ItemList = items;
+        info.ADCount = continuesUsed;
+    });
+    ASSERT_TRUE(h.StartCountDown());
+    ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UITopBar/Panel/Button_Attack"));
+    ASSERT_TRUE(h.StepUntil([&] { return h.IsShown(eUIWindowType::UIGameOver); }, 15));
+    ASSERT_EQ(h.Player()->state, PlayerState::Die);
+    ASSERT_EQ(h.Profile().Review, eReview::F);
+}
+
+// The continue resumes the same stage with the time that was left, through a video watched to its end
+// or, with ITEM_NO_AD, at once; the review starts again at D, or C with the elite card.
+TEST(ResultWindowsScenarioTest, AContinueResumesTheSameStageWithItsClock) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> items;
+        bool video;
+        eReview review;
+    };
+    for (const Case& c :
+         {Case{"video", {}, true, eReview::D}, Case{"no ads owned", {kNoAdItem}, false, eReview::D},
+          Case{"elite card", {2}, true, eReview::C}}) {
+        SCOPED_TRACE(c.name);
+        ScenarioHarness h;
+        ASSERT_NO_FATAL_FAILURE(GameOverOnStage2(h, c.items));
+        const float left = h.Manager()->TimeLimit;
+        game::GameManager* manager = h.Manager();
+        EXPECT_NE(h.Label(At(kGameOver, "Button_Replay/Label_AdCount")).find("(10)"), std::string::npos);
+
+        ASSERT_TRUE(UITestDriver::Click(At(kGameOver, "Button_Replay")));
+        if (c.video) {
+            ASSERT_TRUE(h.StepUntil(AdOnScreen, 1));
+            // Nothing resumes before the video has played to its end.
+            EXPECT_TRUE(h.IsShown(eUIWindowType::UIGameOver));
+        }
+        ASSERT_TRUE(h.StepUntil([&] { return h.IsShown(eUIWindowType::UICount); }, 12));
+        EXPECT_FALSE(h.IsShown(eUIWindowType::UIGameOver));
+        EXPECT_NE(h.Player()->state, PlayerState::Die);
+        EXPECT_EQ(h.Profile().Review, c.review);
+        EXPECT_EQ(h.Profile().ADCount, 1);
+        EXPECT_EQ(h.Profile().StageID, 2);
+        EXPECT_EQ(h.Manager(), manager);  // the same stage, not a new scene
+        EXPECT_FLOAT_EQ(h.Manager()->TimeLimit, left);
+        ASSERT_TRUE(h.StepUntil([&] { return h.Manager()->IsTimer; }, 5));
+        EXPECT_NEAR(h.Manager()->TimeLimit, left, 0.1f);
+        ExpectNoProblems(h);
+    }
+}
+
+// With all ten continues used there is no continue, and the lobby button starts over without asking.
+TEST(ResultWindowsScenarioTest, AfterTenContinuesTheLobbyButtonRestartsAtOnce) {
+    ScenarioHarness h;
+    ASSERT_NO_FATAL_FAILURE(GameOverOnStage2(h, {}, 10));
+    EXPECT_FALSE(UITestDriver::IsShown(At(kGameOver, "Button_Replay")));
+    ASSERT_TRUE(UITestDriver::Click(At(kGameOver, "Button_Lobby")));
+    EXPECT_FALSE(h.IsShown(eUIWindowType::UIWindowMessage));
+    h.Step(2);
+    EXPECT_EQ(h.Profile().StageID, 1);
+    EXPECT_EQ(h.Profile().ADCount, 0);
+    ExpectNoProblems(h);
+}
+
+// The lobby button of the game over asks first; Cancel keeps the run, OK starts it over on stage 1 in a
+// fresh game scene.
+TEST(ResultWindowsScenarioTest, TheLobbyButtonAsksThenRestartsTheRunInAFreshStage) {
+    ScenarioHarness h;
+    h.StartGame([](game::UserInfo& info) {
+        info.StageID = 4;
+        info.Review = eReview::D;
+        info.ADCount = 3;
+        info.TotalSalary = 5000000;
+    });
+    ASSERT_TRUE(h.StartCountDown());
+    ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UITopBar/Panel/Button_Attack"));
+    ASSERT_TRUE(h.StepUntil([&] { return h.IsShown(eUIWindowType::UIGameOver); }, 15));
+    const game::GameManager* played = h.Manager();
+
+    ASSERT_TRUE(UITestDriver::Click(At(kGameOver, "Button_Lobby")));
+    h.Step();
+    ASSERT_TRUE(h.IsShown(eUIWindowType::UIWindowMessage));
+    ASSERT_TRUE(UITestDriver::Click(At(kMessage, "Button_Cancel")));
+    h.Step();
+    EXPECT_TRUE(h.IsShown(eUIWindowType::UIGameOver));
+    EXPECT_EQ(h.Profile().StageID, 4);
+    EXPECT_EQ(h.Profile().ADCount, 3);
+
+    ASSERT_TRUE(UITestDriver::Click(At(kGameOver, "Button_Lobby")));
+    h.Step();
+    ASSERT_TRUE(UITestDriver::Click(At(kMessage, "Button_OK")));
+    h.Step(2);
+    EXPECT_EQ(h.Profile().StageID, 1);
+    EXPECT_EQ(h.Profile().ADCount, 0);
+    EXPECT_EQ(h.Profile().TotalSalary, 0);
+    ASSERT_NE(h.Manager(), nullptr);
+    EXPECT_NE(h.Manager(), played);
+    EXPECT_EQ(h.Manager()->stage->Info.Index, 1);
+    EXPECT_FLOAT_EQ(h.Manager()->TimeLimit, h.Manager()->stage->Info.TimeLimit);
+    EXPECT_FALSE(h.IsShown(eUIWindowType::UIGameOver));
+    EXPECT_TRUE(h.IsShown(eUIWindowType::UILobby));
+    EXPECT_EQ(h.Player()->state, PlayerState::Sitdown);
+    ExpectNoProblems(h);
+}
+
+// The all-clear grants the first of the coworkers 3, 4 and 5 not owned and starts the run over; the
+// restart waits for the reward to be collected. With all three owned there is nothing to collect.
+TEST(ResultWindowsScenarioTest, TheAllClearGrantsTheNextCoworkerBeforeTheRestart) {
+    struct Case {
+        std::vector<int32_t> owned;
+        int32_t granted;  // 0: none
+    };
+    for (const Case& c : {Case{{1}, 3}, Case{{1, 3, 4}, 5}, Case{{1, 3, 4, 5}, 0}}) {
+        SCOPED_TRACE(c.granted);
+        ScenarioHarness h;
+        h.StartGame([&](game::UserInfo& info) {
+            info.StageID = game::GlobalType::LastStage;
+            info.CharList = c.owned;
+            info.ItemList = {kNoAdItem};
+        });
+        ASSERT_TRUE(h.StartCountDown());
+        h.Player()->salary = game::STAGEDATA::GetData(game::GlobalType::LastStage)->Qualify;
+        h.Manager()->TimeLimit = 0.5f;
+        ASSERT_TRUE(h.StepUntil([&] { return h.IsShown(eUIWindowType::UIAllClear); }, 5));
+        EXPECT_EQ(h.SoundCount("AllClear"), 1);
+        const auto& chars = h.Profile().CharList;
+        const char* reward = "UIRoot/Camera/UIAllClear/Panel/Button_Reward";
+        const char* restart = "UIRoot/Camera/UIAllClear/Panel/Button_Restart";
+        if (c.granted) {
+            EXPECT_NE(std::find(chars.begin(), chars.end(), c.granted), chars.end());
+            EXPECT_EQ(chars.size(), c.owned.size() + 1);
+            EXPECT_EQ(h.Profile().StageID, 1);
+            // Restart first: the notice to collect, and nothing else.
+            ASSERT_TRUE(UITestDriver::Click(restart));
+            h.Step();
+            EXPECT_TRUE(h.IsShown(eUIWindowType::UIInform));
+            EXPECT_TRUE(h.IsShown(eUIWindowType::UIAllClear));
+            ASSERT_TRUE(UITestDriver::Click(reward));
+            EXPECT_TRUE(h.IsShown(eUIWindowType::UIReward));
+            EXPECT_EQ(h.SoundCount("Reward"), 1);
+            EXPECT_FALSE(UITestDriver::IsShown(reward));
+            ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UIReward/Panel/Button_Close"));
+        } else {
+            EXPECT_EQ(chars.size(), c.owned.size());
+            EXPECT_FALSE(UITestDriver::IsShown(reward));
+        }
+        const game::GameManager* played = h.Manager();
+        ASSERT_TRUE(UITestDriver::Click(restart));
+        h.Step(2);
+        EXPECT_NE(h.Manager(), played);
+        EXPECT_TRUE(h.IsShown(eUIWindowType::UILobby));
+        ExpectNoProblems(h);
+    }
+}
+
+// A revenge event completed in a passed stage is offered on the results window, where its button
+// toggles it; a failed stage loses it.
+TEST(ResultWindowsScenarioTest, TheEventButtonTogglesTheRevengeStageAndAFailLosesIt) {
+    for (bool passed : {true, false}) {
+        SCOPED_TRACE(passed);
+        ScenarioHarness h;
+        h.StartGame([](game::UserInfo& info) {
+            info.StageID = 3;
+            info.ItemList = {kNoAdItem};
+        });
+        // As the last highlighted desk leaves it.
+        game::User::INSTANCE()->EventType = game::eEventType::Revenge;
+        const int64_t qualify = game::STAGEDATA::GetData(3)->Qualify;
+        ASSERT_NO_FATAL_FAILURE(EndStage(h, passed ? qualify : qualify - 1));
+        const std::string button = At(kClear, "Button_Event");
+        if (!passed) {
+            EXPECT_EQ(game::User::INSTANCE()->EventType, game::eEventType::None);
+            EXPECT_FALSE(UITestDriver::IsShown(button));
+            EXPECT_EQ(h.SoundCount("QualifyFail"), 1);
+            continue;
+        }
+        ASSERT_TRUE(UITestDriver::IsShown(button));
+        EXPECT_TRUE(UITestDriver::IsShown(button + "/Checkbox"));
+        ASSERT_TRUE(UITestDriver::Click(button));
+        EXPECT_EQ(game::User::INSTANCE()->EventType, game::eEventType::None);
+        EXPECT_FALSE(UITestDriver::IsShown(button + "/Checkbox"));
+        ASSERT_TRUE(UITestDriver::Click(button));
+        EXPECT_EQ(game::User::INSTANCE()->EventType, game::eEventType::Revenge);
+        EXPECT_TRUE(UITestDriver::IsShown(button + "/Checkbox"));
+        // The next game scene plays the event stage.
+        ASSERT_TRUE(UITestDriver::Click(At(kClear, "Button_Play")));
+        h.Step(2);
+        EXPECT_TRUE(h.Manager()->IsEventStage);
+        ExpectNoProblems(h);
+    }
+}
+
+}  // namespace
+}  // namespace scenario
