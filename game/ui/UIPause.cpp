@@ -1,13 +1,10 @@
 #include "game/ui/UIPause.h"
 
-#include "engine/app/Application.h"
 #include "engine/resources/Reflect.h"
 #include "engine/ui/ComponentMethods.h"
 #include "engine/ui/UIButton.h"
 #include "game/data/STRING.h"
-#include "game/profile/User.h"
 #include "game/ui/ButtonBinding.h"
-#include "game/ui/MESSAGE.h"
 #include "game/ui/WindowActions.h"
 
 namespace game {
@@ -61,14 +58,7 @@ void UIPause::OnSetButtonClicked() {
 
 void UIPause::OnExitButtonClicked() {
     Play(eSoundType::Click);
-    MESSAGE::Show(eMessageType::OKCancel, STRING::GET("text_ui_msg_game_quit", "{0}"),
-                  [](eMessageResultType result) {
-                      if (result != eMessageResultType::OK) return;
-                      // Saved first, as the back key's quit does: nothing of the run is lost with the
-                      // process.
-                      if (User* user = User::INSTANCE()) user->SaveData();
-                      engine::Application::Quit();
-                  });
+    AskToQuit();
 }
 
 void UIPause::OnRankButtonClicked() {

@@ -196,14 +196,7 @@ void UISet::OnCloseButtonClicked() {
 
 void UISet::OnExitButtonClicked() {
     Play(eSoundType::Click);
-    MESSAGE::Show(eMessageType::OKCancel, STRING::GET("text_ui_msg_game_quit", "{0}"),
-                  [](eMessageResultType result) {
-                      if (result != eMessageResultType::OK) return;
-                      // Saved first: the switches and the run's continues would otherwise be lost with the
-                      // process.
-                      if (User* user = User::INSTANCE()) user->SaveData();
-                      engine::Application::Quit();
-                  });
+    AskToQuit();
 }
 
 }  // namespace game

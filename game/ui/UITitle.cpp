@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/app/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
@@ -16,9 +15,8 @@
 #include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
 #include "game/foundation/Names.h"
-#include "game/profile/User.h"
-#include "game/ui/MESSAGE.h"
 #include "game/ui/UIWindowManager.h"
+#include "game/ui/WindowActions.h"
 
 namespace game {
 
@@ -95,12 +93,7 @@ void UITitle::OnESC() {
         top->Close();
         return;
     }
-    MESSAGE::Show(eMessageType::OKCancel, STRING::GET("text_ui_msg_game_quit", "{0}"),
-                  [](eMessageResultType result) {
-                      if (result != eMessageResultType::OK) return;
-                      if (User* user = User::INSTANCE()) user->SaveData();
-                      engine::Application::Quit();
-                  });
+    WindowActions::AskToQuit();
 }
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "game/ui/UIShop.h"
 #include "game/ui/UISkillButton.h"
 #include "game/ui/UIWindowManager.h"
+#include "game/ui/WindowActions.h"
 #include "platform/ui/PlatformOverlay.h"
 
 namespace game {
@@ -201,12 +202,7 @@ void UITopBar::OnESC() {
         }
         return;
     }
-    MESSAGE::Show(eMessageType::OKCancel, STRING::GET("text_ui_msg_game_quit", "{0}"),
-                  [](eMessageResultType result) {
-                      if (result != eMessageResultType::OK) return;
-                      if (User* user = User::INSTANCE()) user->SaveData();
-                      engine::Application::Quit();
-                  });
+    WindowActions::AskToQuit();
 }
 
 }  // namespace game

@@ -2,9 +2,13 @@
 
 #include <utility>
 
+#include "engine/app/Application.h"
 #include "game/audio/SoundManager.h"
+#include "game/data/STRING.h"
+#include "game/profile/User.h"
 #include "game/services/AdsComponents.h"
 #include "game/services/GameServicesManager.h"
+#include "game/ui/MESSAGE.h"
 #include "game/ui/UIWindowManager.h"
 
 namespace game::WindowActions {
@@ -42,6 +46,15 @@ void OpenMission() {
 void WatchRewardedVideo(std::function<void(bool)> reward) {
     if (game::ShowRewardedVideo(std::move(reward))) return;
     ShowWindow(eUIWindowType::UIInform, eUIWindowMsg::MSG_SYSTEM_AD_REQUEST_FAIL);
+}
+
+void AskToQuit() {
+    MESSAGE::Show(eMessageType::OKCancel, STRING::GET("text_ui_msg_game_quit", "{0}"),
+                  [](eMessageResultType result) {
+                      if (result != eMessageResultType::OK) return;
+                      if (User* user = User::INSTANCE()) user->SaveData();
+                      engine::Application::Quit();
+                  });
 }
 
 }  // namespace game::WindowActions

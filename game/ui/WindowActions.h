@@ -24,6 +24,9 @@ void OpenMission();
 // `reward` runs once, only for a video watched to the end.
 void WatchRewardedVideo(std::function<void(bool)> reward);
 
+// The quit question; OK saves the profile first (nothing of the run is lost with the process), then quits.
+void AskToQuit();
+
 }  // namespace WindowActions
 
 }  // namespace game
