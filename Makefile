@@ -4,7 +4,7 @@ ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
 
-.PHONY: all deps configure build play test asan-test bench format clean
+.PHONY: all deps configure build play test asan-test bench balance format clean
 
 all: build
 
@@ -30,6 +30,10 @@ asan-test: deps
 
 bench: build
 	for b in $(BUILD_DIR)/bench/*_bench; do $$b; done
+
+# Every stage played by the careful and careless players over many seeds: docs/balance.csv and .png.
+balance: build
+	./tools/balance $(BUILD_DIR)
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
