@@ -16,8 +16,8 @@ bool ParseNumber(const std::string& s, T& out) {
 std::string Usage() {
     return "usage: desk-raid [--headless] [--frames N] [--seed S] [--data-dir DIR] [--offline] [--no-ads]\n"
            "                 [--window WxH] [--fullscreen] [--screenshot FILE.png]\n"
-           "                 [--autoplay [careful|careless]] [--record FILE] [--replay FILE] [--help]\n"
-           "       desk-raid profile show|export FILE|import FILE|reset [--data-dir DIR]\n"
+           "                 [--autoplay [careful|careless]] [--record FILE] [--replay FILE] [--help] [--version]\n"
+           "       desk-raid [--data-dir DIR] profile show|export FILE|import FILE|reset\n"
            "  --headless      run without a window or sound, on a virtual 60 Hz clock\n"
            "  --frames N      stop after N frames\n"
            "  --seed S        seed the game's random source (default: from the clock)\n"
@@ -45,6 +45,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string a = args[i];
+        if (a == "profile") {
+            // Only the data folder means anything to the profile tool; it reads its own options after.
+            const Options& o = r.options;
+            if (o.headless || o.frames || o.seed || o.offline || o.noAds || o.help || o.version)
+                return fail("only --data-dir may come before 'profile'");
+            r.profile = true;
+            if (o.dataDir) r.profileArgs = {"--data-dir", *o.dataDir};
+            r.profileArgs.insert(r.profileArgs.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            return r;
+        }
         std::string value;
         bool hasInline = false;
         if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
@@ -91,6 +101,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--record" || a == "--replay") {
             if (!needValue() || value.empty()) return fail(a + " needs a file name");
             (a == "--record" ? r.options.record : r.options.replay) = value;
+        } else if (a == "--version" && !hasInline) {
+            r.options.version = true;
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!needValue()) return fail("--frames needs a number");

@@ -21,11 +21,16 @@ struct Options {
     std::optional<std::string> record;    // replay file written while playing
     std::optional<std::string> replay;    // replay file played back instead of live input
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {
     Options options;
     std::string error;  // empty when the command line was understood
+    // "desk-raid [--data-dir DIR] profile ...": the words for the profile tool, with a --data-dir
+    // given before "profile" passed on in front.
+    bool profile = false;
+    std::vector<std::string> profileArgs;
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);

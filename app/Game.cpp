@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +21,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/DataFolderLock.h"
+#include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/SdlWindowBackend.h"
@@ -27,6 +31,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/profile/User.h"
 #include "game/services/AdsComponents.h"
 #include "game/services/GameServicesManager.h"
 #include "platform/ads/AdNetworkOptions.h"
@@ -34,6 +39,16 @@
 #include "platform/gameservices/LocalGameServices.h"
 
 namespace app {
+
+namespace {
+
+bool ReadOnlyFolder(const std::filesystem::path& dataDir, const std::string& prefsFile) {
+    std::error_code ec;
+    return ::access(dataDir.c_str(), W_OK) != 0 ||
+           (std::filesystem::exists(prefsFile, ec) && ::access(prefsFile.c_str(), W_OK) != 0);
+}
+
+}  // namespace
 
 int RunGame(const Options& options) {
     using namespace engine;
@@ -50,35 +65,74 @@ int RunGame(const Options& options) {
     // A replay without a folder of its own never touches the player's real profile.
     const bool inMemory = replay && !options.dataDir;
 
+    // Nothing can start without these; say which are missing and where they were looked for.
+    if (std::string missing = Resources::MissingContent(
+            {"Scenes/Title", "Scenes/Game", "Settings/cipher", "Data/TextData", "Data/StageData"});
+        !missing.empty()) {
+        std::fprintf(stderr, "desk-raid: %s\n", missing.c_str());
+        return 1;
+    }
+
     std::filesystem::path dataDir = ResolveDataDirectory(options.dataDir);
-    std::unique_ptr<PrefsStore> store;
-    if (inMemory) {
-        store = std::make_unique<MemoryPrefsStore>();
-    } else {
-        store = SqlitePrefsStore::Open((dataDir / kPrefsFileName).string(), &error);
-        if (!store) {
+    // Held until the game ends: a second game or a profile import would write under this one.
+    std::unique_ptr<DataFolderLock> lock;
+    if (!inMemory) {
+        lock = DataFolderLock::Acquire(dataDir, "the game", &error);
+        if (!lock) {
             std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
             return 1;
         }
     }
+    const std::string prefsFile = (dataDir / kPrefsFileName).string();
+    std::unique_ptr<SqlitePrefsStore> store;
+    if (!inMemory) store = SqlitePrefsStore::Open(prefsFile, &error);
+    if (!store && SqlitePrefsStore::IsDamageError(error)) {
+        // Never written over: kept beside for whoever wants to rescue it, and play starts afresh.
+        std::string why;
+        const std::string kept = SqlitePrefsStore::SetAsideFile(prefsFile, &why);
+        if (!kept.empty()) {
+            std::fprintf(stderr, "desk-raid: %s; it is kept as '%s' and a fresh one is made\n", error.c_str(),
+                         kept.c_str());
+            store = SqlitePrefsStore::Open(prefsFile, &error);
+            if (store) game::User::TellDamagedStoreKept(kept);
+        }
+    }
+    std::unique_ptr<PrefsStore> prefs = std::move(store);
+    if (inMemory) prefs = std::make_unique<MemoryPrefsStore>();
+    if (!prefs && ReadOnlyFolder(dataDir, prefsFile)) {
+        // Play goes on with what is saved; every save fails and the player is told once why.
+        std::fprintf(stderr, "desk-raid: %s; playing on without saving\n", error.c_str());
+        std::string why;
+        if (auto readOnly = SqlitePrefsStore::OpenReadOnly(prefsFile, &why)) {
+            prefs = std::move(readOnly);
+        } else {
+            auto memory = std::make_unique<MemoryPrefsStore>();
+            memory->SetFailWrites(true, PrefsFailure::ReadOnly);
+            prefs = std::move(memory);
+        }
+    }
+    if (!prefs) {
+        std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
+        return 1;
+    }
     if (replay) {
-        if (!store->Keys().empty()) {
+        if (!prefs->Keys().empty()) {
             std::fprintf(stderr, "desk-raid: --replay: '%s' already holds a profile; give an empty folder or none\n",
                          dataDir.string().c_str());
             return 1;
         }
         for (const auto& [key, value] : replay->prefs)
-            if (!store->Set(key, value)) {
+            if (!prefs->Set(key, value)) {
                 std::fprintf(stderr, "desk-raid: --replay: the recorded profile cannot be stored (%s)\n",
-                             store->LastError().c_str());
+                             prefs->LastError().c_str());
                 return 1;
             }
     }
     ReplayFile start;
     if (options.record)
-        for (const std::string& key : store->Keys()) start.prefs.emplace_back(key, store->Get(key).value_or(""));
-    PrefsStore* prefs = store.get();
-    PlayerPrefs::SetStore(std::move(store));
+        for (const std::string& key : prefs->Keys()) start.prefs.emplace_back(key, prefs->Get(key).value_or(""));
+    PrefsStore* prefsStore = prefs.get();
+    PlayerPrefs::SetStore(std::move(prefs));
 
     uint64_t seed = replay         ? replay->seed
                     : options.seed ? *options.seed
@@ -190,7 +244,7 @@ int RunGame(const Options& options) {
     }
     SceneManager::Reset();
     PlayerPrefs::Save();
-    const std::optional<std::string> profile = prefs->Get(std::string(game::PrefKeys::UserData));
+    const std::optional<std::string> profile = prefsStore->Get(std::string(game::PrefKeys::UserData));
     if (recorder && !recorder->Finish(profile, &error)) {
         std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
         exitCode = 1;

@@ -1,7 +1,11 @@
 #include "app/ProfileCommands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,12 +16,14 @@
 #include <system_error>
 
 #include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "game/foundation/EncryptedPrefs.h"
 #include "game/foundation/Names.h"
 #include "game/foundation/TextCipher.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
+#include "platform/gameservices/LocalGameServices.h"
 
 namespace app {
 
@@ -88,9 +94,19 @@ public:
         return fs::exists(file_, ec);
     }
 
+    // For a change: the data folder's lock first, so a running game is never written under.
     bool Open() {
         std::string error;
+        lock_ = engine::DataFolderLock::Acquire(dataDir_, "profile tool", &error);
+        if (!lock_) return Fail(error + "; nothing was changed");
         store_ = engine::SqlitePrefsStore::Open(file_.string(), &error);
+        if (!store_) Fail(error);
+        return static_cast<bool>(store_);
+    }
+    // For a look: never writes, takes no lock, works on a read-only folder or a full disk.
+    bool OpenForReading() {
+        std::string error;
+        store_ = engine::SqlitePrefsStore::OpenReadOnly(file_.string(), &error);
         if (!store_) Fail(error);
         return static_cast<bool>(store_);
     }
@@ -102,7 +118,7 @@ public:
     bool NeedProfile(std::string& text) {
         if (!Exists())
             return Fail("no preferences file '" + file_.string() + "': nothing was saved there yet");
-        if (!Open()) return false;
+        if (!OpenForReading()) return false;
         text = StoredText();
         if (text.empty()) return Fail("no profile is saved in '" + file_.string() + "'");
         return true;
@@ -134,8 +150,66 @@ private:
     fs::path file_;
     std::ostream& out_;
     std::ostream& err_;
+    std::unique_ptr<engine::DataFolderLock> lock_;
     std::unique_ptr<engine::SqlitePrefsStore> store_;
 };
+
+// What is wrong with writing to `target`, or empty when it is a regular file or nothing yet. `real`
+// is where the bytes go: a symlink to a regular file is followed, so the link stays.
+std::string ExportTargetProblem(const fs::path& target, const fs::path& prefsFile, fs::path& real) {
+    std::error_code ec;
+    const fs::file_status link = fs::symlink_status(target, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) return "cannot be looked at: " + ec.message();
+    real = target;
+    if (fs::is_symlink(link)) {
+        real = fs::weakly_canonical(target, ec);
+        if (ec) return "is a symlink that cannot be followed: " + ec.message();
+    }
+    const fs::file_status status = fs::status(real, ec);
+    const std::string via = fs::is_symlink(link) ? "is a symlink to " : "is ";
+    if (fs::is_directory(status)) return via + "a folder";
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return via + "a device, pipe or socket, not a regular file";
+    // The store and its companions: writing there would replace the database and every backup.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path part = prefsFile.string() + suffix;
+        if (fs::exists(status) && fs::equivalent(real, part, ec))
+            return via + "the preferences file itself" +
+                   (*suffix ? std::string(" (its ") + (suffix + 1) + ")" : "");
+    }
+    // The game's other files beside it would be lost the same way.
+    const fs::path dataDir = prefsFile.parent_path();
+    const std::string services = platform::LocalGameServices::kFileName;
+    for (const std::string& name :
+         {services, services + "-wal", std::string(engine::DataFolderLock::kFileName)})
+        if (fs::exists(status) && fs::equivalent(real, dataDir / name, ec))
+            return via + "the game's own '" + name + "' in the data folder";
+    const fs::path folder = real.has_parent_path() ? real.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec))
+        return "is in a folder that does not exist ('" + folder.string() + "')";
+    return {};
+}
+
+// Writes all of `text` to a new file at `path` (never an existing one) and syncs it; the reason on failure.
+std::string WriteNewFile(const fs::path& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return std::strerror(errno);
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const std::string why = n < 0 ? std::strerror(errno) : "nothing could be written";
+            ::close(fd);
+            return why;
+        }
+        done += static_cast<size_t>(n);
+    }
+    std::string why;
+    if (::fsync(fd) != 0) why = std::strerror(errno);
+    if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+    return why;
+}
 
 std::string ProblemList(const std::vector<std::string>& problems) {
     std::string list;
@@ -161,24 +235,26 @@ int Show(ProfileStore& profile) {
 }
 
 int Export(ProfileStore& profile, const fs::path& target) {
+    fs::path real;
+    if (std::string problem = ExportTargetProblem(target, profile.file(), real); !problem.empty())
+        return profile.Error("cannot export to '" + target.string() + "': it " + problem +
+                             "; nothing was written");
     std::string text;
     if (!profile.NeedProfile(text)) return 1;
     // Written beside the target and renamed over it, so a failed write leaves the old file.
-    const fs::path temp = target.string() + ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (file) file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!file || !file.flush()) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return profile.Error("cannot write '" + target.string() + "'");
-        }
+    const fs::path temp = real.string() + ".tmp-" + std::to_string(::getpid());
+    if (std::string why = WriteNewFile(temp, text); !why.empty()) {
+        std::error_code ec;
+        fs::remove(temp, ec);
+        return profile.Error("cannot write '" + target.string() + "': " + why + "; nothing was written");
     }
     std::error_code ec;
-    fs::rename(temp, target, ec);
+    fs::rename(temp, real, ec);
     if (ec) {
-        fs::remove(temp, ec);
-        return profile.Error("cannot write '" + target.string() + "': " + ec.message());
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return profile.Error("cannot write '" + target.string() + "': " + ec.message() +
+                             "; nothing was written");
     }
     profile.out() << "exported the profile of '" << profile.file().string() << "' to '" << target.string()
                   << "'\n";
@@ -187,12 +263,22 @@ int Export(ProfileStore& profile, const fs::path& target) {
 
 int Import(ProfileStore& profile, const fs::path& source) {
     std::error_code ec;
-    if (!fs::is_regular_file(source, ec))
-        return profile.Error("cannot read '" + source.string() + "': no such file");
+    const fs::file_status status = fs::status(source, ec);
+    if (!fs::exists(status)) return profile.Error("cannot read '" + source.string() + "': no such file");
+    if (fs::is_directory(status))
+        return profile.Error("cannot read '" + source.string() + "': it is a folder");
+    if (!fs::is_regular_file(status))
+        return profile.Error("cannot read '" + source.string() +
+                             "': it is a device, pipe or socket, not a regular file");
+    // Base64 of the largest profile the game reads, with room to spare.
+    constexpr uintmax_t kMaxImport = 4 * game::User::MaxProfileBytes;
+    if (fs::file_size(source, ec) > kMaxImport)
+        return profile.Error("'" + source.string() +
+                             "' is far too large to be a profile; nothing was changed");
     std::ifstream file(source, std::ios::binary);
     std::ostringstream content;
     content << file.rdbuf();
-    if (!file) return profile.Error("cannot read '" + source.string() + "'");
+    if (file.bad() || !file.is_open()) return profile.Error("cannot read '" + source.string() + "'");
     // Surrounding white space (an editor's final newline) is no part of Base64 text.
     const std::string raw = content.str();
     const char* space = " \t\r\n";
@@ -252,16 +338,17 @@ int Reset(ProfileStore& profile) {
 }  // namespace
 
 std::string ProfileUsage() {
-    return "usage: desk-raid profile show [--data-dir DIR]\n"
-           "       desk-raid profile export FILE [--data-dir DIR]\n"
-           "       desk-raid profile import FILE [--data-dir DIR]\n"
-           "       desk-raid profile reset [--data-dir DIR]\n"
+    return "usage: desk-raid [--data-dir DIR] profile show\n"
+           "       desk-raid [--data-dir DIR] profile export FILE\n"
+           "       desk-raid [--data-dir DIR] profile import FILE\n"
+           "       desk-raid [--data-dir DIR] profile reset\n"
+           "  (--data-dir may also follow the command)\n"
            "  show         print the saved profile as JSON\n"
            "  export FILE  write the saved profile, encrypted as stored, to FILE\n"
            "  import FILE  replace the saved profile by FILE's, once it reads as a valid profile\n"
            "  reset        remove the saved profile; the next start is a first start\n"
            "  import and reset keep the replaced profile under the preference \"UserData.damaged\"\n"
-           "  (or a dated variant of that key).\n"
+           "  (or a dated variant of that key); they refuse while a game runs with the folder.\n"
            "  --data-dir DIR  the data directory (default: $XDG_DATA_HOME/desk-raid or\n"
            "                  ~/.local/share/desk-raid)\n";
 }

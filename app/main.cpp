@@ -8,16 +8,18 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "profile") {
-        return app::RunProfileCommand(std::vector<std::string>(args.begin() + 1, args.end()));
-    }
     app::ParseResult parsed = app::ParseCommandLine(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "desk-raid: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
         return 2;
     }
+    if (parsed.profile) return app::RunProfileCommand(parsed.profileArgs);
     if (parsed.options.help) {
         std::fputs(app::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("desk-raid %s\n", DESKRAID_VERSION);
         return 0;
     }
     return app::RunGame(parsed.options);

@@ -1,5 +1,7 @@
 // Headless frame cost of a real stage: the last stage's office with every coworker, the roaming
-// obstacles and the boss chasing a standing player, on the shipped content.
+// obstacles and the boss chasing a standing player, on the shipped content. Only frames with the
+// stage clock running are timed: after a catch the game holds still for the grade-down notice, and
+// those cheap frames would flatter the figure.
 #include <benchmark/benchmark.h>
 
 #include "game/profile/UserInfo.h"
@@ -8,6 +10,10 @@
 #include "tests/scenarios/ScenarioHarness.h"
 
 namespace {
+
+bool ClockRunning(const scenario::ScenarioHarness& h) {
+    return h.Manager() && h.Manager()->IsTimer;
+}
 
 void BM_StageFrameWithChase(benchmark::State& state) {
     scenario::ScenarioHarness h(7);
@@ -20,12 +26,25 @@ void BM_StageFrameWithChase(benchmark::State& state) {
         return;
     }
     h.PressAttack();  // up from the desk: the boss gives chase
-    for (auto _ : state) h.Step();
-    state.counters["clock_running"] = h.Manager() && h.Manager()->IsTimer ? 1 : 0;
-    state.counters["player_state"] = h.Player() ? static_cast<int>(h.Player()->state) : -1;
+    int catches = 0;
+    for (auto _ : state) {
+        h.Step();
+        if (ClockRunning(h)) continue;
+        // Caught: wait out the notice untimed, keep the grade from running out, and stand up again.
+        state.PauseTiming();
+        ++catches;
+        h.Profile().Review = game::eReview::S;
+        if (!h.StepUntil([&] { return ClockRunning(h); }, 10)) {
+            state.SkipWithError("the stage clock did not run again after a catch");
+            break;
+        }
+        if (h.Player() && h.Player()->state == game::PlayerFSM::State::Sitdown) h.PressAttack();
+        state.ResumeTiming();
+    }
+    state.counters["catches"] = catches;
     state.counters["remaining_s"] = h.Manager() ? h.Manager()->TimeLimit : -1;
 }
-// 1,200 frames are 20 s of play: the chase, the throws and a catch or two.
+// 1,200 timed frames are 20 s of chase, throws included.
 BENCHMARK(BM_StageFrameWithChase)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/Vec3.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 

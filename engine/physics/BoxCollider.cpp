@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/scene/Transform.h"
+
 namespace engine {
 
 CollisionShape BoxCollider::worldShape() const {

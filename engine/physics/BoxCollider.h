@@ -9,6 +9,9 @@ public:
     Vec3 size = Vec3::one();
 
     CollisionShape worldShape() const override;
+
+protected:
+    ShapeFields shapeFields() const override { return {size}; }
 };
 
 }  // namespace engine

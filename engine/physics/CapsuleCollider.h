@@ -12,6 +12,9 @@ public:
     int direction = 1;
 
     CollisionShape worldShape() const override;
+
+protected:
+    ShapeFields shapeFields() const override { return {{}, radius, height, direction}; }
 };
 
 }  // namespace engine

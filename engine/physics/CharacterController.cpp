@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -55,15 +56,14 @@ bool CharacterController::Move(const Vec3& motion) {
     if (!isActiveAndEnabled()) return false;
     Transform* t = transform();
     const Vec3 start = t->position();
-    const CollisionShape self = worldShape();
+    const CollisionShape self = placedShape();
 
     auto& solids = Solids();
     solids.clear();
     for (Collider* c : Physics::colliders()) {
         if (c == this || c->isTrigger || c->alwaysSolid_) continue;
         if (c->transform()->IsChildOf(*transform()) && c->attachedBody() == this) continue;
-        CollisionShape s = c->worldShape();
-        solids.push_back({s, s.bounds()});
+        solids.push_back({c->placedShape(), c->placedBounds()});
     }
 
     // Steps of at most half the radius keep a fast move from tunnelling through thin walls.

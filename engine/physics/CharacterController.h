@@ -24,6 +24,9 @@ public:
 
     CollisionShape worldShape() const override;
 
+protected:
+    ShapeFields shapeFields() const override { return {{}, radius, height}; }
+
 private:
     Vec3 velocity_;
 };

@@ -3,6 +3,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -34,14 +36,30 @@ void Collider::OnDisable() {
     Physics::Remove(this, true);
 }
 
-Component* Collider::attachedBody() const {
-    for (Transform* t = transform(); t; t = t->parent()) {
-        for (auto& owned : t->gameObject()->components()) {
-            Component* c = owned.get();
-            if (!c->isActiveAndEnabled()) continue;
-            if (dynamic_cast<Rigidbody*>(c) || dynamic_cast<CharacterController*>(c)) return c;
-        }
+const CollisionShape& Collider::placedShape() const {
+    const uint64_t stamp = transform()->worldStamp();
+    const ShapeFields fields = shapeFields();
+    if (stamp != placedStamp_ || center != placedCenter_ || !(fields == placedFields_)) {
+        placed_ = worldShape();
+        placedBounds_ = placed_.bounds();
+        placedStamp_ = stamp;
+        placedCenter_ = center;
+        placedFields_ = fields;
     }
+    return placed_;
+}
+
+Component* Collider::attachedBody() const {
+    if (bodiesVersion_ != GameObject::structureVersion()) {
+        bodies_.clear();
+        for (Transform* t = transform(); t; t = t->parent())
+            for (auto& owned : t->gameObject()->components())
+                if (dynamic_cast<Rigidbody*>(owned.get()) || dynamic_cast<CharacterController*>(owned.get()))
+                    bodies_.push_back(owned.get());
+        bodiesVersion_ = GameObject::structureVersion();
+    }
+    for (Component* c : bodies_)
+        if (c->isActiveAndEnabled()) return c;
     return nullptr;
 }
 

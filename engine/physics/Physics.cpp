@@ -123,9 +123,9 @@ Pair* FindPair(const Pending& pending) {
 void BuildProxies() {
     World& w = W();
     w.proxies.clear();
+    // Only colliders that moved (or whose shape changed) work their shape out again.
     for (Collider* c : w.colliders) {
-        Proxy p{c, c->id(), c->attachedBody(), false, c->worldShape(), {}, 0, 0};
-        p.bounds = p.shape.bounds();
+        Proxy p{c, c->id(), c->attachedBody(), false, c->placedShape(), c->placedBounds(), 0, 0};
         p.minX = p.bounds.min().x;
         p.maxX = p.bounds.max().x;
         w.proxies.push_back(p);

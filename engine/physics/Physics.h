@@ -30,7 +30,8 @@ class Rigidbody;
 //
 // Callbacks may destroy, disable, enable or move anything. Changes to the world take effect at once
 // (a disabled collider gets no further events this step); moves are seen at the next step.
-// The broadphase sorts bounds along x and sweeps; a steady step allocates nothing.
+// The broadphase sorts bounds along x and sweeps; a collider that did not move keeps its shape from
+// the last step, and a steady step allocates nothing.
 class Physics {
 public:
     static void Simulate(float dt);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/Transform.h"
+
 namespace engine {
 
 CollisionShape SphereCollider::worldShape() const {

@@ -8,6 +8,9 @@ public:
     float radius = 0.5f;
 
     CollisionShape worldShape() const override;
+
+protected:
+    ShapeFields shapeFields() const override { return {{}, radius}; }
 };
 
 }  // namespace engine

@@ -10,23 +10,27 @@ std::optional<std::string> MemoryPrefsStore::Get(const std::string& key) {
 
 bool MemoryPrefsStore::Refuse() {
     lastError_ = "writes are switched off";
+    failure_ = failKind_;
     return false;
 }
 
 bool MemoryPrefsStore::Set(const std::string& key, const std::string& value) {
     if (failWrites_) return Refuse();
+    failure_ = PrefsFailure::None;
     values_[key] = value;
     return true;
 }
 
 bool MemoryPrefsStore::Delete(const std::string& key) {
     if (failWrites_) return Refuse();
+    failure_ = PrefsFailure::None;
     values_.erase(key);
     return true;
 }
 
 bool MemoryPrefsStore::DeleteAll() {
     if (failWrites_) return Refuse();
+    failure_ = PrefsFailure::None;
     values_.clear();
     return true;
 }

@@ -15,15 +15,22 @@ class MemoryPrefsStore final : public PrefsStore {
     bool Flush() override;
     std::vector<std::string> Keys() override;
     std::string LastError() const override;
+    PrefsFailure LastFailure() const override { return failure_; }
 
-    // Makes every write fail, the way a full disk would, so callers' error paths can be tested.
-    void SetFailWrites(bool fail) { failWrites_ = fail; }
+    // Makes every write fail, the way a full disk would (or with another kind), so callers' error
+    // paths can be tested.
+    void SetFailWrites(bool fail, PrefsFailure kind = PrefsFailure::DiskFull) {
+        failWrites_ = fail;
+        failKind_ = kind;
+    }
 
   private:
     bool Refuse();
 
     std::map<std::string, std::string> values_;
     bool failWrites_ = false;
+    PrefsFailure failKind_ = PrefsFailure::DiskFull;
+    PrefsFailure failure_ = PrefsFailure::None;
     std::string lastError_;
 };
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -102,6 +103,31 @@ bool InspectSchema(sqlite3* db, bool* hasPrefs, std::string* why) {
     return shaped;
 }
 
+PrefsFailure KindOf(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+            return PrefsFailure::DiskFull;
+        case SQLITE_READONLY:
+            return PrefsFailure::ReadOnly;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return PrefsFailure::Damaged;
+        default:
+            return PrefsFailure::Other;
+    }
+}
+
+std::string UtcStamp() {
+    const std::time_t t = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+constexpr const char* kDamagedMark = "the database is damaged";
+
 }  // namespace
 
 sqlite3* OpenSqliteFile(const std::string& path, std::string* why) {
@@ -140,7 +166,7 @@ bool MakeSqliteFileDurable(sqlite3* db, std::string* why) {
 
 std::string DescribeSqliteFailure(sqlite3* db, int rc) {
     if ((rc & 0xff) == SQLITE_NOTADB) return "not an SQLite database";
-    if ((rc & 0xff) == SQLITE_CORRUPT) return fmt::format("the database is damaged ({})", sqlite3_errmsg(db));
+    if ((rc & 0xff) == SQLITE_CORRUPT) return fmt::format("{} ({})", kDamagedMark, sqlite3_errmsg(db));
     return sqlite3_errmsg(db);
 }
 
@@ -154,8 +180,33 @@ bool ExecSqlite(sqlite3* db, const char* sql, std::string* why) {
 SqlitePrefsStore::SqlitePrefsStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 SqlitePrefsStore::~SqlitePrefsStore() {
-    for (sqlite3_stmt* stmt : {get_, set_, delete_, deleteAll_, keys_}) sqlite3_finalize(stmt);
+    CloseHandle();
+}
+
+void SqlitePrefsStore::CloseHandle() {
+    for (sqlite3_stmt** stmt : {&get_, &set_, &delete_, &deleteAll_, &keys_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
     sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool SqlitePrefsStore::Setup(std::string* why) {
+    bool hasPrefs = false;
+    if (!InspectSchema(db_, &hasPrefs, why)) return false;
+    if (readOnly_) {
+        // A file without our table reads as empty; a temporary table stands in for it.
+        if (!hasPrefs && !ExecSqlite(db_, "CREATE TEMP TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)", why))
+            return false;
+        return PrepareStatements(why);
+    }
+    if (!MakeSqliteFileDurable(db_, why)) return false;
+    if (!hasPrefs && !ExecSqlite(db_, kCreateTable, why)) {
+        *why = "cannot create the prefs table: " + *why;
+        return false;
+    }
+    return PrepareStatements(why);
 }
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path, std::string* error) {
@@ -170,13 +221,99 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
     if (!db) return fail(why);
     // The store owns the handle from here on, so every failure below closes it.
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path, db));
-
-    bool hasPrefs = false;
-    if (!InspectSchema(db, &hasPrefs, &why)) return fail(why);
-    if (!MakeSqliteFileDurable(db, &why)) return fail(why);
-    if (!hasPrefs && !ExecSqlite(db, kCreateTable, &why)) return fail("cannot create the prefs table: " + why);
-    if (!store->PrepareStatements(&why)) return fail(why);
+    if (!store->Setup(&why)) return fail(why);
     return store;
+}
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenReadOnly(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::unique_ptr<SqlitePrefsStore> {
+        if (error) *error = fmt::format("prefs file '{}': {}", path, why);
+        return nullptr;
+    };
+    if (path.empty()) return fail("no file name given");
+    std::string why;
+    // Without a log beside it, nobody has written since the last clean close and the main file is all
+    // there is: read it as it stands, which makes no log or shared-memory file (and needs none, on a
+    // read-only folder). With a log, its committed writes count, so read through it.
+    std::error_code ec;
+    const bool logged = std::filesystem::exists(path + "-wal", ec);
+    const char* modes[] = {"mode=ro", "immutable=1"};
+    if (!logged) std::swap(modes[0], modes[1]);
+    for (const char* mode : modes) {
+        sqlite3* db = nullptr;
+        const std::string uri = fmt::format("file:{}?{}", path, mode);
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc != SQLITE_OK) {
+            why = fmt::format("cannot open: {}", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+            sqlite3_close_v2(db);
+            continue;
+        }
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path, db));
+        store->readOnly_ = true;
+        if (store->Setup(&why)) return store;
+        if (why.find(kDamagedMark) != std::string::npos || why.find("not an SQLite") != std::string::npos)
+            break;
+    }
+    return fail(why);
+}
+
+bool SqlitePrefsStore::IsDamageError(const std::string& error) {
+    return error.find(kDamagedMark) != std::string::npos;
+}
+
+void SqlitePrefsStore::Failed(int rc) {
+    failure_ = readOnly_ ? PrefsFailure::ReadOnly : KindOf(rc);
+}
+
+std::string SqlitePrefsStore::SetAsideDamaged() {
+    if (path_ == ":memory:" || readOnly_ || !db_) return {};
+    // Whatever still reads goes over to the fresh file.
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const std::string& key : Keys())
+        if (std::optional<std::string> value = Get(key)) values.emplace_back(key, std::move(*value));
+    CloseHandle();
+
+    const std::string kept = SetAsideFile(path_, &lastError_);
+
+    std::string why;
+    db_ = kept.empty() ? nullptr : OpenSqliteFile(path_, &why);
+    if (!db_ || !Setup(&why)) {
+        // No file to go on with: play goes on in memory, and every save says it failed.
+        if (db_) CloseHandle();
+        Log::Error("prefs file '{}': no fresh file could be made ({}); going on in memory", path_, why);
+        db_ = OpenSqliteFile(":memory:", &why);
+        readOnly_ = false;
+        if (db_) Setup(&why);
+        if (!kept.empty()) failure_ = PrefsFailure::Other;
+    }
+    for (const auto& [key, value] : values) Set(key, value);
+    return kept;
+}
+
+std::string SqlitePrefsStore::SetAsideFile(const std::string& path, std::string* error) {
+    namespace fs = std::filesystem;
+    const std::string stamped = path + ".damaged-" + UtcStamp();
+    std::string kept = stamped;
+    std::error_code ec;
+    for (int n = 2; fs::exists(kept, ec); ++n) kept = fmt::format("{}.{}", stamped, n);
+    fs::rename(path, kept, ec);
+    if (ec) {
+        if (error) *error = fmt::format("cannot keep the damaged '{}' as '{}': {}", path, kept, ec.message());
+        return {};
+    }
+    // The log and shared memory belong to the damaged file; they must not be applied to a new one.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, kept + suffix, ignored);
+    }
+    return kept;
+}
+
+bool SqlitePrefsStore::LimitPagesForTesting(int pages) {
+    std::string why;
+    return ExecSqlite(db_, fmt::format("PRAGMA max_page_count={}", pages).c_str(), &why);
 }
 
 bool SqlitePrefsStore::PrepareStatements(std::string* error) {
@@ -199,8 +336,17 @@ bool SqlitePrefsStore::PrepareStatements(std::string* error) {
 }
 
 bool SqlitePrefsStore::RunWrite(sqlite3_stmt* stmt, const char* what) {
+    if (readOnly_) {
+        failure_ = PrefsFailure::ReadOnly;
+        lastError_ = fmt::format("{} in '{}' failed: opened for reading only", what, path_);
+        return false;
+    }
     int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+        failure_ = PrefsFailure::None;
+        return true;
+    }
+    Failed(rc);
     lastError_ = fmt::format("{} in '{}' failed: {}", what, path_, DescribeSqliteFailure(db_, rc));
     sqlite3_reset(stmt);
     // Some errors (a full disk, an I/O error) can leave a transaction open; end it so the file and the
@@ -212,8 +358,10 @@ bool SqlitePrefsStore::RunWrite(sqlite3_stmt* stmt, const char* what) {
 std::optional<std::string> SqlitePrefsStore::Get(const std::string& key) {
     StatementUse use(get_);
     int rc = BindText(get_, 1, key) ? sqlite3_step(get_) : SQLITE_TOOBIG;
+    failure_ = PrefsFailure::None;
     if (rc == SQLITE_ROW) return ColumnText(get_, 0);
     if (rc != SQLITE_DONE) {
+        Failed(rc);
         lastError_ = fmt::format("reading from '{}' failed: {}", path_, DescribeSqliteFailure(db_, rc));
         Log::Error("prefs file '{}': reading key '{}' failed: {}", path_, key, DescribeSqliteFailure(db_, rc));
     }
@@ -223,6 +371,7 @@ std::optional<std::string> SqlitePrefsStore::Get(const std::string& key) {
 bool SqlitePrefsStore::Set(const std::string& key, const std::string& value) {
     StatementUse use(set_);
     if (!BindText(set_, 1, key) || !BindText(set_, 2, value)) {
+        failure_ = PrefsFailure::Other;
         lastError_ = fmt::format("writing to '{}' failed: {}", path_, sqlite3_errmsg(db_));
         return false;
     }
@@ -245,6 +394,7 @@ bool SqlitePrefsStore::DeleteAll() {
 
 bool SqlitePrefsStore::Flush() {
     // Writes are committed already; folding the log into the main file just keeps it short.
+    if (readOnly_) return true;
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
     lastError_ = fmt::format("checkpoint of '{}' failed: {}", path_, DescribeSqliteFailure(db_, rc));
@@ -256,7 +406,9 @@ std::vector<std::string> SqlitePrefsStore::Keys() {
     std::vector<std::string> keys;
     int rc;
     while ((rc = sqlite3_step(keys_)) == SQLITE_ROW) keys.push_back(ColumnText(keys_, 0));
+    failure_ = PrefsFailure::None;
     if (rc != SQLITE_DONE) {
+        Failed(rc);
         lastError_ = fmt::format("listing keys in '{}' failed: {}", path_, DescribeSqliteFailure(db_, rc));
         Log::Error("prefs file '{}': listing keys failed: {}", path_, DescribeSqliteFailure(db_, rc));
         return {};

@@ -34,10 +34,22 @@ bool ExecSqlite(sqlite3* db, const char* sql, std::string* why);
 // another shape (or that holds other tables but no prefs table), is refused with a message naming the
 // file. ":memory:" opens a private in-memory database.
 //
+// A file SQLite reports as damaged (on open, a read or a write) is never written over: the game calls
+// SetAsideDamaged, which renames it (with its log) to "<file>.damaged-<UTC yyyyMMddTHHmmssZ>" and
+// goes on in a fresh file holding every value that still read.
+//
 // One connection, used from the thread that owns the store.
 class SqlitePrefsStore final : public PrefsStore {
   public:
     static std::unique_ptr<SqlitePrefsStore> Open(const std::string& path, std::string* error);
+    // Reads only, never creates, changes or takes over a file: works on a read-only folder or a full
+    // disk. A file without the prefs table reads as empty. Every write fails.
+    static std::unique_ptr<SqlitePrefsStore> OpenReadOnly(const std::string& path, std::string* error);
+    // What Open's error says about the file, so the caller can tell damage from other trouble.
+    static bool IsDamageError(const std::string& error);
+    // Renames a damaged file and its log to "<path>.damaged-<stamp>"; returns the new name, or empty
+    // with the reason in `error`.
+    static std::string SetAsideFile(const std::string& path, std::string* error);
 
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
@@ -50,12 +62,20 @@ class SqlitePrefsStore final : public PrefsStore {
     bool Flush() override;
     std::vector<std::string> Keys() override;
     std::string LastError() const override;
+    PrefsFailure LastFailure() const override { return failure_; }
+    std::string SetAsideDamaged() override;
 
     const std::string& path() const { return path_; }
+    // Tests: caps the file at `pages` pages, so writes past it fail like a full disk.
+    bool LimitPagesForTesting(int pages);
 
   private:
     SqlitePrefsStore(std::string path, sqlite3* db);
     bool PrepareStatements(std::string* error);
+    // Schema check, durability and statements on a freshly opened handle.
+    bool Setup(std::string* why);
+    void CloseHandle();
+    void Failed(int rc);
     // Runs a prepared write to completion and resets it; on failure records why and undoes any
     // transaction SQLite left open.
     bool RunWrite(sqlite3_stmt* stmt, const char* what);
@@ -68,6 +88,8 @@ class SqlitePrefsStore final : public PrefsStore {
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* keys_ = nullptr;
     std::string lastError_;
+    PrefsFailure failure_ = PrefsFailure::None;
+    bool readOnly_ = false;
 };
 
 }  // namespace engine

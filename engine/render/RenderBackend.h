@@ -63,13 +63,22 @@ public:
     }
 };
 
-// Draws nothing but keeps what the UI drew in the last frame, so tests and headless runs can look.
+// Draws nothing. Asked with KeepUI, it keeps what the UI drew in the last frame so a test can look;
+// otherwise it builds no list at all, which is most of what a headless frame would cost.
 class NullRenderBackend : public RenderBackend {
 public:
-    void Render() override { CollectUI(lastUI_); }
+    void Render() override {
+        if (keepUI_) CollectUI(lastUI_);
+    }
+    void KeepUI(bool on = true) {
+        keepUI_ = on;
+        if (!on) lastUI_.clear();
+    }
+    // Empty unless KeepUI was asked before the frame.
     const std::vector<UIDrawCommand>& lastUI() const { return lastUI_; }
 
 private:
+    bool keepUI_ = false;
     std::vector<UIDrawCommand> lastUI_;
 };
 

@@ -169,6 +169,10 @@ std::unique_ptr<Prefab> Prefab::Parse(std::string_view text, std::string display
         Log::Error("{}: malformed JSON at line {}, column {} (byte {}): {}", displayName, line, column,
                    e.byte, what);
         return nullptr;
+    } catch (const nlohmann::json::exception& e) {
+        // The rest of the family (a number too large for a double) has no place to quote.
+        Log::Error("{}: unreadable JSON: {}", displayName, e.what());
+        return nullptr;
     }
     if (!tree.is_object()) {
         Log::Error("{}: expected a JSON object at the top, got {}", displayName, JsonSnippet(tree));

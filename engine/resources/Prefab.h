@@ -51,7 +51,8 @@ public:
         std::vector<Node> children;
     };
 
-    // Null, after one error naming the line and column, when the text is not JSON or not an object.
+    // Null, after one error naming the line and column, when the text is not JSON or not an object;
+    // a number too large for a double is one error naming the file.
     static std::unique_ptr<Prefab> Parse(std::string_view text, std::string displayName,
                                          std::filesystem::path file = {});
     // displayName names the prefab in messages, e.g. "Prefab/NPC/Enemy.json".

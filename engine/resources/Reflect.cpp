@@ -14,6 +14,13 @@ std::string JsonSnippet(const nlohmann::json& value) {
     return s;
 }
 
+std::string IndexPlace(size_t index) {
+    std::string place = "[";
+    place += std::to_string(index);
+    place += ']';
+    return place;
+}
+
 bool ExpectedValue(FieldReadContext& ctx, std::string_view what, const nlohmann::json& got) {
     ctx.Error(fmt::format("expected {}, got {}", what, JsonSnippet(got)));
     return false;

@@ -58,6 +58,10 @@ inline constexpr bool kDependentFalse = false;
 // Short text of a value for error messages.
 std::string JsonSnippet(const nlohmann::json& value);
 
+// "[3]": the place of an element. Out of line because GCC 12 sees a false overlap (-Wrestrict) in
+// "[" + std::to_string(i) once it is inlined into every codec at -O3.
+std::string IndexPlace(size_t index);
+
 // Reports "expected <what>, got <value>" and returns false.
 bool ExpectedValue(FieldReadContext& ctx, std::string_view what, const nlohmann::json& got);
 
@@ -256,7 +260,7 @@ struct FieldCodec<std::vector<X, A>> {
         v.resize(j.size());
         bool ok = true;
         for (size_t i = 0; i < j.size(); ++i) {
-            SubPlaceContext sub(ctx, "[" + std::to_string(i) + "]");
+            SubPlaceContext sub(ctx, IndexPlace(i));
             if constexpr (std::is_same_v<X, bool>) {
                 bool b = false;
                 ok = FieldCodec<bool>::Read(j[i], b, sub) && ok;

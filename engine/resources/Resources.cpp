@@ -1,5 +1,7 @@
 #include "engine/resources/Resources.h"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -37,6 +39,13 @@ std::vector<fs::path> DefaultRoots() {
             list = colon == std::string_view::npos ? std::string_view{} : list.substr(colon + 1);
         }
         if (!roots.empty()) return roots;
+    }
+    // An installed game's content sits beside its executable's folder; it wins over the trees the
+    // build was made in, which may still exist on the machine that installed it.
+    std::error_code ec;
+    if (fs::path exe = fs::read_symlink("/proc/self/exe", ec); !ec) {
+        fs::path installed = (exe.parent_path() / DESKRAID_INSTALLED_ASSETS).lexically_normal();
+        if (fs::is_directory(installed, ec)) return {installed};
     }
     return {fs::path(DESKRAID_BUILD_ASSETS), fs::path(DESKRAID_SOURCE_ASSETS)};
 }
@@ -85,6 +94,17 @@ const std::vector<fs::path>& Resources::Roots() {
     auto& s = S();
     if (!s.roots) s.roots = DefaultRoots();
     return *s.roots;
+}
+
+std::string Resources::MissingContent(const std::vector<std::string_view>& paths) {
+    std::string missing;
+    for (std::string_view p : paths)
+        if (!Exists(p)) missing += (missing.empty() ? "" : ", ") + std::string(p);
+    if (missing.empty()) return {};
+    return fmt::format(
+        "game content missing: {} (looked in {}; an installed game keeps it in "
+        "<prefix>/{}, and DESKRAID_ASSETS names other folders)",
+        missing, RootList(), DESKRAID_INSTALLED_ASSETS_DIR);
 }
 
 std::optional<fs::path> Resources::Locate(std::string_view file) {

@@ -10,9 +10,10 @@ namespace engine {
 class Prefab;
 
 // Content by resource path, relative to the asset roots and without extension: "Prefab/NPC/Enemy" is
-// the file Prefab/NPC/Enemy.json under the first root that has it. The roots default to the build tree's
-// assets (generated content such as the encrypted tables) and then the source tree's; DESKRAID_ASSETS, a
-// ':'-separated list of folders, replaces that default when it is set.
+// the file Prefab/NPC/Enemy.json under the first root that has it. The roots, first match wins:
+//   DESKRAID_ASSETS, a ':'-separated list of folders, when it is set;
+//   else an installed game's folder, share/desk-raid/assets beside the executable's bin folder;
+//   else the build tree's assets (generated content such as the encrypted tables), then the source tree's.
 //
 // Text resources are looked for as "<path>.txt", then "<path>.json", then "<path>" exactly, in each root
 // in turn; the data tables live as "Data/<Name>.txt" and are read with LoadText("Data/<Name>").
@@ -25,6 +26,9 @@ public:
     // Back to DESKRAID_ASSETS or the build and source trees.
     static void ResetRoots();
     static const std::vector<std::filesystem::path>& Roots();
+    // Empty when every path exists; otherwise one line naming the missing ones and where they were
+    // looked for, for a program that cannot start without them.
+    static std::string MissingContent(const std::vector<std::string_view>& paths);
 
     // The first root's copy of a file given with its extension ("Sounds/Click.wav").
     static std::optional<std::filesystem::path> Locate(std::string_view file);

@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/routine/Scheduler.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {

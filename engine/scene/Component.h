@@ -1,9 +1,10 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/routine/Routine.h"
-#include "engine/routine/RoutineHandle.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -11,6 +12,8 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider;
+class Routine;
+struct RoutineHandle;
 
 // A piece of behaviour or data on a game object. Life cycle, per component:
 //   Awake        once, when it first exists on an active object (after a whole prefab copy is built)
@@ -36,16 +39,28 @@ public:
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const;
 
-    template <typename T>
-    T* GetComponent() const;
-    template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <typename T>
-    T* GetComponentInParent() const;
-    template <typename T>
-    std::vector<T*> GetComponents() const;
-    template <typename T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same look-ups on gameObject(); where they are used, GameObject.h must be included (G only
+    // defers that need to the point of use, so this header does not pull the object model in).
+    template <typename T, typename G = GameObject>
+    T* GetComponent() const {
+        return static_cast<const G*>(gameObject_)->template GetComponent<T>();
+    }
+    template <typename T, typename G = GameObject>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return static_cast<const G*>(gameObject_)->template GetComponentInChildren<T>(includeInactive);
+    }
+    template <typename T, typename G = GameObject>
+    T* GetComponentInParent() const {
+        return static_cast<const G*>(gameObject_)->template GetComponentInParent<T>();
+    }
+    template <typename T, typename G = GameObject>
+    std::vector<T*> GetComponents() const {
+        return static_cast<const G*>(gameObject_)->template GetComponents<T>();
+    }
+    template <typename T, typename G = GameObject>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        return static_cast<const G*>(gameObject_)->template GetComponentsInChildren<T>(includeInactive);
+    }
 
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle handle);
@@ -80,26 +95,5 @@ private:
     bool inStartQueue_ = false;
     size_t listIndex_ = SIZE_MAX;  // position in the scene manager's update list
 };
-
-}  // namespace engine
-
-#include "engine/scene/GameObject.h"
-
-namespace engine {
-
-template <typename T>
-T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <typename T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
-    return gameObject_->GetComponentInChildren<T>(includeInactive);
-}
-template <typename T>
-T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
-template <typename T>
-std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
-template <typename T>
-std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
-    return gameObject_->GetComponentsInChildren<T>(includeInactive);
-}
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/scene/GameObject.h"
 
 #include "engine/routine/Scheduler.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -44,6 +46,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    StructureChanged();
     SceneManager::Register(raw);
     // Inside a construction scope Activated only queues the component; it wakes when the scope closes.
     if (activeInHierarchy_) SceneManager::Activated(raw);

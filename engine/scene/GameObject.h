@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Quat.h"
@@ -48,11 +51,19 @@ public:
     }
     Component* Attach(std::unique_ptr<Component> c);
 
+    // Remembered per type until a component or a parent changes anywhere, so a per-frame call is a
+    // short list scan, not a dynamic_cast per component.
     template <typename T>
     T* GetComponent() const {
+        if (void* hit; Remembered(typeid(T), false, hit)) return static_cast<T*>(hit);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(c.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(c.get())) {
+                found = t;
+                break;
+            }
+        Remember(typeid(T), false, found);
+        return found;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
@@ -69,6 +80,8 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Moves whenever any object's components or parent change; see the private part.
+    static uint64_t structureVersion() { return structureVersion_; }
 
     // Scene queries over the active scene and the objects kept across loads; active objects only.
     // Find accepts a plain name or a path from a root ("UIRoot/Camera").
@@ -83,6 +96,34 @@ private:
 
     static bool IsDying(const Component* c);
     void RefreshActiveInHierarchy(bool parentActive);
+
+    // Look-ups stay valid while the structure version stands still. It moves whenever a component
+    // is added, queued for destruction or freed and whenever an object changes parent, which is all a
+    // component or parent look-up depends on.
+    static void StructureChanged() { ++structureVersion_; }
+    bool Remembered(const std::type_info& type, bool inParent, void*& out) const {
+        if (lookupVersion_ != structureVersion_) {
+            lookups_.clear();
+            lookupVersion_ = structureVersion_;
+        }
+        for (const Lookup& l : lookups_)
+            if (l.type == &type && l.inParent == inParent) {
+                out = l.found;
+                return true;
+            }
+        return false;
+    }
+    void Remember(const std::type_info& type, bool inParent, void* found) const {
+        lookups_.push_back({&type, inParent, found});
+    }
+    struct Lookup {
+        const std::type_info* type;
+        bool inParent;
+        void* found;
+    };
+    static inline uint64_t structureVersion_ = 1;
+    mutable std::vector<Lookup> lookups_;
+    mutable uint64_t lookupVersion_ = 0;
 
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
@@ -103,8 +144,6 @@ GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& 
                         Transform* parent = nullptr);
 
 }  // namespace engine
-
-#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -129,9 +168,11 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 
 template <typename T>
 T* GameObject::GetComponentInParent() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (auto* t = g->GetComponent<T>()) return t;
-    return nullptr;
+    if (void* hit; Remembered(typeid(T), true, hit)) return static_cast<T*>(hit);
+    T* found = nullptr;
+    for (const GameObject* g = this; g && !found; g = g->parent_) found = g->GetComponent<T>();
+    Remember(typeid(T), true, found);
+    return found;
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+Scene::Scene(std::string n) : name(std::move(n)) {}
+
 Scene::~Scene() {
     while (!roots_.empty()) roots_.pop_back();
 }

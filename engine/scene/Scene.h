@@ -10,7 +10,7 @@ class GameObject;
 // A loaded scene: it owns its root objects, and through them everything below.
 class Scene {
 public:
-    explicit Scene(std::string name) : name(std::move(name)) {}
+    explicit Scene(std::string name);  // out of line: the members need GameObject whole
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -7,7 +7,9 @@
 #include "engine/core/Time.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -59,6 +61,7 @@ void SceneManager::Register(Component* c) {
 }
 
 void SceneManager::Unregister(Component* c) {
+    GameObject::StructureChanged();  // a freed component must not stay in anyone's look-ups
     auto& s = S();
     if (c->listIndex_ < s.components.size() && s.components[c->listIndex_] == c) {
         s.components[c->listIndex_] = nullptr;
@@ -154,6 +157,7 @@ void SceneManager::QueueDestroy(Object* obj, float delay) {
             return;
         }
         c->destroyed_ = true;
+        GameObject::StructureChanged();
     }
     s.destroyQueue.emplace_back(obj->slotIndex(), obj->slotGeneration());
 }
@@ -175,6 +179,7 @@ void SceneManager::DestroyObjectNow(GameObject* obj) {
     for (auto& r : comps)
         if (Component* c = r.Get()) {
             c->destroyed_ = true;
+            GameObject::StructureChanged();  // before OnDisable, which may look components up
             Scheduler::StopAll(c);
             Deactivated(c);
         }

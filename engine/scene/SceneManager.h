@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "engine/scene/AsyncOperation.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
 class Component;
+class GameObject;
+class Object;
 
 // Keeps the active scene and the objects that survive scene loads, drives the component life cycle
 // and carries out deferred destruction and scene switches at the end of each frame.
@@ -68,22 +69,21 @@ private:
 };
 
 // First active object's component of type T (active scene and kept objects).
+// Both need T's header and GameObject.h where they are used.
 template <typename T>
 T* FindObjectOfType() {
-    for (Component* c : SceneManager::AllComponents()) {
-        if (!c || c->destroyed() || !c->gameObject()->activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    }
+    for (Component* c : SceneManager::AllComponents())
+        if (auto* t = dynamic_cast<T*>(c); t && !t->destroyed() && t->gameObject()->activeInHierarchy())
+            return t;
     return nullptr;
 }
 
 template <typename T>
 std::vector<T*> FindObjectsOfType() {
     std::vector<T*> out;
-    for (Component* c : SceneManager::AllComponents()) {
-        if (!c || c->destroyed() || !c->gameObject()->activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-    }
+    for (Component* c : SceneManager::AllComponents())
+        if (auto* t = dynamic_cast<T*>(c); t && !t->destroyed() && t->gameObject()->activeInHierarchy())
+            out.push_back(t);
     return out;
 }
 

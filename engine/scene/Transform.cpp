@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
@@ -61,11 +62,13 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 void Transform::SetPosition(const Vec3& world) {
     Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 void Transform::SetRotation(const Quat& world) {
     Transform* p = parent();
     localRotation_ = (p ? Quat::Inverse(p->rotation()) * world : world).normalized();
+    Touch();
 }
 
 void Transform::Translate(const Vec3& delta, Space space) {
@@ -74,8 +77,12 @@ void Transform::Translate(const Vec3& delta, Space space) {
 
 void Transform::Rotate(const Vec3& eulers, Space space) {
     Quat q = Quat::Euler(eulers);
-    if (space == Space::Self) localRotation_ = (localRotation_ * q).normalized();
-    else SetRotation(q * rotation());
+    if (space == Space::Self) {
+        localRotation_ = (localRotation_ * q).normalized();
+        Touch();
+    } else {
+        SetRotation(q * rotation());
+    }
 }
 
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
@@ -101,6 +108,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     assert(it != from.end());
     std::unique_ptr<GameObject> owned = std::move(*it);
     from.erase(it);
+    GameObject::StructureChanged();
+    Touch();
 
     if (newParent) {
         GameObject* p = newParent->gameObject();
@@ -118,8 +127,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(wr);
         Transform* p = parent();
         localScale_ = p ? SafeDivide(ws, p->lossyScale()) : ws;
+        Touch();
     }
     self->RefreshActiveInHierarchy(newParent ? newParent->gameObject()->activeInHierarchy() : true);
+}
+
+uint64_t Transform::worldStamp() const {
+    uint64_t s = stamp_;
+    for (const GameObject* g = gameObject()->parent_; g; g = g->parent_) s = std::max(s, g->transform()->stamp_);
+    return s;
 }
 
 Transform* Transform::root() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -27,13 +28,25 @@ public:
     }
 
     const Vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        Touch();
+    }
     const Quat& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q.normalized(); }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = q.normalized();
+        Touch();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vec3& e) { localRotation_ = Quat::Euler(e); }
+    void SetLocalEulerAngles(const Vec3& e) {
+        localRotation_ = Quat::Euler(e);
+        Touch();
+    }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        Touch();
+    }
     Vec3 lossyScale() const;
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
@@ -66,6 +79,11 @@ public:
     bool IsChildOf(const Transform& other) const;
     void DetachChildren();
 
+    // A stamp that grows whenever this transform's local values or parent change; the largest stamp
+    // on the way to the root therefore changes whenever the world placement may have. Lets a cache of
+    // world values (the collider's shape) skip what did not move.
+    uint64_t worldStamp() const;
+
 private:
     friend class SceneManager;
     static std::vector<std::unique_ptr<GameObject>>& OwnerList(GameObject* g);
@@ -74,6 +92,10 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    uint64_t stamp_ = ++stampCounter_;
+
+    void Touch() { stamp_ = ++stampCounter_; }
+    static inline uint64_t stampCounter_ = 0;
 };
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -87,6 +89,46 @@ std::vector<T> CellNumbers(const DataCells& data, int index, char separator, Par
     return out;
 }
 
+// The scripts the tables are written in (and the game's fonts draw): a one-character change of the
+// cipher text turns a whole block into random UTF-16, which almost never stays inside them. The format
+// has no checksum, so this is what tells a damaged table from a table.
+bool IsTableCharacter(char32_t c) {
+    if (c < 0x80) return c >= 0x20 ? c != 0x7f : c == '\t' || c == '\n' || c == '\r';
+    constexpr std::pair<char32_t, char32_t> kScripts[] = {
+        {0x00a0, 0x024f},    // Latin-1 and Latin Extended
+        {0x2000, 0x206f},    // general punctuation
+        {0x2100, 0x27bf},    // letter-like symbols, arrows, shapes, dingbats
+        {0x3000, 0x30ff},    // CJK punctuation, kana
+        {0x3130, 0x318f},    // Hangul compatibility jamo
+        {0x31f0, 0x31ff},    // kana extensions
+        {0x3400, 0x4dbf},    // CJK extension A
+        {0x4e00, 0x9fff},    // CJK ideographs
+        {0xac00, 0xd7a3},    // Hangul syllables
+        {0xff00, 0xffef},    // half- and full-width forms
+        {0x1f300, 0x1faff},  // emoji
+    };
+    for (const auto& [first, last] : kScripts)
+        if (c >= first && c <= last) return true;
+    return false;
+}
+
+// The 1-based line and the code point of the first character no table holds, or line 0 when there is
+// none. The text is valid UTF-8 (the cipher checked its UTF-16).
+std::pair<int, char32_t> FirstForeignCharacter(std::string_view text) {
+    int line = 1;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7f >> length);
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+        if (!IsTableCharacter(c)) return {line, c};
+        if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
+        i += static_cast<size_t>(length);
+    }
+    return {0, 0};
+}
+
 }  // namespace
 
 DataTable::DataTable(std::string fileName) : BaseFileName(std::move(fileName)) {}
@@ -98,21 +140,38 @@ bool DataTable::Load() {
 }
 
 bool DataTable::LoadFile(std::string_view filePath) {
-    // Missing is a normal state for a table (it stays empty), so ask before LoadText reports it.
-    if (!engine::Resources::Exists(filePath)) return false;
+    // Every table ships with the game, so a missing or empty one is damage too.
+    if (!engine::Resources::Exists(filePath)) {
+        engine::Log::Error("{}: the table file is missing; the table stays empty", filePath);
+        return false;
+    }
     std::optional<std::string> text = engine::Resources::LoadText(filePath);
     if (!text) return false;
+    return LoadCipherText(*text, filePath);
+}
+
+bool DataTable::LoadCipherText(std::string_view text, std::string_view name) {
     // The cipher's Base64 is strict; editors and tools like to end a file with a line break.
-    std::string_view cipherText = *text;
+    std::string_view cipherText = text;
     while (!cipherText.empty() && IsSpace(cipherText.back())) cipherText.remove_suffix(1);
-    if (cipherText.empty()) return false;
+    if (cipherText.empty()) {
+        engine::Log::Error("{}: the table file is empty; the table stays empty", name);
+        return false;
+    }
 
     std::optional<std::string> plain = TextCipher::Decrypt(cipherText, CipherSettings::TablePassword());
     if (!plain) {
         engine::Log::Error(
             "{}: the table text does not decrypt with the table password (not Base64, damaged or encrypted "
             "with another password); the table stays empty",
-            filePath);
+            name);
+        return false;
+    }
+    if (const auto [line, c] = FirstForeignCharacter(*plain); line != 0) {
+        engine::Log::Error(
+            "{}: the table text is damaged (it decrypts, but line {} holds U+{:04X}, which no table text "
+            "has); the table stays empty",
+            name, line, static_cast<uint32_t>(c));
         return false;
     }
 

@@ -20,9 +20,10 @@ using DataCells = std::vector<std::string>;
 // password. The table text is lines separated by LF, CR or CR LF (a final break starts no line); line 0
 // is the header, every further line one record whose cells are separated by '|' (no quoting).
 //
-// A missing or empty resource leaves the table empty without a message. A text that does not decrypt
-// is logged once with the resource's path and also leaves the table empty: an unreadable table must not
-// stop the start-up, and half-decoded text must never become records.
+// A missing, empty or damaged resource is logged once with its path and leaves the table empty: an
+// unreadable table must not stop the start-up, and half-decoded text must never become records.
+// Damaged is a text that does not decrypt, or that decrypts to characters no table is written in
+// (what a changed character in an earlier cipher block leaves, since the format has no checksum).
 //
 // The converters throw ConvertError, naming the column and the cell, when a cell cannot be read or the
 // row has no such column; the tables' row parsers catch it and drop the row.
@@ -39,8 +40,10 @@ public:
     // Reads BaseFileName. Deriving tables call it at the end of their constructor, once their row
     // parser can run (a base constructor cannot reach the deriving class's Parse).
     virtual bool Load();
-    // False when the resource is missing, empty or does not decrypt.
+    // False when the resource is missing, empty or damaged.
     bool LoadFile(std::string_view filePath);
+    // The same from the resource's text; `name` names it in the messages.
+    bool LoadCipherText(std::string_view text, std::string_view name);
     // Line 0 sets Headers; every other line goes to Parse. Always true.
     bool ParseData(const DataCells& inputData, int lineCount);
 

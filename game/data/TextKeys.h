@@ -18,6 +18,13 @@ inline constexpr std::string_view MsgCloudLoadConfirm = "text_ui_msg_cloud_load_
 inline constexpr std::string_view MsgChangeLanguage = "text_ui_msg_change_language";
 inline constexpr std::string_view MsgShopBuy = "text_ui_msg_shop_buy";
 inline constexpr std::string_view MsgHumorPrefix = "text_ui_msg_humor_";
+// The one notice of a save that failed ({0}: one of the reasons), and of a damaged file kept aside.
+inline constexpr std::string_view MsgSaveFailed = "text_ui_msg_save_failed";
+inline constexpr std::string_view MsgSaveReasonFull = "text_ui_msg_save_reason_full";
+inline constexpr std::string_view MsgSaveReasonReadOnly = "text_ui_msg_save_reason_readonly";
+inline constexpr std::string_view MsgSaveReasonDamaged = "text_ui_msg_save_reason_damaged";
+inline constexpr std::string_view MsgSaveReasonOther = "text_ui_msg_save_reason_other";
+inline constexpr std::string_view MsgSaveMoved = "text_ui_msg_save_moved";
 
 // The clear window's line for a stage: "text_ui_msg_humor_" followed by the stage number.
 std::string MsgHumor(int stage);

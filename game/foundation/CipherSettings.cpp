@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 
 namespace game {
 namespace {
@@ -89,6 +90,9 @@ bool LoadLocked(State& state, const std::filesystem::path& file, std::string* er
             }
         } catch (const nlohmann::json::parse_error& e) {
             AddError(errors, name + ": not valid JSON at " + PlaceOf(text, e.byte > 0 ? e.byte - 1 : 0));
+        } catch (const nlohmann::json::exception&) {
+            // The message would quote the offending token, which may be part of a password.
+            AddError(errors, name + ": not valid JSON (a number too large to read)");
         }
     }
 
@@ -125,6 +129,8 @@ bool CipherSettings::Load(const std::filesystem::path& file, std::string* error)
 }
 
 std::filesystem::path CipherSettings::DefaultFile() {
+    // Wherever the content is, installed or in the source tree.
+    if (auto located = engine::Resources::Locate("Settings/cipher.json")) return *located;
     return std::filesystem::path(DESKRAID_SOURCE_ASSETS) / "Settings" / "cipher.json";
 }
 

@@ -7,15 +7,26 @@
 
 namespace game {
 
-std::string EncryptedPrefs::SetEncryptString(const std::string& key, const std::string& value) {
+EncryptedPrefs::Result EncryptedPrefs::SetEncryptString(const std::string& key, const std::string& value) {
+    Result result;
     auto stored = TextCipher::Encrypt(value, privateKey());
     if (!stored) {
+        result.failure = engine::PrefsFailure::Other;
+        result.error =
+            privateKey().empty() ? "no preference password is configured" : "it cannot be encrypted";
         engine::Log::Error("EncryptedPrefs: the value for preference \"{}\" could not be encrypted{}", key,
                            privateKey().empty() ? " (no preference password configured)" : "");
-        return {};
+        return result;
     }
-    engine::PlayerPrefs::SetString(key, *stored);
-    return *stored;
+    result.text = std::move(*stored);
+    result.saved = engine::PlayerPrefs::SetString(key, result.text);
+    if (!result.saved) {
+        engine::PrefsStore* store = engine::PlayerPrefs::Store();
+        result.failure = store->LastFailure() == engine::PrefsFailure::None ? engine::PrefsFailure::Other
+                                                                            : store->LastFailure();
+        result.error = store->LastError();
+    }
+    return result;
 }
 
 std::optional<std::string> EncryptedPrefs::GetDecryptString(const std::string& key) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/resources/Reflect.h"
+#include "engine/routine/RoutineHandle.h"
 #include "engine/scene/Ref.h"
 #include "game/services/GameServicesManager.h"
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -16,6 +17,8 @@
 #include "game/data/ACHIEVEMENTDATA.h"
 #include "game/data/CHARDATA.h"
 #include "game/data/ITEMDATA.h"
+#include "game/data/STRING.h"
+#include "game/data/TextKeys.h"
 #include "game/foundation/DisplayLanguage.h"
 #include "game/foundation/EncryptedPrefs.h"
 #include "game/foundation/GlobalType.h"
@@ -24,6 +27,7 @@
 #include "game/foundation/Util.h"
 #include "game/services/GameServiceIds.h"
 #include "game/services/GameServicesManager.h"
+#include "game/ui/MESSAGE.h"
 
 namespace game {
 
@@ -63,6 +67,54 @@ T WrappingSub(T a, T b) {
     return static_cast<T>(static_cast<U>(a) - static_cast<U>(b));
 }
 
+// Counts brackets outside strings; the parser builds the tree iteratively, but the reader, printing
+// and freeing of a deep tree would not be bounded.
+bool NestingWithin(std::string_view text, size_t limit) {
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+std::string Text(std::string_view key, std::string_view value = {}) {
+    std::string text = STRING::GET(key, "{0}");
+    if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    return text;
+}
+
+std::string_view ReasonKey(engine::PrefsFailure failure) {
+    switch (failure) {
+        case engine::PrefsFailure::DiskFull:
+            return TextKeys::MsgSaveReasonFull;
+        case engine::PrefsFailure::ReadOnly:
+            return TextKeys::MsgSaveReasonReadOnly;
+        case engine::PrefsFailure::Damaged:
+            return TextKeys::MsgSaveReasonDamaged;
+        default:
+            return TextKeys::MsgSaveReasonOther;
+    }
+}
+
+// Where the start-up kept a damaged preferences file, until the player has been told.
+std::string& KeptAtStart() {
+    static std::string path;
+    return path;
+}
+
 bool Contains(const std::vector<int32_t>& list, int32_t value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -71,6 +123,34 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
 
 void User::OnAwake() {
     DisplayLanguage::SetSource(&User::CurrentLanguage);
+}
+
+void User::TellDamagedStoreKept(std::string path) {
+    KeptAtStart() = std::move(path);
+}
+
+void User::Update() {
+    // Told here, not at start-up: the texts are loaded by now.
+    if (!KeptAtStart().empty()) Notify(Text(TextKeys::MsgSaveMoved, std::exchange(KeptAtStart(), {})));
+    if (!pendingNotice_.empty() && !MESSAGE::IsShow()) Notify(std::move(pendingNotice_));
+}
+
+void User::Notify(std::string text) {
+    // A question on screen is not replaced, and without a message box yet (start-up) there is nothing
+    // to show it in: the notice waits, and Update shows it once the box is free.
+    pendingNotice_ = std::move(text);
+    if (MESSAGE::IsShow()) return;
+    MESSAGE::Show(eMessageType::OK, pendingNotice_, nullptr);
+    if (MESSAGE::IsShow()) pendingNotice_.clear();
+}
+
+bool User::SetAsideDamagedStore() {
+    const std::string kept = engine::PlayerPrefs::Store()->SetAsideDamaged();
+    if (kept.empty()) return false;
+    engine::Log::Error(
+        "Profile: the preferences file is damaged; it is kept as '{}' and a fresh one was made", kept);
+    Notify(Text(TextKeys::MsgSaveMoved, kept));
+    return true;
 }
 
 eLanguageType User::CurrentLanguage() {
@@ -97,7 +177,11 @@ void User::LoadData() {
     // The cloud copy is not written to the device here; the next save does that.
     bool loaded = !cloud.empty() && TakeProfileText(cloud, "the cloud profile", "the device profile");
     if (!loaded) {
-        const std::string stored = engine::PlayerPrefs::GetString(kUserDataKey, "");
+        std::string stored = engine::PlayerPrefs::GetString(kUserDataKey, "");
+        // A damaged file is never written over: set it aside, then read what the fresh one holds.
+        if (engine::PlayerPrefs::Store()->LastFailure() == engine::PrefsFailure::Damaged &&
+            SetAsideDamagedStore())
+            stored = engine::PlayerPrefs::GetString(kUserDataKey, "");
         if (!stored.empty() &&
             !TakeProfileText(stored, fmt::format("the saved profile (preference \"{}\")", kUserDataKey),
                              "a new profile")) {
@@ -131,17 +215,44 @@ bool User::TakeProfileText(const std::string& text, std::string_view what, std::
     return true;
 }
 
-std::string User::SaveData() {
-    return EncryptedPrefs::SetEncryptString(kUserDataKey, Info.ToJson().dump());
+EncryptedPrefs::Result User::SaveData() {
+    const std::string json = Info.ToJson().dump();
+    EncryptedPrefs::Result result = EncryptedPrefs::SetEncryptString(kUserDataKey, json);
+    if (!result.saved && result.failure == engine::PrefsFailure::Damaged && SetAsideDamagedStore())
+        result = EncryptedPrefs::SetEncryptString(kUserDataKey, json);
+    if (result.saved) {
+        saveFailureTold_ = false;
+    } else if (!saveFailureTold_) {
+        saveFailureTold_ = true;
+        engine::Log::Error(
+            "Profile: progress cannot be saved ({}); play goes on and the next save tries again",
+            result.error);
+        Notify(Text(TextKeys::MsgSaveFailed, Text(ReasonKey(result.failure))));
+    }
+    return result;
 }
 
 bool User::ReadProfileText(std::string_view cipherText, UserInfo& info, std::string& error,
                            std::vector<std::string>* problems) {
+    // Base64 of UTF-16 is at most about 2.7 times the UTF-8 text, so a larger cipher text is never
+    // decrypted at all.
+    if (cipherText.size() > 3 * MaxProfileBytes) {
+        error = fmt::format("is larger than {} bytes, far beyond any profile", MaxProfileBytes);
+        return false;
+    }
     const std::string& password = EncryptedPrefs::privateKey();
     std::optional<std::string> plain = TextCipher::Decrypt(cipherText, password);
     if (!plain) {
         error = password.empty() ? "cannot be decrypted: no preference password is configured"
                                  : "does not decrypt with the preference password";
+        return false;
+    }
+    if (plain->size() > MaxProfileBytes) {
+        error = fmt::format("is larger than {} bytes, far beyond any profile", MaxProfileBytes);
+        return false;
+    }
+    if (!NestingWithin(*plain, MaxProfileDepth)) {
+        error = fmt::format("nests deeper than {} levels, far beyond any profile", MaxProfileDepth);
         return false;
     }
     nlohmann::json json;
@@ -150,6 +261,10 @@ bool User::ReadProfileText(std::string_view cipherText, UserInfo& info, std::str
     } catch (const nlohmann::json::parse_error& e) {
         // The parser's own message quotes the text, so only the place is passed on.
         error = fmt::format("is not valid JSON (error at byte {} of {})", e.byte, plain->size());
+        return false;
+    } catch (const nlohmann::json::exception&) {
+        // A number too large for a double, even in a member nobody reads; the message would quote it.
+        error = "is not valid JSON (a number too large to read)";
         return false;
     }
     if (!json.is_object()) {

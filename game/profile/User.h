@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/foundation/DontDestroy.h"
+#include "game/foundation/EncryptedPrefs.h"
 #include "game/foundation/ProfileEnums.h"
 #include "game/profile/UserInfo.h"
 
@@ -54,6 +55,9 @@ class User : public DontDestroy<User> {
 public:
     // Where replaced or unreadable profile texts are kept (see BackupProfileText).
     static constexpr std::string_view BackupKey = "UserData.damaged";
+    // A profile text beyond these is damaged, not parsed (a real one is a few hundred bytes, depth 2).
+    static constexpr size_t MaxProfileBytes = 1 << 20;
+    static constexpr size_t MaxProfileDepth = 64;
 
     UserInfo Info;
     bool IsLogin = false;                     // the record was loaded in this start-up
@@ -63,15 +67,26 @@ public:
 
     // Installs the profile as the display language's source.
     void OnAwake() override;
+    // Shows a notice that had to wait for the message box.
+    void Update() override;
+    // The notice waiting for a message box, empty when none is.
+    const std::string& PendingNotice() const { return pendingNotice_; }
+    // The start-up found the preferences file damaged and kept it at `path` before any User existed;
+    // the player is told where at the first frame the profile owner runs.
+    static void TellDamagedStoreKept(std::string path);
 
     // A new player's record, then LoadData().
     void Login();
     // Replaces Info by the pending cloud text or the device copy, when there is one. A grade F is
     // loaded as D.
     void LoadData();
-    // Returns the stored cipher text (the cloud copy is the same text); empty when it could not be
-    // encrypted.
-    std::string SaveData();
+    // Reads as the stored cipher text (the cloud copy is the same text; empty when it could not be
+    // encrypted); `saved` says whether the device kept it. A failed save tells the player once, by
+    // a message, why progress cannot be saved; play goes on and every later save tries again (a
+    // success ends the failure, so the next one is told again). A store the database reports as
+    // damaged is set aside under a stamped name, a fresh one is made, the save is retried there and
+    // the player is told where the old file is.
+    EncryptedPrefs::Result SaveData();
     // Back to stage 1 for a new run; saves.
     void Restart();
     // Puts the character's model under "Player" as "PlayerModel"; nothing changes when the model's
@@ -118,8 +133,9 @@ public:
 
     // Decrypts a stored profile text with the preference password and reads it into a fresh record
     // (all zero). False, with `error` saying why ("does not decrypt ...", "is not valid JSON ...",
-    // "is not a JSON object") and `info` untouched, when it is no record at all. Members of the wrong
-    // kind go to `problems`. Messages never contain the text or its content.
+    // "is not a JSON object", "is larger than ...", "nests deeper than ...") and `info` untouched, when it is
+    // no record at all. Members of the wrong kind go to `problems`. Messages never contain the text or its
+    // content.
     static bool ReadProfileText(std::string_view cipherText, UserInfo& info, std::string& error,
                                 std::vector<std::string>* problems);
 
@@ -145,7 +161,13 @@ private:
     bool TakeProfileText(const std::string& text, std::string_view what, std::string_view fallback);
     static eLanguageType CurrentLanguage();
 
-    bool hasInfo_ = false;  // Info has been created by Login or LoadData
+    bool hasInfo_ = false;          // Info has been created by Login or LoadData
+    bool saveFailureTold_ = false;  // the player knows saving fails; cleared by a save that works
+    std::string pendingNotice_;
+
+    // Sets a damaged store aside; true when a fresh one is in place (the player has been told).
+    bool SetAsideDamagedStore();
+    void Notify(std::string text);
 };
 
 template <ChargeableSkill Skill>

@@ -95,7 +95,7 @@ AdsSettings LoadAdsSettings() {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         engine::Log::Error("{}: not valid JSON ({}); the ad networks get no identifiers", file, e.what());
         return settings;
     }

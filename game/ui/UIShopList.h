@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/foundation/ProfileEnums.h"

@@ -16,6 +16,8 @@ TEST(CommandLine, AcceptsEveryFlagInBothSpellings) {
     EXPECT_EQ(*r.options.seed, 7u);
     EXPECT_EQ(*r.options.dataDir, "/tmp/x");
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
+    EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
+    EXPECT_FALSE(r.options.version);
 }
 
 TEST(CommandLine, RejectsBadInputWithAMessage) {
@@ -32,6 +34,7 @@ TEST(CommandLine, RejectsBadInputWithAMessage) {
                                            {{"--data-dir="}, "must not be empty"},
                                            {{"--headless=yes"}, "unknown option"},
                                            {{"--offline=1"}, "unknown option"},
+                                           {{"--version=2"}, "unknown option"},
                                            {{"stray"}, "unknown option 'stray'"},
                                            {{"--autoplay=reckless"}, "neither careful nor careless"},
                                            {{"--record"}, "--record needs a file name"},
@@ -62,4 +65,28 @@ TEST(CommandLine, AutoplayTakesAnOptionalStyle) {
     }
     EXPECT_FALSE(ParseCommandLine({"--headless"}).options.autoplay.has_value());
     EXPECT_NE(ParseCommandLine({"--autoplay", "stray"}).error.find("unknown option 'stray'"), std::string::npos);
+}
+
+TEST(CommandLine, TheProfileToolTakesTheDataFolderGivenBeforeIt) {
+    struct Case {
+        std::vector<std::string> args;
+        bool profile;
+        std::vector<std::string> profileArgs;
+    };
+    const Case cases[] = {
+        {{"profile", "show"}, true, {"show"}},
+        {{"--data-dir", "D", "profile", "show"}, true, {"--data-dir", "D", "show"}},
+        {{"--data-dir=D", "profile", "export", "F", "--data-dir", "E"},
+         true,
+         {"--data-dir", "D", "export", "F", "--data-dir", "E"}},
+        {{"--data-dir", "profile"}, false, {}},  // a folder that happens to be called so
+    };
+    for (const Case& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.profile, c.profile);
+        EXPECT_EQ(r.profileArgs, c.profileArgs);
+    }
+    EXPECT_NE(ParseCommandLine({"--headless", "profile", "show"}).error.find("only --data-dir"),
+              std::string::npos);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +13,7 @@
 
 #include "app/ProfileCommands.h"
 #include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "game/foundation/CipherSettings.h"
 #include "game/foundation/EncryptedPrefs.h"
@@ -201,3 +204,155 @@ TEST_F(ProfileCommandsTest, UsageErrorsExitWithTwoAndOneLineBeforeTheUsage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every file of a folder with its bytes, to show that a command left it exactly as it was.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        files[entry.path().filename().string()] = ss.str();
+    }
+    return files;
+}
+
+}  // namespace
+
+// Exporting onto the store used to replace the database and every backup in it.
+TEST_F(ProfileCommandsTest, ExportRefusesTheStoreFoldersAndDevicesAndWritesNothing) {
+    const std::string stored = Record(4);
+    StoreProfile(stored);
+    ASSERT_EQ(Run({"reset"}), 0) << err_.str();  // leaves a backup key that must survive
+    StoreProfile(stored);
+    ASSERT_TRUE(fs::exists(dataDir_ / "desk-raid.lock"));  // made by reset
+    const auto before = Prefs();
+    const fs::path prefsFile = dataDir_ / engine::kPrefsFileName;
+    fs::create_directory_symlink(root_, root_ / "folder-link");
+    fs::create_symlink(prefsFile, root_ / "store-link");
+
+    struct Case {
+        fs::path target;
+        const char* message;
+    };
+    const Case cases[] = {
+        {prefsFile, "is the preferences file itself"},
+        {root_ / "store-link", "is a symlink to the preferences file itself"},
+        {dataDir_, "is a folder"},
+        {dataDir_ / "desk-raid.lock", "is the game's own 'desk-raid.lock'"},
+        {root_ / "folder-link", "is a symlink to a folder"},
+        {"/dev/null", "is a device, pipe or socket"},
+        {root_ / "no-such-folder" / "out.txt", "does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.string());
+        EXPECT_EQ(Run({"export", c.target.string()}), 1);
+        EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+        EXPECT_EQ(err_.str().find("Success"), std::string::npos) << err_.str();
+        EXPECT_EQ(out_.str(), "");
+        EXPECT_EQ(Prefs(), before);
+    }
+    EXPECT_TRUE(fs::is_symlink(root_ / "store-link"));
+
+    // A link to an ordinary file is followed and stays a link.
+    WriteFile("real.txt", "old");
+    fs::create_symlink(root_ / "real.txt", root_ / "file-link");
+    ASSERT_EQ(Run({"export", (root_ / "file-link").string()}), 0) << err_.str();
+    EXPECT_TRUE(fs::is_symlink(root_ / "file-link"));
+    EXPECT_EQ(ReadFile(root_ / "real.txt"), stored);
+}
+
+// show and export only read: the data folder is byte for byte what it was, however often they run.
+TEST_F(ProfileCommandsTest, ShowAndExportNeverWriteTheDataFolder) {
+    StoreProfile(Record(3));
+    const auto before = Snapshot(dataDir_);
+    fs::permissions(dataDir_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(Run({"show"}), 0) << err_.str();
+    EXPECT_EQ(Run({"export", (root_ / "out.txt").string()}), 0) << err_.str();
+    fs::permissions(dataDir_, fs::perms::owner_all);
+    const auto after = Snapshot(dataDir_);
+    EXPECT_TRUE(after == before) << after.size() << " files after, " << before.size()
+                                 << " before: " << (after.empty() ? "" : after.rbegin()->first);
+    EXPECT_EQ(ReadFile(root_ / "out.txt"), Record(3));
+}
+
+// Imports made while the game ran used to be lost when the game saved over them.
+TEST_F(ProfileCommandsTest, ImportAndResetRefuseWhileAGameRunsAndNameIt) {
+    const std::string old = Record(2);
+    StoreProfile(old);
+    const fs::path file = WriteFile("new.txt", Record(9));
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t game = ::fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        std::string error;
+        auto lock = engine::DataFolderLock::Acquire(dataDir_, "the game", &error);
+        const char byte = lock ? '1' : '0';
+        if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, '1');
+
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"import", file.string()}, std::vector<std::string>{"reset"}}) {
+        SCOPED_TRACE(command[0]);
+        EXPECT_EQ(Run(command), 1);
+        EXPECT_NE(err_.str().find("pid " + std::to_string(game) + ", the game"), std::string::npos)
+            << err_.str();
+        EXPECT_NE(err_.str().find("nothing was changed"), std::string::npos) << err_.str();
+        EXPECT_EQ(Prefs(), (std::map<std::string, std::string>{{"UserData", old}}));
+    }
+    EXPECT_EQ(Run({"show"}), 0) << err_.str();  // looking is fine while it runs
+
+    // A killed game leaves no lock behind.
+    ::kill(game, SIGKILL);
+    ::waitpid(game, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(Run({"import", file.string()}), 0) << err_.str();
+    EXPECT_EQ(Prefs()["UserData"], Record(9));
+}
+
+TEST_F(ProfileCommandsTest, ImportSaysWhatTheSourceIs) {
+    StoreProfile(Record(2));
+    struct Case {
+        fs::path source;
+        const char* message;
+    };
+    const Case cases[] = {
+        {root_ / "missing.txt", "no such file"},
+        {root_, "it is a folder"},
+        {"/dev/zero", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run({"import", c.source.string()}), 1);
+        EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+    }
+    EXPECT_EQ(Prefs(), (std::map<std::string, std::string>{{"UserData", Record(2)}}));
+}
+
+// show used to take 495 MB at depth 10,000 and crash at 100,000; such a text is damaged, never read.
+TEST_F(ProfileCommandsTest, ShowRefusesAProfileTooDeepOrTooLargeToBeOne) {
+    struct Case {
+        std::string json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"StageID":1,"X":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nests deeper than 64"},
+        {R"({"StageID":1,"Cash":1e400})", "is not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        StoreProfile(Encrypt(c.json));
+        EXPECT_EQ(Run({"show"}), 1);
+        EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+        EXPECT_EQ(out_.str(), "");
+    }
+}

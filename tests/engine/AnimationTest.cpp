@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Prefab.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 
 using namespace engine;

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/SystemInfo.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 using namespace engine;
 

@@ -14,8 +14,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 
 using namespace engine;
 
@@ -447,3 +449,89 @@ TEST(CollisionShapeTest, PenetrationPushesOutTheShortWay) {
 }
 
 }  // namespace
+
+// Shapes are kept from step to step and worked out again only for what moved; every kind of change
+// must still reach the next step: a parent moved, turned or scaled, a new parent, a shape field edited.
+TEST_F(PhysicsTest, EveryWayOfMovingAColliderReachesTheNextStep) {
+    using Change = std::function<void(GameObject * holder, GameObject * zone)>;
+    struct Case {
+        const char* what;
+        Vec3 zoneLocal;  // the zone's place under its holder, away from the ball at (5, 0, 0)
+        Change change;
+    };
+    const Case cases[] = {
+        {"parent moved",
+         {},
+         [](GameObject* h, GameObject*) {
+             h->transform()->SetPosition({5, 0, 0});
+         }},
+        {"parent turned",
+         {0, 0, 5},
+         [](GameObject* h, GameObject*) { h->transform()->SetRotation(Quat::Yaw(90)); }},
+        {"parent scaled",
+         {},
+         [](GameObject* h, GameObject*) {
+             h->transform()->SetLocalScale({9, 9, 9});
+         }},
+        {"new parent",
+         {},
+         [](GameObject*, GameObject* zone) {
+             auto* far = GameObject::Create("Far");
+             far->transform()->SetPosition({5, 0, 0});
+             zone->transform()->SetParent(far->transform(), false);
+         }},
+        {"size edited",
+         {},
+         [](GameObject*, GameObject* z) {
+             z->GetComponent<BoxCollider>()->size = {9, 1, 1};
+         }},
+        {"centre edited",
+         {},
+         [](GameObject*, GameObject* z) {
+             z->GetComponent<BoxCollider>()->center = {5, 0, 0};
+         }},
+    };
+    for (const Case& c : cases) {
+        FrameLoop::ResetWorld();
+        journal.clear();
+        GameObject::Create("Clock")->AddComponent<StepCounter>();
+        Ball("Ball", {5, 0, 0});
+        auto* holder = GameObject::Create("Holder");
+        auto* zone = GameObject::Create("Zone", holder->transform());
+        zone->transform()->SetLocalPosition(c.zoneLocal);
+        zone->AddComponent<BoxCollider>()->isTrigger = true;
+        AddProbe(zone, "zone");
+        RunSteps(2);
+        ASSERT_TRUE(journal.empty()) << c.what;
+        c.change(holder, zone);
+        RunSteps(1);
+        EXPECT_EQ(Count("zone.enter:Ball"), 1) << c.what;
+    }
+}
+
+// The body a collider belongs to is remembered too; reparenting, enabling and adding or destroying a
+// body all change the answer at once, nearest body first.
+TEST_F(PhysicsTest, AttachedBodyFollowsParentsAndEnabling) {
+    auto* hit = GameObject::Create("Hit");
+    auto* sphere = hit->AddComponent<SphereCollider>();
+    EXPECT_EQ(sphere->attachedBody(), nullptr);
+
+    auto* carrier = GameObject::Create("Carrier");
+    auto* carried = carrier->AddComponent<Rigidbody>();
+    hit->transform()->SetParent(carrier->transform());
+    EXPECT_EQ(sphere->attachedBody(), carried);
+    auto* own = hit->AddComponent<Rigidbody>();
+    EXPECT_EQ(sphere->attachedBody(), own);
+    own->SetEnabled(false);
+    EXPECT_EQ(sphere->attachedBody(), carried);
+    own->SetEnabled(true);
+    Destroy(own);
+    EXPECT_EQ(sphere->attachedBody(), carried);
+    carrier->SetActive(false);
+    EXPECT_EQ(sphere->attachedBody(), nullptr);
+    carrier->SetActive(true);
+    loop.Frame(kFrame);  // `own` is freed
+    EXPECT_EQ(sphere->attachedBody(), carried);
+    hit->transform()->SetParent(nullptr);
+    EXPECT_EQ(sphere->attachedBody(), nullptr);
+}

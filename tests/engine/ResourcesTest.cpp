@@ -218,11 +218,13 @@ TEST_F(ResourcesTest, MissingAndMalformedFilesGiveNullWithOneError) {
     EXPECT_EQ(Resources::Load("Prefab/Broken"), nullptr);
     EXPECT_EQ(Resources::Load("Prefab/Missing"), nullptr);
     EXPECT_EQ(Resources::Load("../Prefab/Desk"), nullptr);
+    EXPECT_EQ(Resources::Load("Prefab/HugeNumber"), nullptr);  // used to abort the process
     auto errors = log.Texts(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 3u);
+    ASSERT_EQ(errors.size(), 4u);
     EXPECT_THAT(errors[0], ::testing::StartsWith("Prefab/Broken.json: malformed JSON at line 3, column 36"));
     EXPECT_THAT(errors[1], ::testing::HasSubstr("Prefab/Missing.json"));
     EXPECT_THAT(errors[2], ::testing::HasSubstr("'../Prefab/Desk'"));
+    EXPECT_THAT(errors[3], ::testing::StartsWith("Prefab/HugeNumber.json: unreadable JSON"));
 }
 
 struct FieldCase {
@@ -351,6 +353,16 @@ TEST_F(ResourcesTest, SceneLoaderBuildsTheSceneFromItsFile) {
     SceneManager::LoadScene("Nowhere");
     loop.Frame(1.0f / 60);
     EXPECT_THAT(log.Texts(LogLevel::Error), UnorderedElementsAre(::testing::HasSubstr("'Nowhere'")));
+}
+
+// A program that cannot start without some content names every missing piece and the folders searched.
+TEST_F(ResourcesTest, MissingContentNamesWhatAndWhere) {
+    EXPECT_EQ(Resources::MissingContent({"Data/Table", "Data/Config", "Data/Notes"}), "");
+    const std::string line = Resources::MissingContent({"Data/Table", "Scenes/Gone", "Data/Lost"});
+    EXPECT_NE(line.find("Scenes/Gone, Data/Lost"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Data/Table"), std::string::npos) << line;
+    EXPECT_NE(line.find(DataDir().string()), std::string::npos) << line;
+    EXPECT_NE(line.find("DESKRAID_ASSETS"), std::string::npos) << line;
 }
 
 TEST_F(ResourcesTest, TextResourcesByExtensionAndRoot) {

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 
 using namespace engine;

@@ -7,8 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/scene/AutoDestroy.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 
 using namespace engine;
 
@@ -188,3 +190,63 @@ TEST_F(SceneTest, LookAtAndTranslate) {
 }
 
 }  // namespace
+
+namespace {
+class Marker : public Component {};
+class SpecialMarker : public Marker {};
+}  // namespace
+
+// Look-ups are remembered between calls, so every change they depend on must show at once: a component
+// added, one queued for destruction and one freed, a base type found through a subclass, and a new parent.
+TEST_F(SceneTest, RememberedLookupsFollowEveryChangeAtOnce) {
+    auto* top = GameObject::Create("top");
+    auto* mid = GameObject::Create("mid", top->transform());
+    auto* leaf = GameObject::Create("leaf", mid->transform());
+    auto* other = GameObject::Create("other");
+    EXPECT_EQ(leaf->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), nullptr);
+
+    auto* topMarker = top->AddComponent<Marker>();
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), topMarker);
+    Marker* midMarker = mid->AddComponent<SpecialMarker>();
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), midMarker);  // the nearest, through its subclass
+    EXPECT_EQ(mid->GetComponent<SpecialMarker>(), midMarker);
+
+    auto* leafMarker = leaf->AddComponent<Marker>();
+    EXPECT_EQ(leaf->GetComponent<Marker>(), leafMarker);
+    Destroy(leafMarker);
+    EXPECT_EQ(leaf->GetComponent<Marker>(), nullptr);  // dying counts as gone within the frame
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), midMarker);
+
+    Destroy(midMarker);
+    loop.Frame(1.0f / 60);  // both freed
+    EXPECT_EQ(mid->GetComponent<SpecialMarker>(), nullptr);
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), topMarker);
+
+    auto* otherMarker = other->AddComponent<Marker>();
+    leaf->transform()->SetParent(other->transform());
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), otherMarker);
+    leaf->transform()->SetParent(nullptr);
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), nullptr);
+}
+
+namespace {
+// Looks up a Marker on its own object when switched off, as clean-up code does.
+class MarkerWatcher : public Component {
+public:
+    std::string id;
+    void OnDisable() override { journal.push_back(id + (GetComponent<Marker>() ? " sees" : " misses")); }
+};
+}  // namespace
+
+// While an object is torn down, each component counts as gone from the moment its own turn comes, even
+// for a look-up remembered a moment earlier.
+TEST_F(SceneTest, LookupsDuringTeardownSeeEachComponentGoInTurn) {
+    auto* g = GameObject::Create("g");
+    g->AddComponent<MarkerWatcher>()->id = "before";  // switched off before the marker
+    g->AddComponent<Marker>();
+    g->AddComponent<MarkerWatcher>()->id = "after";
+    Destroy(g);
+    loop.Frame(1.0f / 60);
+    EXPECT_EQ(journal, (std::vector<std::string>{"before sees", "after misses"}));
+}

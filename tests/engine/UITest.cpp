@@ -545,6 +545,24 @@ TEST_F(UITest, ScrollViewKeepsItsContentInsideTheClip) {
     EXPECT_NEAR(scroll->contentBounds().yMax(), 90, 1e-3f);
 }
 
+// A headless frame builds no draw list unless a reader asked for one, and stops when it no longer asks.
+TEST_F(UITest, NullBackendListsTheUIOnlyWhenAsked) {
+    Widget("Badge", 0, 0);
+    auto& backend = static_cast<NullRenderBackend&>(loop.renderer());
+    loop.Frame(1.0f / 60);
+    EXPECT_TRUE(backend.lastUI().empty());
+
+    backend.KeepUI();
+    loop.Frame(1.0f / 60);
+    ASSERT_EQ(backend.lastUI().size(), 1u);
+    EXPECT_EQ(backend.lastUI()[0].spriteName, "Badge");
+
+    backend.KeepUI(false);
+    EXPECT_TRUE(backend.lastUI().empty());  // no stale frame left to read
+    loop.Frame(1.0f / 60);
+    EXPECT_TRUE(backend.lastUI().empty());
+}
+
 TEST(UILabelMarkup, ColourMarksBecomeRuns) {
     const Color base{1, 1, 1, 0.5f};
     const Color red = Color::FromHex(0xff0000, 0.5f), green = Color::FromHex(0x00ff00, 0.5f);
@@ -613,8 +631,10 @@ TEST_F(UITest, LayoutFromContentLoadsAndWorks) {
     EXPECT_EQ(journal, (std::vector<std::string>{"ShowIntro 1", "CloseIntro"}));
 
     // What the frame drew, in order, as the null backend kept it.
+    auto& backend = static_cast<NullRenderBackend&>(loop.renderer());
+    backend.KeepUI();
     loop.RunFrames(30);
-    const auto& drawn = static_cast<NullRenderBackend&>(loop.renderer()).lastUI();
+    const auto& drawn = backend.lastUI();
     std::vector<std::string> seen;
     for (const UIDrawCommand& d : drawn)
         seen.push_back(d.kind == UIDrawCommand::Kind::Label ? "label " + d.text : "sprite " + d.spriteName);

@@ -268,6 +268,8 @@ TEST_F(AdsTest, BrokenSettingsAreReportedWithTheFileAndMemberAndLeaveIdentifiers
     const std::vector<Case> cases = {
         {"not json", "{\"placement\": {", {"ads.json: not valid JSON", "line 1"}, {}},
         {"no object", "[1, 2]", {"ads.json: must hold a JSON object"}, {}},
+        {"number too large for a double", R"({"placement": {"android_game_id": 1e400}})",
+         {"ads.json: not valid JSON"}, {}},
         {"missing section",
          R"({"placement": {"android_game_id": "a", "ios_game_id": "i"}})",
          {"ads.json: section \"adUnit\" is missing"},

@@ -323,6 +323,8 @@ TEST_F(CipherSettingsTest, BadFilesAreReportedByNameAndLeavePasswordsEmpty) {
         {"broken JSON", "{\n  \"tablePassword\": \"secret-table-value\",\n  \"prefsPassword\": \"secret-pre",
          "line 3", true},
         {"not an object", R"(["secret-table-value"])", "JSON object", true},
+        {"number too large for a double", R"({"tablePassword": "secret-table-value", "prefsPassword": 1e400})",
+         "too large", true},
         {"member missing", R"({"tablePassword": "secret-table-value"})", "\"prefsPassword\" is missing",
          false},
         {"member not a string", R"({"tablePassword": "secret-table-value", "prefsPassword": 35})",

@@ -159,7 +159,7 @@ TEST_F(DataTest, LinesSplitAtEveryKindOfBreakAndRecordsKeepFileOrder) {
     }
 }
 
-TEST_F(DataTest, HeaderOnlyMissingAndEmptyResourcesGiveEmptyTablesSilently) {
+TEST_F(DataTest, HeaderOnlyTablesAreEmptyAndMissingOrEmptyFilesAreReported) {
     engine::LogCapture log;
     WriteTable("StageData", kStageHeader + "\n");
     StageDataTable headerOnly;
@@ -167,17 +167,47 @@ TEST_F(DataTest, HeaderOnlyMissingAndEmptyResourcesGiveEmptyTablesSilently) {
     ASSERT_EQ(headerOnly.Headers.size(), 18u);
     EXPECT_EQ(headerOnly.Headers[17], "EventType");
     EXPECT_TRUE(headerOnly.DataList().empty());
+    EXPECT_EQ(log.lines().size(), 0u);
 
     CharDataTable missing;  // no Data/CharData anywhere
     EXPECT_EQ(missing.GetTotal(), 0);
     EXPECT_FALSE(missing.LoadFile("Data/CharData"));
+    EXPECT_EQ(log.Texts(LogLevel::Error).at(0),
+              "Data/CharData: the table file is missing; the table stays empty");
 
     WriteRaw("ItemData", "\n");
     ItemDataTable empty;
     EXPECT_EQ(empty.GetTotal(), 0);
     EXPECT_FALSE(empty.LoadFile("Data/ItemData"));
     EXPECT_TRUE(empty.Headers.empty());
-    EXPECT_EQ(log.lines().size(), 0u);
+    EXPECT_TRUE(log.Contains("Data/ItemData: the table file is empty"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 4);  // each table's load, then each LoadFile
+}
+
+// With no checksum in the format, one changed Base64 character used to load garbage silently most
+// of the time; every such change is now reported and the table stays empty.
+TEST_F(DataTest, AnyOneChangedCharacterOfARealTableIsReportedAsDamaged) {
+    for (const char* name : {"TextData", "StageData"}) {
+        SCOPED_TRACE(name);
+        const auto cipher = TextCipher::Encrypt(ReadFile(fs::path(DESKRAID_SOURCE_ASSETS).parent_path() /
+                                                         "tables" / (std::string(name) + ".txt")),
+                                                kTablePassword);
+        ASSERT_TRUE(cipher);
+        const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        int tries = 0;
+        for (size_t at = 7; at + 4 < cipher->size(); at += cipher->size() / 40) {
+            std::string damaged = *cipher;
+            damaged[at] = alphabet[(alphabet.find(damaged[at]) + 1 + at % 63) % 64];
+            engine::LogCapture log;
+            TextDataTable table;
+            EXPECT_FALSE(table.LoadCipherText(damaged, name)) << "change at " << at;
+            EXPECT_EQ(table.GetTotal(), 0);
+            EXPECT_EQ(log.Count(LogLevel::Error) - 1, 1)
+                << "change at " << at;  // the first is the missing file
+            ++tries;
+        }
+        EXPECT_GE(tries, 30);
+    }
 }
 
 TEST_F(DataTest, TableTextThatDoesNotDecryptLeavesTheTableEmptyWithOneError) {
@@ -431,7 +461,9 @@ TEST_F(DataTest, DataManagerLoadsEveryTableAndAccessorsLookThemUp) {
         WriteFixtureTable(name);
     engine::LogCapture log;
     DataManager::Create();
-    EXPECT_EQ(log.lines().size(), 0u);  // SkillData and ShopData are missing, silently
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              (std::vector<std::string>{"Data/SkillData: the table file is missing; the table stays empty",
+                                        "Data/ShopData: the table file is missing; the table stays empty"}));
     ASSERT_TRUE(DataManager::IsValid());
     DataManager* manager = DataManager::INSTANCE();
     StageDataTable* stages = manager->FindTable<StageDataTable>();

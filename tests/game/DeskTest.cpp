@@ -7,6 +7,7 @@
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/UILabel.h"
 #include "game/stage/DeskFSM.h"
 #include "game/stage/Event.h"

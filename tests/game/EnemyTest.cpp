@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "game/stage/Banana.h"
 #include "game/stage/DeskFSM.h"
 #include "game/stage/EnemyAni.h"

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -50,80 +53,119 @@ std::vector<std::string> CaseVariants(std::string_view name) {
     return out;
 }
 
-template <class E>
-class EnumReflectionTest : public ::testing::Test {
-  protected:
-    static constexpr const auto& entries = EnumTable<E>::entries;
+// One enumeration's table and look-ups with the type taken out, so each check below is compiled once
+// rather than once per enumeration (that made this file take half a minute to build).
+struct Entry {
+    int32_t value;
+    std::string_view name;
 };
-
-using AllEnums = ::testing::Types<eLanguageType, eReview, eItemType, eBuyType, eItemStringIndex, eSkillGroup,
-                                  eSkillType, eAchievementType, eEventType, eSoundStateType, eMessageType,
-                                  eMessageResultType, eDeskType, eDeskDirection, eNPCType, eUIWindowType,
-                                  eUIWindowMsg, eBGMType, eSoundType, PlayerState, EnemyState, NpcState>;
-TYPED_TEST_SUITE(EnumReflectionTest, AllEnums);
-
-TYPED_TEST(EnumReflectionTest, IsSigned32Bit) {
-    static_assert(std::is_same_v<std::underlying_type_t<TypeParam>, int32_t>);
+struct EnumInfo {
+    const char* type;
+    std::vector<Entry> entries;   // the table, in declaration order
+    std::vector<int32_t> values;  // what EnumValues lists
+    std::string_view (*name)(int32_t);
+    std::optional<int32_t> (*parse)(std::string_view);
+    bool (*defined)(int32_t);
+};
+void PrintTo(const EnumInfo& info, std::ostream* os) {
+    *os << info.type;
 }
 
-TYPED_TEST(EnumReflectionTest, EveryEntryRoundTrips) {
-    for (const auto& entry : this->entries) {
-        EXPECT_EQ(EnumName(entry.value), entry.name);
-        EXPECT_EQ(EnumParse<TypeParam>(entry.name), entry.value) << entry.name;
-        EXPECT_TRUE(EnumIsDefined(entry.value)) << entry.name;
-    }
+template <class E>
+EnumInfo Describe(const char* type) {
+    static_assert(std::is_same_v<std::underlying_type_t<E>, int32_t>,
+                  "every game enumeration is 32-bit signed");
     // A constant expression too, so tables can be checked at compile time.
-    static_assert(!EnumName(EnumTable<TypeParam>::entries[0].value).empty());
+    static_assert(!EnumName(EnumTable<E>::entries[0].value).empty());
+    EnumInfo info{type,
+                  {},
+                  {},
+                  [](int32_t v) { return EnumName(static_cast<E>(v)); },
+                  [](std::string_view n) -> std::optional<int32_t> {
+                      if (auto e = EnumParse<E>(n)) return Num(*e);
+                      return std::nullopt;
+                  },
+                  [](int32_t v) { return EnumIsDefined(static_cast<E>(v)); }};
+    for (const auto& e : EnumTable<E>::entries) info.entries.push_back({Num(e.value), e.name});
+    for (E v : EnumValues<E>()) info.values.push_back(Num(v));
+    return info;
+}
+
+#define DESCRIBE(E) Describe<E>(#E)
+const std::vector<EnumInfo> kAllEnums{
+    DESCRIBE(eLanguageType),   DESCRIBE(eReview),          DESCRIBE(eItemType),
+    DESCRIBE(eBuyType),        DESCRIBE(eItemStringIndex), DESCRIBE(eSkillGroup),
+    DESCRIBE(eSkillType),      DESCRIBE(eAchievementType), DESCRIBE(eEventType),
+    DESCRIBE(eSoundStateType), DESCRIBE(eMessageType),     DESCRIBE(eMessageResultType),
+    DESCRIBE(eDeskType),       DESCRIBE(eDeskDirection),   DESCRIBE(eNPCType),
+    DESCRIBE(eUIWindowType),   DESCRIBE(eUIWindowMsg),     DESCRIBE(eBGMType),
+    DESCRIBE(eSoundType),      DESCRIBE(PlayerState),      DESCRIBE(EnemyState),
+    DESCRIBE(NpcState)};
+#undef DESCRIBE
+
+class EnumReflectionTest : public ::testing::TestWithParam<EnumInfo> {};
+INSTANTIATE_TEST_SUITE_P(EveryEnum, EnumReflectionTest, ::testing::ValuesIn(kAllEnums),
+                         [](const ::testing::TestParamInfo<EnumInfo>& i) {
+                             return std::string(i.param.type);
+                         });
+
+TEST_P(EnumReflectionTest, EveryEntryRoundTrips) {
+    const EnumInfo& e = GetParam();
+    for (const Entry& entry : e.entries) {
+        EXPECT_EQ(e.name(entry.value), entry.name);
+        EXPECT_EQ(e.parse(entry.name), entry.value) << entry.name;
+        EXPECT_TRUE(e.defined(entry.value)) << entry.name;
+    }
 }
 
 // Value listings rely on declaration order being ascending; none of the game's enums has aliases.
-TYPED_TEST(EnumReflectionTest, ValuesAscendAndNamesAreUnique) {
-    const auto& values = EnumValues<TypeParam>();
-    ASSERT_EQ(values.size(), this->entries.size());
+TEST_P(EnumReflectionTest, ValuesAscendAndNamesAreUnique) {
+    const EnumInfo& e = GetParam();
+    ASSERT_EQ(e.values.size(), e.entries.size());
     std::set<std::string_view> names;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        EXPECT_EQ(values[i], this->entries[i].value);
+    for (std::size_t i = 0; i < e.values.size(); ++i) {
+        EXPECT_EQ(e.values[i], e.entries[i].value);
         if (i > 0) {
-            EXPECT_LT(Num(values[i - 1]), Num(values[i])) << this->entries[i].name;
+            EXPECT_LT(e.values[i - 1], e.values[i]) << e.entries[i].name;
         }
-        EXPECT_TRUE(names.insert(this->entries[i].name).second) << this->entries[i].name;
+        EXPECT_TRUE(names.insert(e.entries[i].name).second) << e.entries[i].name;
     }
 }
 
-TYPED_TEST(EnumReflectionTest, CountIsLastAndOneAboveHighestValue) {
-    const auto count = EnumParse<TypeParam>("Count");
+TEST_P(EnumReflectionTest, CountIsLastAndOneAboveHighestValue) {
+    const EnumInfo& e = GetParam();
+    const auto count = e.parse("Count");
     if (!count) return;  // actor states and the audio switches have no bound
-    const auto& values = EnumValues<TypeParam>();
-    ASSERT_GE(values.size(), 2u);
-    EXPECT_EQ(values.back(), *count);
-    EXPECT_EQ(Num(*count), Num(values[values.size() - 2]) + 1);
+    ASSERT_GE(e.values.size(), 2u);
+    EXPECT_EQ(e.values.back(), *count);
+    EXPECT_EQ(*count, e.values[e.values.size() - 2] + 1);
 }
 
-TYPED_TEST(EnumReflectionTest, NameMatchIsExactAndCaseSensitive) {
-    for (const auto& entry : this->entries) {
+TEST_P(EnumReflectionTest, NameMatchIsExactAndCaseSensitive) {
+    const EnumInfo& e = GetParam();
+    for (const Entry& entry : e.entries) {
         const std::string name(entry.name);
         std::vector<std::string> wrong = CaseVariants(name);
         wrong.insert(wrong.end(), {" " + name, name + " ", name + "x", name.substr(1)});
         for (const auto& w : wrong) {
-            const bool isOtherName = std::any_of(this->entries.begin(), this->entries.end(),
-                                                 [&](const auto& e) { return e.name == w; });
+            const bool isOtherName =
+                std::any_of(e.entries.begin(), e.entries.end(), [&](const Entry& o) { return o.name == w; });
             if (!isOtherName) {
-                EXPECT_EQ(EnumParse<TypeParam>(w), std::nullopt) << '"' << w << '"';
+                EXPECT_EQ(e.parse(w), std::nullopt) << '"' << w << '"';
             }
         }
     }
-    EXPECT_EQ(EnumParse<TypeParam>(""), std::nullopt);
-    EXPECT_EQ(EnumParse<TypeParam>("0"), std::nullopt);  // numbers are not names
+    EXPECT_EQ(e.parse(""), std::nullopt);
+    EXPECT_EQ(e.parse("0"), std::nullopt);  // numbers are not names
 }
 
-TYPED_TEST(EnumReflectionTest, UndeclaredValuesHaveNoName) {
-    const auto& values = EnumValues<TypeParam>();
-    const int32_t lo = Num(values.front()), hi = Num(values.back());
+TEST_P(EnumReflectionTest, UndeclaredValuesHaveNoName) {
+    const EnumInfo& e = GetParam();
+    const int32_t lo = e.values.front(), hi = e.values.back();
     for (int32_t v = lo - 1; v <= hi + 1; ++v) {
-        const bool declared = std::any_of(values.begin(), values.end(), [&](auto x) { return Num(x) == v; });
-        if (declared) continue;
-        EXPECT_EQ(EnumName(static_cast<TypeParam>(v)), "") << v;
-        EXPECT_FALSE(EnumIsDefined(static_cast<TypeParam>(v))) << v;
+        if (std::find(e.values.begin(), e.values.end(), v) != e.values.end()) continue;
+        EXPECT_EQ(e.name(v), "") << v;
+        EXPECT_FALSE(e.defined(v)) << v;
     }
 }
 

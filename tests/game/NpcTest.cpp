@@ -8,6 +8,7 @@
 #include "engine/core/Quat.h"
 #include "engine/core/Random.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/Transform.h"
 #include "game/stage/DeskFSM.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/NpcAni.h"

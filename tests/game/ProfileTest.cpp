@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -13,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefsStore.h"
 #include "game/data/DataComponents.h"
 #include "game/data/DataManager.h"
 #include "game/foundation/CipherSettings.h"
@@ -342,6 +347,14 @@ TEST_F(ProfileTest, ADamagedDeviceProfileIsKeptAndPlayGoesOnWithANewRecord) {
          "does not decrypt"},
         {"invalid JSON", Encrypt(secretJson), "is not valid JSON"},
         {"no object", Encrypt("[5,77777]"), "is not a JSON object"},
+        {"number too large for a double", Encrypt(R"({"StageID":5,"Cash":1e400})"), "is not valid JSON"},
+        {"400-digit number in an unknown member",
+         Encrypt(R"({"StageID":5,"Junk":)" + std::string(400, '7') + "}"), "is not valid JSON"},
+        {"nested 100,000 deep",
+         Encrypt(R"({"StageID":5,"Junk":)" + std::string(100000, '[') + std::string(100000, ']') + "}"),
+         "nests deeper than 64"},
+        {"over a megabyte", Encrypt(R"({"StageID":5,"Junk":")" + std::string(1100000, 'x') + "\"}"),
+         "is larger than"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,15 +390,17 @@ TEST_F(ProfileTest, ADamagedCloudTextIsKeptAndTheDeviceProfileIsUsed) {
     User& user = LoggedIn();
     user.Info.StageID = 4;
     user.SaveData();
-    const std::string bad = Encrypt("not json");
-    MakeCloudPending(bad);
+    for (const std::string& bad : {Encrypt("not json"), Encrypt(R"({"StageID":9,"Cash":1e400})")}) {
+        PlayerPrefs::DeleteKey("UserData.damaged");
+        MakeCloudPending(bad);
 
-    engine::LogCapture log;
-    user.Login();
-    EXPECT_EQ(user.Info.StageID, 4);
-    EXPECT_EQ(PlayerPrefs::GetString("UserData.damaged"), bad);
-    ASSERT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains("cloud profile"));
+        engine::LogCapture log;
+        user.Login();
+        EXPECT_EQ(user.Info.StageID, 4);
+        EXPECT_EQ(PlayerPrefs::GetString("UserData.damaged"), bad);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("cloud profile"));
+    }
 }
 
 TEST_F(ProfileTest, MembersOfTheWrongKindStartAtZeroAndTheTextIsKept) {
@@ -422,6 +437,147 @@ TEST_F(ProfileTest, BackupKeysAreDatedWhenTakenAndCountedWhenTheDateIsTakenToo) 
     EXPECT_EQ(store.Keys().size(), 4u);
     store.SetFailWrites(true);
     EXPECT_EQ(User::BackupProfileText(store, "fifth"), "");
+}
+
+// ---- failed saves and damaged stores
+
+// The profile's own file in a fresh folder of the test's, as the game would open it.
+struct StoreFolder {
+    std::filesystem::path dir;
+    std::filesystem::path file;
+    explicit StoreFolder(const std::string& name)
+        : dir(std::filesystem::path(DESKRAID_TEST_BINARY_DIR) / "ProfileTest" /
+              (name + "-" + std::to_string(::getpid()))),
+          file(dir / "prefs.sqlite3") {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~StoreFolder() { std::filesystem::remove_all(dir); }
+    std::unique_ptr<engine::SqlitePrefsStore> Open() const {
+        std::string error;
+        auto store = engine::SqlitePrefsStore::Open(file.string(), &error);
+        EXPECT_TRUE(store) << error;
+        return store;
+    }
+    std::string Bytes() const { return ReadBytes(file); }
+    static std::string ReadBytes(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(ProfileTest, AFailedSaveIsReturnedToldOnceAndRetriedAtTheNextSave) {
+    auto memory = std::make_unique<engine::MemoryPrefsStore>();
+    engine::MemoryPrefsStore* store = memory.get();
+    PlayerPrefs::SetStore(std::move(memory));
+    User& user = LoggedIn();
+    user.Info.StageID = 3;
+    const std::string good = user.SaveData();
+
+    struct Case {
+        engine::PrefsFailure kind;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {engine::PrefsFailure::DiskFull, "the disk is full"},
+        {engine::PrefsFailure::ReadOnly, "the save folder is read-only"},
+        {engine::PrefsFailure::Other, "the save file cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        store->SetFailWrites(true, c.kind);
+        user.Info.StageID = 4;
+        engine::LogCapture log;
+        const EncryptedPrefs::Result first = user.SaveData();
+        EXPECT_FALSE(first.saved);
+        EXPECT_EQ(first.failure, c.kind);
+        EXPECT_EQ(first.text, TextCipher::Encrypt(user.Info.ToJson().dump(), EncryptedPrefs::privateKey()));
+        EXPECT_EQ(user.PendingNotice(), "Progress cannot be saved: " + std::string(c.reason) +
+                                            ". The game goes on and tries again at the next save.");
+        EXPECT_FALSE(user.SaveData().saved);
+        EXPECT_EQ(log.Count(LogLevel::Error) - 2, 1) << "told once, over the store's own two lines";
+        EXPECT_EQ(StoredProfile(), good);
+
+        store->SetFailWrites(false);
+        EXPECT_TRUE(user.SaveData().saved);
+        EXPECT_EQ(StoredProfile(), first.text);
+        user.Info.StageID = 3;
+        EXPECT_TRUE(user.SaveData().saved);
+    }
+}
+
+// A real database that has no room left: the write fails, the previous profile stays readable.
+TEST_F(ProfileTest, AFullDiskSaveThroughARealStoreKeepsTheLastGoodProfile) {
+    StoreFolder folder("full");
+    auto opened = folder.Open();
+    ASSERT_TRUE(opened);
+    engine::SqlitePrefsStore* store = opened.get();
+    PlayerPrefs::SetStore(std::move(opened));
+    User& user = LoggedIn();
+    ASSERT_TRUE(user.SaveData().saved);
+    const std::string good = StoredProfile();
+
+    ASSERT_TRUE(store->LimitPagesForTesting(3));
+    user.Info.ItemList.assign(20000, 7);  // a profile that needs pages the file may not grow by
+    const EncryptedPrefs::Result result = user.SaveData();
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.failure, engine::PrefsFailure::DiskFull);
+    EXPECT_NE(user.PendingNotice().find("the disk is full"), std::string::npos) << user.PendingNotice();
+    EXPECT_EQ(StoredProfile(), good);
+
+    PlayerPrefs::SetStore(nullptr);
+    EXPECT_EQ(folder.Open()->Get("UserData"), good);
+}
+
+// A bad page under "UserData": the file is never written over but kept beside, and play goes on.
+TEST_F(ProfileTest, ADamagedStoreIsKeptBesideAndAFreshOneIsMade) {
+    StoreFolder folder("damaged");
+    {
+        auto store = folder.Open();
+        ASSERT_TRUE(store->Set("Volume", "7"));
+        ASSERT_TRUE(store->Set("UserData", Encrypt(StoredJson(6)) + std::string(20000, 'Q')));
+    }
+    // Point the first overflow page of the value at a page the file does not have.
+    std::string bytes = folder.Bytes();
+    const size_t page = 4096;
+    size_t at = bytes.find(std::string(200, 'Q'));
+    ASSERT_NE(at, std::string::npos);
+    at = (at / page + 1) * page;  // the next page of the chain is all Q after its 4-byte link
+    ASSERT_EQ(bytes.substr(at + 4, 8), "QQQQQQQQ");
+    bytes.replace(at, 4, "\x7f\xff\xff\xff");
+    std::ofstream(folder.file, std::ios::binary | std::ios::trunc) << bytes;
+
+    PlayerPrefs::SetStore(folder.Open());
+    engine::LogCapture log;
+    User& user = LoggedIn();
+    EXPECT_EQ(user.Info.StageID, 1);
+
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.dir))
+        if (entry.path().filename().string().rfind("prefs.sqlite3.damaged-", 0) == 0 &&
+            entry.path().extension() != ".sqlite3-wal")
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(StoreFolder::ReadBytes(kept[0]), bytes);
+    EXPECT_NE(user.PendingNotice().find(kept[0].string()), std::string::npos) << user.PendingNotice();
+    EXPECT_TRUE(log.Contains(kept[0].string()));
+
+    // The fresh file has what still read, and takes the next save.
+    EXPECT_EQ(PlayerPrefs::GetString("Volume"), "7");
+    user.Info.StageID = 2;
+    EXPECT_TRUE(user.SaveData().saved);
+    PlayerPrefs::SetStore(nullptr);
+    EXPECT_EQ(Decrypt(folder.Open()->Get("UserData").value_or("")), user.Info.ToJson().dump());
+}
+
+TEST_F(ProfileTest, AStoreSetAsideAtStartUpIsToldAtTheFirstFrame) {
+    User::TellDamagedStoreKept("/data/prefs.sqlite3.damaged-20261224T120000Z");
+    User& user = LoggedIn();
+    user.Update();
+    EXPECT_EQ(
+        user.PendingNotice(),
+        "The save file was damaged. It is kept as /data/prefs.sqlite3.damaged-20261224T120000Z, and a fresh "
+        "one was made.");
 }
 
 // ---- runs

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "game/stage/Banana.h"
 #include "game/stage/Box.h"
 #include "game/stage/OfficeFSM.h"

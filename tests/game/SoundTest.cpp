@@ -13,6 +13,7 @@
 #include "engine/resources/EngineComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "game/audio/AudioComponents.h"
 #include "game/audio/Music.h"
 #include "game/audio/Sound.h"

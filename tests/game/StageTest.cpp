@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/nav/Pathfinder.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "game/stage/DeskFSM.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/NpcFSM.h"
@@ -382,8 +384,11 @@ class EventDrawTest : public StageTest {
 protected:
     void WriteEventOffice(int coworkers) {
         std::vector<std::string> points{Point("Mine", "Employee", "Front", "Player")};
-        for (int i = 0; i < coworkers; ++i)
-            points.push_back(Point("C" + std::to_string(i), "Employee", "Front", "NpcF00"));
+        for (int i = 0; i < coworkers; ++i) {
+            std::string name = "C";  // not "C" + ...: GCC 12 warns of a false overlap at -O3
+            name += std::to_string(i);
+            points.push_back(Point(name, "Employee", "Front", "NpcF00"));
+        }
         WriteLayout("Office", points);
     }
 };

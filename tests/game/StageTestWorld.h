@@ -169,6 +169,9 @@ protected:
                    "111|CLEAR_11|ACHIEVEMENT_STAGE_CLEAR|11|s11\n"
                    "201|APOLOGY_5|ACHIEVEMENT_APOLOGY_COUNT|5|a5\n"
                    "202|APOLOGY_3|ACHIEVEMENT_APOLOGY_COUNT|3|a3\n");
+        // The game ships every table; a missing one is reported, so the unused ones are there, empty.
+        for (const char* name : {"TextData", "SkillData", "ItemData", "ShopData"})
+            WriteTable(name, "Index\n");
         for (const char* type : {"Head", "Chief", "Deputy", "Employee", "Revenge"})
             for (const char* back : {"", "B"})
                 WritePrefab(std::string("Prefab/NPC/Desk") + type + back,

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/routine/RoutineHandle.h"
 #include "engine/scene/GameObject.h"
 #include "game/autoplay/StagePlayer.h"
 #include "game/data/STAGEDATA.h"
