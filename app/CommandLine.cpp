@@ -80,8 +80,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!needValue()) return fail("--window needs a size such as 1280x720");
             const auto x = value.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(value.substr(0, x), w) || !ParseNumber(value.substr(x + 1), h) ||
-                w < 1 || h < 1 || w > 16384 || h > 16384)
+            if (x == std::string::npos || !ParseNumber(value.substr(0, x), w) ||
+                !ParseNumber(value.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384)
                 return fail("--window: '" + value + "' is not a size such as 1280x720");
             r.options.window = std::pair{w, h};
         } else if (a == "--screenshot") {
@@ -89,6 +89,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.options.screenshot = value;
         } else if ((a == "--help" || a == "-h") && !hasInline) {
             r.options.help = true;
+        } else if (a == "--version" && !hasInline) {
+            r.options.version = true;
         } else if (a == "--autoplay") {
             // The style is optional: taken when the next word names one.
             if (!hasInline && i + 1 < args.size() && (args[i + 1] == "careful" || args[i + 1] == "careless"))
@@ -101,12 +103,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--record" || a == "--replay") {
             if (!needValue() || value.empty()) return fail(a + " needs a file name");
             (a == "--record" ? r.options.record : r.options.replay) = value;
-        } else if (a == "--version" && !hasInline) {
-            r.options.version = true;
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!needValue()) return fail("--frames needs a number");
-            if (!ParseNumber(value, n) || n <= 0) return fail("--frames: '" + value + "' is not a positive whole number");
+            if (!ParseNumber(value, n) || n <= 0)
+                return fail("--frames: '" + value + "' is not a positive whole number");
             r.options.frames = n;
         } else if (a == "--seed") {
             uint64_t s = 0;
@@ -122,8 +123,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (r.options.screenshot && r.options.headless)
-        return fail("--screenshot draws a real frame and cannot be used with --headless "
-                    "(use SDL_VIDEODRIVER=offscreen to run without a display)");
+        return fail(
+            "--screenshot draws a real frame and cannot be used with --headless "
+            "(use SDL_VIDEODRIVER=offscreen to run without a display)");
     if (r.options.replay) {
         // What a replay plays with comes from its file.
         const char* clash = r.options.record     ? "--record"

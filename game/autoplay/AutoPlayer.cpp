@@ -6,6 +6,7 @@
 #include "engine/routine/RoutineHandle.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Reflect.h"
+#include "engine/routine/RoutineHandle.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIButton.h"

@@ -3,6 +3,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIWidget.h"
 

@@ -10,8 +10,8 @@
 #include "game/profile/CloudDataManager.h"
 #include "game/profile/User.h"
 #include "game/services/GameServiceIds.h"
-#include "platform/gameservices/IGameServices.h"
 #include "platform/gameservices/GameServicesScreens.h"
+#include "platform/gameservices/IGameServices.h"
 #include "platform/gameservices/LocalGameServices.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 namespace platform {
 class GameServicesScreens;
 class IGameServices;
-}
+}  // namespace platform
 
 namespace game {
 

@@ -61,9 +61,10 @@ bool PlacementAdManager::ShowRewardedPlacement(const char* placement, RewardResu
     RewardResult = std::move(rewardResult);
     if (!network().IsReady(placement)) return false;
     // The result reaches whatever callback is pending when it arrives, not the one of this request.
-    network().Show(placement, [self = engine::Ref<PlacementAdManager>(this)](IPlacementAds::ShowResult result) {
-        if (self) self->HandleShowResult(result);
-    });
+    network().Show(placement,
+                   [self = engine::Ref<PlacementAdManager>(this)](IPlacementAds::ShowResult result) {
+                       if (self) self->HandleShowResult(result);
+                   });
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/routine/RoutineHandle.h"
 #include "engine/core/Random.h"
 #include "engine/resources/Reflect.h"
+#include "engine/routine/RoutineHandle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ComponentMethods.h"
 #include "engine/ui/UIButton.h"
@@ -44,7 +45,8 @@ DESKRAID_METHOD(UIClear, OnEventButtonClicked);
 using namespace WindowActions;
 
 void UIClear::OnCreate() {
-    if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player)) player = go->GetComponent<PlayerFSM>();
+    if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player))
+        player = go->GetComponent<PlayerFSM>();
     BindClick(buttonLobby.Get(), this, "UIClear", "OnLobbyButtonClicked");
     BindClick(buttonRank.Get(), this, "UIClear", "OnRankButtonClicked");
     BindClick(buttonMission.Get(), this, "UIClear", "OnMissionButtonClicked");
@@ -94,7 +96,8 @@ void UIClear::Show() {
         Util::SetActive(spriteNew.Get(), false);
     }
 
-    if (labelHumor) labelHumor->text = STRING::GET("text_ui_msg_humor_" + std::to_string(info.StageID), "{0}");
+    if (labelHumor)
+        labelHumor->text = STRING::GET("text_ui_msg_humor_" + std::to_string(info.StageID), "{0}");
     if (labelMaxSalary) labelMaxSalary->text = Format::Grouped(info.MaxSalary);
     if (labelTotalSalary) labelTotalSalary->text = Format::Grouped(info.TotalSalary);
     if (labelNowSalary) labelNowSalary->text = Format::Grouped(salary);

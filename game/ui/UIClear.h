@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/scene/GameObject.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/ui/UIWindow.h"
 

@@ -1,6 +1,7 @@
 #include "game/ui/UIGameOver.h"
 
 #include "engine/resources/Reflect.h"
+#include "engine/routine/RoutineHandle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ComponentMethods.h"
 #include "engine/ui/UIButton.h"
@@ -36,8 +37,10 @@ DESKRAID_METHOD(UIGameOver, OnLobbyButtonClicked);
 using namespace WindowActions;
 
 void UIGameOver::OnCreate() {
-    if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player)) player = go->GetComponent<PlayerFSM>();
-    if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Enemy)) enemy = go->GetComponent<EnemyFSM>();
+    if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player))
+        player = go->GetComponent<PlayerFSM>();
+    if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Enemy))
+        enemy = go->GetComponent<EnemyFSM>();
     BindClick(buttonReplay.Get(), this, "UIGameOver", "OnReplayButtonClicked");
     BindClick(buttonRank.Get(), this, "UIGameOver", "OnRankButtonClicked");
     BindClick(buttonMission.Get(), this, "UIGameOver", "OnMissionButtonClicked");
@@ -67,7 +70,8 @@ void UIGameOver::Show() {
     if (labelMaxSalary) labelMaxSalary->text = Format::Grouped(info.MaxSalary);
     if (labelTotalSalary) labelTotalSalary->text = Format::Grouped(info.TotalSalary);
     GameManager* game = GameManager::INSTANCE();
-    if (labelStageName && game && game->stage) labelStageName->text = STRING::GET(game->stage->Info.Name, "{0}");
+    if (labelStageName && game && game->stage)
+        labelStageName->text = STRING::GET(game->stage->Info.Name, "{0}");
 }
 
 void UIGameOver::OnReplayButtonClicked() {

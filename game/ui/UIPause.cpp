@@ -61,12 +61,14 @@ void UIPause::OnSetButtonClicked() {
 
 void UIPause::OnExitButtonClicked() {
     Play(eSoundType::Click);
-    MESSAGE::Show(eMessageType::OKCancel, STRING::GET("text_ui_msg_game_quit", "{0}"), [](eMessageResultType result) {
-        if (result != eMessageResultType::OK) return;
-        // Saved first, as the back key's quit does: nothing of the run is lost with the process.
-        if (User* user = User::INSTANCE()) user->SaveData();
-        engine::Application::Quit();
-    });
+    MESSAGE::Show(eMessageType::OKCancel, STRING::GET("text_ui_msg_game_quit", "{0}"),
+                  [](eMessageResultType result) {
+                      if (result != eMessageResultType::OK) return;
+                      // Saved first, as the back key's quit does: nothing of the run is lost with the
+                      // process.
+                      if (User* user = User::INSTANCE()) user->SaveData();
+                      engine::Application::Quit();
+                  });
 }
 
 void UIPause::OnRankButtonClicked() {

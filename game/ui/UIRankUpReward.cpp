@@ -27,7 +27,8 @@ void UIRankUpReward::OnCreate() {
 void UIRankUpReward::Show(eUIWindowMsg) {
     UIWindow::Show();
     const eReview review = USER::INFO().Review;
-    const eReview before = review > eReview::F ? static_cast<eReview>(static_cast<int32_t>(review) - 1) : eReview::F;
+    const eReview before =
+        review > eReview::F ? static_cast<eReview>(static_cast<int32_t>(review) - 1) : eReview::F;
     if (labelBefore) labelBefore->text = Util::GetReviewText(before);
     if (labelAfter) labelAfter->text = Util::GetReviewText(review);
     if (labelMsg)

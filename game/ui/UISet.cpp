@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/resources/Reflect.h"
+#include "engine/routine/RoutineHandle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -27,8 +28,8 @@ namespace game {
 
 DESKRAID_COMPONENT(UISet, UIWindow, DESKRAID_FIELD(buttonHelp), DESKRAID_FIELD(buttonClose),
                    DESKRAID_FIELD(buttonSFX), DESKRAID_FIELD(buttonBGM), DESKRAID_FIELD(buttonCloudSave),
-                   DESKRAID_FIELD(buttonCloudLoad), DESKRAID_FIELD(buttonExit), DESKRAID_FIELD(buttonLangList),
-                   DESKRAID_FIELD(spriteSFX), DESKRAID_FIELD(spriteBGM))
+                   DESKRAID_FIELD(buttonCloudLoad), DESKRAID_FIELD(buttonExit),
+                   DESKRAID_FIELD(buttonLangList), DESKRAID_FIELD(spriteSFX), DESKRAID_FIELD(spriteBGM))
 DESKRAID_METHOD(UISet, OnHelpButtonClicked);
 DESKRAID_METHOD(UISet, OnCloseButtonClicked);
 DESKRAID_METHOD(UISet, OnSFXButtonClicked);
@@ -195,12 +196,14 @@ void UISet::OnCloseButtonClicked() {
 
 void UISet::OnExitButtonClicked() {
     Play(eSoundType::Click);
-    MESSAGE::Show(eMessageType::OKCancel, STRING::GET("text_ui_msg_game_quit", "{0}"), [](eMessageResultType result) {
-        if (result != eMessageResultType::OK) return;
-        // Saved first: the switches and the run's continues would otherwise be lost with the process.
-        if (User* user = User::INSTANCE()) user->SaveData();
-        engine::Application::Quit();
-    });
+    MESSAGE::Show(eMessageType::OKCancel, STRING::GET("text_ui_msg_game_quit", "{0}"),
+                  [](eMessageResultType result) {
+                      if (result != eMessageResultType::OK) return;
+                      // Saved first: the switches and the run's continues would otherwise be lost with the
+                      // process.
+                      if (User* user = User::INSTANCE()) user->SaveData();
+                      engine::Application::Quit();
+                  });
 }
 
 }  // namespace game

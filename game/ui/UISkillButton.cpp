@@ -19,7 +19,8 @@
 
 namespace game {
 
-DESKRAID_COMPONENT(UISkillButton, engine::Component, DESKRAID_FIELD(spriteIcon), DESKRAID_FIELD(labelLimitCount))
+DESKRAID_COMPONENT(UISkillButton, engine::Component, DESKRAID_FIELD(spriteIcon),
+                   DESKRAID_FIELD(labelLimitCount))
 
 namespace {
 
@@ -51,7 +52,8 @@ SkillUse UseOf(eSkillType type) {
 
 // A copy of the skill's template, under `parent` with the template's own local placement.
 engine::GameObject* PlaceSkill(const EquipSkill& skill, engine::Transform* parent = nullptr) {
-    const engine::Prefab* prefab = engine::Resources::Load(Format::Apply(ResourcePaths::Skill, {skill.PrefabName}));
+    const engine::Prefab* prefab =
+        engine::Resources::Load(Format::Apply(ResourcePaths::Skill, {skill.PrefabName}));
     if (!prefab) return nullptr;  // the loader has named the missing template
     return engine::Instantiate(*prefab, parent);
 }
@@ -64,7 +66,8 @@ void UISkillButton::Start() {
 
 PlayerFSM* UISkillButton::Player() {
     if (!player)
-        if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player)) player = go->GetComponent<PlayerFSM>();
+        if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player))
+            player = go->GetComponent<PlayerFSM>();
     return player.Get();
 }
 
@@ -114,7 +117,8 @@ bool UISkillButton::UseTrapSkill() {
 bool UISkillButton::UseActiveSkill() {
     PlayerFSM* p = Player();
     if (!p) return false;
-    const std::string anchorPath = std::string(ObjectNames::PlayerModel) + "/" + std::string(ObjectNames::PositionAnchor);
+    const std::string anchorPath =
+        std::string(ObjectNames::PlayerModel) + "/" + std::string(ObjectNames::PositionAnchor);
     engine::Transform* anchor = p->transform()->Find(anchorPath);
     engine::GameObject* copy = PlaceSkill(skill, anchor ? anchor : p->transform());
     if (!copy) return false;

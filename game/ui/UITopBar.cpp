@@ -20,8 +20,8 @@
 #include "game/stage/Event.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
-#include "game/ui/MESSAGE.h"
 #include "game/ui/ButtonBinding.h"
+#include "game/ui/MESSAGE.h"
 #include "game/ui/UIPause.h"
 #include "game/ui/UIShop.h"
 #include "game/ui/UISkillButton.h"
@@ -92,7 +92,8 @@ void UITopBar::Update() {
     }
 
     // A platform screen (an ad, the leaderboard) up over the game keeps the back key for itself.
-    if (engine::Input::GetKeyUp(engine::KeyCode::Escape) && !platform::PlatformOverlay::BackKeyTaken()) OnESC();
+    if (engine::Input::GetKeyUp(engine::KeyCode::Escape) && !platform::PlatformOverlay::BackKeyTaken())
+        OnESC();
 }
 
 void UITopBar::RemainTime(float time) {

@@ -61,8 +61,8 @@ void PlacementAdNetwork::Pump() {
     if (playing_) {
         playing_->Advance();
         if (!playing_->playing()) {
-            const ShowResult result = playing_->state() == AdPlayback::State::Finished ? ShowResult::Finished
-                                                                                       : ShowResult::Skipped;
+            const ShowResult result =
+                playing_->state() == AdPlayback::State::Finished ? ShowResult::Finished : ShowResult::Skipped;
             if (playingCallback_)
                 callbacks_.Post([callback = std::move(playingCallback_), result] { callback(result); });
             playingCallback_ = nullptr;

@@ -44,7 +44,8 @@ public:
             return;
         }
         slot->stage = Slot::Stage::Showing;
-        slot->playback = AdPlayback::Start(kName, slot->adUnitId, slot->rewarded, random.Range(options.adLength, options.adLengthMax));
+        slot->playback = AdPlayback::Start(kName, slot->adUnitId, slot->rewarded,
+                                           random.Range(options.adLength, options.adLengthMax));
     }
 
     // The handler is looked up when the event is delivered, so one set after the show still hears it.

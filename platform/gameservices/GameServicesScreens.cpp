@@ -3,8 +3,8 @@
 #include <ctime>
 #include <optional>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
@@ -69,7 +69,7 @@ void GameServicesScreens::SetAchievements(std::vector<AchievementText> achieveme
 void GameServicesScreens::Tick(LocalGameServices& services) {
     if (std::optional<LocalGameServices::ScreenRequest> request = services.TakeScreenRequest()) {
         Open(request->kind == LocalGameServices::ScreenRequest::Kind::Leaderboard ? Screen::Leaderboard
-                                                                                   : Screen::Achievements,
+                                                                                  : Screen::Achievements,
              request->leaderboardId, services);
     }
     if (current_ == Screen::None) return;
@@ -86,14 +86,18 @@ void GameServicesScreens::Tick(LocalGameServices& services) {
 
 void GameServicesScreens::Open(Screen screen, const std::string& leaderboardId, LocalGameServices& services) {
     if (!panel_) {
-        engine::GameObject* panel = PlatformOverlay::Create("GameServicesLayer", {0.08f, 0.09f, 0.12f, 0.97f});
+        engine::GameObject* panel =
+            PlatformOverlay::Create("GameServicesLayer", {0.08f, 0.09f, 0.12f, 0.97f});
         panel_ = panel;
         title_ = PlatformOverlay::AddLabel(panel, "Label_Title", "", {0, 310}, 40);
         rows_ = engine::GameObject::Create("Rows", panel->transform());
         engine::Ref<GameServicesScreens> self(this);
-        PlatformOverlay::AddButton(panel, "Button_Close", "Close", {520, 310}, [self] {
-            if (self) self->Close();
-        }, 180, 56);
+        PlatformOverlay::AddButton(
+            panel, "Button_Close", "Close", {520, 310},
+            [self] {
+                if (self) self->Close();
+            },
+            180, 56);
     }
     current_ = screen;
     leaderboardId_ = leaderboardId;
@@ -110,7 +114,8 @@ void GameServicesScreens::Close() {
 std::string GameServicesScreens::Signature(LocalGameServices& services) const {
     std::string s = services.IsSignedIn() ? "in|" : "out|";
     if (current_ == Screen::Leaderboard) {
-        for (const auto& e : services.Leaderboard(leaderboardId_)) s += e.playerId + ":" + std::to_string(e.score) + "|";
+        for (const auto& e : services.Leaderboard(leaderboardId_))
+            s += e.playerId + ":" + std::to_string(e.score) + "|";
     } else {
         for (const auto& a : services.Achievements())
             s += a.achievementId + (a.unlocked ? "+" : "-") + std::to_string(a.unlockTimeUnix) + "|";
@@ -132,8 +137,8 @@ void GameServicesScreens::DrawLeaderboard(LocalGameServices& services) {
     if (title_) title_->text = title != leaderboardTitles_.end() ? title->second : leaderboardId_;
     engine::GameObject* rows = rows_.Get();
     if (!services.IsSignedIn()) {
-        PlatformOverlay::AddLabel(rows, "Label_SignIn", "Sign in to see the leaderboard and post your scores.",
-                                  {0, 60}, 30);
+        PlatformOverlay::AddLabel(rows, "Label_SignIn",
+                                  "Sign in to see the leaderboard and post your scores.", {0, 60}, 30);
         engine::Ref<GameServicesScreens> self(this);
         PlatformOverlay::AddButton(rows, "Button_SignIn", "Sign in", {0, -40}, [self] {
             if (self) self->signInRequested_ = true;
@@ -182,10 +187,11 @@ void GameServicesScreens::DrawAchievements(LocalGameServices& services) {
         const bool unlocked = state && state->unlocked;
         const std::string status = unlocked ? "Unlocked " + LocalTime(state->unlockTimeUnix) : "Locked";
         const std::string name = "Row" + std::to_string(i);
-        PlatformOverlay::AddLabel(rows_.Get(), name, (unlocked ? "[FFD040]" : "[9A9AA8]") + a.title + "  -  " + status + "[-]",
+        PlatformOverlay::AddLabel(rows_.Get(), name,
+                                  (unlocked ? "[FFD040]" : "[9A9AA8]") + a.title + "  -  " + status + "[-]",
                                   {x, y + 14}, 24, 580, 30);
-        PlatformOverlay::AddLabel(rows_.Get(), name + "_Desc", "[C8C8D0]" + a.description + "[-]", {x, y - 14}, 20,
-                                  580, 26);
+        PlatformOverlay::AddLabel(rows_.Get(), name + "_Desc", "[C8C8D0]" + a.description + "[-]",
+                                  {x, y - 14}, 20, 580, 26);
     }
 }
 

@@ -43,7 +43,8 @@ engine::GameObject* RootOf(const engine::GameObject* panel) {
 }
 
 engine::GameObject* Child(engine::GameObject* parent, std::string_view name, engine::Vec2 at) {
-    engine::GameObject* go = engine::GameObject::Create(std::string(name), parent ? parent->transform() : nullptr);
+    engine::GameObject* go =
+        engine::GameObject::Create(std::string(name), parent ? parent->transform() : nullptr);
     go->transform()->SetLocalPosition({at.x, at.y, 0});
     return go;
 }
@@ -83,8 +84,8 @@ bool IsShown(const engine::GameObject* panel) {
     return root && root->activeSelf();
 }
 
-engine::UILabel* AddLabel(engine::GameObject* parent, std::string_view name, std::string text, engine::Vec2 at,
-                          int fontSize, int width, int height) {
+engine::UILabel* AddLabel(engine::GameObject* parent, std::string_view name, std::string text,
+                          engine::Vec2 at, int fontSize, int width, int height) {
     engine::UILabel* label = Child(parent, name, at)->AddComponent<engine::UILabel>();
     label->fontSize = fontSize;
     label->width = width;
@@ -94,8 +95,8 @@ engine::UILabel* AddLabel(engine::GameObject* parent, std::string_view name, std
     return label;
 }
 
-engine::UISprite* AddBox(engine::GameObject* parent, std::string_view name, engine::Vec2 at, int width, int height,
-                         engine::Color color, int depth) {
+engine::UISprite* AddBox(engine::GameObject* parent, std::string_view name, engine::Vec2 at, int width,
+                         int height, engine::Color color, int depth) {
     engine::UISprite* box = Child(parent, name, at)->AddComponent<engine::UISprite>();
     box->atlas = "UI";
     box->spriteName = kWhite;
@@ -106,13 +107,14 @@ engine::UISprite* AddBox(engine::GameObject* parent, std::string_view name, engi
     return box;
 }
 
-engine::UIButton* AddButton(engine::GameObject* parent, std::string_view name, std::string caption, engine::Vec2 at,
-                            std::function<void()> onClick, int width, int height) {
+engine::UIButton* AddButton(engine::GameObject* parent, std::string_view name, std::string caption,
+                            engine::Vec2 at, std::function<void()> onClick, int width, int height) {
     engine::UISprite* face = AddBox(parent, name, at, width, height, {0.93f, 0.93f, 0.96f, 1}, 2);
     face->raycastTarget = true;
     engine::UIButton* button = face->gameObject()->AddComponent<engine::UIButton>();
     engine::EventDelegate::Add(button->onClick, std::move(onClick));
-    engine::UILabel* label = AddLabel(face->gameObject(), "Label", std::move(caption), {0, 0}, 26, width - 16, height - 12);
+    engine::UILabel* label =
+        AddLabel(face->gameObject(), "Label", std::move(caption), {0, 0}, 26, width - 16, height - 12);
     label->color = {0.1f, 0.1f, 0.14f, 1};
     return button;
 }

@@ -35,12 +35,12 @@ engine::GameObject* Create(std::string_view name, engine::Color backdrop);
 void SetShown(engine::GameObject* panel, bool shown);
 bool IsShown(const engine::GameObject* panel);
 
-engine::UILabel* AddLabel(engine::GameObject* parent, std::string_view name, std::string text, engine::Vec2 at,
-                          int fontSize, int width = 900, int height = 48);
-engine::UISprite* AddBox(engine::GameObject* parent, std::string_view name, engine::Vec2 at, int width, int height,
-                         engine::Color color, int depth = 1);
-engine::UIButton* AddButton(engine::GameObject* parent, std::string_view name, std::string caption, engine::Vec2 at,
-                            std::function<void()> onClick, int width = 260, int height = 64);
+engine::UILabel* AddLabel(engine::GameObject* parent, std::string_view name, std::string text,
+                          engine::Vec2 at, int fontSize, int width = 900, int height = 48);
+engine::UISprite* AddBox(engine::GameObject* parent, std::string_view name, engine::Vec2 at, int width,
+                         int height, engine::Color color, int depth = 1);
+engine::UIButton* AddButton(engine::GameObject* parent, std::string_view name, std::string caption,
+                            engine::Vec2 at, std::function<void()> onClick, int width = 260, int height = 64);
 // Removes every child of `parent` (the rows of a list being rebuilt).
 void Clear(engine::GameObject* parent);
 

@@ -35,7 +35,9 @@ constexpr uint64_t kSeeds[] = {11, 2024, 777001};
 // The review a player has on reaching a stage after clearing every earlier one: the stages with a
 // review raise before it, counted up from F. The event stage is reached from stage 3, after which the
 // profile is at stage 4.
-int ProfileStageFor(int stage) { return stage == kEventStage ? 4 : stage; }
+int ProfileStageFor(int stage) {
+    return stage == kEventStage ? 4 : stage;
+}
 
 eReview ReviewFor(int stage) {
     int raised = 0;
@@ -115,8 +117,8 @@ std::string Describe(const Outcome& o) {
                         : o.shown == eUIWindowType::UIAllClear ? "UIAllClear"
                                                                : "UIGameOver";
     char text[160];
-    std::snprintf(text, sizeof text, "%s, salary %lld of %lld, caught %d", shown, static_cast<long long>(o.salary),
-                  static_cast<long long>(o.qualify), o.caught);
+    std::snprintf(text, sizeof text, "%s, salary %lld of %lld, caught %d", shown,
+                  static_cast<long long>(o.salary), static_cast<long long>(o.qualify), o.caught);
     return text;
 }
 
@@ -142,7 +144,8 @@ TEST_P(BalanceRunTest, EveryRunEndsInAResultWindowAndTheCarelessPlayerFails) {
     bool boss = false;
     for (uint64_t seed : kSeeds) {
         for (Style style : {Style::Careful, Style::Careless}) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << (style == Style::Careful ? " careful" : " careless"));
+            SCOPED_TRACE(testing::Message()
+                         << "seed " << seed << (style == Style::Careful ? " careful" : " careless"));
             const Outcome o = PlayAndReport(stage, seed, style);
             EXPECT_TRUE(o.ended) << Describe(o);
             for (const std::string& line : o.problems) ADD_FAILURE() << "logged: " << line;

@@ -7,11 +7,12 @@
 #include "engine/scene/Transform.h"
 #include "engine/app/Application.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/input/KeyCode.h"
 #include "engine/nav/AIPath.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITestDriver.h"
@@ -69,7 +70,8 @@ TEST(HudScenarioTest, TheBananaButtonPlacesATrapTheBossTumblesOverUntilItsUsesAr
     engine::GameObject* banana = engine::GameObject::Find("SkillBanana");
     ASSERT_NE(banana, nullptr);
     engine::Ref<engine::GameObject> placed(banana);
-    EXPECT_LT(engine::Vec3::Distance(banana->transform()->position(), h.Player()->transform()->position()), 0.01f);
+    EXPECT_LT(engine::Vec3::Distance(banana->transform()->position(), h.Player()->transform()->position()),
+              0.01f);
     EXPECT_EQ(h.Label(Hud("Button_Skill0/Label_LimitCount")), "1");
     EXPECT_EQ(h.SoundCount("SkillBanana"), 1);
 
@@ -134,7 +136,6 @@ TEST(HudScenarioTest, TheCountDownShowsEachSecond) {
     EXPECT_FALSE(h.IsShown(eUIWindowType::UICount));
 }
 
-
 // Every trap skill is placed at the player's feet with the banana sound; every active skill starts on
 // the player with its own sound and is refused while it runs.
 TEST(HudScenarioTest, EachSkillKindIsPlacedOrStartedWithItsSound) {
@@ -166,7 +167,9 @@ TEST(HudScenarioTest, EachSkillKindIsPlacedOrStartedWithItsSound) {
         if (c.placed) {
             engine::GameObject* trap = engine::GameObject::Find(c.placed);
             ASSERT_NE(trap, nullptr);
-            EXPECT_LT(engine::Vec3::Distance(trap->transform()->position(), h.Player()->transform()->position()), 0.01f);
+            EXPECT_LT(
+                engine::Vec3::Distance(trap->transform()->position(), h.Player()->transform()->position()),
+                0.01f);
         } else {
             EXPECT_TRUE(c.running(*h.Player()));
             // Refused while it runs: no sound, no use.
@@ -202,7 +205,6 @@ TEST(HudScenarioTest, TheFrameRateDisplayShowsWithF3AndColoursItsRate) {
     h.Step();
     EXPECT_FALSE(UITestDriver::IsShown(label));
 }
-
 
 void ReleaseBackKey(ScenarioHarness& h) {
     h.HoldKey(engine::KeyCode::Escape);
@@ -256,7 +258,8 @@ TEST(HudScenarioTest, TheBackKeyInTheLobbyAsksToQuitAndSavesFirst) {
     EXPECT_TRUE(engine::Application::quitRequested());
     game::UserInfo stored;
     std::string error;
-    ASSERT_TRUE(game::User::ReadProfileText(engine::PlayerPrefs::GetString("UserData"), stored, error, nullptr));
+    ASSERT_TRUE(
+        game::User::ReadProfileText(engine::PlayerPrefs::GetString("UserData"), stored, error, nullptr));
     EXPECT_EQ(stored.Cash, 4321);
     engine::Application::ResetQuit();
     ExpectNoProblems(h);

@@ -12,10 +12,10 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/UITestDriver.h"
-#include "game/data/STAGEDATA.h"
-#include "game/data/STRING.h"
 #include "game/audio/Music.h"
 #include "game/audio/SoundManager.h"
+#include "game/data/STAGEDATA.h"
+#include "game/data/STRING.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
 #include "game/services/AdsComponents.h"
@@ -124,7 +124,8 @@ TEST(PlatformScreensScenarioTest, SignedOutTheLeaderboardAsksToSignInThenShowsTh
     ASSERT_TRUE(h.StepUntil([] { return game::GameServicesManager::IsLogin(); }, 1));
     h.Step(2);
     EXPECT_FALSE(UITestDriver::IsShown(At(kLayer, "Rows/Button_SignIn")));
-    ASSERT_TRUE(UITestDriver::IsShown(At(kLayer, "Rows/Label_Empty")) || UITestDriver::IsShown(At(kLayer, "Rows/Row0")));
+    ASSERT_TRUE(UITestDriver::IsShown(At(kLayer, "Rows/Label_Empty")) ||
+                UITestDriver::IsShown(At(kLayer, "Rows/Row0")));
     ExpectNoProblems(h);
 }
 
@@ -219,7 +220,6 @@ TEST(PlatformScreensScenarioTest, AMissingStageRecordNeverCountsAsAClear) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("no stage 42"), std::string::npos);
 }
-
 
 // An interstitial over a results window: the game and its music stand still under it, the skip comes
 // after three seconds (the back key does nothing before), and both go on when it is skipped.

@@ -161,8 +161,9 @@ TEST(ResultWindowsScenarioTest, AContinueResumesTheSameStageWithItsClock) {
         bool video;
         eReview review;
     };
-    for (const Case& c : {Case{"video", {}, true, eReview::D}, Case{"no ads owned", {kNoAdItem}, false, eReview::D},
-                          Case{"elite card", {2}, true, eReview::C}}) {
+    for (const Case& c :
+         {Case{"video", {}, true, eReview::D}, Case{"no ads owned", {kNoAdItem}, false, eReview::D},
+          Case{"elite card", {2}, true, eReview::C}}) {
         SCOPED_TRACE(c.name);
         ScenarioHarness h;
         ASSERT_NO_FATAL_FAILURE(GameOverOnStage2(h, c.items));
@@ -244,7 +245,6 @@ TEST(ResultWindowsScenarioTest, TheLobbyButtonAsksThenRestartsTheRunInAFreshStag
     ExpectNoProblems(h);
 }
 
-
 // The all-clear grants the first of the coworkers 3, 4 and 5 not owned and starts the run over; the
 // restart waits for the reward to be collected. With all three owned there is nothing to collect.
 TEST(ResultWindowsScenarioTest, TheAllClearGrantsTheNextCoworkerBeforeTheRestart) {
@@ -294,7 +294,6 @@ TEST(ResultWindowsScenarioTest, TheAllClearGrantsTheNextCoworkerBeforeTheRestart
         ExpectNoProblems(h);
     }
 }
-
 
 // A revenge event completed in a passed stage is offered on the results window, where its button
 // toggles it; a failed stage loses it.

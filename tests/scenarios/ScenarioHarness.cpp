@@ -14,6 +14,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/Resources.h"
+#include "engine/routine/RoutineHandle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -279,7 +280,9 @@ std::string ScenarioHarness::Label(std::string_view path) const {
     return engine::UITestDriver::LabelText(path);
 }
 
-game::UserInfo& ScenarioHarness::Profile() const { return game::User::INSTANCE()->Info; }
+game::UserInfo& ScenarioHarness::Profile() const {
+    return game::User::INSTANCE()->Info;
+}
 
 int ScenarioHarness::SoundCount(std::string_view clip) const {
     engine::NullAudioBackend* audio = engine::Audio::nullBackend();

@@ -83,7 +83,8 @@ public:
     // False when he was not stunned within `maxSeconds`.
     bool StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft = true, float maxSeconds = 20);
     // The same, giving up (false) between blows and on the way once `abort` holds.
-    bool StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft, float maxSeconds, const std::function<bool()>& abort);
+    bool StrikeUntilStunned(game::NpcFSM* npc, bool fromLeft, float maxSeconds,
+                            const std::function<bool()>& abort);
     // Walks to the chair of `desk` and presses attack there; true once the player sits at it. Gives up
     // like WalkTo when `abort` holds.
     bool SitAt(game::DeskFSM* desk, float maxSeconds = 10, const std::function<bool()>& abort = {});

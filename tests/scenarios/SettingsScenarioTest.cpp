@@ -64,7 +64,8 @@ std::vector<std::pair<std::string, std::string>> LocalisedLabels() {
     std::vector<std::pair<std::string, std::string>> out;
     for (game::UIString* s : engine::FindObjectsOfType<game::UIString>()) {
         const auto* label = s->GetComponent<engine::UILabel>();
-        if (label && s->gameObject()->activeInHierarchy()) out.emplace_back(label->text, game::STRING::GET(s->key, "{0}"));
+        if (label && s->gameObject()->activeInHierarchy())
+            out.emplace_back(label->text, game::STRING::GET(s->key, "{0}"));
     }
     return out;
 }
@@ -78,7 +79,8 @@ void ExpectAllLabelsIn(const char* pauseTitle) {
 
 TEST(SettingsScenarioTest, TheLanguageFlagsRedrawEveryLabelAfterARestartAtTheTitle) {
     ScenarioHarness h;
-    ASSERT_NO_FATAL_FAILURE(OpenSettings(h, [](game::UserInfo& info) { info.LanguageType = eLanguageType::ENG; }));
+    ASSERT_NO_FATAL_FAILURE(
+        OpenSettings(h, [](game::UserInfo& info) { info.LanguageType = eLanguageType::ENG; }));
     // The current language's flag is marked and does nothing.
     EXPECT_TRUE(UITestDriver::IsShown(At(kSet, "Flag_ENG/Selected")));
     UITestDriver::Click(At(kSet, "Flag_ENG"));
@@ -108,7 +110,8 @@ TEST(SettingsScenarioTest, TheLanguageFlagsRedrawEveryLabelAfterARestartAtTheTit
         // Saved, so the next start keeps it.
         game::UserInfo stored;
         std::string error;
-        ASSERT_TRUE(game::User::ReadProfileText(engine::PlayerPrefs::GetString("UserData"), stored, error, nullptr));
+        ASSERT_TRUE(
+            game::User::ReadProfileText(engine::PlayerPrefs::GetString("UserData"), stored, error, nullptr));
         EXPECT_EQ(stored.LanguageType, language);
         h.StartGame();
         ExpectAllLabelsIn(pauseTitle);
@@ -183,7 +186,8 @@ TEST(SettingsScenarioTest, QuittingFromTheSettingsSavesTheProfileFirst) {
     EXPECT_TRUE(engine::Application::quitRequested());
     game::UserInfo stored;
     std::string error;
-    ASSERT_TRUE(game::User::ReadProfileText(engine::PlayerPrefs::GetString("UserData"), stored, error, nullptr));
+    ASSERT_TRUE(
+        game::User::ReadProfileText(engine::PlayerPrefs::GetString("UserData"), stored, error, nullptr));
     EXPECT_EQ(stored.SoundState, switched);
     engine::Application::ResetQuit();
     ExpectNoProblems(h);
