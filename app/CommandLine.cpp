@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/audio/VolumeSettings.h"
+
 namespace app {
 
 namespace {
@@ -15,7 +17,7 @@ bool ParseNumber(const std::string& s, T& out) {
 
 std::string Usage() {
     return "usage: desk-raid [--headless] [--frames N] [--seed S] [--data-dir DIR] [--offline] [--no-ads]\n"
-           "                 [--window WxH] [--fullscreen] [--screenshot FILE.png]\n"
+           "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--volume music=N,effects=N]\n"
            "                 [--autoplay [careful|careless]] [--record FILE] [--replay FILE] [--help] [--version]\n"
            "       desk-raid [--data-dir DIR] profile show|export FILE|import FILE|reset\n"
            "  --headless      run without a window or sound, on a virtual 60 Hz clock\n"
@@ -29,6 +31,8 @@ std::string Usage() {
            "  --fullscreen    start in desktop fullscreen (F11 or Alt+Enter toggles it)\n"
            "  --screenshot F  render --frames frames (default 60), write the last one to the PNG file F\n"
            "                  and exit; with SDL_VIDEODRIVER=offscreen no display is needed\n"
+           "  --volume music=N,effects=N\n"
+           "                  set and keep the music and effects volumes (0 to 100; either alone)\n"
            "  --autoplay [careful|careless]\n"
            "                  the game plays itself through the screen and the keys (default: careful)\n"
            "  --record FILE   write the seed and every frame's input to FILE, to be played back\n"
@@ -48,12 +52,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (a == "profile") {
             // Only the data folder means anything to the profile tool; it reads its own options after.
             const Options& o = r.options;
-            if (o.headless || o.frames || o.seed || o.offline || o.noAds || o.help || o.version)
+            if (o.headless || o.frames || o.seed || o.offline || o.noAds || o.help || o.version || o.window ||
+                o.fullscreen || o.screenshot)
                 return fail("only --data-dir may come before 'profile'");
             r.profile = true;
             if (o.dataDir) r.profileArgs = {"--data-dir", *o.dataDir};
             r.profileArgs.insert(r.profileArgs.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-            return r;
+            return ParseResult(r);
         }
         std::string value;
         bool hasInline = false;
@@ -118,6 +123,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!needValue()) return fail("--data-dir needs a directory");
             if (value.empty()) return fail("--data-dir: the directory must not be empty");
             r.options.dataDir = value;
+        } else if (a == "--volume") {
+            if (!needValue()) return fail("--volume needs music=N,effects=N");
+            std::string why;
+            auto change = game::VolumeSettings::Parse(value, &why);
+            if (!change) return fail("--volume: " + why);
+            r.options.musicVolume = change->music;
+            r.options.effectsVolume = change->effects;
         } else {
             return fail("unknown option '" + args[i] + "'");
         }

@@ -22,6 +22,8 @@ struct Options {
     std::optional<std::string> replay;    // replay file played back instead of live input
     bool help = false;
     bool version = false;
+    std::optional<int> musicVolume;    // --volume: stored in the preferences, 0..100
+    std::optional<int> effectsVolume;
 };
 
 struct ParseResult {

@@ -17,6 +17,8 @@
 #include "game/foundation/Names.h"
 
 #include "engine/app/FrameLoop.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -30,6 +32,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
+#include "game/audio/VolumeSettings.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/profile/User.h"
 #include "game/services/AdsComponents.h"
@@ -133,6 +136,8 @@ int RunGame(const Options& options) {
         for (const std::string& key : prefs->Keys()) start.prefs.emplace_back(key, prefs->Get(key).value_or(""));
     PrefsStore* prefsStore = prefs.get();
     PlayerPrefs::SetStore(std::move(prefs));
+    if (options.musicVolume || options.effectsVolume)
+        game::VolumeSettings::Store({options.musicVolume, options.effectsVolume});
 
     uint64_t seed = replay         ? replay->seed
                     : options.seed ? *options.seed
@@ -198,7 +203,13 @@ int RunGame(const Options& options) {
         }
         window = opened.get();
         renderer = std::move(opened);
+        // Without a sound device the game plays on, silently, through the null backend.
+        if (auto sound = SdlMixerAudioBackend::Open(&error))
+            Audio::SetBackend(std::move(sound));
+        else
+            Log::Warning("desk-raid: playing without sound ({})", error);
     }
+    game::VolumeSettings::Apply();
 
     FrameLoop loop(std::move(renderer));
     int exitCode = 0;
@@ -243,6 +254,7 @@ int RunGame(const Options& options) {
         loop.RunRealtime();
     }
     SceneManager::Reset();
+    Audio::SetBackend(nullptr);  // closes the sound device while SDL is still up
     PlayerPrefs::Save();
     const std::optional<std::string> profile = prefsStore->Get(std::string(game::PrefKeys::UserData));
     if (recorder && !recorder->Finish(profile, &error)) {

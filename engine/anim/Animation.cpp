@@ -15,6 +15,7 @@ Animation::~Animation() {
 }
 
 void Animation::AddClip(AnimationClip clip) {
+    bindings_.clips.clear();
     for (auto& c : clips) {
         if (c.name == clip.name) {
             c = std::move(clip);
@@ -132,6 +133,112 @@ void Animation::Advance(float dt) {
     }
 }
 
+Vec3 AnimationTrack::Sample(const std::vector<Vec3Key>& keys, float time, KeyInterpolation interpolation) {
+    if (keys.empty()) return {};
+    if (time <= keys.front().time) return keys.front().value;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const Vec3Key& b = keys[i];
+        if (time >= b.time) continue;
+        const Vec3Key& a = keys[i - 1];
+        float t = b.time > a.time ? (time - a.time) / (b.time - a.time) : 1;
+        if (interpolation == KeyInterpolation::Smooth) t = t * t * (3 - 2 * t);
+        return Vec3::Lerp(a.value, b.value, t);
+    }
+    return keys.back().value;
+}
+
+Quat AnimationTrack::Sample(const std::vector<RotationKey>& keys, float time,
+                            KeyInterpolation interpolation) {
+    if (keys.empty()) return {};
+    if (time <= keys.front().time) return keys.front().value;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const RotationKey& b = keys[i];
+        if (time >= b.time) continue;
+        const RotationKey& a = keys[i - 1];
+        float t = b.time > a.time ? (time - a.time) / (b.time - a.time) : 1;
+        if (interpolation == KeyInterpolation::Smooth) t = t * t * (3 - 2 * t);
+        return Quat::Slerp(a.value, b.value, t);
+    }
+    return keys.back().value;
+}
+
+int Animation::Bind(const std::string& path) {
+    for (size_t i = 0; i < bindings_.paths.size(); ++i)
+        if (bindings_.paths[i] == path) return bindings_.nodes[i].node ? static_cast<int>(i) : -1;
+    Transform* node = nullptr;
+    if (gameObject()) node = path.empty() ? gameObject()->transform() : gameObject()->transform()->Find(path);
+    Binding b;
+    if (node) {
+        b.node = node;
+        b.restPosition = node->localPosition();
+        b.restRotation = node->localRotation();
+        b.restScale = node->localScale();
+    } else {
+        Log::Warning("Animation on '{}': no node at '{}' for a track; it is skipped",
+                     gameObject() ? gameObject()->name : std::string("?"), path);
+    }
+    bindings_.nodes.push_back(b);
+    bindings_.paths.push_back(path);
+    return node ? static_cast<int>(bindings_.nodes.size() - 1) : -1;
+}
+
+const Animation::ClipSlots& Animation::SlotsFor(const AnimationClip& clip) {
+    for (const ClipSlots& c : bindings_.clips)
+        if (c.clip == &clip && c.trackCount == clip.tracks.size()) return c;
+    ClipSlots c{&clip, clip.tracks.size(), {}};
+    for (const AnimationTrack& t : clip.tracks) c.slots.push_back(Bind(t.path));
+    // A stale entry (the clip list moved) is replaced rather than kept beside the new one.
+    std::erase_if(bindings_.clips, [&](const ClipSlots& old) { return old.clip == &clip; });
+    bindings_.clips.push_back(std::move(c));
+    return bindings_.clips.back();
+}
+
+void Animation::PoseInto(const Track& track, int side) {
+    const AnimationClip* clip = track.name.empty() ? nullptr : GetClip(track.name);
+    if (!clip || clip->tracks.empty()) return;
+    const ClipSlots& slots = SlotsFor(*clip);
+    for (size_t i = 0; i < clip->tracks.size(); ++i) {
+        if (slots.slots[i] < 0) continue;
+        const AnimationTrack& t = clip->tracks[i];
+        Binding& b = bindings_.nodes[static_cast<size_t>(slots.slots[i])];
+        if (!t.position.empty())
+            b.position[side] = AnimationTrack::Sample(t.position, track.time, t.interpolation);
+        if (!t.rotation.empty())
+            b.rotation[side] = AnimationTrack::Sample(t.rotation, track.time, t.interpolation);
+        if (!t.scale.empty()) b.scale[side] = AnimationTrack::Sample(t.scale, track.time, t.interpolation);
+    }
+}
+
+void Animation::ApplyPose() {
+    auto moves = [&](const Track& track) {
+        const AnimationClip* clip = track.name.empty() ? nullptr : GetClip(track.name);
+        return clip && !clip->tracks.empty();
+    };
+    // Clips without tracks pose nothing; nodes an earlier clip moved were put back at rest when it left.
+    if (bindings_.nodes.empty() && !moves(current_) && !moves(fading_)) return;
+    for (Binding& b : bindings_.nodes) {
+        b.position[0] = b.position[1] = b.restPosition;
+        b.rotation[0] = b.rotation[1] = b.restRotation;
+        b.scale[0] = b.scale[1] = b.restScale;
+    }
+    PoseInto(fading_, 0);
+    PoseInto(current_, 1);
+    const float w = fadeWeight();
+    for (Binding& b : bindings_.nodes) {
+        Transform* node = b.node.Get();
+        if (!node) continue;
+        if (w >= 1) {
+            node->SetLocalPosition(b.position[1]);
+            node->SetLocalRotation(b.rotation[1]);
+            node->SetLocalScale(b.scale[1]);
+        } else {
+            node->SetLocalPosition(Vec3::Lerp(b.position[0], b.position[1], w));
+            node->SetLocalRotation(Quat::Slerp(b.rotation[0], b.rotation[1], w));
+            node->SetLocalScale(Vec3::Lerp(b.scale[0], b.scale[1], w));
+        }
+    }
+}
+
 void Animation::OnEnable() {
     AnimationSystem::Register(this);
 }
@@ -169,8 +276,55 @@ struct EnumNames<AnimationUpdateMode> {
     }
 };
 
+template <>
+struct EnumNames<KeyInterpolation> {
+    static std::optional<KeyInterpolation> FromName(std::string_view s) {
+        if (s == "Linear") return KeyInterpolation::Linear;
+        if (s == "Smooth") return KeyInterpolation::Smooth;
+        return std::nullopt;
+    }
+};
+
+namespace {
+// A key is [time, x, y, z]: four numbers, the time not negative.
+bool ReadKey(const nlohmann::json& j, float& time, Vec3& value, FieldReadContext& ctx) {
+    constexpr std::string_view what = "a key [time, x, y, z]";
+    if (!j.is_array() || j.size() != 4) return ExpectedValue(ctx, what, j);
+    float f[4];
+    for (size_t i = 0; i < 4; ++i) {
+        if (!j[i].is_number()) return ExpectedValue(ctx, what, j);
+        f[i] = j[i].get<float>();
+        if (!std::isfinite(f[i])) return ExpectedValue(ctx, what, j);
+    }
+    if (f[0] < 0) return ExpectedValue(ctx, "a key time of 0 or more", j);
+    time = f[0];
+    value = {f[1], f[2], f[3]};
+    return true;
+}
+}  // namespace
+
+template <>
+struct FieldCodec<Vec3Key> {
+    static bool Read(const nlohmann::json& j, Vec3Key& v, FieldReadContext& ctx) {
+        return ReadKey(j, v.time, v.value, ctx);
+    }
+};
+
+template <>
+struct FieldCodec<RotationKey> {
+    static bool Read(const nlohmann::json& j, RotationKey& v, FieldReadContext& ctx) {
+        Vec3 euler;
+        if (!ReadKey(j, v.time, euler, ctx)) return false;
+        v.value = Quat::Euler(euler);
+        return true;
+    }
+};
+
+DESKRAID_STRUCT(AnimationTrack, DESKRAID_FIELD(path), DESKRAID_FIELD(interpolation), DESKRAID_FIELD(position),
+                DESKRAID_FIELD(rotation), DESKRAID_FIELD(scale))
+
 DESKRAID_STRUCT(AnimationClip, DESKRAID_FIELD(name), DESKRAID_FIELD(length), DESKRAID_FIELD(wrapMode),
-                DESKRAID_FIELD_AS("loop", wrapMode))
+                DESKRAID_FIELD_AS("loop", wrapMode), DESKRAID_FIELD(tracks))
 
 DESKRAID_COMPONENT(Animation, Component, DESKRAID_FIELD(clips), DESKRAID_FIELD(defaultClip),
                    DESKRAID_FIELD(playAutomatically), DESKRAID_FIELD(speed), DESKRAID_FIELD(updateMode))

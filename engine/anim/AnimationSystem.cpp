@@ -15,8 +15,10 @@ std::vector<Animation*>& List() {
 
 void AnimationSystem::Advance(float scaledDt, float unscaledDt) {
     // Advancing raises no callbacks, so the list cannot change under the loop.
-    for (Animation* a : List())
+    for (Animation* a : List()) {
         a->Advance(a->updateMode == AnimationUpdateMode::Unscaled ? unscaledDt : scaledDt);
+        a->ApplyPose();
+    }
 }
 
 void AnimationSystem::Register(Animation* animation) {

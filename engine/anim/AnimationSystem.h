@@ -5,7 +5,8 @@ namespace engine {
 
 class Animation;
 
-// Advances every enabled Animation once a frame, by scaled or unscaled time as each one asks.
+// Advances every enabled Animation once a frame, by scaled or unscaled time as each one asks, and writes
+// its pose.
 // Animations register themselves while enabled; the order of the list carries no meaning.
 class AnimationSystem {
 public:

@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/audio/AudioSystem.h"
@@ -12,6 +13,8 @@ namespace {
 struct AudioState {
     std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
     std::map<std::string, AudioClipPtr, std::less<>> clips;
+    float buses[2] = {1, 1};
+    bool paused = false;
 };
 // Never freed: sources destroyed during static teardown may still stop their voices.
 AudioState& A() {
@@ -23,8 +26,11 @@ AudioState& A() {
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     AudioSystem::StopAll();
     auto& a = A();
+    // The old backend goes first: a device may only be open once.
+    a.backend.reset();
     a.backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
-    for (auto& [name, clip] : a.clips) a.backend->Prepare(*clip);
+    a.backend->SetAllPaused(a.paused);
+    for (auto& [name, clip] : a.clips) a.backend->Prepare(clip);
 }
 
 AudioBackend& Audio::backend() { return *A().backend; }
@@ -40,7 +46,7 @@ void Audio::RegisterClip(const std::string& name, AudioClipPtr clip) {
         Log::Warning("Audio: clip \"{}\" registered as \"{}\"; plays are reported by the clip's own name",
                      clip->name, name);
     auto& a = A();
-    a.backend->Prepare(*clip);
+    a.backend->Prepare(clip);
     a.clips.insert_or_assign(name, std::move(clip));
 }
 
@@ -53,8 +59,27 @@ AudioClipPtr Audio::FindClip(std::string_view name) {
 void Audio::Reset() {
     AudioSystem::StopAll();
     auto& a = A();
+    a.backend.reset();
     a.backend = std::make_unique<NullAudioBackend>();
     a.clips.clear();
+    a.buses[0] = a.buses[1] = 1;
+    a.paused = false;
 }
+
+void Audio::SetBusVolume(AudioBus bus, float volume) {
+    A().buses[static_cast<int>(bus)] = std::clamp(volume, 0.0f, 1.0f);
+    AudioSystem::ApplyVolumes();
+}
+
+float Audio::BusVolume(AudioBus bus) { return A().buses[static_cast<int>(bus)]; }
+
+void Audio::SetPaused(bool paused) {
+    auto& a = A();
+    if (a.paused == paused) return;
+    a.paused = paused;
+    a.backend->SetAllPaused(paused);
+}
+
+bool Audio::paused() { return A().paused; }
 
 }  // namespace engine

@@ -12,7 +12,7 @@ inline constexpr VoiceId kNoVoice = 0;
 // what it outputs is 0 when muted, else volume * gain, panned by pan.
 struct VoiceRequest {
     AudioClipPtr clip;  // never null
-    float volume = 1;   // the source's volume (times the one-shot scale), 0..1
+    float volume = 1;   // the source's volume (times the one-shot scale and its bus), 0..1
     bool mute = false;
     bool loop = false;
     bool oneShot = false;
@@ -21,7 +21,8 @@ struct VoiceRequest {
     float pan = 0;            // -1 left .. 1 right
 };
 
-// What plays the sound: SDL_mixer in the game, a recorder in headless runs and tests.
+// What plays the sound: SdlMixerAudioBackend in windowed runs, a recorder (NullAudioBackend) in
+// headless runs and tests.
 // The engine keeps each voice's clock and calls Stop when a non-looping clip has run its length,
 // so Stop may name a voice that already ended by itself; that, and any unknown id, is ignored.
 class AudioBackend {
@@ -30,13 +31,15 @@ public:
 
     // Readies a clip ahead of its first play (called on registration and when the backend is
     // installed). Play must still cope with a clip it never saw.
-    virtual void Prepare(const AudioClip&) {}
+    virtual void Prepare(const AudioClipPtr&) {}
     virtual VoiceId Play(const VoiceRequest& request) = 0;
     virtual void Stop(VoiceId voice) = 0;
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     virtual void SetMute(VoiceId voice, bool mute) = 0;
     virtual void SetPaused(VoiceId voice, bool paused) = 0;
     virtual void SetSpatial(VoiceId voice, float gain, float pan) = 0;
+    // Holds every voice, and those started meanwhile, without touching their own pause state.
+    virtual void SetAllPaused(bool paused) = 0;
 };
 
 }  // namespace engine

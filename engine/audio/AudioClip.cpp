@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/audio/OggVorbisFile.h"
+
 namespace engine {
 
 std::vector<int16_t> AudioClip::ToInt16() const {
@@ -37,6 +39,22 @@ std::shared_ptr<AudioClip> AudioClip::Tone(std::string name, float seconds, floa
         clip->floatSamples[i] =
             static_cast<float>(amplitude * edge * std::sin(step * static_cast<double>(i)));
     }
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromOggFile(std::string name, const std::string& path,
+                                                  std::string* error) {
+    auto info = OggVorbisFile::ReadInfo(path, error);
+    if (!info) return nullptr;
+    if (info->frames <= 0) {
+        if (error) *error = "sound file " + path + ": it holds no sound";
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->path = path;
+    clip->length = static_cast<float>(info->seconds());
+    clip->streamed = clip->length > kStreamSeconds;
     return clip;
 }
 

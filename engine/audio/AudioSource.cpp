@@ -28,7 +28,8 @@ AudioSource::AudioSource(const AudioSource& o)
       maxDistance(o.maxDistance),
       clip_(o.clip_),
       volume_(o.volume_),
-      mute_(o.mute_) {
+      mute_(o.mute_),
+      bus_(o.bus_) {
     AudioSystem::Add(this);
 }
 
@@ -45,9 +46,21 @@ void AudioSource::SetClip(AudioClipPtr clip) {
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
+    ApplyVolume();
+}
+
+void AudioSource::SetBus(AudioBus bus) {
+    if (bus == bus_) return;
+    bus_ = bus;
+    ApplyVolume();
+}
+
+float AudioSource::Mixed(float volume) const { return std::min(1.0f, volume) * Audio::BusVolume(bus_); }
+
+void AudioSource::ApplyVolume() {
     auto& b = Audio::backend();
-    if (voice_ != kNoVoice) b.SetVolume(voice_, volume_);
-    for (auto& o : oneShots_) b.SetVolume(o.voice, volume_ * o.scale);
+    if (voice_ != kNoVoice) b.SetVolume(voice_, Mixed(volume_));
+    for (auto& o : oneShots_) b.SetVolume(o.voice, Mixed(volume_ * o.scale));
 }
 
 void AudioSource::SetMute(bool mute) {
@@ -80,7 +93,7 @@ VoiceRequest AudioSource::Request(const AudioClipPtr& clip, float volume, bool l
                                   bool oneShot) const {
     VoiceRequest r;
     r.clip = clip;
-    r.volume = volume;
+    r.volume = Mixed(volume);
     r.mute = mute_;
     r.loop = loopVoice;
     r.oneShot = oneShot;
@@ -145,7 +158,7 @@ void AudioSource::UnPause() {
 void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
     if (!clip || !CanPlay()) return;
     volumeScale = std::max(0.0f, volumeScale);
-    VoiceRequest r = Request(clip, std::min(1.0f, volume_ * volumeScale), false, true);
+    VoiceRequest r = Request(clip, volume_ * volumeScale, false, true);
     if (voice_ == kNoVoice && oneShots_.empty()) {
         gain_ = r.gain;
         pan_ = r.pan;

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
@@ -33,6 +34,8 @@ public:
     void SetVolume(float volume);  // clamped to [0, 1]; one-shots follow, scaled
     bool mute() const { return mute_; }
     void SetMute(bool mute);
+    AudioBus bus() const { return bus_; }
+    void SetBus(AudioBus bus);  // what reaches the backend is volume times the bus volume
 
     bool loop = false;
     bool playOnAwake = true;
@@ -72,10 +75,13 @@ private:
     void Spatialize(const AudioListener* listener, float& gain, float& pan) const;
     void Advance(double dt, const AudioListener* listener);
     void StopMain();
+    void ApplyVolume();
+    float Mixed(float volume) const;
 
     AudioClipPtr clip_;
     float volume_ = 1;
     bool mute_ = false;
+    AudioBus bus_ = AudioBus::Effects;
 
     VoiceId voice_ = kNoVoice;
     bool looping_ = false;  // loop as it was when the main voice started

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 
@@ -25,6 +26,7 @@ void Erase(std::vector<T*>& v, T* p) {
 }  // namespace
 
 void AudioSystem::Advance(float unscaledDt) {
+    if (Audio::paused()) return;
     const double dt = std::max(0.0f, unscaledDt);
     const AudioListener* l = listener();
     for (AudioSource* s : R().sources) s->Advance(dt, l);
@@ -32,6 +34,14 @@ void AudioSystem::Advance(float unscaledDt) {
 
 void AudioSystem::StopAll() {
     for (AudioSource* s : R().sources) s->Stop();
+}
+
+void AudioSystem::PauseAll() { Audio::SetPaused(true); }
+void AudioSystem::ResumeAll() { Audio::SetPaused(false); }
+bool AudioSystem::pausedAll() { return Audio::paused(); }
+
+void AudioSystem::ApplyVolumes() {
+    for (AudioSource* s : R().sources) s->ApplyVolume();
 }
 
 AudioListener* AudioSystem::listener() {

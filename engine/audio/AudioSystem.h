@@ -14,6 +14,14 @@ class AudioSystem {
 public:
     static void Advance(float unscaledDt);
     static void StopAll();
+    // Silences everything at once (the window losing focus) and holds every source's clock, so a
+    // one-shot is not cut short while it cannot be heard; ResumeAll carries on where it stopped.
+    // Sources paused one by one stay paused across it, and sounds started meanwhile wait for it.
+    static void PauseAll();
+    static void ResumeAll();
+    static bool pausedAll();
+    // Sends every source's volume again, after a bus volume changed.
+    static void ApplyVolumes();
 
     // The first active and enabled listener, or null (then 3-D sources are heard unattenuated).
     static AudioListener* listener();

@@ -40,13 +40,15 @@ public:
         float pan;
     };
 
-    void Prepare(const AudioClip& clip) override { prepared_.push_back(clip.name); }
+    void Prepare(const AudioClipPtr& clip) override { prepared_.push_back(clip->name); }
     VoiceId Play(const VoiceRequest& request) override;
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
     void SetMute(VoiceId voice, bool mute) override;
     void SetPaused(VoiceId voice, bool paused) override;
     void SetSpatial(VoiceId voice, float gain, float pan) override;
+    void SetAllPaused(bool paused) override { allPaused_ = paused; }
+    bool allPaused() const { return allPaused_; }
 
     const std::vector<PlayRecord>& plays() const { return plays_; }
     // Starts of the clip so far (exact name), one-shots included.
@@ -68,6 +70,7 @@ private:
     std::map<VoiceId, Voice> voices_;
     std::vector<std::string> prepared_;
     VoiceId next_ = 1;
+    bool allPaused_ = false;
 };
 
 }  // namespace engine

@@ -6,18 +6,48 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
 
 namespace engine {
 
 namespace {
 
-constexpr int kPageSize = 512;
+// Pages grow with the pixel size: a window's opening tween passes through many small sizes, each a font
+// of its own, and those should not cost a large page each.
+int PageSize(int pixelSize) {
+    return std::clamp(static_cast<int>(std::bit_ceil(static_cast<unsigned>(pixelSize) * 16)), 64, 1024);
+}
 constexpr int kPadding = 1;  // keeps neighbours out of a glyph's filtered edge
 
 bool EnsureTtf(std::string* error) {
     if (TTF_WasInit() || TTF_Init() == 0) return true;
     if (error) *error = std::string("font library: ") + TTF_GetError();
     return false;
+}
+
+// One HarfBuzz face per file and face index, shared by every size: the CJK collection is large.
+hb_face_t* SharedFace(const std::string& file, int faceIndex, std::string* error) {
+    using Face = std::unique_ptr<hb_face_t, decltype(&hb_face_destroy)>;
+    static std::map<std::pair<std::string, int>, Face> faces;
+    const auto key = std::make_pair(file, faceIndex);
+    auto it = faces.find(key);
+    if (it == faces.end()) {
+        hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.c_str());
+        if (!blob) {
+            if (error) *error = "cannot be read";
+            return nullptr;
+        }
+        Face face(hb_face_create(blob, static_cast<unsigned>(faceIndex)), &hb_face_destroy);
+        hb_blob_destroy(blob);  // the face keeps its own reference
+        if (hb_face_get_glyph_count(face.get()) == 0) {
+            if (error) *error = "has no glyphs";
+            return nullptr;
+        }
+        it = faces.emplace(key, std::move(face)).first;
+    }
+    return hb_face_reference(it->second.get());
 }
 
 }  // namespace
@@ -33,19 +63,13 @@ std::unique_ptr<Font> Font::Open(const std::string& file, int faceIndex, int pix
         if (error) *error = TTF_GetError();
         return nullptr;
     }
-    f->blob_ = hb_blob_create_from_file_or_fail(file.c_str());
-    if (!f->blob_) {
-        if (error) *error = "cannot be read";
-        return nullptr;
-    }
-    f->face_ = hb_face_create(f->blob_, static_cast<unsigned>(faceIndex));
-    if (hb_face_get_glyph_count(f->face_) == 0) {
-        if (error) *error = "has no glyphs";
-        return nullptr;
-    }
+    f->face_ = SharedFace(file, faceIndex, error);
+    if (!f->face_) return nullptr;
     f->hbFont_ = hb_font_create(f->face_);
     hb_font_set_scale(f->hbFont_, f->pixelSize_ * 64, f->pixelSize_ * 64);
     f->buffer_ = hb_buffer_create();
+    // Light hinting keeps the horizontal shapes as HarfBuzz measured them and only snaps heights.
+    TTF_SetFontHinting(f->ttf_, TTF_HINTING_LIGHT);
     f->ascent_ = TTF_FontAscent(f->ttf_);
     f->descent_ = -TTF_FontDescent(f->ttf_);
     f->lineHeight_ = std::max(TTF_FontLineSkip(f->ttf_), f->ascent_ + f->descent_);
@@ -56,7 +80,6 @@ Font::~Font() {
     if (buffer_) hb_buffer_destroy(buffer_);
     if (hbFont_) hb_font_destroy(hbFont_);
     if (face_) hb_face_destroy(face_);
-    if (blob_) hb_blob_destroy(blob_);
     if (ttf_) TTF_CloseFont(ttf_);
 }
 
@@ -99,7 +122,8 @@ float Font::Shape(std::string_view utf8, std::vector<Placed>& out, float penX, u
         } else if (cp >= 0x80) {
             cp = 0xFFFD;  // a stray continuation byte: HarfBuzz shaped it as a replacement
         }
-        out.push_back({cp, info[i].cluster + byteOffset, penX + static_cast<float>(pos[i].x_offset) / 64.0f, advance});
+        out.push_back(
+            {cp, info[i].cluster + byteOffset, penX + static_cast<float>(pos[i].x_offset) / 64.0f, advance});
         penX += advance;
     }
     return penX;
@@ -110,7 +134,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint) {
     Glyph& g = it->second;
     if (!added) return g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(ttf_, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx) return g;
+    if (TTF_GlyphMetrics32(ttf_, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx)
+        return g;
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(ttf_, codepoint, SDL_Color{255, 255, 255, 255});
     if (!rendered) return g;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
@@ -141,18 +166,35 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint) {
     return g;
 }
 
+const Font::Glyph& Font::Bounds(uint32_t codepoint) {
+    auto [it, added] = bounds_.try_emplace(codepoint);
+    Glyph& g = it->second;
+    if (!added) return g;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(ttf_, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx)
+        return g;
+    g.left = minx - 1;
+    g.top = maxy + 1;
+    g.w = maxx - minx + 2;
+    g.h = maxy - miny + 2;
+    return g;
+}
+
 void Font::Place(Glyph& g, const std::vector<uint8_t>& alpha, int w, int h) {
     if (pages_.empty() || shelfX_ + w + kPadding > pages_.back()->width) {
         shelfX_ = 0;
         shelfY_ += shelfHeight_ + kPadding;
         shelfHeight_ = 0;
     }
-    if (pages_.empty() || shelfY_ + h + kPadding > pages_.back()->height || w + kPadding > pages_.back()->width) {
+    if (pages_.empty() || shelfY_ + h + kPadding > pages_.back()->height ||
+        w + kPadding > pages_.back()->width) {
         auto page = std::make_unique<Image>();
-        page->width = page->height = std::max(kPageSize, static_cast<int>(std::bit_ceil(static_cast<unsigned>(
-                                                             std::max(w, h) + 2 * kPadding))));
+        page->width = page->height =
+            std::max(PageSize(pixelSize_),
+                     static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(w, h) + 2 * kPadding))));
         page->rgba.assign(static_cast<size_t>(page->width) * page->height * 4, 0);
-        for (size_t i = 0; i < page->rgba.size(); i += 4) page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
+        for (size_t i = 0; i < page->rgba.size(); i += 4)
+            page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
         pages_.push_back(std::move(page));
         shelfX_ = shelfY_ = kPadding;
         shelfHeight_ = 0;
@@ -160,7 +202,8 @@ void Font::Place(Glyph& g, const std::vector<uint8_t>& alpha, int w, int h) {
     Image& page = *pages_.back();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            page.rgba[((static_cast<size_t>(shelfY_) + y) * page.width + shelfX_ + x) * 4 + 3] = alpha[y * w + x];
+            page.rgba[((static_cast<size_t>(shelfY_) + y) * page.width + shelfX_ + x) * 4 + 3] =
+                alpha[y * w + x];
     ++page.version;
     g.page = &page;
     g.x = shelfX_;

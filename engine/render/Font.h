@@ -9,7 +9,6 @@
 #include "engine/render/UiBatch.h"
 
 typedef struct _TTF_Font TTF_Font;
-struct hb_blob_t;
 struct hb_face_t;
 struct hb_font_t;
 struct hb_buffer_t;
@@ -47,7 +46,8 @@ public:
     };
 
     // Null with the reason in *error when the file is missing or not a font.
-    static std::unique_ptr<Font> Open(const std::string& file, int faceIndex, int pixelSize, std::string* error);
+    static std::unique_ptr<Font> Open(const std::string& file, int faceIndex, int pixelSize,
+                                      std::string* error);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -63,6 +63,9 @@ public:
     // position after the last glyph. `byteOffset` is added to every glyph's byte.
     float Shape(std::string_view utf8, std::vector<Placed>& out, float penX = 0, uint32_t byteOffset = 0);
     const Glyph& GetGlyph(uint32_t codepoint);
+    // The ink box from the outline's metrics, a pixel wider on every side than anything the rasteriser
+    // draws, without rasterising: what a layout tries sizes with. `page` is null; w is 0 without ink.
+    const Glyph& Bounds(uint32_t codepoint);
 
     const std::vector<std::unique_ptr<Image>>& pages() const { return pages_; }
 
@@ -73,11 +76,11 @@ private:
     std::string file_;
     int pixelSize_ = 0, ascent_ = 0, descent_ = 0, lineHeight_ = 0;
     TTF_Font* ttf_ = nullptr;
-    hb_blob_t* blob_ = nullptr;
     hb_face_t* face_ = nullptr;
     hb_font_t* hbFont_ = nullptr;
     hb_buffer_t* buffer_ = nullptr;
     std::unordered_map<uint32_t, Glyph> glyphs_;  // node-based: references survive rehashing
+    std::unordered_map<uint32_t, Glyph> bounds_;
     std::vector<std::unique_ptr<Image>> pages_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };

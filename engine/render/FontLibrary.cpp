@@ -21,7 +21,8 @@ constexpr std::string_view kLastResort = "sans-serif:style=Bold";
 
 bool SameFamily(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -93,9 +94,11 @@ void FontLibrary::LoadSettings() {
     std::ifstream in(*path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    auto entry = [&](const std::string& name, const nlohmann::json& v) -> std::pair<std::string, std::string> {
+    auto entry = [&](const std::string& name,
+                     const nlohmann::json& v) -> std::pair<std::string, std::string> {
         for (const char* kind : {"match", "file"})
-            if (v.is_object() && v.contains(kind) && v[kind].is_string()) return {kind, v[kind].get<std::string>()};
+            if (v.is_object() && v.contains(kind) && v[kind].is_string())
+                return {kind, v[kind].get<std::string>()};
         Log::Error("{}: font \"{}\" needs a \"match\" or a \"file\" string", path->string(), name);
         return {};
     };
@@ -111,22 +114,23 @@ void FontLibrary::LoadSettings() {
     }
 }
 
-FontLibrary::Source FontLibrary::Locate(const std::string& name, const std::string& kind, const std::string& value,
-                                        bool quiet) {
+FontLibrary::Source FontLibrary::Locate(const std::string& name, const std::string& kind,
+                                        const std::string& value, bool quiet) {
     Source s;
     if (kind == "file") {
         if (auto p = Resources::Locate(value)) {
             s.file = p->string();
             s.ok = true;
         } else if (!quiet) {
-            Log::Warning("fonts: \"{}\" wants {}, which is not there; using the fallback font", name, value);
+            Log::Error("{}: not found (font \"{}\"); drawing it with the fallback font", value, name);
         }
         return s;
     }
     Match m;
     if (!FontconfigMatch(value, m)) return s;
     if (!m.installed && !quiet)
-        Log::Warning("fonts: \"{}\" wants \"{}\", which is not installed; using the fallback font", name, value);
+        Log::Warning("fonts: \"{}\" wants \"{}\", which is not installed; using the fallback font", name,
+                     value);
     s.file = m.file;
     s.index = m.index;
     s.ok = m.installed || quiet;
@@ -176,7 +180,9 @@ Font* FontLibrary::Find(std::string_view name, int pixelSize) {
 Font* FontLibrary::Fallback(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     if (!loaded_) LoadSettings();
-    const std::string name = "\x01" "fallback";
+    const std::string name =
+        "\x01"
+        "fallback";
     if (!resolved_.count(name)) {
         Source s = Locate(name, fallbackEntry_.first, fallbackEntry_.second, true);
         if (!s.ok) s = Locate(name, "match", std::string(kLastResort), true);

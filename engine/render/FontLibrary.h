@@ -23,8 +23,8 @@ namespace engine {
 //
 // Rules worth knowing before touching it:
 // - A name whose font is not installed or does not open falls back to "fallback", then to whatever
-//   fontconfig offers, and says so once per name: a warning when it is not installed, an error naming
-//   the file when the file is damaged. A name the settings lack is the default, also said once.
+//   fontconfig offers, and says so once: a warning when the face is not installed, an error naming the
+//   file when a font file is missing or damaged. A name the settings lack is the default, also said once.
 // - Fonts load without a window (the font library needs no video), so headless runs measure for real.
 // - Fonts live until Reset; Reset also drops every cached text layout that points into them.
 class FontLibrary {
@@ -50,12 +50,13 @@ private:
     Font* Open(const Source& s, const std::string& name, int pixelSize);
 
     bool loaded_ = false;
-    std::map<std::string, std::pair<std::string, std::string>, std::less<>> entries_;  // name -> (kind, value)
+    std::map<std::string, std::pair<std::string, std::string>, std::less<>>
+        entries_;  // name -> (kind, value)
     std::pair<std::string, std::string> fallbackEntry_;
     std::map<std::string, Source, std::less<>> resolved_;
     std::map<std::pair<std::string, int>, Font*> byName_;
     std::map<std::string, std::unique_ptr<Font>> fonts_;  // by "file#index@size"
-    std::set<std::string> broken_;                       // files that failed to open
+    std::set<std::string> broken_;                        // files that failed to open
     std::set<std::string, std::less<>> told_;
 };
 

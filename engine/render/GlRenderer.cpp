@@ -72,14 +72,12 @@ float Lit(vec3 n) {
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float slope = 1.0 - max(dot(n, -uLightDir), 0.0);
     float bias = 0.0015 + 0.004 * slope;
-    // 4x4 taps of the hardware's 2x2 compare: a soft edge a few texels wide.
+    // 3x3 taps of the hardware's filtered compare, spread apart: a soft edge a few texels wide.
     float sum = 0.0;
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
-            vec2 o = (vec2(x, y) - 1.5) * uShadowTexel * 1.5;
-            sum += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
-        }
-    return sum / 16.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z - bias));
+    return sum / 9.0;
 }
 
 void main() {
@@ -185,9 +183,7 @@ bool GlRenderer::Init(std::string* error) {
 GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshKey& key) {
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return it->second;
-    const Vec3 size{static_cast<float>(key.sx) / 1000, static_cast<float>(key.sy) / 1000,
-                    static_cast<float>(key.sz) / 1000};
-    const MeshData data = BuildShape(key.shape, size, static_cast<float>(key.r) / 1000);
+    const MeshData data = BuildShape(key);
     GpuMesh m;
     m.vao = gl::VertexArray::Create();
     m.vbo = gl::Buffer::Create();

@@ -10,8 +10,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kSegments = 32;  // around round shapes
-constexpr int kRings = 16;     // pole to pole on a sphere
+constexpr int kSegments = 20;  // around round shapes
+constexpr int kRings = 10;     // pole to pole on a sphere
 
 struct Builder {
     MeshData mesh;
@@ -30,17 +30,15 @@ struct Builder {
     void Cap(float y, float ny, float radius, bool inXY = false) {
         const Vec3 n = inXY ? Vec3{0, 0, -1} : Vec3{0, ny, 0};
         const uint32_t centre = Add(inXY ? Vec3{0, 0, 0} : Vec3{0, y, 0}, n);
-        uint32_t first = 0, prev = 0;
+        uint32_t prev = 0;
         for (int i = 0; i <= kSegments; ++i) {
             const float a = 2 * Mathf::PI * static_cast<float>(i) / kSegments;
             const Vec3 p = inXY ? Vec3{radius * std::cos(a), radius * std::sin(a), 0}
                                 : Vec3{radius * std::cos(a), y, radius * std::sin(a)};
             const uint32_t v = Add(p, n);
-            if (i == 0) first = v;
-            else Tri(centre, prev, v);
+            if (i > 0) Tri(centre, prev, v);
             prev = v;
         }
-        (void)first;
     }
     MeshData Done() {
         Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
@@ -63,52 +61,52 @@ void AddBox(Builder& b, Vec3 h) {
     b.FlatQuad({-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {0, 1, 0});
 }
 
-// Each face is a grid whose outer rows lie in the rounding zone; every grid point is pulled onto the
-// rounded surface: the nearest point of the inner box plus the radius along the way out.
-MeshData RoundedBox(Vec3 size, float radius) {
-    const float smallest = std::min({size.x, size.y, size.z});
-    float r = radius > 0 ? radius : smallest / 5;
-    r = std::min(r, smallest / 2);
+// A unit cube whose corners are rounded by a share of each side (an ellipse in the unit space that
+// becomes a round corner once scaled to the real size). Each face is a grid whose outer rows lie in the
+// rounding zone; every grid point is pulled onto the surface: the nearest point of the inner box plus
+// the corner's radii along the way out.
+MeshData RoundedBox(Vec3 share) {
     Builder b;
-    const Vec3 half = size * 0.5f;
-    if (r <= 1e-5f) {
+    const Vec3 half{0.5f, 0.5f, 0.5f};
+    if (share.x <= 1e-4f || share.y <= 1e-4f || share.z <= 1e-4f) {
         AddBox(b, half);
         return b.Done();
     }
-    const Vec3 inner = half - Vec3{r, r, r};
-    constexpr int k = 4;
-    auto axisValues = [&](float h, float in) {
-        std::array<float, 2 * (k + 1)> v{};
-        for (int i = 0; i <= k; ++i) {
-            const float t = static_cast<float>(i) / k;
-            v[static_cast<size_t>(i)] = -h + (h - in) * t;       // -h .. -in
-            v[static_cast<size_t>(k + 1 + i)] = in + (h - in) * t;  // in .. h
-        }
-        return v;
-    };
-    const std::array<std::array<float, 2 * (k + 1)>, 3> values = {axisValues(half.x, inner.x),
-                                                                 axisValues(half.y, inner.y),
-                                                                 axisValues(half.z, inner.z)};
+    const float f[3] = {share.x, share.y, share.z};
+    const float in[3] = {0.5f - share.x, 0.5f - share.y, 0.5f - share.z};
+    constexpr int k = 3;  // rows across each rounded edge
     constexpr int n = 2 * (k + 1);
+    float values[3][n];
+    for (int a = 0; a < 3; ++a)
+        for (int i = 0; i <= k; ++i) {
+            // Rows spaced by angle, so the curve is even.
+            const float t = std::sin(0.5f * Mathf::PI * static_cast<float>(i) / k);
+            values[a][k - i] = -in[a] - f[a] * t;
+            values[a][k + 1 + i] = in[a] + f[a] * t;
+        }
     for (int axis = 0; axis < 3; ++axis) {
         const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
         for (float sign : {-1.0f, 1.0f}) {
             const auto base = static_cast<uint32_t>(b.mesh.vertices.size());
             for (int j = 0; j < n; ++j)
                 for (int i = 0; i < n; ++i) {
-                    float p[3], c[3], in[3] = {inner.x, inner.y, inner.z};
-                    p[axis] = sign * (axis == 0 ? half.x : axis == 1 ? half.y : half.z);
-                    p[ua] = values[static_cast<size_t>(ua)][static_cast<size_t>(i)];
-                    p[va] = values[static_cast<size_t>(va)][static_cast<size_t>(j)];
-                    for (int a = 0; a < 3; ++a) c[a] = std::clamp(p[a], -in[a], in[a]);
-                    Vec3 dir{p[0] - c[0], p[1] - c[1], p[2] - c[2]};
-                    dir = dir.normalized();
-                    b.Add(Vec3{c[0], c[1], c[2]} + dir * r, dir);
+                    float p[3];
+                    p[axis] = sign * 0.5f;
+                    p[ua] = values[ua][i];
+                    p[va] = values[va][j];
+                    float c[3], d[3];
+                    for (int a = 0; a < 3; ++a) {
+                        c[a] = std::clamp(p[a], -in[a], in[a]);
+                        d[a] = (p[a] - c[a]) / f[a];
+                    }
+                    const Vec3 dir = Vec3{d[0], d[1], d[2]}.normalized();
+                    const Vec3 pos{c[0] + dir.x * f[0], c[1] + dir.y * f[1], c[2] + dir.z * f[2]};
+                    b.Add(pos, {dir.x / f[0], dir.y / f[1], dir.z / f[2]});
                 }
             for (int j = 0; j + 1 < n; ++j)
                 for (int i = 0; i + 1 < n; ++i) {
-                    const uint32_t a = base + static_cast<uint32_t>(j * n + i);
-                    b.Quad(a, a + 1, a + 1 + n, a + n);
+                    const uint32_t v = base + static_cast<uint32_t>(j * n + i);
+                    b.Quad(v, v + 1, v + 1 + n, v + n);
                 }
         }
     }
@@ -143,21 +141,10 @@ void AddRoundBody(Builder& b, float radius, float stretch) {
         }
 }
 
-MeshData Capsule(Vec3 size) {
-    const float r = std::max(1e-4f, std::min(size.x, size.z) / 2);
-    const float stretch = std::max(0.0f, size.y / 2 - r);
+// One unit across, `height` diameters tall.
+MeshData Capsule(float height) {
     Builder b;
-    AddRoundBody(b, r, stretch);
-    // Wider than deep (or the other way): the round section becomes an ellipse.
-    const float sx = size.x / (2 * r), sz = size.z / (2 * r);
-    for (auto& v : b.mesh.vertices) {
-        v.px *= sx;
-        v.pz *= sz;
-        const Vec3 n = Vec3{v.nx / sx, v.ny, v.nz / sz}.normalized();
-        v.nx = n.x;
-        v.ny = n.y;
-        v.nz = n.z;
-    }
+    AddRoundBody(b, 0.5f, std::max(0.0f, height / 2 - 0.5f));
     return b.Done();
 }
 
@@ -204,14 +191,47 @@ std::string_view MeshShapeName(MeshShape shape) {
     return "Box";
 }
 
-bool ShapeKeepsSize(MeshShape shape) { return shape == MeshShape::RoundedBox || shape == MeshShape::Capsule; }
+namespace {
+constexpr int kShareStep = 50;    // thousandths: a rounded corner's share of a side, in steps of 5 %
+constexpr int kHeightStep = 250;  // thousandths: a capsule's height, in quarters of its diameter
 
-MeshData BuildShape(MeshShape shape, Vec3 size, float radius) {
+int32_t Snap(float v, int step) { return static_cast<int32_t>(std::lround(v * 1000.0f / step)) * step; }
+}  // namespace
+
+PlacedShape PlaceShape(MeshShape shape, Vec3 size, float radius) {
+    const Vec3 s{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)};
+    PlacedShape p{{shape}, size};
+    if (shape == MeshShape::RoundedBox) {
+        const float smallest = std::min({s.x, s.y, s.z});
+        const float r = std::min(radius > 0 ? radius : smallest / 5, smallest / 2);
+        auto share = [&](float side) { return side > 0 ? std::min(500, Snap(r / side, kShareStep)) : 0; };
+        p.key = {shape, share(s.x), share(s.y), share(s.z)};
+    } else if (shape == MeshShape::Capsule) {
+        const float across = std::max(1e-4f, std::min(s.x, s.z));
+        const int32_t h = std::max(1000, Snap(s.y / across, kHeightStep));
+        p.key = {shape, h, 0, 0};
+        // The snapped height is made exact by the scale; the caps give or take a few per cent.
+        p.scale.y = size.y * 1000.0f / static_cast<float>(h);
+    }
+    return p;
+}
+
+Vec3 MeshHalfExtents(const MeshKey& key) {
+    if (key.shape == MeshShape::Capsule) return {0.5f, static_cast<float>(key.a) / 2000.0f, 0.5f};
+    if (key.shape == MeshShape::Quad || key.shape == MeshShape::Disc) return {0.5f, 0.5f, 0};
+    return {0.5f, 0.5f, 0.5f};
+}
+
+MeshData BuildShape(MeshShape shape, Vec3 size, float radius) { return BuildShape(PlaceShape(shape, size, radius).key); }
+
+MeshData BuildShape(const MeshKey& key) {
     Builder b;
-    switch (shape) {
+    switch (key.shape) {
         case MeshShape::Box: AddBox(b, {0.5f, 0.5f, 0.5f}); break;
-        case MeshShape::RoundedBox: return RoundedBox(size, radius);
-        case MeshShape::Capsule: return Capsule(size);
+        case MeshShape::RoundedBox:
+            return RoundedBox({static_cast<float>(key.a) / 1000, static_cast<float>(key.b) / 1000,
+                               static_cast<float>(key.c) / 1000});
+        case MeshShape::Capsule: return Capsule(static_cast<float>(key.a) / 1000);
         case MeshShape::Sphere: AddRoundBody(b, 0.5f, 0); break;
         case MeshShape::Cylinder:
             AddSide(b, 0.5f, 0.5f);

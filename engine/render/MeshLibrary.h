@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <compare>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -10,19 +11,34 @@ namespace engine {
 
 // The built-in procedural shapes that MeshRenderer draws, as plain triangle lists:
 //
-//   MeshData box = BuildShape(MeshShape::Box);             // unit shape, scaled by the model matrix
-//   MeshData rb = BuildShape(MeshShape::RoundedBox, {1.2f, 0.1f, 0.6f}, 0.03f);  // built at its size
+//   PlacedShape p = PlaceShape(MeshShape::RoundedBox, {1.2f, 0.1f, 0.6f}, 0.03f);
+//   MeshData mesh = BuildShape(p.key);        // one mesh per key, shared by every shape that has it
+//   Mat4 model = world * Mat4::Scale(p.scale);
 //
-// Every shape is centred on the origin and spans one unit on each axis it uses (see MeshRenderer for the
-// conventions). Two shapes cannot be scaled without distorting their curves, a rounded box's corners and
-// a capsule's caps; they are built at their real size instead (ShapeKeepsSize), and the renderer keeps
-// one mesh per size. Winding is not relied on: the renderer draws both sides and lights the side facing
-// the camera.
+// Every mesh is centred on the origin and spans one unit on each axis it uses (see MeshRenderer for the
+// conventions), so one mesh serves every size. Two shapes would distort their curves under a non-uniform
+// scale, a rounded box's corners and a capsule's caps, so their key carries the proportions: a rounded
+// box its corner radius as a share of each side, a capsule its height in diameters, both rounded to a
+// coarse step so that furniture and figures of nearly the same build share one mesh (and one draw). The
+// leftover error of the rounding is a few per cent of a corner or a cap, and the overall size is exact.
+// Winding is not relied on: the renderer draws both sides and lights the side facing the camera.
 enum class MeshShape { Box, RoundedBox, Cylinder, Capsule, Sphere, Cone, Wedge, Quad, Disc };
 
 struct MeshVertex {
     float px, py, pz;
     float nx, ny, nz;
+};
+
+// Which mesh: the shape and, for the two shapes with proportions, those proportions in thousandths.
+struct MeshKey {
+    MeshShape shape = MeshShape::Box;
+    int32_t a = 0, b = 0, c = 0;
+    auto operator<=>(const MeshKey&) const = default;
+};
+
+struct PlacedShape {
+    MeshKey key;
+    Vec3 scale;  // mesh units to the shape's size
 };
 
 struct MeshData {
@@ -33,10 +49,12 @@ struct MeshData {
 
 std::optional<MeshShape> MeshShapeFromName(std::string_view name);
 std::string_view MeshShapeName(MeshShape shape);
-bool ShapeKeepsSize(MeshShape shape);
 
-// `size` and `radius` matter only to the shapes built at their size; a radius of 0 means a fifth of the
-// smallest side.
-MeshData BuildShape(MeshShape shape, Vec3 size = Vec3::one(), float radius = 0);
+// A radius of 0 means a fifth of the smallest side; only a rounded box has one.
+PlacedShape PlaceShape(MeshShape shape, Vec3 size, float radius = 0);
+MeshData BuildShape(const MeshKey& key);
+MeshData BuildShape(MeshShape shape, Vec3 size = Vec3::one(), float radius = 0);  // PlaceShape's key
+// Half the mesh's extent on each axis, before the placement's scale.
+Vec3 MeshHalfExtents(const MeshKey& key);
 
 }  // namespace engine

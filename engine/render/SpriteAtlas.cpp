@@ -26,7 +26,8 @@ const Image& CheckerImage() {
         for (int y = 0; y < im.height; ++y)
             for (int x = 0; x < im.width; ++x) {
                 const bool magenta = ((x / 16) + (y / 16)) % 2 == 0;
-                im.rgba.insert(im.rgba.end(), {uint8_t(magenta ? 255 : 0), 0, uint8_t(magenta ? 255 : 0), 255});
+                im.rgba.insert(im.rgba.end(),
+                               {uint8_t(magenta ? 255 : 0), 0, uint8_t(magenta ? 255 : 0), 255});
             }
         im.version = 1;
         return im;
@@ -36,8 +37,8 @@ const Image& CheckerImage() {
 
 // An atlas name is a file name under UI/Atlas, never a path.
 bool SafeName(std::string_view name) {
-    return !name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-           name.find("..") == std::string_view::npos;
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
 int Int(const nlohmann::json& v) {
@@ -61,7 +62,9 @@ const SpriteAtlas& SpriteAtlas::Find(std::string_view name) {
     return *atlases.emplace(std::string(name), std::move(atlas)).first->second;
 }
 
-void SpriteAtlas::Reset() { Atlases().clear(); }
+void SpriteAtlas::Reset() {
+    Atlases().clear();
+}
 
 void SpriteAtlas::Load() {
     const std::string base = "UI/Atlas/" + name_;
@@ -115,7 +118,8 @@ void SpriteAtlas::Load() {
                 s.right = Int(b[2]);
                 s.top = Int(b[3]);
             }
-            if (s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 || s.x + s.w > image_.width || s.y + s.h > image_.height)
+            if (s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 || s.x + s.w > image_.width ||
+                s.y + s.h > image_.height)
                 throw std::invalid_argument("\"rect\" lies outside the picture");
             if (s.left < 0 || s.right < 0 || s.top < 0 || s.bottom < 0 || s.left + s.right > s.w ||
                 s.top + s.bottom > s.h)

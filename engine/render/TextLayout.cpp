@@ -1,8 +1,11 @@
 #include "engine/render/TextLayout.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/render/FontLibrary.h"
@@ -21,7 +24,9 @@ std::unordered_map<std::string, TextLayout>& Cache() {
 // The code point at s[i], advancing i; malformed bytes decode as U+FFFD one at a time.
 uint32_t Decode(std::string_view s, size_t& i) {
     const auto c = static_cast<unsigned char>(s[i]);
-    auto cont = [&](size_t k) { return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80; };
+    auto cont = [&](size_t k) {
+        return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    };
     auto bits = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
     uint32_t cp = 0xFFFD;
     size_t n = 1;
@@ -41,21 +46,46 @@ uint32_t Decode(std::string_view s, size_t& i) {
     return cp;
 }
 
-bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+bool IsSpace(uint32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == 0x3000;
+}
 
 // Chinese and Japanese break between any two characters; Korean, like Latin, at spaces.
 bool IsIdeographic(uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF && !(cp >= 0x3130 && cp <= 0x318F)) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+    return (cp >= 0x2E80 && cp <= 0x9FFF && !(cp >= 0x3130 && cp <= 0x318F)) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+           (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
 // Closing punctuation and small kana never start a line.
 bool NoBreakBefore(uint32_t cp) {
     switch (cp) {
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0x300D:
-        case 0x300F: case 0xFF09: case 0x3011: case 0x30FC: case 0x3063: case 0x30C3: case 0x3083:
-        case 0x3085: case 0x3087: case 0x30E3: case 0x30E5: case 0x30E7: case '.': case ',': case '!':
-        case '?': case ')': case ':': case ';':
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0x300D:
+        case 0x300F:
+        case 0xFF09:
+        case 0x3011:
+        case 0x30FC:
+        case 0x3063:
+        case 0x30C3:
+        case 0x3083:
+        case 0x3085:
+        case 0x3087:
+        case 0x30E3:
+        case 0x30E5:
+        case 0x30E7:
+        case '.':
+        case ',':
+        case '!':
+        case '?':
+        case ')':
+        case ':':
+        case ';':
             return true;
         default:
             return false;
@@ -69,11 +99,15 @@ struct Item {
 
 }  // namespace
 
-void TextLayout::ClearCache() { Cache().clear(); }
+void TextLayout::ClearCache() {
+    Cache().clear();
+}
 
-TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const TextStyle& style, int pixelSize) {
+TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const TextStyle& style, int pixelSize,
+                             bool rasterise) {
     TextLayout out;
     out.pixelSize = pixelSize;
+    if (runs.empty()) return out;
     FontLibrary& library = FontLibrary::Get();
     Font* font = library.Find(style.font, pixelSize);
     if (!font) return out;
@@ -96,6 +130,8 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
     for (size_t start = 0; start <= text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
+        const size_t after = end + 1;
+        if (end > start && text[end - 1] == '\r') --end;  // text edited on Windows
         // Shape the paragraph in stretches of one font each.
         items.clear();
         float pen = 0;
@@ -122,14 +158,16 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
             const uint32_t cp = items[i].p.codepoint;
             if (i > lineStart) {
                 const uint32_t prev = items[i - 1].p.codepoint;
-                if (!IsSpace(cp) && !NoBreakBefore(cp) && (IsSpace(prev) || IsIdeographic(prev) || IsIdeographic(cp)))
+                if (!IsSpace(cp) && !NoBreakBefore(cp) &&
+                    (IsSpace(prev) || IsIdeographic(prev) || IsIdeographic(cp)))
                     lastBreak = i;
             }
             if (!wrap || IsSpace(cp) || i == lineStart) continue;
             const float right = items[i].p.x + items[i].p.advance - items[lineStart].p.x;
             if (right <= wrapWidth) continue;
             const size_t cut = lastBreak > lineStart ? lastBreak : i;
-            lines.emplace_back(items.begin() + static_cast<long>(lineStart), items.begin() + static_cast<long>(cut));
+            lines.emplace_back(items.begin() + static_cast<long>(lineStart),
+                               items.begin() + static_cast<long>(cut));
             lineStart = cut;
             while (lineStart < items.size() && IsSpace(items[lineStart].p.codepoint)) ++lineStart;
             lastBreak = lineStart;
@@ -137,7 +175,7 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
             if (lineStart >= items.size()) break;
         }
         lines.emplace_back(items.begin() + static_cast<long>(std::min(lineStart, items.size())), items.end());
-        start = end + 1;
+        start = after;
     }
 
     // Place lines: y up, the first line's top at 0.
@@ -159,13 +197,17 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
             const Item& it = line[i];
             const int pen = static_cast<int>(std::lround(it.p.x - x0));
             l.maxX = std::max(l.maxX, static_cast<int>(std::lround(it.p.x + it.p.advance - x0)));
-            const Font::Glyph& g = it.font->GetGlyph(it.p.codepoint);
-            if (!g.page) continue;
+            const Font::Glyph& g =
+                rasterise ? it.font->GetGlyph(it.p.codepoint) : it.font->Bounds(it.p.codepoint);
+            if (g.w <= 0) continue;
             Glyph out1;
-            out1.glyph = &g;
+            out1.glyph = rasterise ? &g : nullptr;
+            out1.w = g.w;
+            out1.h = g.h;
             out1.x = pen + g.left;
             out1.y = baseline + g.top - g.h;
-            out1.run = static_cast<int>(std::upper_bound(runEnds.begin(), runEnds.end(), it.p.byte) - runEnds.begin());
+            out1.run = static_cast<int>(std::upper_bound(runEnds.begin(), runEnds.end(), it.p.byte) -
+                                        runEnds.begin());
             out1.run = std::min(out1.run, static_cast<int>(runEnds.size()) - 1);
             l.minX = std::min(l.minX, out1.x);
             l.maxX = std::max(l.maxX, out1.x + g.w);
@@ -196,7 +238,7 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
             Glyph g = out.glyphs[i];
             g.x += shiftX;
             g.y += shiftY;
-            if (clamp && (g.x < 0 || g.y < 0 || g.x + g.glyph->w > boxW || g.y + g.glyph->h > boxH)) continue;
+            if (clamp && (g.x < 0 || g.y < 0 || g.x + g.w > boxW || g.y + g.h > boxH)) continue;
             kept.push_back(g);
         }
     }
@@ -205,11 +247,14 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
 }
 
 const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, const TextStyle& style) {
-    std::string key = std::string(style.font);
-    key += '\x1f';
-    key += std::to_string(style.pixelSize) + ',' + std::to_string(static_cast<int>(std::floor(style.width))) + ',' +
-           std::to_string(static_cast<int>(std::floor(style.height))) + ',' + std::to_string(style.alignment) + ',' +
-           std::to_string(static_cast<int>(style.overflow)) + (style.multiLine ? "m" : "s");
+    // One key buffer, reused: looking up a cached layout in a steady frame allocates nothing.
+    static std::string key;
+    key.clear();
+    key += style.font;
+    fmt::format_to(std::back_inserter(key), "\x1f{},{},{},{},{}{}{}", style.pixelSize,
+                   static_cast<int>(std::floor(style.width)), static_cast<int>(std::floor(style.height)),
+                   style.alignment, static_cast<int>(style.overflow), style.multiLine ? 'm' : 's',
+                   style.coarse ? "c" : "");
     for (auto r : runs) {
         key += '\x1f';
         key += r;
@@ -218,28 +263,34 @@ const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, con
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     if (cache.size() >= kCacheLimit) cache.clear();
 
-    TextLayout t = Build(runs, style, style.pixelSize);
     const float w = std::floor(style.width), h = std::floor(style.height);
-    auto fits = [&](const TextLayout& l) {
-        return (w < 1 || l.width <= w) && (h < 1 || l.height <= h);
-    };
-    if (style.overflow == TextOverflow::ShrinkContent && t.hasFont && !fits(t)) {
-        // The largest size that fits; wrapping makes the fit jump, so search rather than scale.
-        int lo = 1, hi = style.pixelSize - 1;
-        TextLayout best = Build(runs, style, 1);
-        while (lo <= hi) {
-            const int mid = (lo + hi) / 2;
-            TextLayout m = Build(runs, style, mid);
-            if (fits(m)) {
-                best = std::move(m);
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
+    auto fits = [&](const TextLayout& l) { return (w < 1 || l.width <= w) && (h < 1 || l.height <= h); };
+    int size = style.pixelSize;
+    if (style.overflow == TextOverflow::ShrinkContent) {
+        const TextLayout probe = Build(runs, style, size, false);
+        if (probe.hasFont && !fits(probe)) {
+            // The largest size that fits; wrapping makes the fit jump, so search rather than scale.
+            int lo = 1, hi = style.pixelSize - 1;
+            size = 1;
+            while (lo <= hi) {
+                const int mid = (lo + hi) / 2;
+                if (fits(Build(runs, style, mid, false))) {
+                    size = mid;
+                    lo = mid + 1;
+                } else {
+                    hi = mid - 1;
+                }
             }
         }
-        t = std::move(best);
+        if (style.coarse)
+            for (int step : {256, 192, 128, 96, 64, 48, 32, 24, 16, 12, 8})
+                if (step <= size) {
+                    size = step;
+                    break;
+                }
     }
-    return cache.emplace(std::move(key), std::move(t)).first->second;
+    TextLayout t = Build(runs, style, size, true);
+    return cache.emplace(key, std::move(t)).first->second;
 }
 
 const TextLayout& TextLayout::Measure(std::string_view text, const TextStyle& style) {

@@ -32,6 +32,7 @@ struct TextStyle {
     int alignment = 1;            // 0 left, 1 centre, 2 right
     TextOverflow overflow = TextOverflow::ShrinkContent;
     bool multiLine = true;
+    bool coarse = false;  // shrink only to a few sizes (8, 12, 16, 24, 32, 48, ...), for text being scaled
 };
 
 class TextLayout {
@@ -39,13 +40,14 @@ public:
     struct Glyph {
         const Font::Glyph* glyph = nullptr;
         int x = 0, y = 0;  // bottom-left of the ink box, pixels from the box's bottom-left, y up
+        int w = 0, h = 0;
         int run = 0;
     };
     std::vector<Glyph> glyphs;
     int width = 0, height = 0;  // the laid-out text's extent
     int pixelSize = 0;          // after shrinking
     int lines = 0;
-    bool hasFont = false;       // false: no font loads at all
+    bool hasFont = false;  // false: no font loads at all
 
     static const TextLayout& Lay(const std::vector<std::string_view>& runs, const TextStyle& style);
     // Size of the text without a box (labels that follow their text, measuring).
@@ -53,7 +55,9 @@ public:
     static void ClearCache();
 
 private:
-    static TextLayout Build(const std::vector<std::string_view>& runs, const TextStyle& style, int pixelSize);
+    // `rasterise` off measures with outline bounds only: trying sizes must not fill glyph pages.
+    static TextLayout Build(const std::vector<std::string_view>& runs, const TextStyle& style, int pixelSize,
+                            bool rasterise);
 };
 
 }  // namespace engine

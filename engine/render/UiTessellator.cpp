@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/TextLayout.h"
@@ -13,7 +15,9 @@ namespace engine {
 
 namespace {
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 struct Look {
     const Image* image = nullptr;
@@ -59,8 +63,8 @@ public:
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               const std::array<uint8_t, 4>& c) {
         if (x1 <= x0 || y1 <= y0) return;
-        const uint32_t a = Vertex(x0, y0, u0, v0, c), b = Vertex(x1, y0, u1, v0, c), d = Vertex(x1, y1, u1, v1, c),
-                       e = Vertex(x0, y1, u0, v1, c);
+        const uint32_t a = Vertex(x0, y0, u0, v0, c), b = Vertex(x1, y0, u1, v0, c),
+                       d = Vertex(x1, y1, u1, v1, c), e = Vertex(x0, y1, u0, v1, c);
         Triangle(a, b, d);
         Triangle(a, d, e);
     }
@@ -77,14 +81,17 @@ struct SpriteFrame {
     float ScreenX(float fx) const { return rect.xMin() + fx * rect.width; }
     float ScreenY(float fy) const { return rect.yMin() + fy * rect.height; }
     float U(float fx) const { return (static_cast<float>(s->x) + fx * static_cast<float>(s->w)) / ImageW(); }
-    float V(float fy) const { return (static_cast<float>(s->y) + (1 - fy) * static_cast<float>(s->h)) / ImageH(); }
+    float V(float fy) const {
+        return (static_cast<float>(s->y) + (1 - fy) * static_cast<float>(s->h)) / ImageH();
+    }
     float ImageW() const { return static_cast<float>(std::max(1, s->image->width)); }
     float ImageH() const { return static_cast<float>(std::max(1, s->image->height)); }
 };
 
 void UnitQuad(Emitter& e, const SpriteFrame& f, float fx0, float fy0, float fx1, float fy1,
               const std::array<uint8_t, 4>& c) {
-    e.Quad(f.ScreenX(fx0), f.ScreenY(fy0), f.ScreenX(fx1), f.ScreenY(fy1), f.U(fx0), f.V(fy0), f.U(fx1), f.V(fy1), c);
+    e.Quad(f.ScreenX(fx0), f.ScreenY(fy0), f.ScreenX(fx1), f.ScreenY(fy1), f.U(fx0), f.V(fy0), f.U(fx1),
+           f.V(fy1), c);
 }
 
 // Nine quads: the borders keep their size (times the UI's scale), the middle stretches.
@@ -107,17 +114,21 @@ void Sliced(Emitter& e, const SpriteFrame& f, float pixelScale, const std::array
     const std::array<float, 4> ys{f.rect.yMin(), f.rect.yMin() + b, f.rect.yMax() - t, f.rect.yMax()};
     const float iw = f.ImageW(), ih = f.ImageH();
     const std::array<float, 4> us{static_cast<float>(s.x) / iw, static_cast<float>(s.x + s.left) / iw,
-                                  static_cast<float>(s.x + s.w - s.right) / iw, static_cast<float>(s.x + s.w) / iw};
+                                  static_cast<float>(s.x + s.w - s.right) / iw,
+                                  static_cast<float>(s.x + s.w) / iw};
     // v grows downwards in the picture while y grows upwards on screen.
-    const std::array<float, 4> vs{static_cast<float>(s.y + s.h) / ih, static_cast<float>(s.y + s.h - s.bottom) / ih,
+    const std::array<float, 4> vs{static_cast<float>(s.y + s.h) / ih,
+                                  static_cast<float>(s.y + s.h - s.bottom) / ih,
                                   static_cast<float>(s.y + s.top) / ih, static_cast<float>(s.y) / ih};
     for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) e.Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c);
+        for (int i = 0; i < 3; ++i)
+            e.Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c);
 }
 
 // A pie slice of the unit square seen from `pivot`, between two angles measured clockwise from straight
 // up, as a triangle fan through the square's corners that lie inside the slice.
-void Radial(Emitter& e, const SpriteFrame& f, Vec2 pivot, float from, float to, const std::array<uint8_t, 4>& c) {
+void Radial(Emitter& e, const SpriteFrame& f, Vec2 pivot, float from, float to,
+            const std::array<uint8_t, 4>& c) {
     auto exit = [&](float deg) {
         const float a = deg * std::numbers::pi_v<float> / 180.0f;
         const float dx = std::sin(a), dy = std::cos(a);
@@ -151,8 +162,8 @@ void Radial(Emitter& e, const SpriteFrame& f, Vec2 pivot, float from, float to, 
 
 void Filled(Emitter& e, const SpriteFrame& f, int direction, bool invert, float amount,
             const std::array<uint8_t, 4>& c) {
-    amount = std::clamp(amount, 0.0f, 1.0f);
-    if (amount <= 0) return;
+    if (!(amount > 0)) return;  // nothing, and not a NaN either
+    amount = std::min(amount, 1.0f);
     switch (direction) {
         case 0:  // horizontal, from the left
             invert ? UnitQuad(e, f, 1 - amount, 0, 1, 1, c) : UnitQuad(e, f, 0, 0, amount, 1, c);
@@ -191,7 +202,9 @@ void Placeholder(Emitter& e, const Rect& r, bool clipped, const Rect& clip, cons
         }
 }
 
-std::array<uint8_t, 4> Rgba(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+std::array<uint8_t, 4> Rgba(const Color& c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
 
 void Sprite(Emitter& e, const UIDrawCommand& cmd) {
     const SpriteAtlas::Sprite& s = SpriteAtlas::Find(cmd.atlas).Get(cmd.spriteName);
@@ -215,17 +228,71 @@ void Sprite(Emitter& e, const UIDrawCommand& cmd) {
     }
 }
 
+constexpr int kSteps[] = {8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256};
+
+// How a label is laid out this frame. A label whose size changes from frame to frame is being scaled (a
+// window popping in): it is drawn as the layout it had when it last held still, scaled, or, before it
+// has ever held still, at a coarse step of sizes; so a tween rasterises a handful of sizes rather than
+// every one it passes. Labels without a path (tests, tools) always use their exact size.
+struct TextFrame {
+    int pixelSize;
+    float width, height;  // the box the layout fills, in raster pixels
+    float scale;          // screen pixels per raster pixel
+    bool coarse;          // shrink only to the coarse steps
+};
+
+TextFrame FrameFor(const UIDrawCommand& cmd, float boxW, float boxH) {
+    struct History {
+        int last = 0, steady = 0, stillFor = 0;
+        float steadyW = 0, steadyH = 0;
+        bool changed = false;
+    };
+    constexpr int kStillFrames = 8;  // a slow tween can repeat a size for a frame or two
+    static std::unordered_map<std::string, History> histories;
+    const TextFrame exact{cmd.fontSize, boxW, boxH, 1, false};
+    if (cmd.objectPath.empty()) return exact;
+    History& h = histories[cmd.objectPath];
+    if (cmd.fontSize == h.last) {
+        ++h.stillFor;
+    } else {
+        h.changed = h.last != 0;
+        h.stillFor = 0;
+        h.last = cmd.fontSize;
+    }
+    if (h.stillFor >= kStillFrames) {
+        h.steady = cmd.fontSize;
+        h.steadyW = boxW;
+        h.steadyH = boxH;
+    }
+    if (!h.changed || (cmd.fontSize == h.steady && boxW == h.steadyW)) return exact;
+    if (h.steady > 0 && h.steadyW >= 1) return {h.steady, h.steadyW, h.steadyH, boxW / h.steadyW, false};
+    int step = kSteps[std::size(kSteps) - 1];
+    for (int s : kSteps)
+        if (s >= cmd.fontSize) {
+            step = s;
+            break;
+        }
+    const float k = static_cast<float>(cmd.fontSize) / static_cast<float>(step);
+    return {step, std::floor(boxW / k), std::floor(boxH / k), k, true};
+}
+
 void Label(Emitter& e, const UIDrawCommand& cmd, std::vector<std::string_view>& texts) {
     // Whole pixels inside the rect, so snapped glyphs that fit stay inside it.
     const float x0 = std::ceil(cmd.rect.xMin()), y0 = std::ceil(cmd.rect.yMin());
+    const float boxW = std::max(0.0f, std::floor(cmd.rect.xMax()) - x0);
+    const float boxH = std::max(0.0f, std::floor(cmd.rect.yMax()) - y0);
+    if (boxW < 1 || boxH < 1 || cmd.fontSize < 1) return;
+    const TextFrame frame = FrameFor(cmd, boxW, boxH);
+    const float k = frame.scale;
     TextStyle style;
     style.font = cmd.font;
-    style.pixelSize = cmd.fontSize;
-    style.width = std::max(0.0f, std::floor(cmd.rect.xMax()) - x0);
-    style.height = std::max(0.0f, std::floor(cmd.rect.yMax()) - y0);
+    style.pixelSize = frame.pixelSize;
+    style.width = frame.width;
+    style.height = frame.height;
     style.alignment = cmd.alignment;
     style.overflow = static_cast<TextOverflow>(std::clamp(cmd.overflow, 0, 3));
     style.multiLine = cmd.multiLine;
+    style.coarse = frame.coarse;
     texts.clear();
     if (cmd.runs.empty())
         texts.push_back(cmd.text);
@@ -242,10 +309,10 @@ void Label(Emitter& e, const UIDrawCommand& cmd, std::vector<std::string_view>& 
         const Color& colour = cmd.runs.empty() ? cmd.color : cmd.runs[static_cast<size_t>(g.run)].color;
         e.Begin({fg.page, cmd.clipped, cmd.clip, false, true});
         const float iw = static_cast<float>(fg.page->width), ih = static_cast<float>(fg.page->height);
-        const float x = x0 + static_cast<float>(g.x), y = y0 + static_cast<float>(g.y);
-        e.Quad(x, y, x + static_cast<float>(fg.w), y + static_cast<float>(fg.h), static_cast<float>(fg.x) / iw,
-               static_cast<float>(fg.y + fg.h) / ih, static_cast<float>(fg.x + fg.w) / iw,
-               static_cast<float>(fg.y) / ih, Rgba(colour));
+        const float x = x0 + static_cast<float>(g.x) * k, y = y0 + static_cast<float>(g.y) * k;
+        e.Quad(x, y, x + static_cast<float>(fg.w) * k, y + static_cast<float>(fg.h) * k,
+               static_cast<float>(fg.x) / iw, static_cast<float>(fg.y + fg.h) / ih,
+               static_cast<float>(fg.x + fg.w) / iw, static_cast<float>(fg.y) / ih, Rgba(colour));
     }
 }
 

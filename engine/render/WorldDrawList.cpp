@@ -13,8 +13,6 @@ namespace engine {
 
 namespace {
 
-int32_t Millimetres(float v) { return static_cast<int32_t>(std::lround(v * 1000.0f)); }
-
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 std::string PathOf(const Transform& t) {
@@ -24,9 +22,7 @@ std::string PathOf(const Transform& t) {
 }
 
 void Grow(Vec3& lo, Vec3& hi, bool& has, const Mat4& model, const MeshKey& key) {
-    // Shapes built at their size span their size; unit shapes span one unit before the model matrix.
-    Vec3 half{0.5f, 0.5f, 0.5f};
-    if (ShapeKeepsSize(key.shape)) half = Vec3{static_cast<float>(key.sx), static_cast<float>(key.sy), static_cast<float>(key.sz)} * 0.0005f;
+    const Vec3 half = MeshHalfExtents(key);
     const Vec3 c = model.Column(3);
     Vec3 e;
     for (int row = 0; row < 3; ++row) {
@@ -49,18 +45,6 @@ bool SameLook(const WorldBatch& a, const WorldBatch& b) {
 }
 
 }  // namespace
-
-MeshKey WorldDrawList::KeyFor(MeshShape shape, Vec3 size, float radius) {
-    MeshKey k;
-    k.shape = shape;
-    if (ShapeKeepsSize(shape)) {
-        k.sx = Millimetres(std::fabs(size.x));
-        k.sy = Millimetres(std::fabs(size.y));
-        k.sz = Millimetres(std::fabs(size.z));
-        k.r = shape == MeshShape::RoundedBox ? Millimetres(std::max(0.0f, radius)) : 0;
-    }
-    return k;
-}
 
 Mat4 WorldDrawList::WorldMatrix(const Transform& t) {
     const Mat4 local = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
@@ -103,11 +87,12 @@ void WorldDrawList::Build(const Mat4& view) {
                 color = kPlaceholderColor;
                 unlit = true;
             }
-            c.batch.mesh = KeyFor(*shape, m->size, m->radius);
+            const PlacedShape placed = PlaceShape(*shape, m->size, m->radius);
+            c.batch.mesh = placed.key;
             c.batch.unlit = unlit;
             c.batch.grey = mat.grey;
             c.batch.castShadows = m->castShadows;
-            c.instance.model = ShapeKeepsSize(*shape) ? world : world * Mat4::Scale(m->size);
+            c.instance.model = world * Mat4::Scale(placed.scale);
             c.instance.color = color;
             const Color e = m->emission;
             c.instance.emission = {e.r + mat.emission.r, e.g + mat.emission.g, e.b + mat.emission.b, 0};

@@ -27,15 +27,9 @@ class Transform;
 // - Blended things (colour alpha below 1, a material queue of 2500 or more, every TextMesh) keep the
 //   Renderer order: sorting layer, order, render queue, then depth far first; only neighbours in that
 //   order with the same mesh and look share a draw.
-// - A shape built at its size (rounded box, capsule) is a mesh of its own per size, quantised to a
-//   millimetre, so equal furniture still batches.
+// - Every size of a shape shares its mesh; a rounded box or a capsule shares it with the shapes of
+//   nearly the same proportions (see PlaceShape), so figures of different builds still batch.
 // - An unknown mesh name is one error line naming the object and the name, and a magenta box.
-struct MeshKey {
-    MeshShape shape = MeshShape::Box;
-    int32_t sx = 0, sy = 0, sz = 0, r = 0;  // millimetres, for shapes built at their size
-    auto operator<=>(const MeshKey&) const = default;
-};
-
 struct WorldInstance {
     Mat4 model;
     Color color;
@@ -74,7 +68,6 @@ public:
     Vec3 boundsMin, boundsMax;
     bool hasBounds = false;
 
-    static MeshKey KeyFor(MeshShape shape, Vec3 size, float radius);
     static Mat4 WorldMatrix(const Transform& t);
     static constexpr Color kPlaceholderColor{1, 0, 1, 1};
 

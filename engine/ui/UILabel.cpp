@@ -81,7 +81,7 @@ std::vector<UILabel::Run> UILabel::ParseMarkup(std::string_view text, Color base
 
 void UILabel::SetText(std::string value) {
     text = std::move(value);
-    if (autoResize) Update();
+    Update();  // labels that follow their text take its size at once, not a frame later
 }
 
 std::string UILabel::processedText() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
@@ -22,6 +23,7 @@ Music::Music(const Music& other)
 engine::AudioSource* Music::CreateSource() {
     engine::AudioSource* source = Sound::CreateSource();
     source->loop = true;
+    source->SetBus(engine::AudioBus::Music);
     return source;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "game/foundation/AudioEnums.h"
 #include "game/foundation/EnumReflection.h"
 
@@ -15,10 +17,23 @@ constexpr float kEffectAmplitude = 0.3f;
 constexpr float kMusicAmplitude = 0.15f;  // a steady tone under the effects, not over them
 }  // namespace
 
+std::string SoundLibrary::FileOf(std::string_view name) { return "Sound/" + std::string(name) + ".ogg"; }
+
 engine::AudioClipPtr SoundLibrary::Find(std::string_view name) {
     if (engine::AudioClipPtr clip = engine::Audio::FindClip(name)) return clip;
     engine::AudioClipPtr clip = MakePlaceholder(name);
-    if (clip) engine::Audio::RegisterClip(clip);
+    if (!clip) return nullptr;
+    const std::string file = FileOf(name);
+    std::string error;
+    if (auto path = engine::Resources::Locate(file)) {
+        if (auto loaded = engine::AudioClip::FromOggFile(std::string(name), path->string(), &error))
+            clip = std::move(loaded);
+        else
+            engine::Log::Error("Audio: {}; a plain tone stands in for it", error);
+    } else {
+        engine::Log::Error("Audio: no sound file {} in the assets; a plain tone stands in for it", file);
+    }
+    engine::Audio::RegisterClip(clip);
     return clip;
 }
 

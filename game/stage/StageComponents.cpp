@@ -11,6 +11,7 @@ void RegisterStageComponents() {
     DESKRAID_REGISTER(NpcFSM);
     DESKRAID_REGISTER(NpcAni);
     DESKRAID_REGISTER(OfficeFSM);
+    DESKRAID_REGISTER(OfficeLook);
     DESKRAID_REGISTER(Event);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventDelegate.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UICamera.h"
 #include "engine/ui/UILabel.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
@@ -94,6 +95,11 @@ void UITopBar::Update() {
     // A platform screen (an ad, the leaderboard) up over the game keeps the back key for itself.
     if (engine::Input::GetKeyUp(engine::KeyCode::Escape) && !platform::PlatformOverlay::BackKeyTaken())
         OnESC();
+    // The attack key (Space, Enter, the pad's A) presses the attack button, look and sound included, but
+    // only while the clock runs, as the button is covered by a window otherwise.
+    GameManager* game = GameManager::INSTANCE();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Space) && game && game->IsTimer && buttonAttack)
+        engine::UICamera::SimulateClick(buttonAttack->gameObject());
 }
 
 void UITopBar::RemainTime(float time) {

@@ -67,6 +67,30 @@ TEST(CommandLine, AutoplayTakesAnOptionalStyle) {
     EXPECT_NE(ParseCommandLine({"--autoplay", "stray"}).error.find("unknown option 'stray'"), std::string::npos);
 }
 
+TEST(CommandLine, WindowFlags) {
+    auto r = ParseCommandLine({"--window", "800x600", "--fullscreen", "--screenshot=shot.png", "--frames", "5"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.window, (std::pair{800, 600}));
+    EXPECT_TRUE(r.options.fullscreen);
+    EXPECT_EQ(r.options.screenshot, "shot.png");
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    };
+    for (const Case& c : std::vector<Case>{{{"--window"}, "--window needs"},
+                                           {{"--window", "800"}, "'800'"},
+                                           {{"--window", "0x600"}, "'0x600'"},
+                                           {{"--window", "800x-1"}, "'800x-1'"},
+                                           {{"--window", "x600"}, "'x600'"},
+                                           {{"--window", "99999x600"}, "'99999x600'"},
+                                           {{"--screenshot"}, "--screenshot needs"},
+                                           {{"--fullscreen=1"}, "unknown option"},
+                                           {{"--headless", "--screenshot", "a.png"}, "SDL_VIDEODRIVER=offscreen"}}) {
+        auto bad = ParseCommandLine(c.args);
+        EXPECT_NE(bad.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << bad.error;
+    }
+}
+
 TEST(CommandLine, TheProfileToolTakesTheDataFolderGivenBeforeIt) {
     struct Case {
         std::vector<std::string> args;

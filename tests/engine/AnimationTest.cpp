@@ -154,4 +154,159 @@ TEST_F(AnimationTest, ContentDeclaresClipsAndTheDefaultClip) {
     EXPECT_TRUE(a->IsPlaying("Idle"));
 }
 
+// ---- key-framed tracks
+
+float DegreesBetween(const Quat& a, const Quat& b) {
+    return Quat::Angle(a, b);
+}
+
+TEST(AnimationTrackTest, SamplesHoldTheEndsAndInterpolateBetweenKeys) {
+    const std::vector<Vec3Key> keys = {{0.2f, {0, 0, 0}}, {0.6f, {4, 0, -2}}, {1.0f, {4, 8, -2}}};
+    struct Case {
+        float time;
+        KeyInterpolation interpolation;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {0.0f, KeyInterpolation::Linear, {0, 0, 0}},  // before the first key
+        {0.3f, KeyInterpolation::Linear, {1, 0, -0.5f}},
+        {0.4f, KeyInterpolation::Linear, {2, 0, -1}},
+        {0.3f, KeyInterpolation::Smooth, {0.625f, 0, -0.3125f}},  // eased: slower near the key
+        {0.4f, KeyInterpolation::Smooth, {2, 0, -1}},             // but level at the midpoint
+        {0.6f, KeyInterpolation::Smooth, {4, 0, -2}},             // exactly on a key
+        {0.9f, KeyInterpolation::Linear, {4, 6, -2}},
+        {5.0f, KeyInterpolation::Linear, {4, 8, -2}},  // after the last key
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "t=" << c.time << " smooth=" << (c.interpolation == KeyInterpolation::Smooth));
+        Vec3 v = AnimationTrack::Sample(keys, c.time, c.interpolation);
+        EXPECT_NEAR(v.x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(v.y, c.expected.y, 1e-4f);
+        EXPECT_NEAR(v.z, c.expected.z, 1e-4f);
+    }
+    const std::vector<RotationKey> turn = {{0, Quat::identity()}, {1, Quat::Euler(90, 0, 0)}};
+    EXPECT_NEAR(
+        DegreesBetween(AnimationTrack::Sample(turn, 0.5f, KeyInterpolation::Linear), Quat::Euler(45, 0, 0)),
+        0, 0.05f);
+    EXPECT_NEAR(DegreesBetween(AnimationTrack::Sample(turn, 0.25f, KeyInterpolation::Smooth),
+                               Quat::Euler(14.0625f, 0, 0)),
+                0, 0.05f);
+}
+
+class AnimationPoseTest : public AnimationTest {
+protected:
+    // A body with an arm and a leg below it; the arm swings in "Strike", the leg in "Walk".
+    void SetUp() override {
+        AnimationTest::SetUp();
+        body = GameObject::Create("Body");
+        arm = GameObject::Create("Arm")->transform();
+        arm->SetParent(body->transform(), false);
+        arm->SetLocalPosition({0.3f, 1, 0});
+        leg = GameObject::Create("Leg")->transform();
+        leg->SetParent(body->transform(), false);
+        leg->SetLocalPosition({0, 0.5f, 0});
+        anim = body->AddComponent<Animation>();
+        AnimationTrack swing, lift, step;
+        swing.path = lift.path = "Arm";
+        swing.rotation = {{0, Quat::identity()}, {1, Quat::Euler(90, 0, 0)}};
+        lift.position = {{0, {0.3f, 1, 0}}, {1, {0.3f, 2, 0}}};
+        step.path = "Leg";
+        step.position = {{0, {0, 0.5f, 0}}, {1, {0, 0.5f, 1}}};
+        anim->AddClip({"Strike", 1, WrapMode::Once, {swing}});
+        anim->AddClip({"Lift", 1, WrapMode::Once, {lift}});
+        anim->AddClip({"Walk", 1, WrapMode::Loop, {step}});
+        anim->AddClip({"Wait", 1, WrapMode::Loop});
+    }
+    GameObject* body = nullptr;
+    Transform* arm = nullptr;
+    Transform* leg = nullptr;
+    Animation* anim = nullptr;
+};
+
+// The frame loop poses the model: half-way through the swing the arm is half-way round, and a looping
+// clip starts over.
+TEST_F(AnimationPoseTest, TracksPoseTheNodesEveryFrame) {
+    anim->Play("Strike");
+    loop.RunFrames(30);
+    EXPECT_NEAR(DegreesBetween(arm->localRotation(), Quat::Euler(45, 0, 0)), 0, 0.5f);
+    loop.RunFrames(40);  // past its end: the once clip holds its last pose
+    EXPECT_NEAR(DegreesBetween(arm->localRotation(), Quat::Euler(90, 0, 0)), 0, 0.05f);
+    EXPECT_NEAR(arm->localPosition().y, 1, 1e-5f);  // a channel the clip has no keys for stays at rest
+
+    anim->Play("Walk");
+    loop.RunFrames(75);  // 1.25 cycles
+    EXPECT_NEAR(leg->localPosition().z, 0.25f, 0.02f);
+}
+
+// Cross-fading: half-way through the fade each clip has half the say; a node only the faded clip moved
+// goes back to its rest pose, and a clip without tracks leaves every node at rest.
+TEST_F(AnimationPoseTest, CrossFadeBlendsTheOldPoseIntoTheNewAndRestoresWhatTheNewLeavesAlone) {
+    anim->Play("Walk");
+    anim->SetTime(0.5f);
+    anim->ApplyPose();
+    EXPECT_NEAR(leg->localPosition().z, 0.5f, 1e-5f);
+
+    anim->Play("Lift");
+    anim->SetTime(0.5f);
+    anim->ApplyPose();
+    EXPECT_NEAR(leg->localPosition().z, 0, 1e-5f);  // Walk is gone: the leg is back at rest
+    EXPECT_NEAR(arm->localPosition().y, 1.5f, 1e-5f);
+
+    anim->CrossFade("Strike", 0.5f);
+    loop.RunFrames(15);  // a quarter second: weight 0.5
+    EXPECT_NEAR(anim->fadeWeight(), 0.5f, 1e-3f);
+    // Lift (at 0.75 s: y 1.75) blends half-way to Strike, which leaves the position at rest (y 1).
+    EXPECT_NEAR(arm->localPosition().y, 1.375f, 0.02f);
+    // Strike (at 0.25 s: 22.5 degrees) blends half-way from Lift's rest rotation.
+    EXPECT_NEAR(DegreesBetween(arm->localRotation(), Quat::Euler(11.25f, 0, 0)), 0, 0.5f);
+    loop.RunFrames(20);
+    EXPECT_NEAR(arm->localPosition().y, 1, 1e-5f);
+
+    anim->CrossFade("Wait", 0);
+    loop.RunFrames(1);
+    EXPECT_NEAR(DegreesBetween(arm->localRotation(), Quat::identity()), 0, 0.05f);
+    EXPECT_NEAR(leg->localPosition().z, 0, 1e-5f);
+    EXPECT_NEAR(arm->localPosition().y, 1, 1e-5f);
+}
+
+// Content writes tracks as keys of four numbers; every copy of the prefab poses its own nodes, a track
+// whose node is missing is named once and the others still work, and a broken key is reported with the
+// file.
+TEST_F(AnimationTest, ContentTracksPoseEachCopyOnItsOwn) {
+    LogCapture log;
+    auto prefab = Prefab::Parse(R"({"name": "Npc", "components": [{"type": "Animation", "defaultClip": "Stun",
+        "clips": [{"name": "Stun", "length": 1, "wrapMode": "Loop", "tracks": [
+            {"path": "Neck/Head", "interpolation": "Smooth", "rotation": [[0, 0, 0, -10], [0.5, 0, 0, 10], [1, 0, 0, -10]]},
+            {"path": "Tail", "position": [[0, 0, 0, 0], [1, 0, 1, 0]]},
+            {"path": "Neck", "scale": [[0, 1, 1, 1], [1, 2, 2, 2]]}]}]}],
+        "children": [{"name": "Neck", "transform": {"position": [0, 1.2, 0]}, "children": [{"name": "Head"}]}]})",
+                                "Prefab/NPC/Npc.json");
+    ASSERT_TRUE(prefab);
+    EXPECT_EQ(prefab->errorCount(), 0);
+    GameObject* first = Instantiate(*prefab);
+    GameObject* second = Instantiate(*prefab);
+    second->GetComponent<Animation>()->SetEnabled(false);
+    loop.RunFrames(31);  // the first frame starts the default clip; then half a cycle
+    Transform* head = first->transform()->Find("Neck/Head");
+    EXPECT_NEAR(DegreesBetween(head->localRotation(), Quat::Euler(0, 0, 10)), 0, 0.5f);
+    EXPECT_NEAR(first->transform()->Find("Neck")->localScale().x, 1.5f, 0.02f);
+    EXPECT_NEAR(first->transform()->Find("Neck")->localPosition().y, 1.2f, 1e-5f);
+    EXPECT_NEAR(DegreesBetween(second->transform()->Find("Neck/Head")->localRotation(), Quat::identity()), 0,
+                1e-3f);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("Tail"));
+    loop.RunFrames(30);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+
+    log.Clear();
+    auto broken = Prefab::Parse(R"({"name": "Npc", "components": [{"type": "Animation",
+        "clips": [{"name": "Stun", "length": 1, "tracks": [{"path": "", "position": [[0, 1, 2]]}]}]}]})",
+                                "Prefab/NPC/Broken.json");
+    ASSERT_TRUE(broken);
+    EXPECT_GT(broken->errorCount(), 0);
+    EXPECT_TRUE(log.Contains("Prefab/NPC/Broken.json"));
+    EXPECT_TRUE(log.Contains("[time, x, y, z]"));
+}
+
 }  // namespace

@@ -297,3 +297,50 @@ TEST_F(AudioTest, ToneIsShortSoftEdgedPcm) {
 }
 
 }  // namespace
+
+namespace {
+
+// Focus loss: everything is held, one-shots are not cut short meanwhile, and a source paused on its
+// own before stays paused after the resume.
+TEST_F(AudioTest, PauseAllHoldsEveryClockAndResumeKeepsSourcesPausedOnTheirOwn) {
+    AudioSource* effect = MakeSource();
+    effect->PlayOneShot(AudioClip::Silent("Click", 0.1f));
+    AudioSource* held = MakeSource(AudioClip::Silent("Loop", 1.0f), "Held");
+    held->loop = true;
+    held->Play();
+    held->Pause();
+
+    AudioSystem::PauseAll();
+    EXPECT_TRUE(rec().allPaused());
+    AdvanceFrames(60);
+    EXPECT_EQ(effect->oneShotCount(), 1) << "the click waits for the resume";
+    effect->PlayOneShot(AudioClip::Silent("Close", 0.1f));
+
+    AudioSystem::ResumeAll();
+    EXPECT_FALSE(rec().allPaused());
+    EXPECT_TRUE(held->isPaused());
+    EXPECT_TRUE(rec().FindVoice(held->voice())->paused);
+    AdvanceFrames(7);
+    EXPECT_EQ(effect->oneShotCount(), 0) << "both play their 0.1 s once resumed";
+}
+
+TEST_F(AudioTest, ABusVolumeScalesItsVoicesOnlyAndFollowsAtOnce) {
+    AudioSource* effects = MakeSource(AudioClip::Silent("Click", 1.0f));
+    AudioSource* music = MakeSource(AudioClip::Silent("Song", 5.0f), "Music");
+    music->SetBus(AudioBus::Music);
+    effects->SetVolume(0.5f);
+    effects->Play();
+    music->Play();
+    Audio::SetBusVolume(AudioBus::Music, 0.25f);
+    EXPECT_FLOAT_EQ(rec().FindVoice(music->voice())->volume, 0.25f);
+    EXPECT_FLOAT_EQ(rec().FindVoice(effects->voice())->volume, 0.5f);
+    EXPECT_FLOAT_EQ(music->volume(), 1.0f) << "the source keeps its own volume";
+    effects->PlayOneShot(AudioClip::Silent("Close", 0.1f), 0.5f);
+    Audio::SetBusVolume(AudioBus::Effects, 0.5f);
+    EXPECT_FLOAT_EQ(rec().FindVoice(effects->voice())->volume, 0.25f);
+    EXPECT_FLOAT_EQ(rec().plays().back().volume, 0.25f) << "one-shot started at 0.5 * 0.5";
+    Audio::SetBusVolume(AudioBus::Music, 3.0f);
+    EXPECT_FLOAT_EQ(Audio::BusVolume(AudioBus::Music), 1.0f);
+}
+
+}  // namespace

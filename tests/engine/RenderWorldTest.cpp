@@ -260,6 +260,24 @@ TEST_F(RenderWorldTest, AClickAtAButtonsPixelRunsItsHandler) {
     EXPECT_EQ(clicks, 1);
     click(320 + 160, 60 + 180 + 90);  // mirrored below the centre: not the button
     EXPECT_EQ(clicks, 1);
+
+    // A finger on a touch screen reaches it the same way (SDL gives its place as a share of the window).
+    auto tap = [&](float x, float y) {
+        for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.tfinger.touchId = 1;
+            e.tfinger.fingerId = 7;
+            e.tfinger.x = x / 640;
+            e.tfinger.y = y / 480;
+            SDL_PushEvent(&e);
+            Draw();
+        }
+    };
+    tap(320 + 160, 60 + 180 - 90);
+    EXPECT_EQ(clicks, 2);
+    tap(10, 30);  // on the bar above the picture: nothing
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace

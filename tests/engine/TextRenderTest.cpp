@@ -16,7 +16,9 @@ using namespace engine;
 
 namespace {
 
-std::filesystem::path DataDir() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+std::filesystem::path DataDir() {
+    return std::filesystem::path(__FILE__).parent_path() / "data";
+}
 
 // Fonts through the test data's Settings/fonts.json: the default is the installed CJK face, "Latin" is
 // Noto Sans, "Missing" names a face nobody has and "Broken" a file that is not a font.
@@ -78,7 +80,8 @@ bool Inside(const Box& g, const Rect& r) {
 
 // Rows of glyphs, top first, by their vertical centre.
 std::vector<std::vector<Box>> Lines(std::vector<Box> glyphs, float lineHeight) {
-    std::sort(glyphs.begin(), glyphs.end(), [](const Box& a, const Box& b) { return a.y0 + a.y1 > b.y0 + b.y1; });
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const Box& a, const Box& b) { return a.y0 + a.y1 > b.y0 + b.y1; });
     std::vector<std::vector<Box>> lines;
     for (const Box& g : glyphs) {
         const float mid = (g.y0 + g.y1) / 2;
@@ -107,6 +110,7 @@ TEST_F(TextRenderTest, LabelsInEveryLanguageStayInsideTheirRectangle) {
         {"Collect every salary before the clock runs out, and mind the boss.", {10, 10, 260, 60}, 0},
         {"時間内に同僚の給料を集めましょう。部長に気をつけて！", {10, 10, 240, 60}, 2},
         {"A very long title that cannot fit", {0, 0, 90, 20}, 1},
+        {"Bad \xff\xfe bytes \xe2\x82", {0, 0, 300, 48}, 1},  // damaged UTF-8 draws, it does not crash
     };
     for (const Case& c : cases) {
         auto cmd = Label(c.text, c.rect);
@@ -114,7 +118,8 @@ TEST_F(TextRenderTest, LabelsInEveryLanguageStayInsideTheirRectangle) {
         const UiBatch b = Build({cmd});
         const auto glyphs = GlyphBoxes(b);
         EXPECT_GE(glyphs.size(), 4u) << c.text;
-        for (const Box& g : glyphs) EXPECT_TRUE(Inside(g, c.rect)) << c.text << " glyph at " << g.x0 << "," << g.y0;
+        for (const Box& g : glyphs)
+            EXPECT_TRUE(Inside(g, c.rect)) << c.text << " glyph at " << g.x0 << "," << g.y0;
         for (const UiDrawCall& call : b.calls) {
             EXPECT_TRUE(call.alphaOnly) << c.text;
             EXPECT_NE(call.image, nullptr) << c.text;
@@ -125,7 +130,8 @@ TEST_F(TextRenderTest, LabelsInEveryLanguageStayInsideTheirRectangle) {
 // A colour run colours exactly the glyphs of its span, and changing colour does not move the text.
 TEST_F(TextRenderTest, AColourRunColoursOnlyItsSpan) {
     const Rect r{0, 0, 400, 48};
-    const UiBatch marked = Build({Label({{"Pay ", Color::white()}, {"1,000", Color::red()}, {" won", Color::white()}}, r)});
+    const UiBatch marked =
+        Build({Label({{"Pay ", Color::white()}, {"1,000", Color::red()}, {" won", Color::white()}}, r)});
     const UiBatch plain = Build({Label("Pay 1,000 won", r)});
     const auto glyphs = GlyphBoxes(marked), same = GlyphBoxes(plain);
     ASSERT_EQ(glyphs.size(), 11u) << "spaces draw nothing";
@@ -177,11 +183,15 @@ TEST_F(TextRenderTest, WrappingAndAlignment) {
             }
         }
     }
-    // Korean keeps its words whole: every line of "가나다 라마바 사아자 ..." holds whole three-syllable words.
+    // Korean keeps its words whole: every line of "가나다 라마바 사아자 ..." holds whole three-syllable
+    // words.
     auto korean = Label("가나다 라마바 사아자 차카타 파하가", {0, 0, 150, 400});
     for (const auto& line : Lines(GlyphBoxes(Build({korean})), 26)) EXPECT_EQ(line.size() % 3, 0u);
-    // "\n" always breaks.
+    // "\n" always breaks, "\r\n" too, and the "\r" draws nothing.
     EXPECT_EQ(Lines(GlyphBoxes(Build({Label("A\nB\nC", {0, 0, 400, 400})})), 26).size(), 3u);
+    const auto crlf = GlyphBoxes(Build({Label("A\r\nB\r\nC", {0, 0, 400, 400})}));
+    EXPECT_EQ(crlf.size(), 3u);
+    EXPECT_EQ(Lines(crlf, 26).size(), 3u);
 }
 
 // Text too big for its label shrinks by default, is cut off when clamped, and keeps its size otherwise.
@@ -203,7 +213,8 @@ TEST_F(TextRenderTest, OverflowShrinksOrClamps) {
 
 // The second build of the same frame rasterises no glyph and leaves every glyph page as it was.
 TEST_F(TextRenderTest, ASteadyFrameRasterisesNothing) {
-    const std::vector<UIDrawCommand> frame{Label("시작하기", {0, 0, 200, 48}), Label("Start 123", {0, 60, 200, 48}),
+    const std::vector<UIDrawCommand> frame{Label("시작하기", {0, 0, 200, 48}),
+                                           Label("Start 123", {0, 60, 200, 48}),
                                            Label("ゲーム", {0, 120, 200, 48}, 40)};
     RenderStats::Frame().glyphsRasterised = 0;
     const UiBatch first = Build(frame);
@@ -241,7 +252,6 @@ TEST_F(TextRenderTest, LabelsMeasureWithRealMetrics) {
     para.width = 150;
     para.overflow = TextOverflow::ResizeHeight;
     para.SetText("Collect every salary before the clock runs out");
-    para.Update();
     EXPECT_EQ(para.width, 150);
     EXPECT_GT(para.height, 3 * 26);
 }
@@ -257,13 +267,15 @@ TEST_F(TextRenderTest, MissingOrBrokenFontsFallBackAndSaySoOnce) {
     const Case cases[] = {
         {"Missing", LogLevel::Warning, "\"Desk Raid Nonexistent Face\", which is not installed"},
         {"Broken", LogLevel::Error, "Fonts/Broken.ttf"},
+        {"Gone", LogLevel::Error, "Fonts/Nowhere.ttf: not found"},
         {"NoSuchName", LogLevel::Warning, "names no font \"NoSuchName\""},
     };
     for (const Case& c : cases) {
         FontLibrary::Get().Reset();
         LogCapture log;
-        const UiBatch b = Build({Label("Start", {0, 0, 200, 48}, 26, c.font), Label("Start", {0, 60, 200, 48}, 30, c.font),
-                                 Label("시작", {0, 120, 200, 48}, 26, c.font)});
+        const UiBatch b =
+            Build({Label("Start", {0, 0, 200, 48}, 26, c.font), Label("Start", {0, 60, 200, 48}, 30, c.font),
+                   Label("시작", {0, 120, 200, 48}, 26, c.font)});
         EXPECT_EQ(GlyphBoxes(b).size(), 12u) << c.font;
         EXPECT_EQ(log.lines().size(), 1u) << c.font;
         EXPECT_EQ(log.Count(c.level), 1) << c.font;
@@ -272,4 +284,42 @@ TEST_F(TextRenderTest, MissingOrBrokenFontsFallBackAndSaySoOnce) {
     // Korean in a Latin-only face comes from the fallback rather than as empty boxes.
     const auto mixed = GlyphBoxes(Build({Label("OK 확인", {0, 0, 300, 48}, 26, "Latin")}));
     EXPECT_EQ(mixed.size(), 4u);
+}
+
+// A label growing frame by frame (a window popping in) rasterises a few sizes, not every size it passes
+// through; once it holds still it is drawn at its exact size, and from then on rasterises nothing.
+TEST_F(TextRenderTest, AScalingLabelRasterisesFewSizes) {
+    auto frame = [](int size) {
+        UIDrawCommand c = Label("Pop in 123", {0, 0, 400, 60}, size);
+        c.objectPath = "UIRoot/Camera/Popup/Label";
+        return Build({c});
+    };
+    auto height = [](const UiBatch& b) {
+        float h = 0;
+        for (const Box& g : GlyphBoxes(b)) h = std::max(h, g.y1 - g.y0);
+        return h;
+    };
+    RenderStats::Frame().glyphsRasterised = 0;
+    for (int size = 1; size <= 30; ++size) frame(size);
+    const int growing = RenderStats::Frame().glyphsRasterised;
+    EXPECT_LT(growing, 8 * 9) << "at most a handful of sizes of nine glyphs";
+    UiBatch still;
+    for (int i = 0; i < 10; ++i) still = frame(30);
+    EXPECT_FLOAT_EQ(height(still), height(Build({Label("Pop in 123", {0, 0, 400, 60}, 30)})))
+        << "held still, it is drawn at its own size";
+    RenderStats::Frame().glyphsRasterised = 0;
+    for (int size = 30; size >= 1; --size) frame(size);  // and popping out again
+    EXPECT_EQ(RenderStats::Frame().glyphsRasterised, 0);
+}
+
+// A damaged font settings file is named once and labels are still drawn with a font fontconfig offers.
+TEST_F(TextRenderTest, ADamagedSettingsFileIsNamedAndTextStillDraws) {
+    Resources::SetRoots({DataDir() / "BrokenSettings"});
+    FontLibrary::Get().Reset();
+    LogCapture log;
+    const auto glyphs =
+        GlyphBoxes(Build({Label("Start", {0, 0, 200, 48}), Label("Start", {0, 60, 200, 48}, 30)}));
+    EXPECT_EQ(glyphs.size(), 10u);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("BrokenSettings/Settings/fonts.json")) << log.Texts(LogLevel::Error)[0];
 }

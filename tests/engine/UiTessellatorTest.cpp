@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -14,7 +15,9 @@ using namespace engine;
 
 namespace {
 
-std::filesystem::path DataDir() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+std::filesystem::path DataDir() {
+    return std::filesystem::path(__FILE__).parent_path() / "data";
+}
 
 // Atlases and fonts come from the test data: UI/Atlas/Test (a 64x32 picture: "panel" 32x32 with 8-pixel
 // borders, "bar" 32x16, "dot" 16x16) and Settings/fonts.json.
@@ -64,7 +67,8 @@ std::vector<Quad> Quads(const UiBatch& b) {
 float TriangleArea(const UiBatch& b) {
     double area = 0;
     for (size_t i = 0; i + 2 < b.indices.size(); i += 3) {
-        const UiVertex &p = b.vertices[b.indices[i]], &q = b.vertices[b.indices[i + 1]], &r = b.vertices[b.indices[i + 2]];
+        const UiVertex &p = b.vertices[b.indices[i]], &q = b.vertices[b.indices[i + 1]],
+                       &r = b.vertices[b.indices[i + 2]];
         area += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2.0;
     }
     return static_cast<float>(area);
@@ -80,8 +84,8 @@ TEST_F(UiTessellatorTest, SlicedCornersKeepTheirPixelSize) {
         float pixelScale;
         float corner;  // expected corner size on screen
     };
-    for (const Case& c : {Case{{10, 20, 32, 32}, 1, 8}, Case{{10, 20, 300, 90}, 1, 8}, Case{{0, 0, 500, 40}, 2, 16},
-                          Case{{0, 0, 10, 10}, 1, 5}}) {
+    for (const Case& c : {Case{{10, 20, 32, 32}, 1, 8}, Case{{10, 20, 300, 90}, 1, 8},
+                          Case{{0, 0, 500, 40}, 2, 16}, Case{{0, 0, 10, 10}, 1, 5}}) {
         auto cmd = Sprite("panel", c.rect);
         cmd.spriteType = 1;
         cmd.pixelScale = c.pixelScale;
@@ -109,7 +113,6 @@ TEST_F(UiTessellatorTest, SlicedCornersKeepTheirPixelSize) {
 // A fill covers its amount of the rectangle, on the side its direction says, for every kind of fill.
 TEST_F(UiTessellatorTest, FillsCoverTheirAmountOnTheRightSide) {
     const Rect r{100, 50, 200, 80};
-    const Vec2 centre = r.center();
     struct Case {
         int direction;
         bool invert;
@@ -165,12 +168,14 @@ TEST_F(UiTessellatorTest, FillsCoverTheirAmountOnTheRightSide) {
             EXPECT_NEAR(v.v, 0.5f * (1 - (v.y - r.yMin()) / r.height), 1e-4f) << what;
         }
     }
-    (void)centre;
-    auto empty = Sprite("bar", r);
-    empty.spriteType = 2;
-    empty.fillDirection = 4;
-    empty.fillAmount = 0;
-    EXPECT_TRUE(Build({empty}).indices.empty()) << "an empty fill draws nothing";
+    for (float amount : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()})
+        for (int direction = 0; direction <= 4; ++direction) {
+            auto empty = Sprite("bar", r);
+            empty.spriteType = 2;
+            empty.fillDirection = direction;
+            empty.fillAmount = amount;
+            EXPECT_TRUE(Build({empty}).indices.empty()) << "an empty fill draws nothing: " << amount;
+        }
 }
 
 // Tint, alpha, the grey look and clipping reach the batch; neighbours with one look share one call.
@@ -209,7 +214,8 @@ TEST_F(UiTessellatorTest, BadAtlasesAndSpritesDrawThePlaceholderAndSaySoOnce) {
     for (const Case& c : cases) {
         SpriteAtlas::Reset();
         LogCapture log;
-        const UiBatch b = Build({Sprite(c.sprite, {0, 0, 40, 40}, c.atlas), Sprite(c.sprite, {50, 0, 40, 40}, c.atlas)});
+        const UiBatch b =
+            Build({Sprite(c.sprite, {0, 0, 40, 40}, c.atlas), Sprite(c.sprite, {50, 0, 40, 40}, c.atlas)});
         ASSERT_EQ(log.Count(LogLevel::Error), 1) << c.atlas << "/" << c.sprite;
         EXPECT_TRUE(log.Contains(c.message)) << log.Texts(LogLevel::Error)[0];
         ASSERT_EQ(b.calls.size(), 1u);
@@ -222,4 +228,27 @@ TEST_F(UiTessellatorTest, BadAtlasesAndSpritesDrawThePlaceholderAndSaySoOnce) {
     for (size_t i = 0; i < checker.rgba.size(); i += 4)
         colours.insert({checker.rgba[i], checker.rgba[i + 1], checker.rgba[i + 2], checker.rgba[i + 3]});
     EXPECT_EQ(colours, (std::set<std::vector<uint8_t>>{{255, 0, 255, 255}, {0, 0, 0, 255}}));
+}
+
+// The atlas picture is read through the real image loader as RGBA rows from the top: the panel's corner
+// is red, its edge green, its middle blue, and the "bar" beside it yellow.
+TEST_F(UiTessellatorTest, AtlasPixelsAreReadTopRowFirst) {
+    const SpriteAtlas& atlas = SpriteAtlas::Find("Test");
+    ASSERT_TRUE(atlas.loaded());
+    const Image& im = atlas.image();
+    ASSERT_EQ(im.width, 64);
+    ASSERT_EQ(im.height, 32);
+    auto at = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * im.width + x) * 4;
+        return std::vector<int>{im.rgba[i], im.rgba[i + 1], im.rgba[i + 2], im.rgba[i + 3]};
+    };
+    EXPECT_EQ(at(1, 1), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(at(16, 2), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(at(16, 16), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(at(40, 4), (std::vector<int>{255, 255, 0, 255}));
+    EXPECT_EQ(at(60, 28), (std::vector<int>{0, 0, 0, 0}));
+    const auto& panel = atlas.Get("panel");
+    EXPECT_EQ((std::vector<int>{panel.x, panel.y, panel.w, panel.h, panel.left, panel.bottom, panel.right,
+                                panel.top}),
+              (std::vector<int>{0, 0, 32, 32, 8, 8, 8, 8}));
 }

@@ -317,8 +317,9 @@ TEST_F(BossContentTest, RoamingTemplatesBringTaggedObstacles) {
                 EXPECT_NEAR(up.y, std::sqrt(0.5f), 1e-3f) << g->name;
                 EXPECT_NEAR(up.z, -std::sqrt(0.5f), 1e-3f) << g->name;
             }
+            // The obstacles stand on the floor; their models' parts are above it.
             const Vec3 p = t->position();
-            if (g != roaming) {
+            if (g->tag == Tags::Roamer || g->tag == Tags::Box) {
                 EXPECT_NEAR(p.y - p.z, kFloor, 1e-3f) << g->name;
             }
         }

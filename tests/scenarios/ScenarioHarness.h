@@ -121,6 +121,8 @@ public:
     // Lines logged at warning level or above since the harness was made.
     std::vector<std::string> Problems() const;
     engine::LogCapture& log() { return *log_; }
+    // The frame loop, for render tests that draw a frame without advancing time.
+    engine::FrameLoop& loop() { return *loop_; }
 
 private:
     // The game's stage player that the play helpers run on.

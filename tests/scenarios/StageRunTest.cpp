@@ -140,3 +140,20 @@ TEST(TitleScenarioTest, TitleSceneShowsTheTitleWindowWithItsMusic) {
 
 }  // namespace
 }  // namespace scenario
+
+// The attack key presses the HUD's attack button while the clock runs: the seated player stands up.
+// Before the count-down has ended it does nothing.
+TEST(StageRunTest, TheAttackKeyPressesTheAttackButton) {
+    scenario::ScenarioHarness h;
+    h.StartGame([](game::UserInfo& info) { info.StageID = 1; });
+    h.HoldKey(engine::KeyCode::Space);
+    h.Step(2);
+    h.ReleaseKey(engine::KeyCode::Space);
+    h.Step(2);
+    ASSERT_TRUE(h.StartCountDown());
+    EXPECT_EQ(h.Player()->state, game::PlayerFSM::State::Sitdown);
+    h.HoldKey(engine::KeyCode::Space);
+    h.Step(2);
+    h.ReleaseKey(engine::KeyCode::Space);
+    EXPECT_TRUE(h.WaitUntilPlayerFree());
+}

@@ -14,6 +14,13 @@ With that turn the seat lies 0.8 to the right of the desk's pivot and 0.7 farthe
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import office  # noqa: E402
+import rig  # noqa: E402
+from rig import Look, mesh, group  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -34,23 +41,6 @@ def write(rel, obj):
         f.write("\n")
 
 
-def shape(name, position=None, scale=None, extra=None, active=True, children=None):
-    node = {"name": name}
-    if not active:
-        node["active"] = False
-    t = {}
-    if position is not None:
-        t["position"] = position
-    if scale is not None:
-        t["scale"] = scale
-    if t:
-        node["transform"] = t
-    node["components"] = [{"type": "Renderer"}] + (extra or [])
-    if children:
-        node["children"] = children
-    return node
-
-
 # ---- desks
 
 DESK_TYPES = ["Head", "Chief", "Deputy", "Employee", "Revenge"]
@@ -62,16 +52,20 @@ def desk_template(desk_type, back):
     # is inside it and one walking by touches it only when he is right beside the chair.
     seat_volume = {"type": "BoxCollider", "isTrigger": True, "center": [SEAT[0], 0.9, SEAT[2]],
                    "size": [1.4, 2.0, 2.0]}
-    top_y = 0.55 if not back else 0.45
     return {
         "name": name,
         "components": [seat_volume, {"type": "DeskFSM"}],
         "children": [
-            shape("Top", [0, top_y, 0], [1.6, 0.1, 1.0]),
-            shape("Monitor", [0.2, top_y + 0.4, 0.35 if not back else -0.35], [0.8, 0.6, 0.1]),
-            shape("Chair", [SEAT[0], 0.4, SEAT[2]], [0.6, 0.6, 0.6]),
-            shape("EventBubble", [SEAT[0], 2.7, SEAT[2]], [0.8, 0.8, 0.8],
-                  extra=[{"type": "CameraLookAt"}], active=False),
+            office.desk_model(desk_type, back),
+            {"name": "EventBubble", "active": False, "transform": {"position": [SEAT[0], 2.9, SEAT[2]]},
+             "components": [{"type": "CameraLookAt"},
+                            {"type": "Animation", "defaultClip": "Bob",
+                             "clips": [{"name": "Bob", "length": 1.0, "wrapMode": "Loop",
+                                        "tracks": [{"path": "Marker", "interpolation": "Smooth",
+                                                    "position": [[0, 0, 0, 0], [0.5, 0, 0.18, 0], [1, 0, 0, 0]],
+                                                    "scale": [[0, 1, 1, 1], [0.5, 1.12, 1.12, 1.12],
+                                                              [1, 1, 1, 1]]}]}]}],
+             "children": [office.event_bubble()]},
         ],
     }
 
@@ -85,6 +79,42 @@ COWORKERS = {
     "NpcM00": "Employee", "NpcM01": "Employee", "NpcM02": "Employee",
     "Head00": "Head", "Head01": "Head", "Head02": "Head", "Head03": "Head",
 }
+
+# Rank shows in the suit: employees work in their shirts, deputies wear grey, chiefs navy, heads brown.
+SUITS = {"Employee": None, "Deputy": "#7C838C", "Chief": "#24386A", "Head": "#6A4630"}
+
+SKIN = ["#F3D2B5", "#E8B892", "#C98E66", "#9C6A46", "#F6DCC8", "#7A5238"]
+
+# One look per coworker type: hair, skin, shirt, tie, glasses and build tell them apart.
+COWORKER_LOOKS = {
+    "NpcM00": dict(skin=SKIN[0], hair="#3B2A1E", style="short", shirt="#8EC3E8", tie="#2F4F8F"),
+    "NpcM01": dict(skin=SKIN[2], hair="#111111", style="buzz", shirt="#F2F2F2", tie="#B83A3A", glasses="#222222"),
+    "NpcM02": dict(skin=SKIN[1], hair="#C58B3B", style="spiky", shirt="#9FD89B", width=1.15),
+    "NpcF00": dict(skin=SKIN[4], hair="#6B3A22", style="long", shirt="#F5B7C8", skirt=True, pants="#4A4F6A"),
+    "NpcF01": dict(skin=SKIN[3], hair="#1E1410", style="bun", shirt="#F6E08A", glasses="#7A3B8F"),
+    "NpcF02": dict(skin=SKIN[1], hair="#D9B26A", style="ponytail", shirt="#B8A6E8", skirt=True, pants="#3A3550"),
+    "DeputyM00": dict(skin=SKIN[0], hair="#2A2320", style="short", shirt="#FFFFFF", tie="#3A8F5A"),
+    "DeputyM01": dict(skin=SKIN[2], hair="#5A3A24", style="slick", shirt="#CFE3F5", tie="#E0A030", glasses="#333333"),
+    "DeputyF00": dict(skin=SKIN[4], hair="#A0522D", style="bun", shirt="#FFFFFF", tie="#C0395A", skirt=True),
+    "DeputyF01": dict(skin=SKIN[3], hair="#141014", style="long", shirt="#FDE7D0", glasses="#B5485A"),
+    "ChiefM00": dict(skin=SKIN[1], hair="#4A4A4A", style="short", shirt="#FFFFFF", tie="#D23C3C", width=1.2,
+                     mustache="#4A4A4A"),
+    "ChiefF00": dict(skin=SKIN[0], hair="#3A1F14", style="ponytail", shirt="#E8F0FA", tie="#2EA3A3",
+                     glasses="#222222", skirt=True),
+    "Head00": dict(skin=SKIN[0], hair="#BFBFBF", style="bald", shirt="#FFFFFF", tie="#7A1F3A", glasses="#8A6A2A",
+                   width=1.25),
+    "Head01": dict(skin=SKIN[2], hair="#DADADA", style="short", shirt="#F5EBD8", tie="#2A4A7A", mustache="#DADADA"),
+    "Head02": dict(skin=SKIN[5], hair="#9A9A9A", style="bun", shirt="#FFFFFF", tie="#6A2A8A", skirt=True,
+                   glasses="#222222"),
+    "Head03": dict(skin=SKIN[1], hair="#7A7A7A", style="slick", shirt="#E0F0E0", tie="#C07A20", width=1.1),
+}
+
+
+def coworker_look(name):
+    spec = dict(COWORKER_LOOKS[name])
+    spec.setdefault("suit", SUITS[COWORKERS[name]])
+    return Look(**spec)
+
 
 # Hit reactions stay short so a struck coworker is ready for the next blow 0.61 s later; the stun pose is
 # held well inside the ten-second stun.
@@ -105,15 +135,8 @@ def clips(entries):
     return [{"name": n, "length": l, "wrapMode": "Loop" if loop else "Once"} for n, l, loop in entries]
 
 
-def bone_chain(leaf_children=None):
-    names = ["Bip001", "Bip001 Pelvis", "Bip001 Spine", "Bip001 Spine1", "Bip001 Neck", "Bip001 Head"]
-    heights = [0.0, 0.45, 0.2, 0.2, 0.2, 0.15]
-    node = {"name": names[-1], "transform": {"position": [0, heights[-1], 0]}}
-    if leaf_children:
-        node["children"] = leaf_children
-    for n, h in zip(reversed(names[:-1]), reversed(heights[:-1])):
-        node = {"name": n, "transform": {"position": [0, h, 0]}, "children": [node]}
-    return {"name": "@Position", "children": [node]}
+def animated_clips(entries, motion):
+    return rig.clip_entries(motion, entries)
 
 
 def coworker_template(name):
@@ -123,12 +146,11 @@ def coworker_template(name):
         "components": [
             # The body volume: struck through the player's striking volume, touched by the boss.
             {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 0.5, 0], "radius": 0.4, "height": 1.6},
-            {"type": "Animation", "clips": clips(NPC_CLIPS), "defaultClip": "Sitdown"},
+            {"type": "Animation", "clips": animated_clips(NPC_CLIPS, rig.coworker_clips()), "defaultClip": "Sitdown"},
             {"type": "NpcFSM"},
             {"type": "NpcAni"},
-            {"type": "Renderer"},
         ],
-        "children": [bone_chain()],
+        "children": [rig.humanoid(coworker_look(name), stars=True)],
     }
 
 
@@ -144,18 +166,30 @@ PLAYER_CLIPS = [
     ("Sitdown", 1.5, True),
 ]
 
-CHARACTERS = ["CharRookie", "CharPunctual", "CharCaffeine", "CharGymBuff", "CharSalesKing"]
+# The five playable characters; their portraits and icons in the UI atlas use the same colours.
+CHARACTER_LOOKS = {
+    "CharRookie": dict(skin="#F3D2B5", hair="#7A4A26", style="short", shirt="#FFFFFF", tie="#2E7DD7",
+                       pants="#2F3B57", extra="badge"),
+    "CharPunctual": dict(skin="#E8B892", hair="#23242A", style="bun", shirt="#7FD1C2", glasses="#C0392B",
+                         pants="#34495E", skirt=True),
+    "CharCaffeine": dict(skin="#F6DCC8", hair="#E07B39", style="spiky", shirt="#8E5A3C", pants="#4B4B4B",
+                         extra="mug"),
+    "CharGymBuff": dict(skin="#C98E66", hair="#151515", style="buzz", shirt="#E63946", pants="#1D3557",
+                        width=1.35),
+    "CharSalesKing": dict(skin="#F3D2B5", hair="#2B1B10", style="slick", shirt="#FFF3C4", suit="#6C3FA0",
+                          tie="#F2C230", glasses="#111111", pants="#4A2A70", shades=True),
+}
+CHARACTERS = list(CHARACTER_LOOKS)
 
 
 def character_model(name):
     return {
         "name": name,
         "components": [
-            {"type": "Animation", "clips": clips(PLAYER_CLIPS), "defaultClip": "Sitdown"},
-            {"type": "Renderer"},
+            {"type": "Animation", "clips": animated_clips(PLAYER_CLIPS, rig.player_clips()), "defaultClip": "Sitdown"},
         ],
         "children": [
-            bone_chain(),
+            rig.humanoid(Look(**CHARACTER_LOOKS[name])),
             # The striking volume, in front of the body: it reaches a coworker's body from about a
             # metre away and still does after two blows have pushed him back.
             {"name": "Strike", "tag": "HEAD",
@@ -184,8 +218,21 @@ def npc_critical():
     return {
         "name": "Npc_Critical",
         "transform": {"position": [0, 2.0, 0]},
-        "components": [{"type": "Renderer", "sortingOrder": 10}, {"type": "CameraLookAt"}, SELF_REMOVER],
+        "components": [{"type": "CameraLookAt"}, SELF_REMOVER, pulse("Burst", 0.6, 0.4, 1.3, loop=False)],
+        "children": [group("Burst", (0, 0, 0), office.stars_burst())],
     }
+
+
+def pulse(node, length, small, large, loop=True, spin=0):
+    """A clip that grows a node from `small` to `large` (and back when it loops), turning it by `spin`."""
+    mid = length / 2
+    scale = [[0, small, small, small], [mid if loop else length * 0.4, large, large, large]]
+    scale.append([length, small, small, small] if loop else [length, large * 0.8, large * 0.8, large * 0.8])
+    track = {"path": node, "interpolation": "Smooth", "scale": scale}
+    if spin:
+        track["rotation"] = [[0, 0, 0, 0], [mid, 0, spin / 2, 0], [length, 0, spin, 0]]
+    return {"type": "Animation", "defaultClip": "Play",
+            "clips": [{"name": "Play", "length": length, "wrapMode": "Loop" if loop else "Once", "tracks": [track]}]}
 
 
 # ---- the boss, his effects and the skill objects
@@ -207,6 +254,10 @@ BOSS_CLIPS = [
 
 PROJECTILE = "Prefab/Skill/Projectile"
 
+# Bigger than anyone, bald with a moustache, a black suit and a red tie.
+BOSS_LOOK = Look(skin="#E9B48E", hair="#3A2A22", style="bald", shirt="#FFFFFF", suit="#1B1B1F", tie="#E01E2A",
+                 pants="#1B1B1F", width=1.3, mustache="#3A2A22", glasses="#0F0F0F", shades=True)
+
 
 def enemy_template():
     return {
@@ -222,13 +273,12 @@ def enemy_template():
             # maxSpeed is the stage's EnemySpeed once the boss starts.
             {"type": "AIPath", "maxSpeed": 2.0, "repathRate": 0.5, "repathDistance": 0.5,
              "endReachedDistance": 0.2, "rotationSpeed": 720},
-            {"type": "Animation", "clips": clips(BOSS_CLIPS), "defaultClip": "Idle"},
+            {"type": "Animation", "clips": animated_clips(BOSS_CLIPS, rig.boss_clips()), "defaultClip": "Idle"},
             {"type": "EnemyFSM"},
             {"type": "EnemyAni"},
             {"type": "Projectile", "objProjectile": PROJECTILE},
-            {"type": "Renderer"},
         ],
-        "children": [bone_chain()],
+        "children": [rig.humanoid(BOSS_LOOK, scale=[1.3, 1.3, 1.3])],
     }
 
 
@@ -242,19 +292,21 @@ def projectile():
         "components": [
             {"type": "SphereCollider", "isTrigger": True, "radius": 0.3},
             {"type": "Rigidbody", "useGravity": False},
-            {"type": "Renderer", "sortingOrder": 10},
             {"type": "AutoDestroy", "delay": 8.0},
+            pulse("Model", 0.4, 1.0, 1.0, spin=360),
         ],
+        "children": [group("Model", (0, 0, 0), office.projectile_model())],
     }
 
 
-def billboard(name, position):
+def billboard(name, position, model):
     """An effect placed under a node of a character; it keeps this local placement. No collider and no
     animation player, so it changes nothing the actors look up on their owner."""
     return {
         "name": name,
         "transform": {"position": position},
-        "components": [{"type": "Renderer", "sortingOrder": 10}, {"type": "CameraLookAt"}],
+        "components": [{"type": "CameraLookAt"}],
+        "children": [group("Model", (0, 0, 0), model)],
     }
 
 
@@ -269,6 +321,27 @@ TRAPS = {
 }
 DADJOKE_LIFETIME = 5.0
 
+# The traps' shapes, the motion while they lie in wait and when the boss steps in.
+TRAP_MODELS = {
+    "SkillBanana": (office.banana(),
+                    [{"path": "Shape", "interpolation": "Smooth",
+                      "rotation": [[0, 0, 0, 0], [0.5, 0, 20, 0], [1.0, 0, 0, 0]]}],
+                    [{"path": "Shape", "interpolation": "Linear",
+                      "rotation": [[0, 0, 0, 0], [0.4, 0, 360, 0], [0.8, 0, 720, 0]],
+                      "position": [[0, 0, 0, 0], [0.3, 0, 0.6, 0], [0.8, 0, 0, 0]]}]),
+    "SkillMonillness": (office.cloud("#7BC86C", "Puff", 0.9),
+                        [{"path": "Shape", "interpolation": "Smooth",
+                          "scale": [[0, 1, 1, 1], [0.5, 1.1, 0.9, 1.1], [1.0, 1, 1, 1]]}],
+                        [{"path": "Shape", "interpolation": "Smooth",
+                          "scale": [[0, 1, 1, 1], [0.3, 2.2, 2.2, 2.2], [0.8, 0.1, 0.1, 0.1]]}]),
+    "SkillDadJoke": (office.joke_bubble(),
+                     [{"path": "Shape", "interpolation": "Smooth",
+                       "position": [[0, 0, 0, 0], [0.5, 0, 0.08, 0], [1.0, 0, 0, 0]]}],
+                     [{"path": "Shape", "interpolation": "Smooth",
+                       "position": [[0, 0, 0, 0], [0.75, 0, 0.2, 0], [1.5, 0, 0, 0]],
+                       "rotation": [[0, 0, 0, -5], [0.75, 0, 0, 5], [1.5, 0, 0, -5]]}]),
+}
+
 
 def trap(name, tag, component, active_clip, plays):
     components = [{"type": "BoxCollider", "isTrigger": True, "center": [0, 0.3, 0], "size": [1.0, 1.2, 1.0]}]
@@ -276,14 +349,17 @@ def trap(name, tag, component, active_clip, plays):
         components.append({"type": component})
     else:
         components.append({"type": "AutoDestroy", "delay": DADJOKE_LIFETIME})
+    look, idle, active = TRAP_MODELS[name]
     model = {
         "name": "Model",
         "components": [
             {"type": "Animation", "clips": clips([("Idle", 1.0, True), active_clip]),
              "defaultClip": "Active" if plays else "Idle"},
-            {"type": "Renderer"},
         ],
+        "children": [group("Shape", (0, 0, 0), look)],
     }
+    model["components"][0]["clips"][0]["tracks"] = idle
+    model["components"][0]["clips"][1]["tracks"] = active
     return {"name": name, "tag": tag, "components": components, "children": [model]}
 
 
@@ -297,11 +373,30 @@ SELF_EFFECTS = {
 }
 
 
+SELF_MODELS = {
+    # A see-through bubble round the player.
+    "SkillShield": [mesh("Bubble", "Sphere", (0, 0, 0), (1, 1, 1), "#6EC6FF55", emission="#10304A", order=5,
+                         shadows=False)],
+    # The spoon held up as a guard.
+    "SkillSpoon": [mesh("Handle", "Capsule", (0, -0.4, 0), (0.15, 0.9, 0.15), "#D9DEE4"),
+                   mesh("Bowl", "Sphere", (0, 0.25, 0), (0.55, 0.75, 0.25), "#E9EDF2", emission="#202428")],
+    # A glowing ring at the feet.
+    "SkillSpeedUp": [mesh("Ring", "Cylinder", (0, 0, 0), (1, 1, 1), "#7CFF6B88", emission="#2A8020", unlit=True,
+                          order=5, shadows=False)],
+    # A fiery star over the head.
+    "SkillCritical": [mesh("Flame", "Cone", (0, 0, 0), (0.8, 1.0, 0.8), "#FF5A1FCC", emission="#A02000",
+                           unlit=True, order=5, shadows=False),
+                      mesh("Core", "Sphere", (0, -0.15, 0), (0.5, 0.5, 0.5), "#FFD34A", emission="#806000",
+                           unlit=True, order=6, shadows=False)],
+}
+
+
 def self_effect(name, position, scale):
+    # Inert like the boss's effects: the player's clip companion takes the first animation player below him.
     return {
         "name": name,
         "transform": {"position": position, "scale": scale},
-        "components": [{"type": "Renderer", "sortingOrder": 5}],
+        "children": [group("Model", (0, 0, 0), SELF_MODELS[name])],
     }
 
 
@@ -490,15 +585,20 @@ def roaming(name, roamers, boxes):
             "name": f"Roamer{i:02d}", "tag": "ROAMER", "transform": {"position": on_floor(x, y)},
             "components": [
                 {"type": "CapsuleCollider", "center": [0, 0.5, 0], "radius": 0.4, "height": 1.6},
-                {"type": "Animation", "clips": clips([("Walk", 1.0, True)]), "defaultClip": "Walk"},
-                {"type": "Renderer"},
+                {"type": "Animation", "clips": animated_clips([("Walk", 1.0, True)], rig.coworker_clips()),
+                 "defaultClip": "Walk"},
             ],
+            "children": [rig.humanoid(Look(skin="#E8B892", hair="#4A2E1A", style="short", shirt="#F2A65A",
+                                           pants="#5A4A3A", extra="badge"))],
         })
     for i, (x, y) in enumerate(boxes):
         children.append({
             "name": f"Box{i:02d}", "tag": "BOX", "transform": {"position": on_floor(x, y), "rotation": FLOOR_TILT},
             "components": [{"type": "BoxCollider", "center": [0, 0.6, 0], "size": [0.9, 1.2, 0.9]}],
-            "children": [{"name": "Model", "transform": {"rotation": UPRIGHT}, "components": [{"type": "Renderer"}]}],
+            "children": [{"name": "Model", "transform": {"rotation": UPRIGHT}, "children": [
+                mesh("Carton", "Box", (0, 0.6, 0), (0.9, 1.2, 0.9), "#C89B62"),
+                mesh("Tape", "Box", (0, 0.6, -0.46), (0.2, 1.2, 0.02), "#E8D8A8", shadows=False),
+                mesh("Label", "Box", (0.2, 0.85, -0.46), (0.3, 0.2, 0.02), "#FFFFFF", shadows=False)]}],
         })
     return {"name": name, "children": children}
 
@@ -511,7 +611,21 @@ ROAMING = {
 
 # ---- scenes
 
-def ui_root(extra_children=None):
+# The frame-rate display of the game scene (F3), over every window.
+FPS_DISPLAY = {
+    "name": "UIFPS",
+    "components": [{"type": "UIFPS", "label": "@UIRoot/Camera/UIFPS/Label", "updateInterval": 0.5}],
+    "children": [{
+        "name": "Label",
+        "active": False,
+        "transform": {"position": [-540, 335, 0]},
+        "components": [{"type": "UIPanel", "depth": 90},
+                       {"type": "UILabel", "text": "", "fontSize": 20, "width": 200, "height": 28}],
+    }],
+}
+
+
+def ui_root(extra_children=None, camera_children=()):
     gray = {
         "name": "GrayBG",
         "active": False,
@@ -524,7 +638,7 @@ def ui_root(extra_children=None):
     camera = {
         "name": "Camera",
         "components": [{"type": "UICamera"}, {"type": "FullScreenUtil", "IsUICam": True}],
-        "children": [gray],
+        "children": [gray] + list(camera_children),
     }
     return {
         "name": "UIRoot",
@@ -535,19 +649,24 @@ def ui_root(extra_children=None):
 
 
 def wall(name, center, size):
+    # The colliders only; the walls' look belongs to each stage's office look.
     return {
         "name": name,
         "transform": {"position": center},
-        "components": [{"type": "BoxCollider", "size": size}, {"type": "OfficeFSM"}, {"type": "Renderer"}],
+        "components": [{"type": "BoxCollider", "size": size}, {"type": "OfficeFSM"}],
     }
+
+
+# Every stage of the table and the event stage has its own look of the office.
+LOOKS = [i for i in range(1, 12)] + [1001]
 
 
 def game_scene():
     depth = 60  # walls reach far along z so they bound the whole tilted floor
-    office = {
+    office_node = {
         "name": "Office",
-        "children": [
-            shape("Floor", [10, 6, 6 - FLOOR], [20, 12, 1]),
+        "components": [{"type": "OfficeLook"}],
+        "children": [office.office_look(i) for i in LOOKS] + [
             wall("Wall_Left", [-0.5, 6, -5], [1, 16, depth]),
             wall("Wall_Right", [20.5, 6, -5], [1, 16, depth]),
             wall("Wall_Bottom", [10, -0.5, -5], [22, 1, depth]),
@@ -557,14 +676,16 @@ def game_scene():
     return {
         "name": "Game",
         "children": [
-            {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [10, 6, -30]},
-             "components": [{"type": "FullScreenUtil"}]},
-            office,
+            # Framed a little wider than the floor so the back wall with its windows and clock shows.
+            {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [10, 6.45, -30]},
+             "components": [{"type": "Camera", "orthographicSize": 6.65}, {"type": "FullScreenUtil"},
+                            {"type": "AudioListener"}]},
+            office_node,
             {"name": "StartPoint", "tag": "START", "transform": {"position": ENEMY_START},
              "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 0.5, 0], "size": [1, 2, 1]}]},
             {"name": "Pathfinder", "components": [{"type": "Pathfinder", "graphs": [{"maxDistance": PATH_LINK}]}]},
             {"name": "GameManager", "components": [{"type": "GameManager"}]},
-            ui_root(),
+            ui_root(camera_children=[FPS_DISPLAY]),
         ],
     }
 
@@ -591,8 +712,9 @@ def main():
     write("Prefab/Effect/Npc_Critical.json", npc_critical())
     write("Prefab/NPC/Enemy.json", enemy_template())
     write(PROJECTILE + ".json", projectile())
-    write("Prefab/Effect/EnemyAngry.json", billboard("EnemyAngry", [0, 2.2, 0]))
-    write("Prefab/Skill/MonillnessEnemy.json", billboard("MonillnessEnemy", [0, 0.45, 0]))
+    write("Prefab/Effect/EnemyAngry.json", billboard("EnemyAngry", [0, 2.2, 0], office.steam()))
+    write("Prefab/Skill/MonillnessEnemy.json",
+          billboard("MonillnessEnemy", [0, 0.45, 0], office.cloud("#8BD47A", "Puff", 0.7)))
     for name, (tag, component, active_clip, plays) in TRAPS.items():
         write(f"Prefab/Skill/{name}.json", trap(name, tag, component, active_clip, plays))
     for name, (position, scale) in SELF_EFFECTS.items():

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/MeshLibrary.h"
+
+using namespace engine;
+
+namespace {
+
+// Every shape spans exactly its unit extents once placed, has unit normals pointing away from its
+// centre, and a whole number of triangles.
+TEST(MeshLibrary, EveryShapeSpansItsSizeWithOutwardNormals) {
+    struct Case {
+        MeshShape shape;
+        Vec3 size;
+        float radius;
+    };
+    const Case cases[] = {{MeshShape::Box, {1, 1, 1}, 0},          {MeshShape::RoundedBox, {1.2f, 0.1f, 0.6f}, 0.03f},
+                          {MeshShape::RoundedBox, {1, 2, 3}, 0},   {MeshShape::Cylinder, {1, 2, 1}, 0},
+                          {MeshShape::Capsule, {1, 3, 1}, 0},      {MeshShape::Capsule, {1.3f, 0.9f, 1.3f}, 0},
+                          {MeshShape::Sphere, {1, 1, 1}, 0},       {MeshShape::Cone, {1, 1, 1}, 0},
+                          {MeshShape::Wedge, {1, 1, 1}, 0},        {MeshShape::Quad, {1, 1, 1}, 0},
+                          {MeshShape::Disc, {1, 1, 1}, 0}};
+    for (const Case& c : cases) {
+        const PlacedShape placed = PlaceShape(c.shape, c.size, c.radius);
+        const MeshData m = BuildShape(placed.key);
+        const std::string name(MeshShapeName(c.shape));
+        ASSERT_FALSE(m.vertices.empty()) << name;
+        ASSERT_EQ(m.indices.size() % 3, 0u) << name;
+        for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << name;
+        const Vec3 span = Vec3::Scale(m.boundsMax - m.boundsMin, placed.scale);
+        const bool flat = c.shape == MeshShape::Quad || c.shape == MeshShape::Disc;
+        EXPECT_NEAR(span.x, c.size.x, 1e-3f) << name;
+        EXPECT_NEAR(span.y, c.size.y, 1e-3f) << name;
+        EXPECT_NEAR(span.z, flat ? 0 : c.size.z, 1e-3f) << name;
+        const Vec3 half = MeshHalfExtents(placed.key);
+        EXPECT_NEAR(half.y * 2 * placed.scale.y, c.size.y, 1e-3f) << name;
+        const Vec3 centre = (m.boundsMax + m.boundsMin) * 0.5f;
+        for (const MeshVertex& v : m.vertices) {
+            const Vec3 n{v.nx, v.ny, v.nz};
+            ASSERT_NEAR(n.magnitude(), 1.0f, 1e-3f) << name;
+            // Flat shapes face the camera (-z); solids face out.
+            const Vec3 out = flat ? Vec3{0, 0, -1} : Vec3{v.px, v.py, v.pz} - centre;
+            if (out.magnitude() > 1e-3f) {
+                EXPECT_GE(Vec3::Dot(n, out), -1e-4f) << name;
+            }
+        }
+    }
+}
+
+// Shapes of nearly the same proportions share one mesh, so they batch; a different build does not.
+TEST(MeshLibrary, NearlyEqualProportionsShareAMesh) {
+    auto key = [](MeshShape s, Vec3 size, float r = 0) { return PlaceShape(s, size, r).key; };
+    EXPECT_EQ(key(MeshShape::Box, {1, 2, 3}), key(MeshShape::Box, {5, 0.1f, 7}));
+    EXPECT_EQ(key(MeshShape::Capsule, {1.30f, 3.00f, 1.30f}), key(MeshShape::Capsule, {1.36f, 3.0f, 1.36f}));
+    EXPECT_EQ(key(MeshShape::Capsule, {0.5f, 1.15f, 0.5f}), key(MeshShape::Capsule, {1.0f, 2.3f, 1.0f}));
+    EXPECT_NE(key(MeshShape::Capsule, {1, 2, 1}), key(MeshShape::Capsule, {1, 4, 1}));
+    EXPECT_EQ(key(MeshShape::RoundedBox, {1, 1, 1}, 0.1f), key(MeshShape::RoundedBox, {2, 2, 2}, 0.2f));
+    EXPECT_NE(key(MeshShape::RoundedBox, {1, 1, 1}, 0.1f), key(MeshShape::RoundedBox, {1, 1, 1}, 0.4f));
+    // A radius too big for the smallest side is held to half of it: the shape stays closed.
+    const MeshKey big = key(MeshShape::RoundedBox, {1, 0.2f, 1}, 5);
+    EXPECT_EQ(big.b, 500);
+}
+
+TEST(MeshLibrary, NamesRoundTripAndUnknownOnesAreRefused) {
+    for (MeshShape s : {MeshShape::Box, MeshShape::RoundedBox, MeshShape::Cylinder, MeshShape::Capsule,
+                        MeshShape::Sphere, MeshShape::Cone, MeshShape::Wedge, MeshShape::Quad, MeshShape::Disc})
+        EXPECT_EQ(MeshShapeFromName(MeshShapeName(s)), s);
+    EXPECT_FALSE(MeshShapeFromName("box"));
+    EXPECT_FALSE(MeshShapeFromName(""));
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// What a player hears through a stage: the count-down, his swings, the coworker's hits and stun, sitting
+// down, and the coworker getting up again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/foundation/AudioEnums.h"
+#include "game/foundation/EnumReflection.h"
+#include "game/profile/UserInfo.h"
+#include "game/stage/DeskFSM.h"
+#include "game/stage/NpcFSM.h"
+#include "game/stage/PlayerFSM.h"
+#include "tests/scenarios/ScenarioHarness.h"
+
+namespace scenario {
+namespace {
+
+using game::eSoundType;
+
+class SoundScenarioTest : public ::testing::Test {
+protected:
+    int Heard(eSoundType t) const { return h.SoundCount(game::EnumName(t)); }
+    ScenarioHarness h;
+};
+
+// Every action on the stage sounds the moment it happens, once per action.
+TEST_F(SoundScenarioTest, AStagePlayedThroughSoundsEveryActionItShows) {
+    h.StartGame([](game::UserInfo& info) { info.StageID = 1; });
+    ASSERT_TRUE(h.StartCountDown());
+    EXPECT_EQ(Heard(eSoundType::Count123), 1);
+
+    h.PressAttack();  // stand up
+    h.Step();
+    EXPECT_EQ(Heard(eSoundType::Sitdown), 1) << "standing up sounds like sitting down";
+    game::NpcFSM* target = h.FrontRowCoworker(11.0f);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(h.StrikeUntilStunned(target));
+    EXPECT_GE(Heard(eSoundType::Attack), 1);
+    EXPECT_GE(Heard(eSoundType::Damage), Heard(eSoundType::Attack) > 1 ? 1 : 0);
+    EXPECT_EQ(Heard(eSoundType::Stun), 1);
+    EXPECT_EQ(Heard(eSoundType::Counter), Heard(eSoundType::CounterDamage)) << "each counter-attack hits";
+
+    // Sitting at the desk he left, until he gets up again: by himself or woken by the boss.
+    game::DeskFSM* desk = target->desk.Get();
+    ASSERT_NE(desk, nullptr);
+    ASSERT_TRUE(h.SitAt(desk));
+    EXPECT_EQ(Heard(eSoundType::Sitdown), 2);
+    ASSERT_TRUE(h.StepUntil([&] { return target->state != game::NpcFSM::State::Stun; }, 15));
+    h.StepSeconds(0.5f);
+    EXPECT_EQ(Heard(eSoundType::Wakeup) + Heard(eSoundType::Awake), 1);
+    for (const std::string& problem : h.Problems()) ADD_FAILURE() << problem;
+}
+
+}  // namespace
+}  // namespace scenario

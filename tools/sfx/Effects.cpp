@@ -1,0 +1,389 @@
+#include "Effects.h"
+
+#include <functional>
+#include <utility>
+
+namespace sfx {
+
+namespace {
+
+using Maker = std::function<void(Buffer&, Rng&)>;
+
+ToneSpec T(double f0, double f1, Wave w, double amp, Env env) {
+    ToneSpec s;
+    s.f0 = f0;
+    s.f1 = f1;
+    s.wave = w;
+    s.amp = amp;
+    s.env = env;
+    return s;
+}
+
+NoiseSpec N(double amp, Env env, double lo0 = 0, double lo1 = 0, double q = 1) {
+    NoiseSpec s;
+    s.amp = amp;
+    s.env = env;
+    s.lo0 = lo0;
+    s.lo1 = lo1;
+    s.q = q;
+    return s;
+}
+
+void Blip(Buffer& b, double at, double f, double len, Wave w, double amp) {
+    ToneSpec s = T(f, 0, w, amp, {0.003, 0.01, len, 0});
+    s.cutoff = 6000;
+    Tone(b, at, len, s);
+}
+
+void Arpeggio(Buffer& b, double at, std::initializer_list<double> notes, double step, double ring,
+              double amp) {
+    double t = at;
+    for (double n : notes) {
+        Bell(b, t, Midi(n), ring, amp);
+        t += step;
+    }
+}
+
+// A held chord in a soft saw, low-passed so it sounds like brass more than a buzzer.
+void Chord(Buffer& b, double at, std::initializer_list<double> notes, double len, double amp) {
+    for (double n : notes) {
+        ToneSpec s = T(Midi(n), 0, Wave::Saw, amp, {0.02, 0.1, len * 1.5, 0.5});
+        s.cutoff = 2500;
+        s.vibratoHz = 5;
+        s.vibratoCents = 8;
+        Tone(b, at, len, s);
+    }
+}
+
+// A short thwack: a low thump under a burst of dull noise. The player's swing.
+void Thwack(Buffer& b, Rng& rng, double pitch) {
+    Tone(b, 0, 0.12, T(190 * pitch, 60 * pitch, Wave::Sine, 0.5, {0.001, 0.005, 0.1, 0}));
+    Noise(b, 0, 0.12, N(1.6, {0.001, 0.008, 0.09, 0}, 3200 * pitch, 1100 * pitch, 0.6), rng);
+}
+
+const std::vector<std::pair<const char*, Maker>>& Makers() {
+    static const std::vector<std::pair<const char*, Maker>> k = {
+        {"Attack", [](Buffer& b, Rng& r) { Thwack(b, r, 1.0); }},
+        {"Awake",  // startled: two quick rising whoops
+         [](Buffer& b, Rng&) {
+             Tone(b, 0, 0.14, T(420, 840, Wave::Triangle, 0.6, {0.005, 0.05, 0.3, 0}));
+             Tone(b, 0.16, 0.2, T(520, 1250, Wave::Triangle, 0.7, {0.005, 0.08, 0.4, 0}));
+         }},
+        {"Click", [](Buffer& b, Rng&) { Blip(b, 0, 1800, 0.035, Wave::Sine, 0.7); }},
+        {"Close",
+         [](Buffer& b, Rng&) {
+             Blip(b, 0, 950, 0.05, Wave::Triangle, 0.6);
+             Blip(b, 0.05, 620, 0.07, Wave::Triangle, 0.6);
+         }},
+        {"Count123",  // three ticks a second apart, as the count-down shows 3, 2, 1
+         [](Buffer& b, Rng&) {
+             for (int i = 0; i < 3; ++i) {
+                 Tone(b, i * 1.0, 0.16, T(988, 0, Wave::Square, 0.35, {0.002, 0.03, 0.14, 0}));
+                 Tone(b, i * 1.0, 0.16, T(1976, 0, Wave::Sine, 0.2, {0.002, 0.0, 0.08, 0}));
+             }
+         }},
+        {"Critical",  // a sharper hit with a metallic ring
+         [](Buffer& b, Rng& r) {
+             Thwack(b, r, 1.4);
+             Tone(b, 0.01, 0.35, T(1250, 0, Wave::Sine, 0.35, {0.001, 0, 0.3, 0}));
+             Tone(b, 0.01, 0.3, T(1873, 0, Wave::Sine, 0.25, {0.001, 0, 0.2, 0}));
+         }},
+        {"Damage",
+         [](Buffer& b, Rng& r) {
+             Tone(b, 0, 0.2, T(150, 55, Wave::Sine, 1.0, {0.001, 0.01, 0.18, 0}));
+             Noise(b, 0, 0.08, N(0.5, {0.001, 0, 0.06, 0}, 900, 400, 0.7), r);
+         }},
+        {"GameOver",  // a slow chromatic fall that ends low
+         [](Buffer& b, Rng&) {
+             const double notes[] = {67, 66, 65, 64};
+             for (int i = 0; i < 4; ++i) {
+                 const double len = i == 3 ? 1.2 : 0.4;
+                 ToneSpec s = T(Midi(notes[i]), i == 3 ? Midi(notes[i]) * 0.94 : 0, Wave::Triangle, 0.6,
+                                {0.01, 0.1, len * 1.3, 0.4});
+                 s.vibratoHz = i == 3 ? 5.5 : 0;
+                 s.vibratoCents = 25;
+                 Tone(b, i * 0.42, len, s);
+                 Tone(b, i * 0.42, len, T(Midi(notes[i] - 12), 0, Wave::Sine, 0.4, {0.01, 0.1, len, 0.3}));
+             }
+         }},
+        {"Page",
+         [](Buffer& b, Rng& r) {
+             Noise(b, 0, 0.25, N(0.8, {0.04, 0.02, 0.2, 0}, 900, 4500, 1.5), r);
+         }},
+        {"PopUp",
+         [](Buffer& b, Rng&) {
+             Tone(b, 0, 0.1, T(320, 980, Wave::Sine, 0.8, {0.002, 0.02, 0.09, 0}));
+         }},
+        {"QualifyFail",  // a flat, beating buzzer
+         [](Buffer& b, Rng&) {
+             for (double f : {110.0, 116.5}) {
+                 ToneSpec s = T(f, 0, Wave::Saw, 0.45, {0.01, 0.55, 0.1, 0});
+                 s.cutoff = 1800;
+                 Tone(b, 0, 0.7, s);
+             }
+         }},
+        {"RankDown",  // two falling, sagging notes
+         [](Buffer& b, Rng&) {
+             ToneSpec s = T(Midi(69), Midi(68), Wave::Saw, 0.5, {0.01, 0.2, 0.4, 0.3});
+             s.cutoff = 1500;
+             Tone(b, 0, 0.35, s);
+             s.f0 = Midi(65);
+             s.f1 = Midi(62);
+             s.vibratoHz = 6;
+             s.vibratoCents = 30;
+             Tone(b, 0.38, 0.6, s);
+         }},
+        {"RankUp",
+         [](Buffer& b, Rng&) {
+             Arpeggio(b, 0, {84, 88, 91, 96}, 0.11, 0.7, 0.4);
+         }},
+        {"Salary",  // coin: a short high note jumping up a fourth
+         [](Buffer& b, Rng&) {
+             Tone(b, 0, 0.08, T(Midi(83), 0, Wave::Square, 0.35, {0.001, 0.06, 0.05, 0}));
+             Tone(b, 0.075, 0.4, T(Midi(88), 0, Wave::Square, 0.35, {0.001, 0.05, 0.35, 0}));
+             Bell(b, 0.075, Midi(100), 0.3, 0.15);
+         }},
+        {"Select",
+         [](Buffer& b, Rng&) {
+             Blip(b, 0, 660, 0.06, Wave::Square, 0.4);
+             Blip(b, 0.06, 990, 0.1, Wave::Square, 0.4);
+         }},
+        {"Sitdown",  // a soft thump and the chair's creak
+         [](Buffer& b, Rng& r) {
+             Tone(b, 0, 0.15, T(110, 70, Wave::Sine, 0.8, {0.004, 0.01, 0.12, 0}));
+             ToneSpec creak = T(310, 260, Wave::Saw, 0.25, {0.02, 0.05, 0.15, 0});
+             creak.vibratoHz = 30;
+             creak.vibratoCents = 60;
+             creak.cutoff = 1200;
+             Tone(b, 0.06, 0.22, creak);
+             Noise(b, 0.06, 0.2, N(0.15, {0.02, 0.05, 0.1, 0}, 1500, 1200, 3), r);
+         }},
+        {"SkillBanana",  // a squishy drop
+         [](Buffer& b, Rng&) {
+             ToneSpec s = T(640, 150, Wave::Sine, 0.9, {0.003, 0.03, 0.25, 0});
+             s.vibratoHz = 18;
+             s.vibratoCents = 80;
+             Tone(b, 0, 0.3, s);
+         }},
+        {"SkillShield",  // a shimmering rise
+         [](Buffer& b, Rng&) {
+             ToneSpec s = T(300, 1200, Wave::Triangle, 0.5, {0.05, 0.4, 0.4, 0});
+             s.tremoloHz = 14;
+             s.tremoloDepth = 0.5;
+             Tone(b, 0, 0.75, s);
+             Arpeggio(b, 0.3, {79, 84, 88}, 0.08, 0.5, 0.2);
+         }},
+        {"SkillSocket",  // a latch clicking home
+         [](Buffer& b, Rng& r) {
+             Noise(b, 0, 0.02, N(0.8, {0.0005, 0, 0.015, 0}, 3000, 3000, 2), r);
+             Noise(b, 0.035, 0.03, N(1.0, {0.0005, 0, 0.02, 0}, 1800, 1800, 2), r);
+             Blip(b, 0.035, 1400, 0.06, Wave::Sine, 0.3);
+         }},
+        {"SkillSpeed",  // a whoosh that rises
+         [](Buffer& b, Rng& r) {
+             Noise(b, 0, 0.5, N(0.9, {0.15, 0.1, 0.2, 0}, 500, 5000, 2), r);
+             Tone(b, 0.05, 0.4, T(400, 1600, Wave::Triangle, 0.25, {0.1, 0.1, 0.2, 0}));
+         }},
+        {"SkillSpoon",  // a spoon's clink
+         [](Buffer& b, Rng&) {
+             for (auto [f, a] : {std::pair{2230.0, 0.5}, {3410.0, 0.35}, {5120.0, 0.2}})
+                 Tone(b, 0, 0.4, T(f, 0, Wave::Sine, a, {0.0005, 0, 0.35 * 2200 / f, 0}));
+         }},
+        {"StageClear",  // a fanfare: a rising arpeggio into a held major chord
+         [](Buffer& b, Rng&) {
+             Arpeggio(b, 0, {72, 76, 79}, 0.12, 0.5, 0.35);
+             Chord(b, 0.36, {72, 76, 79, 84}, 1.3, 0.18);
+             Bell(b, 0.36, Midi(96), 1.2, 0.2);
+         }},
+        {"Stun",  // dizzy tweets circling down
+         [](Buffer& b, Rng&) {
+             for (int i = 0; i < 3; ++i) {
+                 ToneSpec s = T(1500 - 150.0 * i, 1000 - 120.0 * i, Wave::Sine, 0.55, {0.01, 0.1, 0.15, 0});
+                 s.vibratoHz = 22;
+                 s.vibratoCents = 120;
+                 Tone(b, i * 0.22, 0.22, s);
+             }
+         }},
+        {"Throw",
+         [](Buffer& b, Rng& r) {
+             Noise(b, 0, 0.35, N(0.9, {0.06, 0.05, 0.2, 0}, 2800, 700, 2.5), r);
+         }},
+        {"Title",
+         [](Buffer& b, Rng&) {
+             Arpeggio(b, 0, {79, 84, 88, 91}, 0.14, 0.9, 0.4);
+         }},
+        {"Tumble",  // a slip: a quick slide up, a fall, and a bump on the floor
+         [](Buffer& b, Rng& r) {
+             Tone(b, 0, 0.18, T(400, 1500, Wave::Sine, 0.6, {0.005, 0.15, 0.2, 0}));
+             Tone(b, 0.18, 0.4, T(1500, 180, Wave::Sine, 0.6, {0.005, 0.3, 0.3, 0}));
+             Tone(b, 0.6, 0.22, T(120, 50, Wave::Sine, 1.0, {0.001, 0.01, 0.2, 0}));
+             Noise(b, 0.6, 0.12, N(0.5, {0.001, 0, 0.1, 0}, 700, 300, 0.8), r);
+         }},
+        {"Wakeup",  // a sleepy upward slide
+         [](Buffer& b, Rng&) {
+             ToneSpec s = T(240, 520, Wave::Triangle, 0.6, {0.08, 0.2, 0.3, 0});
+             s.vibratoHz = 5;
+             s.vibratoCents = 40;
+             Tone(b, 0, 0.5, s);
+         }},
+        {"Counter",  // a quick swing and a slap
+         [](Buffer& b, Rng& r) {
+             Noise(b, 0, 0.12, N(0.5, {0.04, 0, 0.08, 0}, 1200, 3000, 2), r);
+             Noise(b, 0.11, 0.08, N(1.0, {0.0005, 0, 0.05, 0}, 2500, 1500, 0.7), r);
+             Tone(b, 0.11, 0.1, T(260, 120, Wave::Sine, 0.6, {0.001, 0, 0.08, 0}));
+         }},
+        {"EndCaptured",  // a dramatic minor stab over a low hit
+         [](Buffer& b, Rng& r) {
+             Chord(b, 0, {57, 60, 63, 66}, 0.9, 0.2);
+             Kick(b, 0, 0.9);
+             Noise(b, 0, 0.3, N(0.3, {0.001, 0, 0.25, 0}, 1500, 500, 0.6), r);
+         }},
+        {"EndThrow",  // bonk
+         [](Buffer& b, Rng& r) {
+             Tone(b, 0, 0.3, T(950, 200, Wave::Sine, 0.9, {0.001, 0.01, 0.25, 0}));
+             Noise(b, 0, 0.05, N(0.6, {0.0005, 0, 0.04, 0}, 2000, 1500, 1), r);
+         }},
+        {"Tired",  // a sagging sigh and two pants
+         [](Buffer& b, Rng& r) {
+             Tone(b, 0, 0.45, T(480, 160, Wave::Triangle, 0.5, {0.05, 0.15, 0.35, 0}));
+             Noise(b, 0.45, 0.12, N(0.4, {0.02, 0.02, 0.08, 0}, 900, 700, 1.2), r);
+             Noise(b, 0.62, 0.12, N(0.35, {0.02, 0.02, 0.08, 0}, 800, 600, 1.2), r);
+         }},
+        {"CounterDamage",  // the player hit: a punch and a short falling cry
+         [](Buffer& b, Rng& r) {
+             Thwack(b, r, 1.2);
+             Tone(b, 0.04, 0.25, T(700, 350, Wave::Square, 0.25, {0.005, 0.05, 0.2, 0}));
+         }},
+        {"SkillCritical",  // a sparkle and a bright ring
+         [](Buffer& b, Rng& r) {
+             Arpeggio(b, 0, {88, 91, 95, 100}, 0.05, 0.45, 0.3);
+             Noise(b, 0, 0.4, N(0.12, {0.01, 0.05, 0.3, 0}, 8000, 9000, 2), r);
+         }},
+        {"SkillSocketCancel",
+         [](Buffer& b, Rng& r) {
+             Blip(b, 0, 700, 0.06, Wave::Triangle, 0.5);
+             Blip(b, 0.06, 420, 0.08, Wave::Triangle, 0.5);
+             Noise(b, 0.06, 0.02, N(0.5, {0.0005, 0, 0.015, 0}, 1500, 1500, 2), r);
+         }},
+        {"InformOK",
+         [](Buffer& b, Rng&) {
+             Keys(b, 0, Midi(79), 0.2, 0.5);
+             Keys(b, 0.12, Midi(84), 0.3, 0.5);
+         }},
+        {"InformError",
+         [](Buffer& b, Rng&) {
+             ToneSpec s = T(Midi(64), 0, Wave::Square, 0.35, {0.005, 0.1, 0.1, 0.5});
+             s.cutoff = 2000;
+             Tone(b, 0, 0.16, s);
+             s.f0 = Midi(60);
+             Tone(b, 0.18, 0.24, s);
+         }},
+        {"AllClear",  // the big fanfare
+         [](Buffer& b, Rng& r) {
+             Arpeggio(b, 0, {67, 72, 76, 79, 84}, 0.1, 0.6, 0.3);
+             Chord(b, 0.5, {60, 64, 67, 72, 76}, 1.8, 0.14);
+             Kick(b, 0.5, 0.6);
+             HiHat(b, 0.5, 0.3, true, r);
+             Arpeggio(b, 0.9, {96, 100, 103}, 0.15, 0.8, 0.15);
+         }},
+        {"Reward",
+         [](Buffer& b, Rng&) {
+             Arpeggio(b, 0, {72, 74, 76, 79, 81, 84, 86, 88}, 0.06, 0.5, 0.28);
+         }},
+        {"StageEvent",  // a mysterious swell
+         [](Buffer& b, Rng&) {
+             for (double n : {57.0, 60.0, 64.0, 68.0}) {
+                 ToneSpec s = T(Midi(n), 0, Wave::Triangle, 0.25, {0.3, 0.3, 0.4, 0});
+                 s.tremoloHz = 9;
+                 s.tremoloDepth = 0.6;
+                 Tone(b, 0, 0.9, s);
+             }
+         }},
+        {"StageEventActive",
+         [](Buffer& b, Rng& r) {
+             Arpeggio(b, 0, {69, 73, 76, 81}, 0.07, 0.5, 0.3);
+             Chord(b, 0.28, {69, 73, 76, 81}, 0.9, 0.15);
+             HiHat(b, 0.28, 0.25, true, r);
+         }},
+        {"Exchange",  // till: the drawer's clack and a bell
+         [](Buffer& b, Rng& r) {
+             Noise(b, 0, 0.06, N(0.8, {0.0005, 0, 0.04, 0}, 1200, 900, 1), r);
+             Noise(b, 0.07, 0.04, N(0.7, {0.0005, 0, 0.03, 0}, 2500, 2500, 2), r);
+             ToneSpec bell = T(2100, 0, Wave::Sine, 0.4, {0.001, 0, 0.55, 0});
+             bell.tremoloHz = 18;
+             bell.tremoloDepth = 0.3;
+             Tone(b, 0.1, 0.6, bell);
+             bell.f0 = 3150;
+             bell.amp = 0.25;
+             Tone(b, 0.1, 0.5, bell);
+         }},
+        {"RankUpReward",
+         [](Buffer& b, Rng&) {
+             Arpeggio(b, 0, {84, 88, 91}, 0.09, 0.6, 0.35);
+             Tone(b, 0.3, 0.08, T(Midi(95), 0, Wave::Square, 0.3, {0.001, 0.06, 0.05, 0}));
+             Tone(b, 0.37, 0.5, T(Midi(100), 0, Wave::Square, 0.3, {0.001, 0.05, 0.4, 0}));
+         }},
+        {"Attendance",  // a rubber stamp and a ding
+         [](Buffer& b, Rng& r) {
+             Tone(b, 0, 0.12, T(160, 80, Wave::Sine, 0.8, {0.001, 0, 0.1, 0}));
+             Noise(b, 0, 0.06, N(0.5, {0.0005, 0, 0.05, 0}, 800, 500, 0.8), r);
+             Bell(b, 0.12, Midi(91), 0.5, 0.35);
+         }},
+        {"DadJoke",  // ba-dum-tss
+         [](Buffer& b, Rng& r) {
+             Tom(b, 0, 180, 0.7);
+             Tom(b, 0.15, 130, 0.7);
+             Kick(b, 0.3, 0.6);
+             HiHat(b, 0.3, 0.5, true, r);
+             Noise(b, 0.3, 0.7, N(0.2, {0.001, 0, 0.65, 0}, 6000, 5000, 0.6), r);
+         }},
+        {"DadJokeActive",  // the sad trombone: three steps down and a long wobbling note
+         [](Buffer& b, Rng&) {
+             const double notes[] = {62, 61, 60};
+             for (int i = 0; i < 3; ++i) {
+                 ToneSpec s = T(Midi(notes[i]), 0, Wave::Saw, 0.5, {0.03, 0.15, 0.3, 0.5});
+                 s.cutoff = 1100;
+                 Tone(b, i * 0.3, 0.28, s);
+             }
+             ToneSpec s = T(Midi(59), Midi(58), Wave::Saw, 0.5, {0.03, 0.4, 0.4, 0.5});
+             s.cutoff = 1100;
+             s.vibratoHz = 6;
+             s.vibratoCents = 40;
+             Tone(b, 0.9, 0.7, s);
+         }},
+        {"Monillness",  // a queasy gurgle
+         [](Buffer& b, Rng&) {
+             ToneSpec s = T(180, 120, Wave::Triangle, 0.7, {0.02, 0.3, 0.3, 0});
+             s.vibratoHz = 9;
+             s.vibratoCents = 300;
+             Tone(b, 0, 0.65, s);
+         }},
+        {"MonillnessActive",
+         [](Buffer& b, Rng& r) {
+             ToneSpec s = T(420, 90, Wave::Saw, 0.45, {0.02, 0.4, 0.5, 0});
+             s.vibratoHz = 7;
+             s.vibratoCents = 250;
+             s.cutoff = 900;
+             Tone(b, 0, 1.0, s);
+             Noise(b, 0.2, 0.6, N(0.2, {0.1, 0.2, 0.3, 0}, 400, 200, 2), r);
+         }},
+    };
+    return k;
+}
+
+}  // namespace
+
+std::vector<Effect> MakeEffects(double peak) {
+    std::vector<Effect> out;
+    uint64_t seed = 1;
+    for (const auto& [name, make] : Makers()) {
+        Effect e{name, {}};
+        Rng rng(seed++);
+        make(e.samples, rng);
+        Finish(e.samples, peak);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+}  // namespace sfx
