@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/app/Screen.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
@@ -214,21 +214,10 @@ void SdlWindowBackend::SetPaused(bool paused) {
     paused_ = paused;
     if (paused) {
         ReleaseAll();
-        // Only what is playing now is paused, so a sound the game paused itself stays paused after.
-        pausedChannels_.clear();
-        const int channels = Mix_AllocateChannels(-1);
-        for (int ch = 0; ch < channels; ++ch)
-            if (Mix_Playing(ch) && !Mix_Paused(ch)) {
-                Mix_Pause(ch);
-                pausedChannels_.push_back(ch);
-            }
-        pausedMusic_ = Mix_PlayingMusic() && !Mix_PausedMusic();
-        if (pausedMusic_) Mix_PauseMusic();
+        // The audio system holds every source's clock; what the game paused itself stays paused after.
+        AudioSystem::PauseAll();
     } else {
-        for (int ch : pausedChannels_) Mix_Resume(ch);
-        pausedChannels_.clear();
-        if (pausedMusic_) Mix_ResumeMusic();
-        pausedMusic_ = false;
+        AudioSystem::ResumeAll();
     }
 }
 

@@ -86,8 +86,6 @@ private:
     std::vector<_SDL_GameController*> pads_;
     std::array<int, static_cast<size_t>(KeyCode::Count)> holds_{};
     std::vector<std::pair<int, int>> stickHeld_;  // (axis, direction) pressed by a stick
-    std::vector<int> pausedChannels_;
-    bool pausedMusic_ = false;
     int drawableW_ = 0, drawableH_ = 0;
     bool vsync_ = false;
     bool paused_ = false;

@@ -21,7 +21,7 @@ void KeepGlDriverLoaded() {
 }
 
 // `desk-raid --screenshot` on a fresh data folder writes the title window as a PNG at the window's pixel
-// size, with the title's text in it (white glyphs where the title's name stands).
+// size, with the title's text in it (ink where the title's name stands).
 TEST(Screenshot, TheTitleWindowIsWrittenWithItsTextVisible) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -43,15 +43,18 @@ TEST(Screenshot, TheTitleWindowIsWrittenWithItsTextVisible) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->w, 1280);
     EXPECT_EQ(s->h, 720);
-    // The game's name is drawn large in the upper middle of the title.
-    int white = 0;
+    // The game's name is drawn large in the upper middle of the title: many pixels there stand out from
+    // the window's background, sampled in the empty band under the name.
+    auto pixel = [&](int x, int y) { return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4; };
+    const uint8_t* bg = pixel(640, 320);
+    int ink = 0;
     for (int y = 150; y < 300; ++y)
         for (int x = 400; x < 880; ++x) {
-            const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            if (p[0] > 230 && p[1] > 230 && p[2] > 230) ++white;
+            const uint8_t* p = pixel(x, y);
+            if (std::abs(p[0] - bg[0]) + std::abs(p[1] - bg[1]) + std::abs(p[2] - bg[2]) > 150) ++ink;
         }
     SDL_FreeSurface(s);
-    EXPECT_GT(white, 2000);
+    EXPECT_GT(ink, 2000);
     EXPECT_FALSE(std::filesystem::exists(png.string() + ".part"));
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/engine/GlDriverPin.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screen.h"
 #include "engine/core/Color.h"
@@ -78,11 +77,7 @@ protected:
         ASSERT_TRUE(win) << error;
         window_ = win.get();
         loop_ = std::make_unique<engine::FrameLoop>(std::move(win));
-        // The GL driver is unloaded when the window closes, and what it leaks would then be reported
-        // without a name; kept loaded, its leaks carry its name and tests/lsan.supp leaves them out.
-        for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libgallium_dri.so",
-                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libLLVM-15.so.1"})
-            dlopen(lib, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        testing_gl::KeepGlDriverLoaded();
     }
 
     engine::Camera* MakeCamera(engine::Vec3 at = {0, 0, -20}, float size = 6) {

@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/Letterbox.h"
 #include "tests/engine/RenderFixture.h"
@@ -82,8 +83,8 @@ TEST_F(RenderWindowTest, FullscreenTogglesWithF11AndAltEnter) {
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space)) << "Alt+Enter is not the attack key";
 }
 
-// Losing focus pauses and lets go of every held key (its release would never come); regaining it
-// resumes. Being minimised pauses until the window is back.
+// Losing focus pauses the game and its sound and lets go of every held key (its release would never
+// come); regaining it resumes. Being minimised pauses until the window is back.
 TEST_F(RenderWindowTest, FocusLossAndMinimisingPause) {
     Push(SDL_KEYDOWN, SDLK_d);
     Frame();
@@ -91,9 +92,11 @@ TEST_F(RenderWindowTest, FocusLossAndMinimisingPause) {
     PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
     window_->PumpEvents();
     EXPECT_TRUE(window_->Paused());
+    EXPECT_TRUE(AudioSystem::pausedAll());
     PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
     Frame();
     EXPECT_FALSE(window_->Paused());
+    EXPECT_FALSE(AudioSystem::pausedAll());
     EXPECT_FALSE(Input::GetKey(KeyCode::D));
 
     PushWindow(SDL_WINDOWEVENT_MINIMIZED);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/GlDriverPin.h"
 #include "engine/anim/Animation.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Color.h"
@@ -80,6 +81,7 @@ public:
             error_ = error;
             return;
         }
+        testing_gl::KeepGlDriverLoaded();
         window_ = window.get();
         auto backend = std::make_unique<OnDemandBackend>(std::move(window));
         backend_ = backend.get();
@@ -246,6 +248,7 @@ TEST(CastLookTest, EveryCharacterCoworkerAndTheBossShowInTheirOwnColours) {
     std::string error;
     auto window = engine::SdlWindowBackend::Open(o, &error);
     ASSERT_TRUE(window) << error;
+    testing_gl::KeepGlDriverLoaded();
     engine::SdlWindowBackend* win = window.get();
     auto backend = std::make_unique<OnDemandBackend>(std::move(window));
     OnDemandBackend* on = backend.get();
