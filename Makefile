@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
 
-.PHONY: all deps configure build play test asan-test fuzz bench format clean
+.PHONY: all deps configure build play test asan-test fuzz bench balance format clean
 
 all: build
 
@@ -39,6 +39,10 @@ fuzz: deps
 
 bench: build
 	for b in $(BUILD_DIR)/bench/*_bench; do $$b; done
+
+# Every stage played by the careful and careless players over many seeds: docs/balance.csv and .png.
+balance: build
+	./tools/balance $(BUILD_DIR)
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -18,7 +18,7 @@ bool ParseNumber(const std::string& s, T& out) {
 std::string Usage() {
     return "usage: desk-raid [--headless] [--frames N] [--seed S] [--data-dir DIR] [--offline] [--no-ads]\n"
            "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--volume music=N,effects=N]\n"
-           "                 [--autoplay [careful|careless]] [--help] [--version]\n"
+           "                 [--autoplay [careful|careless]] [--record FILE] [--replay FILE] [--help] [--version]\n"
            "       desk-raid [--data-dir DIR] profile show|export FILE|import FILE|reset\n"
            "  --headless      run without a window or sound, on a virtual 60 Hz clock\n"
            "  --frames N      stop after N frames\n"
@@ -34,7 +34,11 @@ std::string Usage() {
            "  --volume music=N,effects=N\n"
            "                  set and keep the music and effects volumes (0 to 100; either alone)\n"
            "  --autoplay [careful|careless]\n"
-           "                  the game plays itself through the screen and the keys (default: careful)\n";
+           "                  the game plays itself through the screen and the keys (default: careful)\n"
+           "  --record FILE   write the seed and every frame's input to FILE, to be played back\n"
+           "  --replay FILE   play a recorded game back (with --headless or in the window) and check\n"
+           "                  that it ends in the recorded profile; the profile starts in memory, or in\n"
+           "                  --data-dir DIR when that folder holds no profile yet\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -101,6 +105,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (value != "careful" && value != "careless")
                 return fail("--autoplay: '" + value + "' is neither careful nor careless");
             r.options.autoplay = value;
+        } else if (a == "--record" || a == "--replay") {
+            if (!needValue() || value.empty()) return fail(a + " needs a file name");
+            (a == "--record" ? r.options.record : r.options.replay) = value;
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!needValue()) return fail("--frames needs a number");
@@ -131,6 +138,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail(
             "--screenshot draws a real frame and cannot be used with --headless "
             "(use SDL_VIDEODRIVER=offscreen to run without a display)");
+    if (r.options.replay) {
+        // What a replay plays with comes from its file.
+        const char* clash = r.options.record     ? "--record"
+                            : r.options.autoplay ? "--autoplay"
+                            : r.options.seed     ? "--seed"
+                            : r.options.offline  ? "--offline"
+                            : r.options.noAds    ? "--no-ads"
+                            : r.options.frames   ? "--frames"
+                            : r.options.screenshot ? "--screenshot"
+                                                   : nullptr;
+        if (clash) return fail(std::string("--replay cannot be used with ") + clash + " (the replay file decides it)");
+    }
     // Returned as a copy: were r built in the caller's result, a failure path's copy of r would read
     // from the very place it writes to (the address sanitizer caught it).
     return ParseResult(r);

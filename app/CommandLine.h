@@ -18,6 +18,8 @@ struct Options {
     bool fullscreen = false;
     std::optional<std::string> screenshot;  // PNG written after the last frame
     std::optional<std::string> autoplay;  // "careful" or "careless": the game plays itself
+    std::optional<std::string> record;    // replay file written while playing
+    std::optional<std::string> replay;    // replay file played back instead of live input
     bool help = false;
     bool version = false;
     std::optional<int> musicVolume;    // --volume: stored in the preferences, 0..100

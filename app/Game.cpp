@@ -5,7 +5,16 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <tuple>
+
+#include "app/ReplayFile.h"
+#include "app/ReplayRecorder.h"
+#include "engine/app/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/MemoryPrefsStore.h"
+#include "game/foundation/LocalClock.h"
+#include "game/foundation/Names.h"
 
 #include "engine/app/FrameLoop.h"
 #include "engine/audio/Audio.h"
@@ -47,6 +56,18 @@ bool ReadOnlyFolder(const std::filesystem::path& dataDir, const std::string& pre
 int RunGame(const Options& options) {
     using namespace engine;
 
+    std::string error;
+    std::optional<ReplayFile> replay;
+    if (options.replay) {
+        replay = ReplayFile::Read(*options.replay, &error);
+        if (!replay) {
+            std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    // A replay without a folder of its own never touches the player's real profile.
+    const bool inMemory = replay && !options.dataDir;
+
     // Nothing can start without these; say which are missing and where they were looked for.
     if (std::string missing = Resources::MissingContent(
             {"Scenes/Title", "Scenes/Game", "Settings/cipher", "Data/TextData", "Data/StageData"});
@@ -56,15 +77,18 @@ int RunGame(const Options& options) {
     }
 
     std::filesystem::path dataDir = ResolveDataDirectory(options.dataDir);
-    std::string error;
     // Held until the game ends: a second game or a profile import would write under this one.
-    auto lock = DataFolderLock::Acquire(dataDir, "the game", &error);
-    if (!lock) {
-        std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
-        return 1;
+    std::unique_ptr<DataFolderLock> lock;
+    if (!inMemory) {
+        lock = DataFolderLock::Acquire(dataDir, "the game", &error);
+        if (!lock) {
+            std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
+            return 1;
+        }
     }
     const std::string prefsFile = (dataDir / kPrefsFileName).string();
-    auto store = SqlitePrefsStore::Open(prefsFile, &error);
+    std::unique_ptr<SqlitePrefsStore> store;
+    if (!inMemory) store = SqlitePrefsStore::Open(prefsFile, &error);
     if (!store && SqlitePrefsStore::IsDamageError(error)) {
         // Never written over: kept beside for whoever wants to rescue it, and play starts afresh.
         std::string why;
@@ -77,6 +101,7 @@ int RunGame(const Options& options) {
         }
     }
     std::unique_ptr<PrefsStore> prefs = std::move(store);
+    if (inMemory) prefs = std::make_unique<MemoryPrefsStore>();
     if (!prefs && ReadOnlyFolder(dataDir, prefsFile)) {
         // Play goes on with what is saved; every save fails and the player is told once why.
         std::fprintf(stderr, "desk-raid: %s; playing on without saving\n", error.c_str());
@@ -93,28 +118,71 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
         return 1;
     }
+    if (replay) {
+        if (!prefs->Keys().empty()) {
+            std::fprintf(stderr, "desk-raid: --replay: '%s' already holds a profile; give an empty folder or none\n",
+                         dataDir.string().c_str());
+            return 1;
+        }
+        for (const auto& [key, value] : replay->prefs)
+            if (!prefs->Set(key, value)) {
+                std::fprintf(stderr, "desk-raid: --replay: the recorded profile cannot be stored (%s)\n",
+                             prefs->LastError().c_str());
+                return 1;
+            }
+    }
+    ReplayFile start;
+    if (options.record)
+        for (const std::string& key : prefs->Keys()) start.prefs.emplace_back(key, prefs->Get(key).value_or(""));
+    PrefsStore* prefsStore = prefs.get();
     PlayerPrefs::SetStore(std::move(prefs));
     if (options.musicVolume || options.effectsVolume)
         game::VolumeSettings::Store({options.musicVolume, options.effectsVolume});
 
-    uint64_t seed = options.seed ? *options.seed
-                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint64_t seed = replay         ? replay->seed
+                    : options.seed ? *options.seed
+                                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
+    const bool offline = replay ? replay->offline : options.offline;
+    const bool noAds = replay ? replay->noAds : options.noAds;
+
+    // A recorded game reads the local date from its start plus the game's own clock, so that its
+    // replay sees the same days whenever it runs.
+    if (options.record || replay) {
+        const int64_t clockStart = replay ? replay->clockTicks : game::LocalClock::NowTicks();
+        start.clockTicks = clockStart;
+        game::LocalClock::SetForTesting(
+            [clockStart] { return clockStart + static_cast<int64_t>(Time::realtimeAsDouble() * 1e7); });
+    }
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (options.record) {
+        start.seed = seed;
+        start.offline = offline;
+        start.noAds = noAds;
+        recorder = ReplayRecorder::Open(*options.record, start, &error);
+        if (!recorder) {
+            std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
+            game::LocalClock::SetForTesting(nullptr);
+            return 1;
+        }
+    }
 
     // The local stand-ins for the outside services keep their state beside the profile.
     platform::LocalGameServices::Options servicesOptions;
-    servicesOptions.signedOut = options.offline;
-    auto services = platform::LocalGameServices::Open((dataDir / platform::LocalGameServices::kFileName).string(),
-                                                      servicesOptions, &error);
+    servicesOptions.signedOut = offline;
+    auto services = inMemory ? platform::LocalGameServices::InMemory(servicesOptions)
+                             : platform::LocalGameServices::Open(
+                                   (dataDir / platform::LocalGameServices::kFileName).string(), servicesOptions, &error);
     if (!services) {
         // A damaged services file is left as it is; play goes on without the saved scores.
         std::fprintf(stderr, "desk-raid: %s; the game services run without saving this time\n", error.c_str());
         services = platform::LocalGameServices::InMemory(servicesOptions);
     }
     game::GameServicesManager::SetPlatform(std::move(services));
-    if (options.noAds) platform::AdNetworkOptions::Defaults().fillRate = 0;
+    if (noAds) platform::AdNetworkOptions::Defaults().fillRate = 0;
     game::InstallAnalytics(game::CreateStandInAnalytics(
-        std::make_unique<platform::AnalyticsPlatform>(dataDir / "analytics.log")));
+        std::make_unique<platform::AnalyticsPlatform>(inMemory ? std::filesystem::path("/dev/null")
+                                                               : dataDir / "analytics.log")));
 
     RegisterEngineComponents();
     game::RegisterGameComponents();
@@ -149,7 +217,24 @@ int RunGame(const Options& options) {
     if (options.autoplay)
         game::AutoPlayer::Begin(*options.autoplay == "careless" ? game::StagePlayer::Style::Careless
                                                                 : game::StagePlayer::Style::Careful);
-    if (options.headless || options.frames || options.screenshot) {
+    if (recorder) recorder->Attach();
+    size_t replayed = 0;
+    if (replay) {
+        // Every frame gets the recorded time and the recorded input, whatever the window says.
+        Input::SetFrameHook([&](std::vector<InputEvent>& events) {
+            const ReplayFile::Frame& f = replay->frames[replayed];
+            if (f.screen) Screen::SetSize(f.screen->first, f.screen->second);
+            events = f.events;
+        });
+        using clock = std::chrono::steady_clock;
+        for (; replayed < replay->frames.size() && !loop.quitRequested(); ++replayed) {
+            const auto frameStart = clock::now();
+            loop.Frame(replay->frames[replayed].dt);
+            if (!options.headless) std::this_thread::sleep_until(
+                frameStart + std::chrono::duration<double>(replay->frames[replayed].dt));
+        }
+        Input::SetFrameHook(nullptr);
+    } else if (options.headless || options.frames || options.screenshot) {
         // The virtual clock: a fixed 1/60 s per frame, as fast as the machine goes.
         int64_t frames = options.frames.value_or(options.screenshot ? 60 : INT64_MAX);
         for (int64_t i = 0; i < frames && !loop.quitRequested(); ++i) {
@@ -171,6 +256,32 @@ int RunGame(const Options& options) {
     SceneManager::Reset();
     Audio::SetBackend(nullptr);  // closes the sound device while SDL is still up
     PlayerPrefs::Save();
+    const std::optional<std::string> profile = prefsStore->Get(std::string(game::PrefKeys::UserData));
+    if (recorder && !recorder->Finish(profile, &error)) {
+        std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
+        exitCode = 1;
+    }
+    if (replay) {
+        const std::string name = *options.replay;
+        if (replayed < replay->frames.size()) {
+            std::fprintf(stderr, "desk-raid: replay '%s' stopped after %zu of its %zu frames\n", name.c_str(),
+                         replayed, replay->frames.size());
+            exitCode = 1;
+        } else if (!replay->finished) {
+            std::fprintf(stderr,
+                         "desk-raid: replay '%s': the recording stops after %zu frames without its end (the "
+                         "recorded game never closed), so there is no profile to compare\n",
+                         name.c_str(), replayed);
+        } else if (replay->profile != profile) {
+            std::fprintf(stderr, "desk-raid: replay '%s' ended in a different profile than the recorded game\n",
+                         name.c_str());
+            exitCode = 1;
+        } else {
+            std::printf("desk-raid: replay '%s': %zu frames, the profile matches the recorded game\n", name.c_str(),
+                        replayed);
+        }
+    }
+    if (options.record || replay) game::LocalClock::SetForTesting(nullptr);
     game::InstallAnalytics(nullptr);
     game::GameServicesManager::SetPlatform(nullptr);
     return exitCode;

@@ -4,6 +4,7 @@
 #include <array>
 #include <bitset>
 #include <cassert>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ namespace engine {
 
 namespace {
 
-enum class EventType { KeyDown, KeyUp, MouseMove, MouseButton, TouchDown, TouchMove, TouchUp, TouchCancel };
+using EventType = InputEvent::Type;
 
 struct Event {
     EventType type;
@@ -44,6 +45,7 @@ struct InputState {
 };
 
 InputState s;
+std::function<void(std::vector<InputEvent>&)> frameHook;
 
 bool ValidKey(KeyCode key) {
     auto i = static_cast<size_t>(key);
@@ -137,6 +139,35 @@ void Push(EventType type, int code, bool down = false, Vec2 position = {}) {
     s.queue.push_back(Event{type, code, down, position, false});
 }
 
+// What the hook hands back is checked like injected events, so a bad one is dropped, never applied.
+bool Valid(const InputEvent& e) {
+    switch (e.type) {
+        case EventType::KeyDown:
+        case EventType::KeyUp:
+            return e.code > 0 && e.code < static_cast<int>(kKeyCount);
+        case EventType::MouseButton:
+            return ValidButton(e.code);
+        case EventType::MouseMove:
+        case EventType::TouchDown:
+        case EventType::TouchMove:
+        case EventType::TouchUp:
+        case EventType::TouchCancel:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void RunFrameHook() {
+    std::vector<InputEvent> events;
+    events.reserve(s.queue.size());
+    for (const Event& e : s.queue) events.push_back(InputEvent{e.type, e.code, e.down, e.position});
+    frameHook(events);
+    s.queue.clear();
+    for (const InputEvent& e : events)
+        if (Valid(e)) s.queue.push_back(Event{e.type, e.code, e.down, e.position, false});
+}
+
 }  // namespace
 
 bool Input::GetKey(KeyCode key) { return ValidKey(key) && s.held[static_cast<size_t>(key)]; }
@@ -188,7 +219,10 @@ void Input::InjectTouchUp(int fingerId, Vec2 position) {
 }
 void Input::InjectTouchCancel(int fingerId) { Push(EventType::TouchCancel, fingerId); }
 
+void Input::SetFrameHook(std::function<void(std::vector<InputEvent>&)> hook) { frameHook = std::move(hook); }
+
 void Input::BeginFrame() {
+    if (frameHook) RunFrameHook();
     s.down.reset();
     s.up.reset();
     s.buttonDown.fill(false);
@@ -219,6 +253,7 @@ void Input::BeginFrame() {
 
 void Input::Reset() {
     s = InputState{};
+    frameHook = nullptr;
     simulateMouseWithTouches = true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Vec2.h"
 #include "engine/input/KeyCode.h"
@@ -27,6 +29,19 @@ namespace engine {
 // finger that goes down and up between two frames is Began in one frame and Ended in the next.
 // While simulateMouseWithTouches is set, the left mouse button drives the touch with fingerId 0
 // (backends number real fingers from 1).
+//
+// The frame hook sees the events of each frame, as injected, before they apply, and may change them:
+// a recorder writes them down, a replay puts the recorded ones in their place.
+//   Input::SetFrameHook([&](std::vector<InputEvent>& events) { recorder.Frame(events); });
+struct InputEvent {
+    enum class Type { KeyDown, KeyUp, MouseMove, MouseButton, TouchDown, TouchMove, TouchUp, TouchCancel, Count };
+    Type type = Type::KeyDown;
+    int code = 0;  // key code, mouse button or finger id
+    bool down = false;
+    Vec2 position;
+    bool operator==(const InputEvent&) const = default;
+};
+
 class Input {
 public:
     static bool GetKey(KeyCode key);
@@ -57,6 +72,9 @@ public:
     static void InjectTouchMove(int fingerId, Vec2 position);
     static void InjectTouchUp(int fingerId, Vec2 position);
     static void InjectTouchCancel(int fingerId);
+
+    // Called by BeginFrame with the frame's injected events; an empty function removes it.
+    static void SetFrameHook(std::function<void(std::vector<InputEvent>&)> hook);
 
     // Turns this frame's injected events into key and touch states.
     static void BeginFrame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/routine/RoutineHandle.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Reflect.h"
 #include "engine/routine/RoutineHandle.h"

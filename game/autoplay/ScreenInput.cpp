@@ -1,5 +1,6 @@
 #include "game/autoplay/ScreenInput.h"
 
+#include "engine/scene/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

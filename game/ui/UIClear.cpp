@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/routine/RoutineHandle.h"
 #include "engine/core/Random.h"
 #include "engine/resources/Reflect.h"
 #include "engine/routine/RoutineHandle.h"

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/scene/Transform.h"
 #include "engine/resources/Reflect.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIScrollView.h"

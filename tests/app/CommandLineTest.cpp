@@ -36,7 +36,12 @@ TEST(CommandLine, RejectsBadInputWithAMessage) {
                                            {{"--offline=1"}, "unknown option"},
                                            {{"--version=2"}, "unknown option"},
                                            {{"stray"}, "unknown option 'stray'"},
-                                           {{"--autoplay=reckless"}, "neither careful nor careless"}}) {
+                                           {{"--autoplay=reckless"}, "neither careful nor careless"},
+                                           {{"--record"}, "--record needs a file name"},
+                                           {{"--replay="}, "--replay needs a file name"},
+                                           {{"--replay", "r", "--autoplay"}, "cannot be used with --autoplay"},
+                                           {{"--replay", "r", "--seed", "3"}, "cannot be used with --seed"},
+                                           {{"--record", "a", "--replay", "r"}, "cannot be used with --record"}}) {
         auto r = ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << r.error;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Transform.h"
 #include "engine/app/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"
