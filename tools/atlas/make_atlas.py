@@ -887,8 +887,8 @@ CHAR_BACKGROUNDS = {"CharRookie": "#8EC3E8", "CharPunctual": "#B8E0D2", "CharCaf
 
 
 def character_look(name):
-    spec = make_content.CHARACTER_LOOKS.get(name)
-    return make_content.Look(**spec) if spec else None
+    fields = make_content.CHARACTER_LOOKS.get(name)
+    return make_content.Look(**fields) if fields else None
 
 
 def portrait(look, background, w=240, h=300):

@@ -111,9 +111,9 @@ COWORKER_LOOKS = {
 
 
 def coworker_look(name):
-    spec = dict(COWORKER_LOOKS[name])
-    spec.setdefault("suit", SUITS[COWORKERS[name]])
-    return Look(**spec)
+    fields = dict(COWORKER_LOOKS[name])
+    fields.setdefault("suit", SUITS[COWORKERS[name]])
+    return Look(**fields)
 
 
 # Hit reactions stay short so a struck coworker is ready for the next blow 0.61 s later; the stun pose is
