@@ -558,7 +558,7 @@ def icon_tile(symbol, colour, w=96):
     return (w, w, draw, (0, 0, 0, 0))
 
 
-def panel(colour="#FDF6E8", edge="#7A5A3A", w=96, h=96, r=22, border=32, header=None):
+def panel(colour="#46567A", edge="#D8B06A", w=96, h=96, r=22, border=32, header=None):
     def draw(cr):
         rrect(cr, 2, 4, w - 4, h - 6, r)
         fill(cr, (0, 0, 0, 0.25))
@@ -1166,7 +1166,7 @@ def known_sprites():
     pw, ph = panel_size("window_bg")
     tw, th = panel_size("tooltip_bg", (64, 64))
     k = {
-        "window_bg": panel(w=pw, h=ph, r=28, border=40),
+        "window_bg": panel("#34405A", w=pw, h=ph, r=28, border=40),
         "panel_dark": panel("#2B2F36E6", "#9AA3AF"),
         "panel_light": panel("#FFFFFF", "#B0B8C0"),
         "tooltip_bg": panel("#2B2F36E6", "#FFD34A", tw, th, 16, 20),
