@@ -50,6 +50,19 @@ constexpr float kChairWalk = 1.1f;
 // How long the boss stands at his post before a seated player stops waiting for a chance.
 constexpr float kSettled = 8.0f;
 
+// Where the player stands to strike a coworker from one side.
+constexpr float kStrikeReach = 1.1f;
+Vec3 StrikeSpot(const NpcFSM& n, bool fromLeft) {
+    const Vec3 at = n.transform()->position();
+    return {at.x + (fromLeft ? -kStrikeReach : kStrikeReach), at.y, at.z};
+}
+
+// Blows from one side until he is stunned: those from the other side count against them.
+int BlowsLeft(const NpcFSM& n, bool fromLeft) {
+    const int done = fromLeft ? n.hp : -n.hp;
+    return std::max(1, n.stunHP - done);
+}
+
 float WalkTime(const Vec3& from, const Vec3& to) {
     // One axis after the other at the walking speed, through the desks.
     return (std::fabs(to.x - from.x) + std::fabs(to.y - from.y)) / 3.5f;
@@ -224,7 +237,7 @@ engine::Routine StagePlayer::StrikeUntilStunned(NpcFSM* npc, bool fromLeft, floa
             continue;
         }
         const Vec3 n = target->transform()->position();
-        const float standX = n.x + side * 1.1f;
+        const float standX = n.x + side * kStrikeReach;
         // Come in from the outside so the last step faces him.
         bool walked = false;
         co_await WalkTo(standX + side * 0.4f, n.y, 0.08f, 10, abort, &walked);
@@ -389,10 +402,8 @@ StagePlayer::Plan StagePlayer::LeastRisky() const {
         NpcFSM* n = ref.Get();
         if (!n || !Available(n)) continue;
         const Plan plan = PlanFor(n);
-        const Vec3 at = n->transform()->position();
-        const Vec3 spot{at.x + (plan.fromLeft ? -1.1f : 1.1f), at.y, at.z};
-        const int done = plan.fromLeft ? n->hp : -n->hp;
-        const float need = WalkTime(here, spot) + kBlow * static_cast<float>(std::max(1, n->stunHP - done));
+        const Vec3 spot = StrikeSpot(*n, plan.fromLeft);
+        const float need = WalkTime(here, spot) + kBlow * static_cast<float>(BlowsLeft(*n, plan.fromLeft));
         const float spare = (BossRouteTo(spot) - kReach) / std::max(BossSpeed(), 0.1f) - need;
         if (spare > bestSpare) {
             bestSpare = spare;
@@ -480,10 +491,8 @@ StagePlayer::Plan StagePlayer::BestTarget(float margin) const {
         NpcFSM* n = ref.Get();
         if (!n || !Available(n)) continue;
         const Plan plan = PlanFor(n);
-        const Vec3 at = n->transform()->position();
-        const Vec3 spot{at.x + (plan.fromLeft ? -1.1f : 1.1f), at.y, at.z};
-        const int done = plan.fromLeft ? n->hp : -n->hp;
-        const float need = WalkTime(here, spot) + kBlow * static_cast<float>(std::max(1, n->stunHP - done));
+        const Vec3 spot = StrikeSpot(*n, plan.fromLeft);
+        const float need = WalkTime(here, spot) + kBlow * static_cast<float>(BlowsLeft(*n, plan.fromLeft));
         if (boss_) {
             const float spare = (BossRouteTo(spot) - kReach) / std::max(BossSpeed(), 0.1f) - 0.4f - margin;
             if (need > spare) continue;
@@ -513,8 +522,7 @@ StagePlayer::Instalment StagePlayer::BestInstalment(float margin) const {
         NpcFSM* n = ref.Get();
         if (!n || !Available(n)) continue;
         const Plan plan = PlanFor(n);
-        const Vec3 at = n->transform()->position();
-        const Vec3 spot{at.x + (plan.fromLeft ? -1.1f : 1.1f), at.y, at.z};
+        const Vec3 spot = StrikeSpot(*n, plan.fromLeft);
         // The nearest free chair to the spot that is farther from him than from the spot.
         DeskFSM* chair = nullptr;
         float back = std::numeric_limits<float>::infinity();
@@ -534,9 +542,7 @@ StagePlayer::Instalment StagePlayer::BestInstalment(float margin) const {
         const float spare = (route - kReach) / std::max(BossSpeed(), 0.1f) - 0.4f - margin;
         // The way there comes in from the outside; sitting takes a moment.
         const float walks = WalkTime(here, spot) + 0.25f + back + 0.5f;
-        const int done = plan.fromLeft ? n->hp : -n->hp;
-        const int left = std::max(1, n->stunHP - done);
-        const int blows = std::min(left, static_cast<int>((spare - walks) / kBlow));
+        const int blows = std::min(BlowsLeft(*n, plan.fromLeft), static_cast<int>((spare - walks) / kBlow));
         if (blows < 1) continue;
         const float rate = static_cast<float>(n->salary) * static_cast<float>(blows) / static_cast<float>(n->stunHP) /
                            (walks + kBlow * static_cast<float>(blows));
