@@ -65,23 +65,30 @@ public:
     bool draw = false;
 };
 
+// A hidden offscreen GL window of the pictures' size, the driver pinned for the leak check; null with
+// the reason in *error when GL cannot be had.
+std::unique_ptr<engine::SdlWindowBackend> OpenHiddenWindow(std::string* error) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::WindowOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.hidden = true;
+    o.vsync = false;
+    auto window = engine::SdlWindowBackend::Open(o, error);
+    if (window) testing_gl::KeepGlDriverLoaded();
+    return window;
+}
+
 // The real game on a hidden GL window, at one stage, a moment into play with the player up.
 class StageLook {
 public:
     explicit StageLook(int stage) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.hidden = true;
-        o.vsync = false;
         std::string error;
-        auto window = engine::SdlWindowBackend::Open(o, &error);
+        auto window = OpenHiddenWindow(&error);
         if (!window) {
             error_ = error;
             return;
         }
-        testing_gl::KeepGlDriverLoaded();
         window_ = window.get();
         auto backend = std::make_unique<OnDemandBackend>(std::move(window));
         backend_ = backend.get();
@@ -239,16 +246,9 @@ TEST_P(StageLookTest, EveryFigureShowsInItsOwnColoursWhereTheCameraPutsIt) {
 // The cast in a line-up facing the camera: every character of the table, every coworker type and the
 // boss, each covering its own colours (kept as cast.png, the sheet to compare the portraits with).
 TEST(CastLookTest, EveryCharacterCoworkerAndTheBossShowInTheirOwnColours) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::WindowOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.hidden = true;
-    o.vsync = false;
     std::string error;
-    auto window = engine::SdlWindowBackend::Open(o, &error);
+    auto window = OpenHiddenWindow(&error);
     ASSERT_TRUE(window) << error;
-    testing_gl::KeepGlDriverLoaded();
     engine::SdlWindowBackend* win = window.get();
     auto backend = std::make_unique<OnDemandBackend>(std::move(window));
     OnDemandBackend* on = backend.get();
