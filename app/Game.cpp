@@ -25,11 +25,11 @@
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/MemoryPrefsStore.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/SdlWindowBackend.h"
 #include "engine/resources/EngineComponents.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/Assets.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
 #include "game/audio/VolumeSettings.h"
@@ -69,7 +69,7 @@ int RunGame(const Options& options) {
     const bool inMemory = replay && !options.dataDir;
 
     // Nothing can start without these; say which are missing and where they were looked for.
-    if (std::string missing = Resources::MissingContent(
+    if (std::string missing = Assets::MissingContent(
             {"Scenes/Title", "Scenes/Game", "Settings/cipher", "Data/TextData", "Data/StageData"});
         !missing.empty()) {
         std::fprintf(stderr, "desk-raid: %s\n", missing.c_str());
@@ -135,7 +135,7 @@ int RunGame(const Options& options) {
     if (options.record)
         for (const std::string& key : prefs->Keys()) start.prefs.emplace_back(key, prefs->Get(key).value_or(""));
     PrefsStore* prefsStore = prefs.get();
-    PlayerPrefs::SetStore(std::move(prefs));
+    Preferences::SetStore(std::move(prefs));
     if (options.musicVolume || options.effectsVolume)
         game::VolumeSettings::Store({options.musicVolume, options.effectsVolume});
 
@@ -152,7 +152,7 @@ int RunGame(const Options& options) {
         const int64_t clockStart = replay ? replay->clockTicks : game::LocalClock::NowTicks();
         start.clockTicks = clockStart;
         game::LocalClock::SetForTesting(
-            [clockStart] { return clockStart + static_cast<int64_t>(Time::realtimeAsDouble() * 1e7); });
+            [clockStart] { return clockStart + static_cast<int64_t>(Time::realTimePrecise() * 1e7); });
     }
     std::unique_ptr<ReplayRecorder> recorder;
     if (options.record) {
@@ -186,7 +186,7 @@ int RunGame(const Options& options) {
 
     RegisterEngineComponents();
     game::RegisterGameComponents();
-    Resources::InstallSceneLoader();
+    Assets::InstallSceneLoader();
 
     std::unique_ptr<RenderBackend> renderer;
     SdlWindowBackend* window = nullptr;
@@ -255,7 +255,7 @@ int RunGame(const Options& options) {
     }
     SceneManager::Reset();
     Audio::SetBackend(nullptr);  // closes the sound device while SDL is still up
-    PlayerPrefs::Save();
+    Preferences::Save();
     const std::optional<std::string> profile = prefsStore->Get(std::string(game::PrefKeys::UserData));
     if (recorder && !recorder->Finish(profile, &error)) {
         std::fprintf(stderr, "desk-raid: %s\n", error.c_str());

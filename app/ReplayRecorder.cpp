@@ -44,7 +44,7 @@ void ReplayRecorder::Attach() {
     attached_ = true;
     engine::Input::SetFrameHook([this](std::vector<engine::InputEvent>& events) {
         ReplayFile::Frame frame;
-        frame.dt = engine::Time::unscaledDeltaTime();
+        frame.dt = engine::Time::realDeltaTime();
         const int w = engine::Screen::width(), h = engine::Screen::height();
         if (w != lastWidth_ || h != lastHeight_) {
             frame.screen = std::pair{w, h};

@@ -1,12 +1,16 @@
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/ProfileCommands.h"
+#include "engine/prefs/DataFolderLock.h"
 
 int main(int argc, char** argv) {
+    if (argc > 0 && argv[0])
+        engine::DataFolderLock::SetProgramName(std::filesystem::path(argv[0]).filename().string());
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParseResult parsed = app::ParseCommandLine(args);
     if (!parsed.error.empty()) {

@@ -4,11 +4,11 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 
@@ -46,16 +46,16 @@ void BM_LoadedFrame(benchmark::State& state) {
     FrameLoop::ResetWorld();
     Random::InitState(1);
     FrameLoop loop;
-    for (int i = 0; i < 1000; ++i) GameObject::Create("obj")->AddComponent<Spinner>();
+    for (int i = 0; i < 1000; ++i) Entity::Create("obj")->AddComponent<Spinner>();
     for (int i = 0; i < 100; ++i) {
-        auto* g = GameObject::Create("trigger");
+        auto* g = Entity::Create("trigger");
         g->transform()->SetPosition({Random::Range(0.0f, 40.0f), Random::Range(0.0f, 12.0f), 0});
         auto* box = g->AddComponent<BoxCollider>();
         box->isTrigger = true;
         box->size = {1, 1, 1};
         if (i % 2 == 0) {
-            auto* rb = g->AddComponent<Rigidbody>();
-            rb->isKinematic = true;
+            auto* rb = g->AddComponent<Body>();
+            rb->kinematic = true;
             g->AddComponent<Shuttle>()->speed = Random::Range(1.0f, 5.0f);
         }
     }

@@ -17,7 +17,7 @@
 #include "engine/render/SdlWindowBackend.h"
 #include "engine/render/UiTessellator.h"
 #include "engine/render/WorldDrawList.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "engine/render/UiBatch.h"
@@ -101,14 +101,14 @@ class BuildOnlyBackend : public engine::RenderBackend {
 public:
     void Render() override {
         engine::RenderStats::Frame() = engine::RenderStats{};
-        if (!camera) camera = engine::GameObject::FindWithTag(engine::Camera::kMainCameraTag);
-        if (engine::GameObject* cam = camera.Get())
+        if (!camera) camera = engine::Entity::FindTagged(engine::Camera::kMainCameraTag);
+        if (engine::Entity* cam = camera.Get())
             world.Build(engine::Mat4::View(cam->transform()->position(), cam->transform()->rotation()));
         CollectUI(commands);
         batch.Clear();
         engine::BuildUiBatch(commands, batch);
     }
-    engine::Ref<engine::GameObject> camera;
+    engine::Ref<engine::Entity> camera;
     engine::WorldDrawList world;
     std::vector<engine::UIDrawCommand> commands;
     engine::UiBatch batch;

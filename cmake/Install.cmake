@@ -1,6 +1,6 @@
 # What `cmake --install` puts under the prefix: the game, its content (the source tree's and the one the
 # build makes, such as the encrypted tables; built files win where both have one), a desktop entry and
-# an icon. The installed game finds its content from its own place (see engine/resources/Resources.h).
+# an icon. The installed game finds its content from its own place (see engine/resources/Assets.h).
 install(TARGETS desk-raid RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${DESKRAID_SOURCE_ASSETS}/ DESTINATION ${DESKRAID_INSTALL_ASSETS_DIR})
 install(DIRECTORY ${DESKRAID_BUILD_ASSETS}/ DESTINATION ${DESKRAID_INSTALL_ASSETS_DIR})

@@ -2,7 +2,7 @@
 
 namespace game {
 
-// Registers every game component type so content can name it and Instantiate can copy it. Calling it
+// Registers every game component type so content can name it and Spawn can copy it. Calling it
 // again does nothing.
 void RegisterGameComponents();
 

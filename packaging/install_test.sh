@@ -32,11 +32,14 @@ if [ $rc -ne 0 ] || grep -q '\[error\]' "$scratch/run.log"; then
     fail "the installed game failed (exit $rc)"
 fi
 
-# Without its installed title scene the game must stop and say so, not fall back to the build trees.
+# Without its installed title scene the game must stop and say so, not fall back to the build trees;
+# it finds its folder from the executable's own place, whatever the working directory.
 rm "$prefix/$assets/Scenes/Title.json"
-env -u DESKRAID_ASSETS "$game" --headless --frames 5 --data-dir "$scratch/data" >"$scratch/missing.log" 2>&1
+(cd / && env -u DESKRAID_ASSETS "$game" --headless --frames 5 --data-dir "$scratch/data") >"$scratch/missing.log" 2>&1
 rc=$?
 [ $rc -eq 1 ] || { cat "$scratch/missing.log"; fail "missing content gave exit $rc, not 1"; }
 grep -q 'game content missing: Scenes/Title' "$scratch/missing.log" ||
     { cat "$scratch/missing.log"; fail "missing content was not named"; }
+grep -qF "(looked in $prefix/$assets;" "$scratch/missing.log" ||
+    { cat "$scratch/missing.log"; fail "the installed game did not look in $prefix/$assets alone"; }
 exit 0

@@ -6,7 +6,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 
 namespace engine {
 
@@ -35,7 +35,7 @@ const AnimationClip* Animation::FindOrWarn(std::string_view name, const char* op
     const AnimationClip* clip = GetClip(name);
     if (!clip)
         Log::Warning("Animation {} on '{}': no clip named '{}'", operation,
-                     gameObject() ? gameObject()->name : std::string("?"), name);
+                     entity() ? entity()->name : std::string("?"), name);
     return clip;
 }
 
@@ -166,7 +166,7 @@ int Animation::Bind(const std::string& path) {
     for (size_t i = 0; i < bindings_.paths.size(); ++i)
         if (bindings_.paths[i] == path) return bindings_.nodes[i].node ? static_cast<int>(i) : -1;
     Transform* node = nullptr;
-    if (gameObject()) node = path.empty() ? gameObject()->transform() : gameObject()->transform()->Find(path);
+    if (entity()) node = path.empty() ? entity()->transform() : entity()->transform()->Find(path);
     Binding b;
     if (node) {
         b.node = node;
@@ -175,7 +175,7 @@ int Animation::Bind(const std::string& path) {
         b.restScale = node->localScale();
     } else {
         Log::Warning("Animation on '{}': no node at '{}' for a track; it is skipped",
-                     gameObject() ? gameObject()->name : std::string("?"), path);
+                     entity() ? entity()->name : std::string("?"), path);
     }
     bindings_.nodes.push_back(b);
     bindings_.paths.push_back(path);
@@ -239,16 +239,16 @@ void Animation::ApplyPose() {
     }
 }
 
-void Animation::OnEnable() {
+void Animation::OnActivate() {
     AnimationSystem::Register(this);
 }
 
-void Animation::OnDisable() {
+void Animation::OnDeactivate() {
     AnimationSystem::Unregister(this);
 }
 
 void Animation::Start() {
-    if (playAutomatically && !defaultClip.empty() && current_.name.empty()) Play(defaultClip);
+    if (autoPlay && !defaultClip.empty() && current_.name.empty()) Play(defaultClip);
 }
 
 // Content writes a clip's wrap mode as "Once"/"Loop", 0/1, or as "loop": true/false.
@@ -327,6 +327,6 @@ DESKRAID_STRUCT(AnimationClip, DESKRAID_FIELD(name), DESKRAID_FIELD(length), DES
                 DESKRAID_FIELD_AS("loop", wrapMode), DESKRAID_FIELD(tracks))
 
 DESKRAID_COMPONENT(Animation, Component, DESKRAID_FIELD(clips), DESKRAID_FIELD(defaultClip),
-                   DESKRAID_FIELD(playAutomatically), DESKRAID_FIELD(speed), DESKRAID_FIELD(updateMode))
+                   DESKRAID_FIELD(autoPlay), DESKRAID_FIELD(speed), DESKRAID_FIELD(updateMode))
 
 }  // namespace engine

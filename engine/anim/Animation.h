@@ -43,13 +43,13 @@ enum class AnimationUpdateMode { Normal, Unscaled };
 // - IsPlaying asks about the current clip only; the fading clip does not count.
 // - An unknown clip name is a content error: the call returns false, logs a warning naming the object
 //   and the clip, and changes nothing.
-// - On Start, with playAutomatically and a defaultClip, the default clip plays unless something was
+// - On Start, with autoPlay and a defaultClip, the default clip plays unless something was
 //   played already.
 class Animation : public Component {
 public:
     std::vector<AnimationClip> clips;
     std::string defaultClip;
-    bool playAutomatically = true;
+    bool autoPlay = true;
     float speed = 1;
     AnimationUpdateMode updateMode = AnimationUpdateMode::Normal;
 
@@ -85,8 +85,8 @@ public:
     // after Advance; a test may call it after SetTime).
     void ApplyPose();
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
     void Start() override;
 
 private:

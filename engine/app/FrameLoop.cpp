@@ -10,8 +10,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
+#include "engine/input/Device.h"
 #include "engine/input/Input.h"
-#include "engine/input/SystemInfo.h"
 #include "engine/physics/Physics.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/SceneManager.h"
@@ -27,13 +27,13 @@ void FrameLoop::Frame(float dt) {
 
     SceneManager::RunStart();
     fixedAccumulator_ += Time::deltaTime();
-    const float step = Time::fixedDeltaTime();
+    const float step = Time::fixedStep();
     // A tiny tolerance keeps 1/60 s frames from drifting a step late through float rounding.
     while (fixedAccumulator_ + 1e-6f >= step) {
         fixedAccumulator_ -= step;
         Time::SetInFixedStep(true);
         Time::AddFixedTime(step);
-        SceneManager::RunFixedUpdate();
+        SceneManager::RunFixedStep();
         Physics::Simulate(step);
         Time::SetInFixedStep(false);
     }
@@ -42,9 +42,9 @@ void FrameLoop::Frame(float dt) {
     SceneManager::RunStart();
     SceneManager::RunUpdate();
     Scheduler::RunTimed();
-    AnimationSystem::Advance(Time::deltaTime(), Time::unscaledDeltaTime());
-    AudioSystem::Advance(Time::unscaledDeltaTime());
-    SceneManager::RunLateUpdate();
+    AnimationSystem::Advance(Time::deltaTime(), Time::realDeltaTime());
+    AudioSystem::Advance(Time::realDeltaTime());
+    SceneManager::RunAfterUpdate();
     render_->Render();
     Scheduler::RunEndOfFrame();
     SceneManager::EndOfFrame();
@@ -91,7 +91,7 @@ void FrameLoop::ResetWorld() {
     Audio::Reset();
     Input::Reset();
     Screen::Reset();
-    SystemInfo::Reset();
+    Device::Reset();
     Application::ResetQuit();
     Time::Reset();
 }

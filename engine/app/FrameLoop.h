@@ -5,8 +5,8 @@
 
 namespace engine {
 
-// One frame, in order: input, fixed steps (FixedUpdate, then physics and triggers), Start, Update,
-// timed routines, animation, LateUpdate, render, end-of-frame routines, deferred destruction and a
+// One frame, in order: input, fixed steps (FixedStep, then physics and triggers), Start, Update,
+// timed routines, animation, AfterUpdate, render, end-of-frame routines, deferred destruction and a
 // requested scene switch.
 class FrameLoop {
 public:

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-DESKRAID_COMPONENT(AudioSource, Component, DESKRAID_FIELD(loop), DESKRAID_FIELD(playOnAwake),
-                   DESKRAID_FIELD(spatialBlend), DESKRAID_FIELD(minDistance), DESKRAID_FIELD(maxDistance))
+DESKRAID_COMPONENT(AudioSource, Component, DESKRAID_FIELD(loop), DESKRAID_FIELD(autoPlay),
+                   DESKRAID_FIELD(spatial), DESKRAID_FIELD(minDistance), DESKRAID_FIELD(maxDistance))
 DESKRAID_COMPONENT(AudioListener, Component)
 
 }  // namespace engine

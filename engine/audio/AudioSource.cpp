@@ -7,7 +7,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -22,8 +22,8 @@ AudioSource::AudioSource() { AudioSystem::Add(this); }
 AudioSource::AudioSource(const AudioSource& o)
     : Component(o),
       loop(o.loop),
-      playOnAwake(o.playOnAwake),
-      spatialBlend(o.spatialBlend),
+      autoPlay(o.autoPlay),
+      spatial(o.spatial),
       minDistance(o.minDistance),
       maxDistance(o.maxDistance),
       clip_(o.clip_),
@@ -72,16 +72,16 @@ void AudioSource::SetMute(bool mute) {
 }
 
 bool AudioSource::CanPlay() const {
-    if (isActiveAndEnabled()) return true;
+    if (IsRunning()) return true;
     Log::Warning("AudioSource on \"{}\": cannot play while the source is disabled or its object inactive",
-                 gameObject() ? gameObject()->name : std::string());
+                 entity() ? entity()->name : std::string());
     return false;
 }
 
 void AudioSource::Spatialize(const AudioListener* listener, float& gain, float& pan) const {
     gain = 1;
     pan = 0;
-    const float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
+    const float blend = std::clamp(spatial, 0.0f, 1.0f);
     if (blend <= 0 || !listener || !transform()) return;
     const Vec3 offset = transform()->position() - listener->transform()->position();
     const float g = AudioSystem::DistanceGain(offset.magnitude(), minDistance, maxDistance);
@@ -97,7 +97,7 @@ VoiceRequest AudioSource::Request(const AudioClipPtr& clip, float volume, bool l
     r.mute = mute_;
     r.loop = loopVoice;
     r.oneShot = oneShot;
-    r.positional = spatialBlend > 0;
+    r.positional = spatial > 0;
     Spatialize(AudioSystem::listener(), r.gain, r.pan);
     return r;
 }
@@ -142,7 +142,7 @@ void AudioSource::Pause() {
     }
 }
 
-void AudioSource::UnPause() {
+void AudioSource::Resume() {
     auto& b = Audio::backend();
     if (voice_ != kNoVoice && paused_) {
         paused_ = false;
@@ -155,7 +155,7 @@ void AudioSource::UnPause() {
     }
 }
 
-void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
+void AudioSource::PlayOnce(AudioClipPtr clip, float volumeScale) {
     if (!clip || !CanPlay()) return;
     volumeScale = std::max(0.0f, volumeScale);
     VoiceRequest r = Request(clip, volume_ * volumeScale, false, true);
@@ -167,11 +167,11 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
     oneShots_.push_back({id, volumeScale, clip->length, false});
 }
 
-void AudioSource::OnEnable() {
-    if (playOnAwake && clip_) Play();
+void AudioSource::OnActivate() {
+    if (autoPlay && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDeactivate() { Stop(); }
 
 void AudioSource::Advance(double dt, const AudioListener* listener) {
     if (voice_ == kNoVoice && oneShots_.empty()) return;

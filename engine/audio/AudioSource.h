@@ -13,13 +13,13 @@ class AudioListener;
 // Plays clips from a place in the scene.
 //
 // A source has one main voice (Play/Stop/Pause, tracked by isPlaying and time) and any number of
-// overlapping one-shots (PlayOneShot), which play to their end unless the source is stopped,
+// overlapping one-shots (PlayOnce), which play to their end unless the source is stopped,
 // disabled or destroyed. isPlaying is about the main voice only. Clocks run on unscaled time through
 // AudioSystem::Advance; a non-looping clip stops by itself once its length has passed.
 //
 // Settings that reach voices already sounding go through setters (clip, volume, mute); the plain
-// fields are read when a voice starts (loop) or every frame (playOnAwake on enable, the 3-D values).
-// Setting a different clip stops the main voice. Enabling a source with playOnAwake and a clip
+// fields are read when a voice starts (loop) or every frame (autoPlay on enable, the 3-D values).
+// Setting a different clip stops the main voice. Enabling a source with autoPlay and a clip
 // plays it; disabling it stops everything.
 class AudioSource : public Component {
 public:
@@ -38,8 +38,8 @@ public:
     void SetBus(AudioBus bus);  // what reaches the backend is volume times the bus volume
 
     bool loop = false;
-    bool playOnAwake = true;
-    float spatialBlend = 0;  // 0 plain stereo, 1 fully 3-D
+    bool autoPlay = true;
+    float spatial = 0;  // 0 plain stereo, 1 fully 3-D
     float minDistance = 1;
     float maxDistance = 500;
 
@@ -48,9 +48,9 @@ public:
     // Stops the main voice and every one-shot.
     void Stop();
     void Pause();
-    void UnPause();
+    void Resume();
     // Overlapping play of clip at volume * volumeScale; no clip: nothing.
-    void PlayOneShot(AudioClipPtr clip, float volumeScale = 1);
+    void PlayOnce(AudioClipPtr clip, float volumeScale = 1);
 
     bool isPlaying() const { return voice_ != kNoVoice && !paused_; }
     bool isPaused() const { return voice_ != kNoVoice && paused_; }
@@ -58,8 +58,8 @@ public:
     VoiceId voice() const { return voice_; }
     int oneShotCount() const { return static_cast<int>(oneShots_.size()); }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     friend class AudioSystem;

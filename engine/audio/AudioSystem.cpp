@@ -46,7 +46,7 @@ void AudioSystem::ApplyVolumes() {
 
 AudioListener* AudioSystem::listener() {
     for (AudioListener* l : R().listeners)
-        if (l->isActiveAndEnabled()) return l;
+        if (l->IsRunning()) return l;
     return nullptr;
 }
 

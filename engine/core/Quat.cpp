@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Mathf.h"
+#include "engine/core/ScalarMath.h"
 
 namespace engine {
 
 Quat Quat::AngleAxis(float degrees, const Vec3& axis) {
     Vec3 n = axis.normalized();
-    float half = degrees * Mathf::Deg2Rad * 0.5f;
+    float half = degrees * math::DegToRad * 0.5f;
     float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
@@ -94,17 +94,17 @@ Vec3 Quat::eulerAngles() const {
         yaw = std::atan2(r02, r22);
         roll = std::atan2(r10, r11);
     }
-    return {Mathf::Repeat360(pitch * Mathf::Rad2Deg), Mathf::Repeat360(yaw * Mathf::Rad2Deg),
-            Mathf::Repeat360(roll * Mathf::Rad2Deg)};
+    return {math::Repeat360(pitch * math::RadToDeg), math::Repeat360(yaw * math::RadToDeg),
+            math::Repeat360(roll * math::RadToDeg)};
 }
 
 float Quat::Angle(const Quat& a, const Quat& b) {
     float d = std::fabs(Dot(a.normalized(), b.normalized()));
-    return 2.0f * std::acos(std::min(d, 1.0f)) * Mathf::Rad2Deg;
+    return 2.0f * std::acos(std::min(d, 1.0f)) * math::RadToDeg;
 }
 
 Quat Quat::Slerp(const Quat& a, const Quat& b, float t) {
-    t = Mathf::Clamp01(t);
+    t = math::Clamp01(t);
     Quat e = b;
     float c = Dot(a, b);
     if (c < 0) {

@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 struct TimeState {
     float delta = 0, unscaledDelta = 0;
-    double time = 0, unscaledTime = 0, realtime = 0, fixedTime = 0;
+    double time = 0, realtime = 0, fixedTime = 0;
     float scale = 1;
     int64_t frames = 0;
     int targetFps = -1;
@@ -16,13 +16,12 @@ struct TimeState {
 TimeState t;
 }  // namespace
 
-float Time::deltaTime() { return t.inFixed ? fixedDeltaTime() : t.delta; }
-float Time::unscaledDeltaTime() { return t.unscaledDelta; }
+float Time::deltaTime() { return t.inFixed ? fixedStep() : t.delta; }
+float Time::realDeltaTime() { return t.unscaledDelta; }
 float Time::time() { return static_cast<float>(t.inFixed ? t.fixedTime : t.time); }
-float Time::unscaledTime() { return static_cast<float>(t.unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(t.realtime); }
-double Time::timeAsDouble() { return t.inFixed ? t.fixedTime : t.time; }
-double Time::realtimeAsDouble() { return t.realtime; }
+float Time::realTime() { return static_cast<float>(t.realtime); }
+double Time::timePrecise() { return t.inFixed ? t.fixedTime : t.time; }
+double Time::realTimePrecise() { return t.realtime; }
 float Time::timeScale() { return t.scale; }
 void Time::SetTimeScale(float scale) { t.scale = std::max(0.0f, scale); }
 int64_t Time::frameCount() { return t.frames; }
@@ -36,7 +35,6 @@ void Time::BeginFrame(float unscaledDt) {
     unscaledDt = std::clamp(unscaledDt, 0.0f, 1.0f / 3.0f);
     t.unscaledDelta = unscaledDt;
     t.delta = unscaledDt * t.scale;
-    t.unscaledTime += unscaledDt;
     t.realtime += unscaledDt;
     t.time += t.delta;
     ++t.frames;

@@ -6,15 +6,14 @@ namespace engine {
 // Frame time. The frame loop advances it; game code only reads it (and sets the time scale).
 class Time {
 public:
-    static float deltaTime();          // scaled; the fixed step inside FixedUpdate
-    static float unscaledDeltaTime();
+    static float deltaTime();          // scaled; the fixed step inside FixedStep
+    static float realDeltaTime();     // unscaled, like realTime
     static float time();               // scaled time since start-up
-    static float unscaledTime();
-    static float realtimeSinceStartup();
+    static float realTime();           // unscaled time since start-up
     // Full-precision clocks for schedulers that run for hours.
-    static double timeAsDouble();
-    static double realtimeAsDouble();
-    static float fixedDeltaTime() { return 0.02f; }
+    static double timePrecise();
+    static double realTimePrecise();
+    static float fixedStep() { return 0.02f; }
     static float timeScale();
     static void SetTimeScale(float scale);
     static int64_t frameCount();

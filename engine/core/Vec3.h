@@ -41,7 +41,7 @@ struct Vec3 {
         t = t < 0 ? 0 : (t > 1 ? 1 : t);
         return a + (b - a) * t;
     }
-    static Vec3 MoveTowards(const Vec3& cur, const Vec3& target, float maxDelta) {
+    static Vec3 StepToward(const Vec3& cur, const Vec3& target, float maxDelta) {
         Vec3 d = target - cur;
         float m = d.magnitude();
         if (m <= maxDelta || m < 1e-9f) return target;

@@ -98,7 +98,7 @@ void ApplyTouch(const Event& e, std::vector<int>& deferred) {
 }
 
 void MouseTouch(EventType type, std::vector<int>& deferred) {
-    if (!Input::simulateMouseWithTouches) return;
+    if (!Input::mouseIsTouch) return;
     Event e{type, 0, false, s.mouse, true};
     ApplyTouch(e, deferred);
 }
@@ -170,13 +170,13 @@ void RunFrameHook() {
 
 }  // namespace
 
-bool Input::GetKey(KeyCode key) { return ValidKey(key) && s.held[static_cast<size_t>(key)]; }
-bool Input::GetKeyDown(KeyCode key) { return ValidKey(key) && s.down[static_cast<size_t>(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return ValidKey(key) && s.up[static_cast<size_t>(key)]; }
+bool Input::KeyHeld(KeyCode key) { return ValidKey(key) && s.held[static_cast<size_t>(key)]; }
+bool Input::KeyPressed(KeyCode key) { return ValidKey(key) && s.down[static_cast<size_t>(key)]; }
+bool Input::KeyReleased(KeyCode key) { return ValidKey(key) && s.up[static_cast<size_t>(key)]; }
 
-float Input::GetAxisRaw(std::string_view axis) {
+float Input::Axis(std::string_view axis) {
     auto pair = [](KeyCode plus, KeyCode minus) {
-        return static_cast<float>((GetKey(plus) ? 1 : 0) - (GetKey(minus) ? 1 : 0));
+        return static_cast<float>((KeyHeld(plus) ? 1 : 0) - (KeyHeld(minus) ? 1 : 0));
     };
     if (axis == "Horizontal") return pair(KeyCode::RightArrow, KeyCode::LeftArrow);
     if (axis == "Vertical") return pair(KeyCode::UpArrow, KeyCode::DownArrow);
@@ -185,16 +185,16 @@ float Input::GetAxisRaw(std::string_view axis) {
     return 0;
 }
 
-bool Input::GetMouseButton(int button) { return ValidButton(button) && s.buttonHeld[button]; }
-bool Input::GetMouseButtonDown(int button) { return ValidButton(button) && s.buttonDown[button]; }
-bool Input::GetMouseButtonUp(int button) { return ValidButton(button) && s.buttonUp[button]; }
+bool Input::MouseHeld(int button) { return ValidButton(button) && s.buttonHeld[button]; }
+bool Input::MousePressed(int button) { return ValidButton(button) && s.buttonDown[button]; }
+bool Input::MouseReleased(int button) { return ValidButton(button) && s.buttonUp[button]; }
 Vec2 Input::mousePosition() { return s.mouse; }
 
-int Input::touchCount() { return static_cast<int>(s.touches.size()); }
+int Input::TouchCount() { return static_cast<int>(s.touches.size()); }
 
-Touch Input::GetTouch(int index) {
-    assert(index >= 0 && index < touchCount());
-    if (index < 0 || index >= touchCount()) return Touch{};
+Touch Input::TouchAt(int index) {
+    assert(index >= 0 && index < TouchCount());
+    if (index < 0 || index >= TouchCount()) return Touch{};
     return s.touches[static_cast<size_t>(index)].touch;
 }
 
@@ -232,12 +232,12 @@ void Input::BeginFrame() {
     for (auto& t : s.touches) {
         t.framePosition = t.touch.position;
         t.touch.phase = TouchPhase::Stationary;
-        if (t.fromMouse && !simulateMouseWithTouches) t.touch.phase = TouchPhase::Canceled;
+        if (t.fromMouse && !mouseIsTouch) t.touch.phase = TouchPhase::Canceled;
     }
 
     std::vector<Event> events;
     events.swap(s.carried);
-    if (!simulateMouseWithTouches) std::erase_if(events, [](const Event& e) { return e.fromMouse; });
+    if (!mouseIsTouch) std::erase_if(events, [](const Event& e) { return e.fromMouse; });
     events.insert(events.end(), s.queue.begin(), s.queue.end());
     s.queue.clear();
 
@@ -254,7 +254,7 @@ void Input::BeginFrame() {
 void Input::Reset() {
     s = InputState{};
     frameHook = nullptr;
-    simulateMouseWithTouches = true;
+    mouseIsTouch = true;
 }
 
 }  // namespace engine

@@ -15,9 +15,9 @@ namespace engine {
 // applied in order by BeginFrame, which the frame loop calls once per frame after the backend pumped
 // its events. Queries answer for the current frame only, so every component sees the same state.
 //
-// Edges: GetKeyDown/GetKeyUp (and the mouse button versions) are true only in the frame in which the
-// change was applied. A key pressed and released between two frames reports both GetKeyDown and
-// GetKeyUp in the next frame, and GetKey is false in it: the press is never lost. A repeated down
+// Edges: KeyPressed/KeyReleased (and the mouse button versions) are true only in the frame in which the
+// change was applied. A key pressed and released between two frames reports both KeyPressed and
+// KeyReleased in the next frame, and KeyHeld is false in it: the press is never lost. A repeated down
 // for a held key (auto-repeat) is not a new press.
 //
 // Coordinates: screen pixels, x to the right and y up, origin at the bottom-left corner of the
@@ -27,7 +27,7 @@ namespace engine {
 // Touches: listed in the order they began. A finger that lifts is reported once with phase Ended
 // and is gone in the frame after. A touch must be seen as Began before it is seen as Ended, so a
 // finger that goes down and up between two frames is Began in one frame and Ended in the next.
-// While simulateMouseWithTouches is set, the left mouse button drives the touch with fingerId 0
+// While mouseIsTouch is set, the left mouse button drives the touch with fingerId 0
 // (backends number real fingers from 1).
 //
 // The frame hook sees the events of each frame, as injected, before they apply, and may change them:
@@ -44,24 +44,24 @@ struct InputEvent {
 
 class Input {
 public:
-    static bool GetKey(KeyCode key);
-    static bool GetKeyDown(KeyCode key);
-    static bool GetKeyUp(KeyCode key);
+    static bool KeyHeld(KeyCode key);
+    static bool KeyPressed(KeyCode key);
+    static bool KeyReleased(KeyCode key);
 
     // "Horizontal": right arrow +1, left arrow -1; "Vertical": up arrow +1, down arrow -1.
     // Opposite arrows cancel to 0. Any other name gives 0 and one warning per name.
-    static float GetAxisRaw(std::string_view axis);
+    static float Axis(std::string_view axis);
 
     // 0 left, 1 right, 2 middle; other buttons are never pressed.
-    static bool GetMouseButton(int button);
-    static bool GetMouseButtonDown(int button);
-    static bool GetMouseButtonUp(int button);
+    static bool MouseHeld(int button);
+    static bool MousePressed(int button);
+    static bool MouseReleased(int button);
     static Vec2 mousePosition();
 
-    static int touchCount();
-    static Touch GetTouch(int index);  // 0 <= index < touchCount()
+    static int TouchCount();
+    static Touch TouchAt(int index);  // 0 <= index < TouchCount()
 
-    static inline bool simulateMouseWithTouches = true;
+    static inline bool mouseIsTouch = true;
 
     // Event injection; applied at the next BeginFrame, in the order given.
     static void InjectKeyDown(KeyCode key);

@@ -9,11 +9,11 @@ Ref<Pathfinder> Pathfinder::active_;
 
 Pathfinder* Pathfinder::active() {
     if (Pathfinder* p = active_.Get(); p && !p->destroyed()) return p;
-    active_ = FindObjectOfType<Pathfinder>();
+    active_ = FindFirst<Pathfinder>();
     return active_.Get();
 }
 
-PointGraph& Pathfinder::pointGraph() {
+WaypointGraph& Pathfinder::waypointGraph() {
     if (graphs.empty()) graphs.emplace_back();
     return graphs.front();
 }
@@ -29,7 +29,7 @@ std::vector<Vec3> Pathfinder::FindPath(const Vec3& from, const Vec3& to) {
 }
 
 bool Pathfinder::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& out) {
-    PointGraph* best = nullptr;
+    WaypointGraph* best = nullptr;
     float bestSqr = 0;
     for (auto& g : graphs) {
         int node = g.NearestNode(from);
@@ -47,7 +47,7 @@ bool Pathfinder::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& o
     return best->FindPath(from, to, out);
 }
 
-void Pathfinder::Awake() {
+void Pathfinder::OnCreate() {
     if (!active_ || active_->destroyed()) active_ = this;
     Scan();
 }
@@ -56,7 +56,7 @@ void Pathfinder::OnDestroy() {
     if (active_.Get() == this) active_.Reset();
 }
 
-DESKRAID_STRUCT(PointGraph, DESKRAID_FIELD(root), DESKRAID_FIELD(maxDistance), DESKRAID_FIELD(recursive))
+DESKRAID_STRUCT(WaypointGraph, DESKRAID_FIELD(root), DESKRAID_FIELD(maxDistance), DESKRAID_FIELD(recursive))
 
 DESKRAID_COMPONENT(Pathfinder, Component, DESKRAID_FIELD(graphs))
 

@@ -1,9 +1,9 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/CapsuleMover.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -24,15 +24,15 @@ Collider::Collider(const Collider& o)
       alwaysSolid_(o.alwaysSolid_),
       id_(NextColliderId()) {}
 
-// Normally OnDisable has already taken it out; this is the fallback for objects freed without it.
+// Normally OnDeactivate has already taken it out; this is the fallback for objects freed without it.
 Collider::~Collider() {
     Physics::Remove(this, false);
 }
 
-void Collider::OnEnable() {
+void Collider::OnActivate() {
     Physics::Add(this);
 }
-void Collider::OnDisable() {
+void Collider::OnDeactivate() {
     Physics::Remove(this, true);
 }
 
@@ -50,21 +50,17 @@ const CollisionShape& Collider::placedShape() const {
 }
 
 Component* Collider::attachedBody() const {
-    if (bodiesVersion_ != GameObject::structureVersion()) {
+    if (bodiesVersion_ != Entity::structureVersion()) {
         bodies_.clear();
         for (Transform* t = transform(); t; t = t->parent())
-            for (auto& owned : t->gameObject()->components())
-                if (dynamic_cast<Rigidbody*>(owned.get()) || dynamic_cast<CharacterController*>(owned.get()))
+            for (auto& owned : t->entity()->components())
+                if (dynamic_cast<Body*>(owned.get()) || dynamic_cast<CapsuleMover*>(owned.get()))
                     bodies_.push_back(owned.get());
-        bodiesVersion_ = GameObject::structureVersion();
+        bodiesVersion_ = Entity::structureVersion();
     }
     for (Component* c : bodies_)
-        if (c->isActiveAndEnabled()) return c;
+        if (c->IsRunning()) return c;
     return nullptr;
-}
-
-Rigidbody* Collider::attachedRigidbody() const {
-    return dynamic_cast<Rigidbody*>(attachedBody());
 }
 
 }  // namespace engine

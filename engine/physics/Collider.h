@@ -10,10 +10,10 @@
 
 namespace engine {
 
-class Rigidbody;
+class Body;
 
-// Base of the box, sphere and capsule colliders (and of CharacterController). A collider is in the
-// physics world while it is enabled on an active object: it joins in OnEnable and leaves in OnDisable,
+// Base of the box, sphere and capsule colliders (and of CapsuleMover). A collider is in the
+// physics world while it is enabled on an active object: it joins in OnActivate and leaves in OnDeactivate,
 // so subclasses that override those must call the base. `center` is in the object's local space; the
 // world shape follows the object's position, rotation and lossy scale (radii use the largest scale
 // component, so keep scale roughly uniform). See Physics.h for how triggers work.
@@ -35,17 +35,16 @@ public:
         return placedBounds_;
     }
 
-    // The nearest enabled Rigidbody or CharacterController on this object or a parent; null for a
+    // The nearest enabled Body or CapsuleMover on this object or a parent; null for a
     // static collider. The candidates are remembered until a component or parent changes; only
     // whether each is enabled is checked at every call.
     Component* attachedBody() const;
-    Rigidbody* attachedRigidbody() const;
 
     // Creation order; it orders pairs and therefore trigger events.
     uint64_t id() const { return id_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 protected:
     Collider();
@@ -64,7 +63,7 @@ protected:
 
 private:
     friend class Physics;
-    friend class CharacterController;
+    friend class CapsuleMover;
     uint64_t id_;
     size_t worldIndex_ = SIZE_MAX;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -48,7 +48,7 @@ struct Proxy {
 
 struct World {
     std::vector<Collider*> colliders;
-    std::vector<Rigidbody*> bodies;
+    std::vector<Body*> bodies;
     Vec3 gravity = kDefaultGravity;
     bool simulating = false;
 
@@ -72,23 +72,23 @@ World& W() {
 void Call(Component* c, Contact kind, Collider* other) {
     switch (kind) {
         case Contact::Enter:
-            c->OnTriggerEnter(other);
+            c->OnOverlapBegin(other);
             break;
         case Contact::Stay:
-            c->OnTriggerStay(other);
+            c->OnOverlapStay(other);
             break;
         case Contact::Exit:
-            c->OnTriggerExit(other);
+            c->OnOverlapEnd(other);
             break;
     }
 }
 
 void CollectRecipients(Collider* c, Component* body) {
     auto& out = W().recipients;
-    GameObject* own = c->gameObject();
+    Entity* own = c->entity();
     for (auto& comp : own->components()) out.emplace_back(comp.get());
-    if (body && body->gameObject() != own)
-        for (auto& comp : body->gameObject()->components()) out.emplace_back(comp.get());
+    if (body && body->entity() != own)
+        for (auto& comp : body->entity()->components()) out.emplace_back(comp.get());
 }
 
 void Deliver(Contact kind, const Pair& pair) {
@@ -106,7 +106,7 @@ void Deliver(Contact kind, const Pair& pair) {
         Collider* other = (i < mid ? pair.b : pair.a).Get();
         Component* c = w.recipients[i].Get();
         // A destroyed object's components are switched off one by one; none of them hears the end.
-        if (other && c && c->isActiveAndEnabled() && !c->gameObject()->destroyed()) Call(c, kind, other);
+        if (other && c && c->IsRunning() && !c->entity()->destroyed()) Call(c, kind, other);
     }
     if (w.recipients.size() > start) w.recipients.resize(start);
 }
@@ -271,14 +271,14 @@ void Physics::Remove(Collider* c, bool notify) {
     w.leaving.resize(start);
 }
 
-void Physics::Add(Rigidbody* b) {
+void Physics::Add(Body* b) {
     World& w = W();
     if (b->worldIndex_ != SIZE_MAX) return;
     b->worldIndex_ = w.bodies.size();
     w.bodies.push_back(b);
 }
 
-void Physics::Remove(Rigidbody* b) {
+void Physics::Remove(Body* b) {
     World& w = W();
     size_t idx = b->worldIndex_;
     if (idx >= w.bodies.size() || w.bodies[idx] != b) return;

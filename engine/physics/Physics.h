@@ -6,17 +6,17 @@
 namespace engine {
 
 class Collider;
-class Rigidbody;
+class Body;
 
 // The physics world: moves rigid bodies and finds trigger contacts, one fixed step at a time.
 //
 // A trigger pair is two overlapping colliders, at least one of them a trigger, of which at least one
-// side has a body (a Rigidbody or CharacterController on the collider's object or a parent; two
+// side has a body (a Body or CapsuleMover on the collider's object or a parent; two
 // colliders of the same body never pair). Each fixed step, Simulate moves the non-kinematic bodies,
 // finds this step's overlapping pairs and compares them with the last step's:
-//   OnTriggerEnter  on the step a pair starts,
-//   OnTriggerStay   on every later step it continues (not on the step it started),
-//   OnTriggerExit   once, on the step it ends.
+//   OnOverlapBegin  on the step a pair starts,
+//   OnOverlapStay   on every later step it continues (not on the step it started),
+//   OnOverlapEnd   once, on the step it ends.
 // Within a step all exits come first, then all enters, then all stays; each group in the order of the
 // pairs' collider ids (creation order), so a run is repeatable. An event goes to every enabled
 // component of the collider's object and, if it is another object, of its body's object (the body
@@ -24,7 +24,7 @@ class Rigidbody;
 // older collider first.
 //
 // A collider that leaves the world while touching (disabled, its object deactivated or destroyed)
-// ends its pairs at that moment: OnTriggerExit is delivered right away, while the leaving collider is
+// ends its pairs at that moment: OnOverlapEnd is delivered right away, while the leaving collider is
 // still valid, and the pairs are dropped. Components that are disabled, inactive or on an object that
 // Destroy was called on receive nothing. Re-enabled, the collider enters again at the next step.
 //
@@ -46,12 +46,12 @@ public:
 
 private:
     friend class Collider;
-    friend class Rigidbody;
+    friend class Body;
     static void Add(Collider* c);
-    // notify: deliver OnTriggerExit for the pairs the collider leaves.
+    // notify: deliver OnOverlapEnd for the pairs the collider leaves.
     static void Remove(Collider* c, bool notify);
-    static void Add(Rigidbody* b);
-    static void Remove(Rigidbody* b);
+    static void Add(Body* b);
+    static void Remove(Body* b);
 };
 
 }  // namespace engine

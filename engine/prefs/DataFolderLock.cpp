@@ -7,18 +7,15 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace engine {
 
 namespace {
 
-std::string ProgramName() {
-    std::ifstream comm("/proc/self/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name.empty() ? "desk-raid" : name;
+std::string& ProgramName() {
+    static std::string name = "desk-raid";
+    return name;
 }
 
 // "desk-raid (pid 4711, the game)" from what the holder wrote; the pid alone when it wrote nothing yet.
@@ -41,6 +38,14 @@ std::string Holder(int fd) {
 }
 
 }  // namespace
+
+void DataFolderLock::SetProgramName(std::string_view name) {
+    // One line of the lock file: nothing that would break the key=value lines.
+    std::string clean;
+    for (char c : name)
+        if (c != '\n' && c != '\r' && c != '=') clean += c;
+    ProgramName() = clean.empty() ? "desk-raid" : clean;
+}
 
 std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::path& folder,
                                                         std::string_view role, std::string* error) {

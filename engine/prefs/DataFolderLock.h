@@ -26,6 +26,9 @@ public:
     static std::unique_ptr<DataFolderLock> Acquire(const std::filesystem::path& folder, std::string_view role,
                                                    std::string* error);
 
+    // The program named to other processes ("desk-raid" unless set, usually from argv[0]).
+    static void SetProgramName(std::string_view name);
+
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;

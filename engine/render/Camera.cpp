@@ -4,7 +4,7 @@
 
 #include "engine/app/Screen.h"
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -32,8 +32,8 @@ const std::vector<Camera*>& Camera::all() { return Cameras(); }
 Camera* Camera::main() {
     Camera* first = nullptr;
     for (Camera* c : Cameras()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (c->CompareTag(kMainCameraTag)) return c;
+        if (!c->IsRunning()) continue;
+        if (c->HasTag(kMainCameraTag)) return c;
         if (!first) first = c;
     }
     return first;
@@ -51,7 +51,7 @@ Mat4 Camera::projectionMatrix() const {
     return Mat4::Ortho(-halfW, halfW, -halfH, halfH, nearClipPlane, farClipPlane);
 }
 
-Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+Vec3 Camera::WorldToScreen(const Vec3& world) const {
     const Vec3 view = viewMatrix().MultiplyPoint(world);
     const Vec3 ndc = projectionMatrix().MultiplyPoint(view);
     return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(Screen::width()),

@@ -11,7 +11,7 @@ namespace engine {
 // The world camera: orthographic, looking along its object's +z (larger z is farther), +y up.
 //
 //   Camera* cam = Camera::main();
-//   Vec3 px = cam->WorldToScreenPoint(head);   // screen pixels, origin bottom-left; z = depth
+//   Vec3 px = cam->WorldToScreen(head);   // screen pixels, origin bottom-left; z = depth
 //
 // `orthographicSize` is half the view's height in world units; the width follows `aspect`, which stays
 // at 16:9 because the window letterboxes the picture to it. The main camera is the enabled one on an
@@ -44,7 +44,7 @@ public:
 
     // World point to screen pixels of the current Screen (x right, y up, origin bottom-left); z is the
     // distance along the view.
-    Vec3 WorldToScreenPoint(const Vec3& world) const;
+    Vec3 WorldToScreen(const Vec3& world) const;
 };
 
 }  // namespace engine

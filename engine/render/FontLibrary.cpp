@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/TextLayout.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/Assets.h"
 
 namespace engine {
 
@@ -86,7 +86,7 @@ void FontLibrary::Reset() {
 void FontLibrary::LoadSettings() {
     loaded_ = true;
     fallbackEntry_ = {"match", std::string(kLastResort)};
-    auto path = Resources::Locate(kSettingsFile);
+    auto path = Assets::Locate(kSettingsFile);
     if (!path) {
         Log::Error("{}: not found; every font is fontconfig's \"{}\"", kSettingsFile, kLastResort);
         return;
@@ -118,7 +118,7 @@ FontLibrary::Source FontLibrary::Locate(const std::string& name, const std::stri
                                         const std::string& value, bool quiet) {
     Source s;
     if (kind == "file") {
-        if (auto p = Resources::Locate(value)) {
+        if (auto p = Assets::Locate(value)) {
             s.file = p->string();
             s.ok = true;
         } else if (!quiet) {

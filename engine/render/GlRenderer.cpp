@@ -10,7 +10,7 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiTessellator.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 
@@ -213,11 +213,11 @@ bool GlRenderer::FindCamera(Mat4& view, Mat4& proj, Color& background) {
         return true;
     }
     if (!taggedCamera_ && --cameraSearchCooldown_ <= 0) {
-        taggedCamera_ = GameObject::FindWithTag(Camera::kMainCameraTag);
+        taggedCamera_ = Entity::FindTagged(Camera::kMainCameraTag);
         cameraSearchCooldown_ = 30;
     }
-    GameObject* obj = taggedCamera_.Get();
-    if (!obj || !obj->activeInHierarchy()) return false;
+    Entity* obj = taggedCamera_.Get();
+    if (!obj || !obj->IsActiveInTree()) return false;
     view = Mat4::View(obj->transform()->position(), obj->transform()->rotation());
     const float h = Camera::kDefaultSize, w = h * Camera::kDefaultAspect;
     proj = Mat4::Ortho(-w, w, -h, h, Camera::kDefaultNear, Camera::kDefaultFar);
@@ -329,7 +329,7 @@ void GlRenderer::DrawWorld() {
         const WorldText& t = world_.texts[item.index];
         UIDrawCommand& cmd = textCommand_.empty() ? textCommand_.emplace_back() : textCommand_.front();
         cmd.kind = UIDrawCommand::Kind::Label;
-        cmd.objectPath = t.text->gameObject()->name;
+        cmd.objectPath = t.text->entity()->name;
         cmd.text = t.text->text;
         cmd.runs.assign(1, {t.text->text, t.color});
         cmd.font = t.text->font;

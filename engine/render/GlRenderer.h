@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class GameObject;
+class Entity;
 
 // The one renderer: the world through the main camera, then the UI through the UI kit's draw list,
 // into a drawable letterboxed to 16:9. It needs a current GL 3.3 core context (SdlWindowBackend makes
@@ -74,7 +74,7 @@ private:
     std::vector<UIDrawCommand> textCommand_;
     Viewport viewport_;
     Mat4 view_, viewProj_;
-    Ref<GameObject> taggedCamera_;
+    Ref<Entity> taggedCamera_;
     int cameraSearchCooldown_ = 0;
     bool ready_ = false;
 };

@@ -26,7 +26,7 @@ Light::~Light() { std::erase(Lights(), this); }
 
 Light* Light::main() {
     for (Light* l : Lights())
-        if (l->isActiveAndEnabled()) return l;
+        if (l->IsRunning()) return l;
     return nullptr;
 }
 

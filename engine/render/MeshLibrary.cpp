@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/core/Mathf.h"
+#include "engine/core/ScalarMath.h"
 
 namespace engine {
 
@@ -32,7 +32,7 @@ struct Builder {
         const uint32_t centre = Add(inXY ? Vec3{0, 0, 0} : Vec3{0, y, 0}, n);
         uint32_t prev = 0;
         for (int i = 0; i <= kSegments; ++i) {
-            const float a = 2 * Mathf::PI * static_cast<float>(i) / kSegments;
+            const float a = 2 * math::PI * static_cast<float>(i) / kSegments;
             const Vec3 p = inXY ? Vec3{radius * std::cos(a), radius * std::sin(a), 0}
                                 : Vec3{radius * std::cos(a), y, radius * std::sin(a)};
             const uint32_t v = Add(p, n);
@@ -80,7 +80,7 @@ MeshData RoundedBox(Vec3 share) {
     for (int a = 0; a < 3; ++a)
         for (int i = 0; i <= k; ++i) {
             // Rows spaced by angle, so the curve is even.
-            const float t = std::sin(0.5f * Mathf::PI * static_cast<float>(i) / k);
+            const float t = std::sin(0.5f * math::PI * static_cast<float>(i) / k);
             values[a][k - i] = -in[a] - f[a] * t;
             values[a][k + 1 + i] = in[a] + f[a] * t;
         }
@@ -122,11 +122,11 @@ void AddRoundBody(Builder& b, float radius, float stretch) {
         // The equator is emitted twice when stretched, once per half, so the straight side is a band.
         const int copies = (stretch > 0 && ring == kRings / 2) ? 2 : 1;
         for (int copy = 0; copy < copies; ++copy) {
-            const float phi = Mathf::PI * static_cast<float>(ring) / kRings;
+            const float phi = math::PI * static_cast<float>(ring) / kRings;
             const bool upper = ring < kRings / 2 || (ring == kRings / 2 && copy == 0 && copies == 2);
             const float offset = stretch > 0 ? (upper ? stretch : -stretch) : 0;
             for (int s = 0; s <= kSegments; ++s) {
-                const float theta = 2 * Mathf::PI * static_cast<float>(s) / kSegments;
+                const float theta = 2 * math::PI * static_cast<float>(s) / kSegments;
                 const Vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
                 b.Add(n * radius + Vec3{0, offset, 0}, n);
             }
@@ -152,7 +152,7 @@ void AddSide(Builder& b, float bottomRadius, float topRadius) {
     const auto base = static_cast<uint32_t>(b.mesh.vertices.size());
     const float slope = bottomRadius - topRadius;  // over a height of 1
     for (int s = 0; s <= kSegments; ++s) {
-        const float a = 2 * Mathf::PI * static_cast<float>(s) / kSegments;
+        const float a = 2 * math::PI * static_cast<float>(s) / kSegments;
         const float c = std::cos(a), sn = std::sin(a);
         const Vec3 n{c, slope, sn};
         b.Add({bottomRadius * c, -0.5f, bottomRadius * sn}, n);

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/Assets.h"
 
 namespace engine {
 
@@ -72,8 +72,8 @@ void SpriteAtlas::Load() {
         Log::Error("{}: not an atlas name; its sprites are drawn as placeholders", base);
         return;
     }
-    const auto png = Resources::Locate(base + ".png");
-    const auto json = Resources::Locate(base + ".json");
+    const auto png = Assets::Locate(base + ".png");
+    const auto json = Assets::Locate(base + ".json");
     if (!png || !json) {
         Log::Error("{}.{}: not found; its sprites are drawn as placeholders", base, png ? "json" : "png");
         return;

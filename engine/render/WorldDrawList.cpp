@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -16,8 +16,8 @@ namespace {
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 std::string PathOf(const Transform& t) {
-    std::string path = t.gameObject()->name;
-    for (const Transform* p = t.parent(); p; p = p->parent()) path = p->gameObject()->name + "/" + path;
+    std::string path = t.entity()->name;
+    for (const Transform* p = t.parent(); p; p = p->parent()) path = p->entity()->name + "/" + path;
     return path;
 }
 
@@ -66,7 +66,7 @@ void WorldDrawList::Clear() {
 void WorldDrawList::Build(const Mat4& view) {
     Clear();
     for (Renderer* r : Renderer::all()) {
-        if (!r->visible || !r->isActiveAndEnabled()) continue;
+        if (!r->visible || !r->IsRunning()) continue;
         const Material& mat = *r->sharedMaterial();
         Candidate c;
         c.layer = Renderer::SortingLayerIndex(r->sortingLayerName);

@@ -15,11 +15,11 @@ void RegisterEngineComponents() {
     DESKRAID_REGISTER(BoxCollider);
     DESKRAID_REGISTER(SphereCollider);
     DESKRAID_REGISTER(CapsuleCollider);
-    DESKRAID_REGISTER(CharacterController);
-    DESKRAID_REGISTER(Rigidbody);
+    DESKRAID_REGISTER(CapsuleMover);
+    DESKRAID_REGISTER(Body);
     DESKRAID_REGISTER(Animation);
     DESKRAID_REGISTER(Pathfinder);
-    DESKRAID_REGISTER(AIPath);
+    DESKRAID_REGISTER(PathFollower);
     DESKRAID_REGISTER(Renderer);
     DESKRAID_REGISTER(TextMesh);
     DESKRAID_REGISTER(MeshRenderer);

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-// A tree of objects read from JSON, ready to be copied into the scene with Instantiate:
+// A tree of objects read from JSON, ready to be copied into the scene with Spawn:
 //
 //   { "name": "Enemy", "tag": "ENEMY", "layer": 0, "active": true,
 //     "transform": { "position": [x, y, z], "rotation": [pitch, yaw, roll], "scale": [x, y, z] },
@@ -39,7 +39,7 @@ public:
         std::vector<Field> fields;
     };
     struct Node {
-        std::string name = "GameObject";
+        std::string name = "Entity";
         std::string tag = "Untagged";
         int layer = 0;
         bool active = true;

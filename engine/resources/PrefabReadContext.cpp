@@ -17,7 +17,7 @@ struct Resolving {
 Resolving current;
 }  // namespace
 
-void PrefabReadContext::DeferRef(std::string path, std::function<void(GameObject*)> assign) {
+void PrefabReadContext::DeferRef(std::string path, std::function<void(Entity*)> assign) {
     pending_.push_back({std::move(path), place_, std::move(assign)});
 }
 
@@ -33,11 +33,11 @@ void PrefabReadContext::ErrorAt(const std::string& place, const std::string& mes
     prefab_.Report(text);
 }
 
-void PrefabReadContext::ResolveRefs(const std::function<GameObject*(std::string_view)>& find) {
+void PrefabReadContext::ResolveRefs(const std::function<Entity*(std::string_view)>& find) {
     std::vector<PendingRef> list;
     list.swap(pending_);
     for (auto& ref : list) {
-        GameObject* g = find(ref.path);
+        Entity* g = find(ref.path);
         if (!g) {
             ErrorAt(ref.place, fmt::format("'{}' names no object of this prefab", ref.path));
             continue;

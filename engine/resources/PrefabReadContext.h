@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class GameObject;
+class Entity;
 class Prefab;
 
 // Reads one prefab's fields: knows the current place for messages, and collects "@path" references until
@@ -18,13 +18,13 @@ public:
     struct PendingRef {
         std::string path;
         std::string place;
-        std::function<void(GameObject*)> assign;
+        std::function<void(Entity*)> assign;
     };
 
     explicit PrefabReadContext(const Prefab& prefab) : prefab_(prefab) {}
 
     void SetPlace(std::string place) { place_ = std::move(place); }
-    void DeferRef(std::string path, std::function<void(GameObject*)> assign) override;
+    void DeferRef(std::string path, std::function<void(Entity*)> assign) override;
     void Error(std::string message) override { ErrorAt(place_, message); }
     void ErrorAt(const std::string& place, const std::string& message);
 
@@ -32,7 +32,7 @@ public:
     std::vector<PendingRef>& pending() { return pending_; }
     // Hands every pending reference the object `find` gives for its path; one it cannot place is
     // reported and its field stays null.
-    void ResolveRefs(const std::function<GameObject*(std::string_view path)>& find);
+    void ResolveRefs(const std::function<Entity*(std::string_view path)>& find);
 
 private:
     const Prefab& prefab_;

@@ -157,7 +157,7 @@ void RegisterComponentTypeOnce(ComponentType type, std::optional<std::type_index
     }
 }
 
-Component* AddComponentByName(GameObject& obj, std::string_view typeName) {
+Component* AddComponentByName(Entity& obj, std::string_view typeName) {
     const ComponentType* type = ComponentRegistry::Find(typeName);
     if (!type) {
         Log::Error("AddComponent: no component type named '{}' (on '{}')", typeName, obj.name);

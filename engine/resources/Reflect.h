@@ -21,7 +21,7 @@
 #include "engine/core/Vec3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 
@@ -69,7 +69,7 @@ bool ExpectedValue(FieldReadContext& ctx, std::string_view what, const nlohmann:
 class SubPlaceContext final : public FieldReadContext {
 public:
     SubPlaceContext(FieldReadContext& parent, std::string sub) : parent_(parent), sub_(std::move(sub)) {}
-    void DeferRef(std::string path, std::function<void(GameObject*)> assign) override {
+    void DeferRef(std::string path, std::function<void(Entity*)> assign) override {
         parent_.DeferRef(std::move(path), std::move(assign));
     }
     // A message that starts with '[' or '.' names a deeper place and joins without a separator.
@@ -218,14 +218,14 @@ struct FieldCodec<E> {
 };
 
 template <class T>
-T* RefTargetOf(GameObject* g) {
+T* RefTargetOf(Entity* g) {
     if (!g) return nullptr;
-    if constexpr (std::is_same_v<T, GameObject>) {
+    if constexpr (std::is_same_v<T, Entity>) {
         return g;
     } else if constexpr (std::is_same_v<T, Transform>) {
         return g->transform();
     } else {
-        static_assert(std::is_base_of_v<Component, T>, "a Ref field holds a GameObject or a component");
+        static_assert(std::is_base_of_v<Component, T>, "a Ref field holds an Entity or a component");
         T* c = g->GetComponent<T>();
         if (!c) {
             const ComponentType* type = ComponentRegistry::Find(std::type_index(typeid(T)));
@@ -246,7 +246,7 @@ struct FieldCodec<Ref<T>> {
             return ExpectedValue(ctx, "\"@path\" or null", j);
         v = nullptr;
         Ref<T>* field = &v;
-        ctx.DeferRef(j.get<std::string>(), [field](GameObject* g) { *field = RefTargetOf<T>(g); });
+        ctx.DeferRef(j.get<std::string>(), [field](Entity* g) { *field = RefTargetOf<T>(g); });
         return true;
     }
 };
@@ -421,7 +421,7 @@ void RegisterComponentType(const char* name, const F&... fields) {
 
 // Adds a component of a registered type by its content name; null (and an error) when the name is
 // unknown or the type cannot be created.
-Component* AddComponentByName(GameObject& obj, std::string_view typeName);
+Component* AddComponentByName(Entity& obj, std::string_view typeName);
 
 }  // namespace engine
 

@@ -18,16 +18,16 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
+void Delay::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = Routine::Wait::Scaled;
-    p.until = Time::timeAsDouble() + seconds;
+    p.until = Time::timePrecise() + seconds;
 }
 
-void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
+void RealDelay::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = Routine::Wait::Realtime;
-    p.until = Time::realtimeAsDouble() + seconds;
+    p.until = Time::realTimePrecise() + seconds;
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
@@ -38,13 +38,13 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
 
 void EndOfFrame::await_suspend(Routine::Handle h) const noexcept { h.promise().wait = Routine::Wait::EndOfFrame; }
 
-void WaitUntil::await_suspend(Routine::Handle h) {
+void Until::await_suspend(Routine::Handle h) {
     auto& p = h.promise();
     p.wait = Routine::Wait::Until;
     p.predicate = std::move(predicate);
 }
 
-void WaitWhile::await_suspend(Routine::Handle h) {
+void AsLongAs::await_suspend(Routine::Handle h) {
     auto& p = h.promise();
     p.wait = Routine::Wait::While;
     p.predicate = std::move(predicate);

@@ -9,8 +9,8 @@ namespace engine {
 // A step-wise routine on C++20 coroutines. It belongs to the component that started it and dies with
 // it: deactivating or destroying the object ends the routine at its current co_await.
 //
-//   Routine Blink() { while (true) { co_await WaitForSeconds(0.5f); ... } }
-//   auto h = StartCoroutine(Blink());   ...   StopCoroutine(h);
+//   Routine Blink() { while (true) { co_await Delay(0.5f); ... } }
+//   auto h = StartRoutine(Blink());   ...   StopRoutine(h);
 //
 // A routine runs synchronously up to its first co_await when started. Across a co_await, hold Refs
 // rather than raw pointers to other objects. Awaiting another Routine runs it to its end first.
@@ -89,17 +89,17 @@ private:
 };
 
 // Awaitables. Scaled waits stand still while the time scale is 0; realtime waits do not.
-struct WaitForSeconds {
+struct Delay {
     float seconds;
-    explicit WaitForSeconds(float s) : seconds(s) {}
+    explicit Delay(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
 
-struct WaitForSecondsRealtime {
+struct RealDelay {
     float seconds;
-    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+    explicit RealDelay(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
@@ -119,17 +119,17 @@ struct EndOfFrame {
     void await_resume() const noexcept {}
 };
 
-struct WaitUntil {
+struct Until {
     std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
     bool await_ready() const { return predicate(); }
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
 };
 
-struct WaitWhile {
+struct AsLongAs {
     std::function<bool()> predicate;
-    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+    explicit AsLongAs(std::function<bool()> p) : predicate(std::move(p)) {}
     bool await_ready() const { return !predicate(); }
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}

@@ -26,8 +26,8 @@ bool Ready(const Routine::promise_type& p, bool endOfFrame) {
     using W = Routine::Wait;
     if (endOfFrame) return p.wait == W::EndOfFrame;
     switch (p.wait) {
-        case W::Scaled: return Time::timeAsDouble() >= p.until;
-        case W::Realtime: return Time::realtimeAsDouble() >= p.until;
+        case W::Scaled: return Time::timePrecise() >= p.until;
+        case W::Realtime: return Time::realTimePrecise() >= p.until;
         case W::NextFrame: return Time::frameCount() > p.frame;
         case W::Until: return p.predicate && p.predicate();
         case W::While: return !p.predicate || !p.predicate();

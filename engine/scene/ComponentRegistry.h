@@ -11,7 +11,7 @@
 namespace engine {
 
 class Component;
-class GameObject;
+class Entity;
 class Object;
 
 // What reading a field from content may need: references to other objects of the same copy are
@@ -20,7 +20,7 @@ class FieldReadContext {
 public:
     virtual ~FieldReadContext() = default;
     // "@a/b" style path relative to the copy's root; assign receives the object or null.
-    virtual void DeferRef(std::string path, std::function<void(GameObject*)> assign) = 0;
+    virtual void DeferRef(std::string path, std::function<void(Entity*)> assign) = 0;
     virtual void Error(std::string message) = 0;
 };
 
@@ -44,7 +44,7 @@ struct ComponentType {
     const FieldInfo* FindField(std::string_view field) const;
 };
 
-// Every component type that content can name or that Instantiate can copy.
+// Every component type that content can name or that Spawn can copy.
 class ComponentRegistry {
 public:
     static ComponentType& Register(ComponentType type);

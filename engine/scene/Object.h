@@ -4,7 +4,7 @@
 
 namespace engine {
 
-class GameObject;
+class Entity;
 class Component;
 
 // Base of everything a Ref can point at. Each object owns a slot in a global table; the slot's
@@ -30,7 +30,7 @@ private:
 };
 
 // Destruction happens at the end of the current frame (after `delay` seconds of scaled time).
-void Destroy(GameObject* obj, float delay = 0);
+void Destroy(Entity* obj, float delay = 0);
 void Destroy(Component* comp, float delay = 0);
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 
 namespace engine {
 
@@ -10,8 +10,8 @@ Scene::~Scene() {
     while (!roots_.empty()) roots_.pop_back();
 }
 
-std::vector<GameObject*> Scene::GetRootGameObjects() const {
-    std::vector<GameObject*> out;
+std::vector<Entity*> Scene::RootEntities() const {
+    std::vector<Entity*> out;
     out.reserve(roots_.size());
     for (auto& r : roots_) out.push_back(r.get());
     return out;

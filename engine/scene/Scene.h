@@ -5,27 +5,27 @@
 
 namespace engine {
 
-class GameObject;
+class Entity;
 
 // A loaded scene: it owns its root objects, and through them everything below.
 class Scene {
 public:
-    explicit Scene(std::string name);  // out of line: the members need GameObject whole
+    explicit Scene(std::string name);  // out of line: the members need Entity whole
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     std::string name;
 
-    std::vector<GameObject*> GetRootGameObjects() const;
+    std::vector<Entity*> RootEntities() const;
     int rootCount() const { return static_cast<int>(roots_.size()); }
 
 private:
-    friend class GameObject;
+    friend class Entity;
     friend class Transform;
     friend class SceneManager;
 
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<Entity>> roots_;
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 
@@ -22,7 +22,7 @@ struct Delayed {
 
 struct State {
     std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled");
-    std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    std::unique_ptr<Scene> persistent = std::make_unique<Scene>("KeepAcrossScenes");
     std::vector<Component*> components;  // update order: creation order; null where one died
     size_t deadCount = 0;
     std::vector<Ref<Component>> startQueue;
@@ -33,7 +33,7 @@ struct State {
     std::map<std::string, SceneManager::SceneBuilder> builders;
     SceneManager::SceneLoader loader;
     std::string pendingScene;
-    std::vector<std::shared_ptr<AsyncOperation>> asyncOps;
+    std::vector<std::shared_ptr<SceneLoad>> asyncOps;
     int asyncFrames = 3;
 };
 State& S() {
@@ -46,7 +46,7 @@ void ForEachLive(std::vector<Component*>& list, F&& f) {
     // The list may grow while callbacks run; index so that reallocation is harmless.
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (c && c->started() && !c->destroyed() && c->enabled() && c->gameObject()->activeInHierarchy()) f(c);
+        if (c && c->started() && !c->destroyed() && c->enabled() && c->entity()->IsActiveInTree()) f(c);
     }
 }
 }  // namespace
@@ -61,7 +61,7 @@ void SceneManager::Register(Component* c) {
 }
 
 void SceneManager::Unregister(Component* c) {
-    GameObject::StructureChanged();  // a freed component must not stay in anyone's look-ups
+    Entity::StructureChanged();  // a freed component must not stay in anyone's look-ups
     auto& s = S();
     if (c->listIndex_ < s.components.size() && s.components[c->listIndex_] == c) {
         s.components[c->listIndex_] = nullptr;
@@ -82,15 +82,15 @@ void SceneManager::Activated(Component* c) {
         return;
     }
     Ref<Component> alive(c);
-    if (!c->awoken_) {
-        c->awoken_ = true;
-        c->Awake();
-        // Awake may deactivate its own object or destroy it.
-        if (!alive || !c->gameObject_->activeInHierarchy()) return;
+    if (!c->created_) {
+        c->created_ = true;
+        c->OnCreate();
+        // OnCreate may deactivate its own object or destroy it.
+        if (!alive || !c->entity_->IsActiveInTree()) return;
     }
     if (c->enabled_ && !c->enabledCalled_) {
         c->enabledCalled_ = true;
-        c->OnEnable();
+        c->OnActivate();
         if (alive && !c->started_ && !c->inStartQueue_) {
             c->inStartQueue_ = true;
             s.startQueue.emplace_back(c);
@@ -101,7 +101,7 @@ void SceneManager::Activated(Component* c) {
 void SceneManager::Deactivated(Component* c) {
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
-        c->OnDisable();
+        c->OnDeactivate();
     }
 }
 
@@ -113,7 +113,7 @@ void SceneManager::EndConstruction() {
     std::vector<Ref<Component>> list;
     list.swap(s.constructed);
     for (auto& r : list)
-        if (Component* c = r.Get(); c && c->gameObject_->activeInHierarchy()) Activated(c);
+        if (Component* c = r.Get(); c && c->entity_->IsActiveInTree()) Activated(c);
 }
 
 void SceneManager::RunStart() {
@@ -122,70 +122,70 @@ void SceneManager::RunStart() {
         Component* c = s.startQueue[i].Get();
         if (!c) continue;
         c->inStartQueue_ = false;
-        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        if (c->started_ || !c->IsRunning()) continue;
         c->started_ = true;
         c->Start();
     }
     s.startQueue.clear();
 }
 
-void SceneManager::RunFixedUpdate() {
-    ForEachLive(S().components, [](Component* c) { c->FixedUpdate(); });
+void SceneManager::RunFixedStep() {
+    ForEachLive(S().components, [](Component* c) { c->FixedStep(); });
 }
 
 void SceneManager::RunUpdate() {
     ForEachLive(S().components, [](Component* c) { c->Update(); });
 }
 
-void SceneManager::RunLateUpdate() {
-    ForEachLive(S().components, [](Component* c) { c->LateUpdate(); });
+void SceneManager::RunAfterUpdate() {
+    ForEachLive(S().components, [](Component* c) { c->AfterUpdate(); });
 }
 
 void SceneManager::QueueDestroy(Object* obj, float delay) {
     auto& s = S();
     if (delay > 0) {
-        s.delayed.push_back({obj, obj->slotIndex(), obj->slotGeneration(), Time::timeAsDouble() + delay});
+        s.delayed.push_back({obj, obj->slotIndex(), obj->slotGeneration(), Time::timePrecise() + delay});
         return;
     }
-    if (auto* g = dynamic_cast<GameObject*>(obj)) {
+    if (auto* g = dynamic_cast<Entity*>(obj)) {
         if (g->destroyed_) return;
         g->destroyed_ = true;
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
         if (c->destroyed_) return;
         if (dynamic_cast<Transform*>(c)) {
-            Log::Error("Destroy: the Transform of '{}' cannot be destroyed on its own", c->gameObject_->name);
+            Log::Error("Destroy: the Transform of '{}' cannot be destroyed on its own", c->entity_->name);
             return;
         }
         c->destroyed_ = true;
-        GameObject::StructureChanged();
+        Entity::StructureChanged();
     }
     s.destroyQueue.emplace_back(obj->slotIndex(), obj->slotGeneration());
 }
 
-static void CollectTree(GameObject* g, std::vector<GameObject*>& out) {
+static void CollectTree(Entity* g, std::vector<Entity*>& out) {
     out.push_back(g);
     Transform* t = g->transform();
-    for (int i = 0; i < t->childCount(); ++i) CollectTree(t->GetChild(i)->gameObject(), out);
+    for (int i = 0; i < t->childCount(); ++i) CollectTree(t->GetChild(i)->entity(), out);
 }
 
-void SceneManager::DestroyObjectNow(GameObject* obj) {
-    std::vector<GameObject*> tree;
+void SceneManager::DestroyObjectNow(Entity* obj) {
+    std::vector<Entity*> tree;
     CollectTree(obj, tree);
     std::vector<Ref<Component>> comps;
-    for (GameObject* g : tree) {
+    for (Entity* g : tree) {
         g->destroyed_ = true;
         for (auto& c : g->components_) comps.emplace_back(c.get());
     }
     for (auto& r : comps)
         if (Component* c = r.Get()) {
             c->destroyed_ = true;
-            GameObject::StructureChanged();  // before OnDisable, which may look components up
+            Entity::StructureChanged();  // before OnDeactivate, which may look components up
             Scheduler::StopAll(c);
             Deactivated(c);
         }
     for (auto& r : comps)
-        if (Component* c = r.Get(); c && c->awoken_) {
-            c->awoken_ = false;
+        if (Component* c = r.Get(); c && c->created_) {
+            c->created_ = false;
             c->OnDestroy();
         }
     if (!Object::Resolve(obj->slotIndex(), obj->slotGeneration())) return;
@@ -198,12 +198,12 @@ void SceneManager::DestroyComponentNow(Component* c) {
     Ref<Component> alive(c);
     Scheduler::StopAll(c);
     Deactivated(c);
-    if (alive && c->awoken_) {
-        c->awoken_ = false;
+    if (alive && c->created_) {
+        c->created_ = false;
         c->OnDestroy();
     }
     if (!alive) return;
-    auto& list = c->gameObject_->components_;
+    auto& list = c->entity_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == c; });
     if (it != list.end()) list.erase(it);
 }
@@ -212,7 +212,7 @@ void SceneManager::EndOfFrame() {
     auto& s = S();
     // Delayed destruction that has come due.
     if (!s.delayed.empty()) {
-        double now = Time::timeAsDouble();
+        double now = Time::timePrecise();
         std::vector<Delayed> due;
         std::erase_if(s.delayed, [&](const Delayed& d) {
             if (!Object::Resolve(d.slot, d.generation)) return true;
@@ -230,7 +230,7 @@ void SceneManager::EndOfFrame() {
         for (auto [slot, gen] : batch) {
             Object* o = Object::Resolve(slot, gen);
             if (!o) continue;
-            if (auto* g = dynamic_cast<GameObject*>(o)) DestroyObjectNow(g);
+            if (auto* g = dynamic_cast<Entity*>(o)) DestroyObjectNow(g);
             else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
         }
     }
@@ -246,11 +246,11 @@ void SceneManager::EndOfFrame() {
     }
     for (size_t i = 0; i < s.asyncOps.size(); ++i) {
         auto op = s.asyncOps[i];
-        if (op->framesLoaded_ >= s.asyncFrames && op->allowSceneActivation && s.pendingScene.empty()) {
+        if (op->framesLoaded_ >= s.asyncFrames && op->activateWhenLoaded && s.pendingScene.empty()) {
             s.asyncOps.erase(s.asyncOps.begin() + static_cast<long>(i));
             SwitchTo(op->scene_);
             op->progress = 1;
-            op->isDone = true;
+            op->done = true;
             break;  // one switch per frame
         }
     }
@@ -275,7 +275,7 @@ void SceneManager::EndOfFrame() {
 void SceneManager::SwitchTo(const std::string& name) {
     auto& s = S();
     // Tear the old scene down with its callbacks, then free what is left.
-    for (GameObject* root : s.active->GetRootGameObjects()) {
+    for (Entity* root : s.active->RootEntities()) {
         if (Object::Resolve(root->slotIndex(), root->slotGeneration())) DestroyObjectNow(root);
     }
     s.active = std::make_unique<Scene>(name);
@@ -293,8 +293,8 @@ void SceneManager::SwitchTo(const std::string& name) {
 
 void SceneManager::LoadScene(const std::string& name) { S().pendingScene = name; }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-    auto op = std::make_shared<AsyncOperation>();
+std::shared_ptr<SceneLoad> SceneManager::LoadInBackground(const std::string& name) {
+    auto op = std::make_shared<SceneLoad>();
     op->scene_ = name;
     S().asyncOps.push_back(op);
     return op;
@@ -302,10 +302,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 
 void SceneManager::SetAsyncLoadFrames(int frames) { S().asyncFrames = std::max(1, frames); }
 
-void SceneManager::DontDestroyOnLoad(GameObject* obj) {
+void SceneManager::KeepAcrossScenes(Entity* obj) {
     if (!obj) return;
     auto& s = S();
-    GameObject* root = obj->transform()->root()->gameObject();
+    Entity* root = obj->transform()->root()->entity();
     if (root->scene_ == s.persistent.get()) return;
     auto& list = root->scene_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == root; });
@@ -324,7 +324,7 @@ void SceneManager::SetSceneLoader(SceneLoader loader) { S().loader = std::move(l
 
 bool SceneManager::SceneExists(const std::string& name) { return S().builders.count(name) > 0 || S().loader; }
 
-void SceneManager::ForEachRoot(const std::function<bool(GameObject*)>& fn) {
+void SceneManager::ForEachRoot(const std::function<bool(Entity*)>& fn) {
     auto& s = S();
     for (Scene* scene : {s.active.get(), s.persistent.get()}) {
         for (size_t i = 0; i < scene->roots_.size(); ++i)
@@ -335,10 +335,10 @@ void SceneManager::ForEachRoot(const std::function<bool(GameObject*)>& fn) {
 void SceneManager::Reset() {
     auto& s = S();
     for (Scene* scene : {s.active.get(), s.persistent.get()})
-        for (GameObject* root : scene->GetRootGameObjects())
+        for (Entity* root : scene->RootEntities())
             if (Object::Resolve(root->slotIndex(), root->slotGeneration())) DestroyObjectNow(root);
     s.active = std::make_unique<Scene>("Untitled");
-    s.persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    s.persistent = std::make_unique<Scene>("KeepAcrossScenes");
     Scheduler::Clear();
     s.components.clear();
     s.deadCount = 0;

@@ -4,23 +4,23 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
 
-std::vector<std::unique_ptr<GameObject>>& Transform::OwnerList(GameObject* g) {
-    return g->transform()->parent() ? g->transform()->parent()->gameObject()->children_
+std::vector<std::unique_ptr<Entity>>& Transform::OwnerList(Entity* g) {
+    return g->transform()->parent() ? g->transform()->parent()->entity()->children_
                                     : g->scene()->roots_;
 }
-void Transform::SetSceneRecursive(GameObject* g, Scene* s) {
+void Transform::SetSceneRecursive(Entity* g, Scene* s) {
     g->scene_ = s;
     for (auto& c : g->children_) SetSceneRecursive(c.get(), s);
 }
 
 Transform* Transform::parent() const {
-    GameObject* p = gameObject()->parent_;
+    Entity* p = entity()->parent_;
     return p ? p->transform() : nullptr;
 }
 
@@ -92,11 +92,11 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    GameObject* self = gameObject();
+    Entity* self = entity();
     if (newParent == parent()) return;
     if (newParent && (newParent == this || newParent->IsChildOf(*this))) {
         Log::Error("SetParent: '{}' cannot become a child of its own descendant '{}'", self->name,
-                   newParent->gameObject()->name);
+                   newParent->entity()->name);
         return;
     }
     Vec3 wp = position();
@@ -106,13 +106,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto& from = OwnerList(self);
     auto it = std::find_if(from.begin(), from.end(), [&](auto& u) { return u.get() == self; });
     assert(it != from.end());
-    std::unique_ptr<GameObject> owned = std::move(*it);
+    std::unique_ptr<Entity> owned = std::move(*it);
     from.erase(it);
-    GameObject::StructureChanged();
+    Entity::StructureChanged();
     Touch();
 
     if (newParent) {
-        GameObject* p = newParent->gameObject();
+        Entity* p = newParent->entity();
         self->parent_ = p;
         p->children_.push_back(std::move(owned));
         if (self->scene_ != p->scene_) SetSceneRecursive(self, p->scene_);
@@ -129,12 +129,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = p ? SafeDivide(ws, p->lossyScale()) : ws;
         Touch();
     }
-    self->RefreshActiveInHierarchy(newParent ? newParent->gameObject()->activeInHierarchy() : true);
+    self->RefreshActiveInTree(newParent ? newParent->entity()->IsActiveInTree() : true);
 }
 
 uint64_t Transform::worldStamp() const {
     uint64_t s = stamp_;
-    for (const GameObject* g = gameObject()->parent_; g; g = g->parent_) s = std::max(s, g->transform()->stamp_);
+    for (const Entity* g = entity()->parent_; g; g = g->parent_) s = std::max(s, g->transform()->stamp_);
     return s;
 }
 
@@ -144,10 +144,10 @@ Transform* Transform::root() const {
     return const_cast<Transform*>(t);
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject()->children_.size()); }
+int Transform::childCount() const { return static_cast<int>(entity()->children_.size()); }
 
 Transform* Transform::GetChild(int index) const {
-    auto& c = gameObject()->children_;
+    auto& c = entity()->children_;
     if (index < 0 || index >= static_cast<int>(c.size())) return nullptr;
     return c[index]->transform();
 }
@@ -160,7 +160,7 @@ Transform* Transform::Find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         if (part.empty()) continue;
         const Transform* next = nullptr;
-        for (auto& c : cur->gameObject()->children_) {
+        for (auto& c : cur->entity()->children_) {
             if (c->name == part && !c->destroyed()) {
                 next = c->transform();
                 break;
@@ -173,7 +173,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    GameObject* self = gameObject();
+    Entity* self = entity();
     auto& list = OwnerList(self);
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == self) return static_cast<int>(i);
@@ -181,7 +181,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    GameObject* self = gameObject();
+    Entity* self = entity();
     auto& list = OwnerList(self);
     int cur = GetSiblingIndex();
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
@@ -191,7 +191,7 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, std::move(owned));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(OwnerList(gameObject()).size()) - 1); }
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(OwnerList(entity()).size()) - 1); }
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent())

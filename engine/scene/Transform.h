@@ -86,8 +86,8 @@ public:
 
 private:
     friend class SceneManager;
-    static std::vector<std::unique_ptr<GameObject>>& OwnerList(GameObject* g);
-    static void SetSceneRecursive(GameObject* g, class Scene* s);
+    static std::vector<std::unique_ptr<Entity>>& OwnerList(Entity* g);
+    static void SetSceneRecursive(Entity* g, class Scene* s);
 
     Vec3 localPosition_;
     Quat localRotation_;

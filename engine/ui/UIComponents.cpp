@@ -6,26 +6,26 @@
 namespace engine {
 
 void RegisterUIComponents() {
-    DESKRAID_REGISTER(UIRoot);
-    DESKRAID_REGISTER(UICamera);
-    DESKRAID_REGISTER(UIWidget);
-    DESKRAID_REGISTER(UIPanel);
-    DESKRAID_REGISTER(UILabel);
-    DESKRAID_REGISTER(UISprite);
-    DESKRAID_REGISTER(UIButton);
-    DESKRAID_REGISTER(UIToggle);
-    DESKRAID_REGISTER(UIGrid);
-    DESKRAID_REGISTER(UIScrollView);
-    DESKRAID_REGISTER(UIDragScrollView);
-    DESKRAID_REGISTER(UITweener);
-    DESKRAID_REGISTER(TweenPosition);
-    DESKRAID_REGISTER(TweenScale);
-    DESKRAID_REGISTER(TweenRotation);
-    DESKRAID_REGISTER(TweenColor);
-    DESKRAID_REGISTER(TweenAlpha);
-    DESKRAID_REGISTER(UIDragDropItem);
-    DESKRAID_REGISTER(UIDragDropContainer);
-    DESKRAID_REGISTER(UIEventListener);
+    DESKRAID_REGISTER(ScreenRoot);
+    DESKRAID_REGISTER(PointerRouter);
+    DESKRAID_REGISTER(Widget);
+    DESKRAID_REGISTER(WidgetLayer);
+    DESKRAID_REGISTER(Label);
+    DESKRAID_REGISTER(Sprite);
+    DESKRAID_REGISTER(Button);
+    DESKRAID_REGISTER(Toggle);
+    DESKRAID_REGISTER(Grid);
+    DESKRAID_REGISTER(ScrollView);
+    DESKRAID_REGISTER(DragScrolls);
+    DESKRAID_REGISTER(Tween);
+    DESKRAID_REGISTER(MoveTween);
+    DESKRAID_REGISTER(ScaleTween);
+    DESKRAID_REGISTER(RotateTween);
+    DESKRAID_REGISTER(ColorTween);
+    DESKRAID_REGISTER(FadeTween);
+    DESKRAID_REGISTER(Draggable);
+    DESKRAID_REGISTER(DropZone);
+    DESKRAID_REGISTER(PointerHooks);
     UIDrawList::Install();
 }
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 // Lists what the UI shows this frame for the render backend: every visible sprite and label of every
-// enabled UI root, in drawing order (roots in the order they were enabled, then UIRoot's widget order),
+// enabled UI root, in drawing order (roots in the order they were enabled, then ScreenRoot's widget order),
 // in screen pixels. A sprite without a sprite name and a label without text draw nothing.
 class UIDrawList {
 public:

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-class GameObject;
-class UILabel;
+class Entity;
+class Label;
 
 // Small helpers for tests and scripted runs: find UI objects by path and press them the way a player
 // would (through the UI camera's delivery, without pixels). A path is "Name/Child/..." from a scene
@@ -13,15 +13,15 @@ class UILabel;
 // from missing.
 class UITestDriver {
 public:
-    static GameObject* Find(std::string_view path, GameObject* root = nullptr);
+    static Entity* Find(std::string_view path, Entity* root = nullptr);
     // Clicks the object at the path; false (with a log line) when it is missing or inactive.
-    static bool Click(std::string_view path, GameObject* root = nullptr);
-    static bool Press(std::string_view path, bool down, GameObject* root = nullptr);
-    static bool Drag(std::string_view itemPath, std::string_view ontoPath, GameObject* root = nullptr);
+    static bool Click(std::string_view path, Entity* root = nullptr);
+    static bool Press(std::string_view path, bool down, Entity* root = nullptr);
+    static bool Drag(std::string_view itemPath, std::string_view ontoPath, Entity* root = nullptr);
     // The processed text of the label at the path; empty when there is none.
-    static std::string LabelText(std::string_view path, GameObject* root = nullptr);
+    static std::string LabelText(std::string_view path, Entity* root = nullptr);
     // True when the object exists and is active in the hierarchy.
-    static bool IsShown(std::string_view path, GameObject* root = nullptr);
+    static bool IsShown(std::string_view path, Entity* root = nullptr);
 };
 
 }  // namespace engine

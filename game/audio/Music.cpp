@@ -4,7 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/ScalarMath.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Reflect.h"
 #include "game/audio/AudioClipFieldCodec.h"
@@ -28,7 +28,7 @@ engine::AudioSource* Music::CreateSource() {
 }
 
 void Music::StopFades() {
-    for (auto handle : fades_) StopCoroutine(handle);
+    for (auto handle : fades_) StopRoutine(handle);
     fades_.clear();
 }
 
@@ -40,18 +40,18 @@ void Music::Play(std::string_view clipName, float volume) {
         SetCurSoruceIndex(previous + 1);
         // With a pool of one the new piece takes over the same source: fading it out as well would
         // fight the fade-in and end by stopping the new piece.
-        if (CurSoruceIndex() != previous) fades_.push_back(StartCoroutine(FadeOut(old, FadeOutTime)));
+        if (CurSoruceIndex() != previous) fades_.push_back(StartRoutine(FadeOut(old, FadeOutTime)));
     }
     engine::AudioSource* source = CurSource();
     engine::AudioClipPtr clip = FindClip(clipName);
     source->SetClip(clip);
-    if (clip) fades_.push_back(StartCoroutine(FadeIn(source, FadeInTime, volume)));
+    if (clip) fades_.push_back(StartRoutine(FadeIn(source, FadeInTime, volume)));
 }
 
 void Music::Stop(float fadeoutTime) {
     StopFades();
     if (engine::AudioSource* source = CurSource())
-        fades_.push_back(StartCoroutine(FadeOut(source, fadeoutTime)));
+        fades_.push_back(StartRoutine(FadeOut(source, fadeoutTime)));
 }
 
 engine::Routine Music::FadeOut(engine::Ref<engine::AudioSource> source, float fadeTime) {
@@ -64,7 +64,7 @@ engine::Routine Music::FadeOut(engine::Ref<engine::AudioSource> source, float fa
             source->Stop();
             co_return;
         }
-        source->SetVolume(engine::Mathf::Lerp(start, 0.0f, Progress(elapsed, fadeTime)));
+        source->SetVolume(engine::math::Lerp(start, 0.0f, Progress(elapsed, fadeTime)));
         elapsed += engine::Time::deltaTime();
         co_await engine::NextFrame();
     }
@@ -82,7 +82,7 @@ engine::Routine Music::FadeIn(engine::Ref<engine::AudioSource> source, float fad
             source->SetVolume(volume);
             co_return;
         }
-        source->SetVolume(std::min(volume, engine::Mathf::Lerp(0.0f, volume, Progress(elapsed, fadeTime))));
+        source->SetVolume(std::min(volume, engine::math::Lerp(0.0f, volume, Progress(elapsed, fadeTime))));
         elapsed += engine::Time::deltaTime();
         co_await engine::NextFrame();
     }

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "game/audio/AudioClipFieldCodec.h"
 #include "game/audio/SoundManager.h"
@@ -32,15 +32,15 @@ engine::AudioSource* Sound::CurSource() const {
 }
 
 engine::AudioSource* Sound::CreateSource() {
-    engine::GameObject* obj = engine::GameObject::Create("AudioSource", transform());
+    engine::Entity* obj = engine::Entity::Create("AudioSource", transform());
     auto* source = obj->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
+    source->autoPlay = false;
     return source;
 }
 
 void Sound::Init(eSoundStateType type) {
     for (auto& source : MyList)
-        if (source) engine::Destroy(source->gameObject());
+        if (source) engine::Destroy(source->entity());
     MyList.clear();
     for (int i = 0; i < SourceCount; ++i) MyList.emplace_back(CreateSource());
     SetCurSoruceIndex(0);
@@ -66,11 +66,11 @@ engine::AudioSource* Sound::AudibleSource() const {
 
 // Not forwarded to the volume form: Music overrides that one with a piece change.
 void Sound::Play(std::string_view clipName) {
-    if (engine::AudioSource* source = AudibleSource()) source->PlayOneShot(FindClip(clipName));
+    if (engine::AudioSource* source = AudibleSource()) source->PlayOnce(FindClip(clipName));
 }
 
 void Sound::Play(std::string_view clipName, float volume) {
-    if (engine::AudioSource* source = AudibleSource()) source->PlayOneShot(FindClip(clipName), volume);
+    if (engine::AudioSource* source = AudibleSource()) source->PlayOnce(FindClip(clipName), volume);
 }
 
 void Sound::Play(std::string_view clipName, const engine::Vec3& position) {

@@ -5,7 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/Assets.h"
 #include "game/foundation/AudioEnums.h"
 #include "game/foundation/EnumReflection.h"
 
@@ -25,7 +25,7 @@ engine::AudioClipPtr SoundLibrary::Find(std::string_view name) {
     if (!clip) return nullptr;
     const std::string file = FileOf(name);
     std::string error;
-    if (auto path = engine::Resources::Locate(file)) {
+    if (auto path = engine::Assets::Locate(file)) {
         if (auto loaded = engine::AudioClip::FromOggFile(std::string(name), path->string(), &error))
             clip = std::move(loaded);
         else

@@ -4,11 +4,11 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "game/foundation/EnumReflection.h"
-#include "game/profile/USER.h"
+#include "game/profile/UserAccess.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ constexpr float kMaxDistance = 5;
 void Make3D(engine::AudioSource* source) {
     source->minDistance = kMinDistance;
     source->maxDistance = kMaxDistance;
-    source->spatialBlend = 1;
+    source->spatial = 1;
 }
 
 // Muted before it starts, so a loop with effects off is not heard even for a frame.
@@ -30,7 +30,7 @@ engine::AudioSource* StartLoop(const engine::AudioClipPtr& clip, float playTime,
     source->SetVolume(volume);
     source->loop = true;
     source->Play();
-    if (playTime > 0) engine::Destroy(source->gameObject(), playTime);
+    if (playTime > 0) engine::Destroy(source->entity(), playTime);
     return source;
 }
 }  // namespace
@@ -85,10 +85,10 @@ void SoundManager::UpdateSoundVolume(eSoundStateType type) {
 engine::AudioSource* SoundManager::PlayClip(const engine::AudioClipPtr& clip, const engine::Vec3& position,
                                             float volume) {
     if (!clip) return nullptr;
-    engine::GameObject* obj = engine::GameObject::Create("One shot audio");
+    engine::Entity* obj = engine::Entity::Create("One shot audio");
     obj->transform()->SetPosition(position);
     auto* source = obj->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
+    source->autoPlay = false;
     source->SetClip(clip);
     source->SetVolume(volume);
     Make3D(source);
@@ -103,9 +103,9 @@ engine::AudioSource* SoundManager::PlayLoopSound(const engine::AudioClipPtr& cli
 }
 
 engine::AudioSource* SoundManager::CreateSoundSource() {
-    engine::GameObject* obj = engine::GameObject::Create("Sound Source");
+    engine::Entity* obj = engine::Entity::Create("Sound Source");
     auto* source = obj->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
+    source->autoPlay = false;
     return source;
 }
 

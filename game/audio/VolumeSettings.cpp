@@ -4,7 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 
 namespace game {
 
@@ -17,8 +17,8 @@ std::optional<int> Percent(std::string_view s) {
 }
 
 int Read(const char* key) {
-    if (!engine::PlayerPrefs::HasKey(key)) return VolumeSettings::kDefault;
-    const std::string text = engine::PlayerPrefs::GetString(key);
+    if (!engine::Preferences::HasKey(key)) return VolumeSettings::kDefault;
+    const std::string text = engine::Preferences::GetString(key);
     if (auto v = Percent(text)) return *v;
     engine::Log::Warning("Settings: {} holds '{}', not a volume from 0 to 100; using {}", key, text,
                          VolumeSettings::kDefault);
@@ -53,9 +53,9 @@ std::optional<VolumeSettings::Change> VolumeSettings::Parse(std::string_view tex
 }
 
 void VolumeSettings::Store(const Change& change) {
-    if (change.music) engine::PlayerPrefs::SetString(kMusicKey, std::to_string(*change.music));
-    if (change.effects) engine::PlayerPrefs::SetString(kEffectsKey, std::to_string(*change.effects));
-    engine::PlayerPrefs::Save();
+    if (change.music) engine::Preferences::SetString(kMusicKey, std::to_string(*change.music));
+    if (change.effects) engine::Preferences::SetString(kEffectsKey, std::to_string(*change.effects));
+    engine::Preferences::Save();
     Apply();
 }
 

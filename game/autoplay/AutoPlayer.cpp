@@ -9,15 +9,15 @@
 #include "engine/routine/RoutineHandle.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UIToggle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "game/autoplay/ScreenInput.h"
-#include "game/data/ITEMDATA.h"
-#include "game/data/SHOPDATA.h"
-#include "game/data/SKILLDATA.h"
+#include "game/data/ItemDataAccess.h"
+#include "game/data/ShopDataAccess.h"
+#include "game/data/SkillDataAccess.h"
 #include "game/foundation/EnumReflection.h"
 #include "game/foundation/Names.h"
-#include "game/profile/USER.h"
+#include "game/profile/UserAccess.h"
 #include "game/profile/User.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
@@ -54,19 +54,19 @@ T* Shown(eUIWindowType type) {
     UIWindowManager* manager = UIWindowManager::Get();
     if (!manager) return nullptr;
     for (const UIWindowData& data : manager->DataList)
-        if (data.WindowType == type && data.Instance && data.Instance->activeSelf())
+        if (data.WindowType == type && data.Instance && data.Instance->IsActiveSelf())
             return data.Instance->GetComponent<T>();
     return nullptr;
 }
 
-engine::GameObject* ObjectOf(engine::UIButton* button) {
-    return button ? button->gameObject() : nullptr;
+engine::Entity* ObjectOf(engine::Button* button) {
+    return button ? button->entity() : nullptr;
 }
 
-engine::GameObject* Named(UIWindow* window, std::string_view path) {
+engine::Entity* Named(UIWindow* window, std::string_view path) {
     if (!window) return nullptr;
     engine::Transform* t = window->transform()->Find(path);
-    return t ? t->gameObject() : nullptr;
+    return t ? t->entity() : nullptr;
 }
 
 bool Owns(eItemStringIndex item) {
@@ -82,15 +82,15 @@ bool Owned(int32_t itemIndex) {
 }  // namespace
 
 AutoPlayer* AutoPlayer::Begin(StagePlayer::Style style) {
-    engine::GameObject* go = engine::GameObject::Create("AutoPlayer");
-    engine::SceneManager::DontDestroyOnLoad(go);
+    engine::Entity* go = engine::Entity::Create("AutoPlayer");
+    engine::SceneManager::KeepAcrossScenes(go);
     auto* player = go->AddComponent<AutoPlayer>();
     player->style = style;
     return player;
 }
 
 void AutoPlayer::Start() {
-    StartCoroutine(Run());
+    StartRoutine(Run());
 }
 
 bool AutoPlayer::Passing(std::string_view what) {
@@ -109,11 +109,11 @@ engine::Routine AutoPlayer::Wait(int frames) {
     for (int i = 0; i < frames; ++i) co_await engine::NextFrame();
 }
 
-engine::Routine AutoPlayer::Tap(engine::GameObject* g) {
+engine::Routine AutoPlayer::Tap(engine::Entity* g) {
     if (ScreenInput::Tap(g)) co_await Wait(kSettle);
 }
 
-engine::Routine AutoPlayer::Drag(engine::GameObject* item, engine::GameObject* onto) {
+engine::Routine AutoPlayer::Drag(engine::Entity* item, engine::Entity* onto) {
     const std::optional<engine::Vec2> from = ScreenInput::ScreenPointOf(item);
     const std::optional<engine::Vec2> to = ScreenInput::ScreenPointOf(onto);
     if (!from || !to) co_return;
@@ -183,8 +183,8 @@ engine::Routine AutoPlayer::Intro() {
     auto* intro = Shown<UIIntro>(eUIWindowType::UIIntro);
     if (!intro) co_return;
     for (const auto& page : intro->buttonList)
-        if (page && page->gameObject()->activeInHierarchy()) {
-            co_await Tap(page->gameObject());
+        if (page && page->entity()->IsActiveInTree()) {
+            co_await Tap(page->entity());
             co_return;
         }
     co_await engine::NextFrame();
@@ -233,7 +233,7 @@ engine::Routine AutoPlayer::Equip() {
         Skill* choice = nullptr;
         for (const auto& ref : lobby->skillInventory->skills) {
             Skill* entry = ref.Get();
-            if (!entry || !entry->Info || entry->IsLocked() || !entry->gameObject()->activeInHierarchy()) continue;
+            if (!entry || !entry->Info || entry->IsLocked() || !entry->entity()->IsActiveInTree()) continue;
             bool clash = false;
             for (int32_t equipped : slots)
                 if (const SkillData* other = equipped ? SKILLDATA::GetData(equipped) : nullptr)
@@ -244,7 +244,7 @@ engine::Routine AutoPlayer::Equip() {
             }
         }
         if (!choice) break;
-        co_await Drag(choice->gameObject(), slot->gameObject());
+        co_await Drag(choice->entity(), slot->entity());
         if (USER::INFO().SlotList[i] != 0)
             engine::Log::Info("autoplay: equipped skill {} in slot {}", USER::INFO().SlotList[i], i + 1);
     }
@@ -283,10 +283,10 @@ engine::Routine AutoPlayer::Shop() {
         }
         return nullptr;
     };
-    auto tabOf = [&shop](eItemType list) -> engine::GameObject* {
+    auto tabOf = [&shop](eItemType list) -> engine::Entity* {
         if (!shop) return nullptr;
         for (UIShopList* l : shop->GetComponentsInChildren<UIShopList>(true))
-            if (l->itemType == list && l->tab) return l->tab->gameObject();
+            if (l->itemType == list && l->tab) return l->tab->entity();
         return nullptr;
     };
     if (exchange) {
@@ -313,7 +313,7 @@ engine::Routine AutoPlayer::Stage() {
     GameManager* game = GameManager::INSTANCE();
     const int32_t stage = game && game->stage ? game->stage->Info.Index : 0;
     Passing("stage " + std::to_string(stage));
-    if (!stagePlayer_) stagePlayer_ = gameObject()->AddComponent<StagePlayer>();
+    if (!stagePlayer_) stagePlayer_ = entity()->AddComponent<StagePlayer>();
     stagePlayer_->style = style;
     co_await stagePlayer_->Play();
     ++stagesPlayed;
@@ -324,7 +324,7 @@ engine::Routine AutoPlayer::Stage() {
         ++gameOvers;
     else
         ++stagesCleared;
-    engine::GameObject* player = engine::GameObject::Find(ObjectNames::Player);
+    engine::Entity* player = engine::Entity::Find(ObjectNames::Player);
     PlayerFSM* fsm = player ? player->GetComponent<PlayerFSM>() : nullptr;
     engine::Log::Info("autoplay: stage {} {}, salary {} of {}", stage, result, fsm ? fsm->GetSalary() : 0,
                       game && game->stage ? game->stage->Info.Qualify : 0);
@@ -342,8 +342,8 @@ engine::Routine AutoPlayer::Result(eUIWindowType type) {
     static constexpr const char* kAllClear[] = {"Panel/Button_Reward", "Panel/Button_Restart", nullptr};
     order = type == eUIWindowType::UIClear ? kClear : type == eUIWindowType::UIGameOver ? kGameOver : kAllClear;
     for (const char* const* path = order; *path; ++path) {
-        engine::GameObject* button = Named(window, *path);
-        if (!button || !button->activeInHierarchy()) continue;
+        engine::Entity* button = Named(window, *path);
+        if (!button || !button->IsActiveInTree()) continue;
         co_await Tap(button);
         // The all-clear reward comes first, then the restart; the others leave the window at once.
         if (type != eUIWindowType::UIAllClear) break;

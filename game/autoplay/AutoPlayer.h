@@ -4,7 +4,7 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "game/autoplay/StagePlayer.h"
 #include "game/foundation/UiEnums.h"
@@ -37,8 +37,8 @@ public:
 
 private:
     engine::Routine Run();
-    engine::Routine Tap(engine::GameObject* g);
-    engine::Routine Drag(engine::GameObject* item, engine::GameObject* onto);
+    engine::Routine Tap(engine::Entity* g);
+    engine::Routine Drag(engine::Entity* item, engine::Entity* onto);
     engine::Routine Wait(int frames);
     engine::Routine Title();
     engine::Routine Intro();

@@ -2,29 +2,29 @@
 
 #include "engine/scene/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/UICamera.h"
-#include "engine/ui/UIWidget.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/Widget.h"
 
 namespace game {
 
-std::optional<engine::Vec2> ScreenInput::ScreenPointOf(const engine::GameObject* g) {
+std::optional<engine::Vec2> ScreenInput::ScreenPointOf(const engine::Entity* g) {
     if (!g) return std::nullopt;
-    engine::UICamera* cam = engine::UICamera::mainCamera();
+    engine::PointerRouter* cam = engine::PointerRouter::Main();
     if (!cam) return std::nullopt;
-    const auto* w = g->GetComponent<engine::UIWidget>();
-    return cam->WorldToScreenPoint(w ? w->worldCenter() : g->transform()->position());
+    const auto* w = g->GetComponent<engine::Widget>();
+    return cam->WorldToScreen(w ? w->worldCenter() : g->transform()->position());
 }
 
-bool ScreenInput::IsHittable(engine::GameObject* g) {
-    if (!g || !g->activeInHierarchy()) return false;
+bool ScreenInput::IsHittable(engine::Entity* g) {
+    if (!g || !g->IsActiveInTree()) return false;
     const std::optional<engine::Vec2> at = ScreenPointOf(g);
     if (!at) return false;
-    for (engine::GameObject* hit = engine::UICamera::Raycast(*at); hit;) {
+    for (engine::Entity* hit = engine::PointerRouter::Raycast(*at); hit;) {
         if (hit == g) return true;
         engine::Transform* p = hit->transform()->parent();
-        hit = p ? p->gameObject() : nullptr;
+        hit = p ? p->entity() : nullptr;
     }
     return false;
 }
@@ -34,8 +34,8 @@ void ScreenInput::Tap(engine::Vec2 pixel) {
     engine::Input::InjectTouchUp(kFinger, pixel);
 }
 
-bool ScreenInput::Tap(engine::GameObject* g) {
-    if (!g || !g->activeInHierarchy()) return false;
+bool ScreenInput::Tap(engine::Entity* g) {
+    if (!g || !g->IsActiveInTree()) return false;
     const std::optional<engine::Vec2> at = ScreenPointOf(g);
     if (!at) return false;
     Tap(*at);

@@ -4,7 +4,7 @@
 #include "engine/core/Vec2.h"
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace game {
@@ -19,13 +19,13 @@ public:
     static constexpr int kFinger = 7;
 
     // Where the object's widget (or its transform) shows on the screen; empty without a UI camera.
-    static std::optional<engine::Vec2> ScreenPointOf(const engine::GameObject* g);
+    static std::optional<engine::Vec2> ScreenPointOf(const engine::Entity* g);
     // Whether a touch at the object's centre would reach it (nothing lies over it).
-    static bool IsHittable(engine::GameObject* g);
+    static bool IsHittable(engine::Entity* g);
 
     static void Tap(engine::Vec2 pixel);
     // Taps the object's centre; false when it is missing, hidden or has no place on the screen.
-    static bool Tap(engine::GameObject* g);
+    static bool Tap(engine::Entity* g);
 
     static void Down(engine::Vec2 pixel);
     static void Move(engine::Vec2 pixel);

@@ -6,12 +6,12 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/nav/AIPath.h"
+#include "engine/nav/PathFollower.h"
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/UIButton.h"
+#include "engine/ui/Button.h"
 #include "game/autoplay/ScreenInput.h"
 #include "game/foundation/Names.h"
 #include "game/stage/DeskFSM.h"
@@ -91,7 +91,7 @@ bool Shown(eUIWindowType type) {
     UIWindowManager* manager = UIWindowManager::Get();
     if (!manager) return false;
     for (const UIWindowData& data : manager->DataList)
-        if (data.WindowType == type && data.Instance) return data.Instance->activeSelf();
+        if (data.WindowType == type && data.Instance) return data.Instance->IsActiveSelf();
     return false;
 }
 
@@ -108,7 +108,7 @@ Vec3 StagePlayer::SeatOf(const DeskFSM* desk) {
 }
 
 PlayerFSM* StagePlayer::Player() const {
-    engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player);
+    engine::Entity* go = engine::Entity::Find(ObjectNames::Player);
     return go ? go->GetComponent<PlayerFSM>() : nullptr;
 }
 
@@ -131,7 +131,7 @@ void StagePlayer::ReleaseKeys() {
     HoldOnly(KeyCode::None);
 }
 
-void StagePlayer::OnDisable() {
+void StagePlayer::OnDeactivate() {
     ReleaseKeys();
 }
 void StagePlayer::OnDestroy() {
@@ -158,7 +158,7 @@ engine::Routine StagePlayer::PressAttack() {
     }
     UIWindowManager* manager = UIWindowManager::Get();
     UITopBar* hud = manager ? manager->FindWindow<UITopBar>() : nullptr;
-    if (!hud || !hud->buttonAttack || !ScreenInput::Tap(hud->buttonAttack->gameObject())) co_return;
+    if (!hud || !hud->buttonAttack || !ScreenInput::Tap(hud->buttonAttack->entity())) co_return;
     // Down in the next frame, up (the click) in the one after.
     co_await engine::NextFrame();
     co_await engine::NextFrame();
@@ -284,7 +284,7 @@ engine::Routine StagePlayer::SitAt(DeskFSM* desk, float maxSeconds, std::functio
 void StagePlayer::Survey() {
     coworkers_ = AllOf<NpcFSM>();
     desks_ = AllOf<DeskFSM>();
-    engine::GameObject* go = engine::GameObject::Find(ObjectNames::Enemy);
+    engine::Entity* go = engine::Entity::Find(ObjectNames::Enemy);
     boss_ = go ? go->GetComponent<EnemyFSM>() : nullptr;
 }
 
@@ -414,7 +414,7 @@ StagePlayer::Plan StagePlayer::LeastRisky() const {
 }
 
 bool StagePlayer::Angry() const {
-    return boss_ && engine::GameObject::Find(EnemyFSM::AngryEffectName);
+    return boss_ && engine::Entity::Find(EnemyFSM::AngryEffectName);
 }
 
 bool StagePlayer::MayBeHitBack() const {

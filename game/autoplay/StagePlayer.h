@@ -65,7 +65,7 @@ public:
     // Where a character sits at `desk`, in world coordinates.
     static engine::Vec3 SeatOf(const DeskFSM* desk);
 
-    void OnDisable() override;
+    void OnDeactivate() override;
     void OnDestroy() override;
 
 private:

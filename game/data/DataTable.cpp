@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/Assets.h"
 #include "game/foundation/CipherSettings.h"
 #include "game/foundation/TextCipher.h"
 #include "game/foundation/Util.h"
@@ -141,11 +141,11 @@ bool DataTable::Load() {
 
 bool DataTable::LoadFile(std::string_view filePath) {
     // Every table ships with the game, so a missing or empty one is damage too.
-    if (!engine::Resources::Exists(filePath)) {
+    if (!engine::Assets::Exists(filePath)) {
         engine::Log::Error("{}: the table file is missing; the table stays empty", filePath);
         return false;
     }
-    std::optional<std::string> text = engine::Resources::LoadText(filePath);
+    std::optional<std::string> text = engine::Assets::LoadText(filePath);
     if (!text) return false;
     return LoadCipherText(*text, filePath);
 }

@@ -10,8 +10,7 @@ namespace game {
 void MeshString::UpdateText() {
     auto* mesh = GetComponent<engine::TextMesh>();
     if (!mesh) {
-        engine::Log::Error("MeshString on '{}' (key '{}'): the object has no TextMesh", gameObject()->name,
-                           key);
+        engine::Log::Error("MeshString on '{}' (key '{}'): the object has no TextMesh", entity()->name, key);
         return;
     }
     mesh->text = STRING::GET(key, "{0}");

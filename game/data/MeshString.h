@@ -10,7 +10,7 @@ class MeshString : public engine::Component {
 public:
     std::string key;
 
-    void Awake() override { UpdateText(); }
+    void OnCreate() override { UpdateText(); }
     void UpdateText();
 };
 

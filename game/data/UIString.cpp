@@ -2,15 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Reflect.h"
-#include "engine/ui/UILabel.h"
+#include "engine/ui/Label.h"
 #include "game/data/STRING.h"
 
 namespace game {
 
 void UIString::UpdateText() {
-    auto* label = GetComponent<engine::UILabel>();
+    auto* label = GetComponent<engine::Label>();
     if (!label) {
-        engine::Log::Error("UIString on '{}' (key '{}'): the object has no UILabel", gameObject()->name, key);
+        engine::Log::Error("UIString on '{}' (key '{}'): the object has no Label", entity()->name, key);
         return;
     }
     label->text = STRING::GET(key, "{0}");

@@ -11,7 +11,7 @@ class UIString : public engine::Component {
 public:
     std::string key;
 
-    void Awake() override { UpdateText(); }
+    void OnCreate() override { UpdateText(); }
     void UpdateText();
 };
 

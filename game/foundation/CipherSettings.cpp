@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/Assets.h"
 
 namespace game {
 namespace {
@@ -130,7 +130,7 @@ bool CipherSettings::Load(const std::filesystem::path& file, std::string* error)
 
 std::filesystem::path CipherSettings::DefaultFile() {
     // Wherever the content is, installed or in the source tree.
-    if (auto located = engine::Resources::Locate("Settings/cipher.json")) return *located;
+    if (auto located = engine::Assets::Locate("Settings/cipher.json")) return *located;
     return std::filesystem::path(DESKRAID_SOURCE_ASSETS) / "Settings" / "cipher.json";
 }
 

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "game/foundation/Names.h"
@@ -27,7 +27,7 @@ namespace game {
 // The instance is held as a Ref: when the world is torn down (tests), the stored instance turns empty
 // by itself and the next INSTANCE() finds or creates a new one.
 //
-// A T that overrides Awake or Start must call DontDestroy<T>::Awake() / ::Start() from it.
+// A T that overrides OnCreate or Start must call DontDestroy<T>::OnCreate() / ::Start() from it.
 template <class T>
 class DontDestroy : public engine::Component {
 public:
@@ -41,8 +41,8 @@ public:
     // Called on the first frame of the stored instance.
     virtual void OnStart() {}
 
-    void Awake() override {
-        if (instance && instance.Get() != this) engine::Destroy(gameObject());
+    void OnCreate() override {
+        if (instance && instance.Get() != this) engine::Destroy(entity());
     }
     void Start() override {
         if (instance.Get() == this) OnStart();
@@ -71,7 +71,7 @@ template <class T>
 T* DontDestroy<T>::INSTANCE() {
     if (instance) return instance.Get();
 
-    T* found = engine::FindObjectOfType<T>();
+    T* found = engine::FindFirst<T>();
     if (!found) {
         const std::string name = TypeName();
         if (name.empty()) {
@@ -80,7 +80,7 @@ T* DontDestroy<T>::INSTANCE() {
             return nullptr;
         }
         const std::string path = fmt::format(fmt::runtime(ResourcePaths::Singleton), name);
-        if (engine::GameObject* copy = Util::LoadResource(path, nullptr, true)) {
+        if (engine::Entity* copy = Util::LoadResource(path, nullptr, true)) {
             copy->name = name;
             found = copy->GetComponent<T>();
             if (!found) engine::Log::Error("{}: the template carries no {} component", path, name);
@@ -88,7 +88,7 @@ T* DontDestroy<T>::INSTANCE() {
     }
     instance = found;
     if (found) {
-        engine::SceneManager::DontDestroyOnLoad(found->gameObject());
+        engine::SceneManager::KeepAcrossScenes(found->entity());
         found->OnAwake();
     }
     return found;

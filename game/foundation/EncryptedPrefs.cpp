@@ -1,7 +1,7 @@
 #include "game/foundation/EncryptedPrefs.h"
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "game/foundation/CipherSettings.h"
 #include "game/foundation/TextCipher.h"
 
@@ -19,9 +19,9 @@ EncryptedPrefs::Result EncryptedPrefs::SetEncryptString(const std::string& key, 
         return result;
     }
     result.text = std::move(*stored);
-    result.saved = engine::PlayerPrefs::SetString(key, result.text);
+    result.saved = engine::Preferences::SetString(key, result.text);
     if (!result.saved) {
-        engine::PrefsStore* store = engine::PlayerPrefs::Store();
+        engine::PrefsStore* store = engine::Preferences::Store();
         result.failure = store->LastFailure() == engine::PrefsFailure::None ? engine::PrefsFailure::Other
                                                                             : store->LastFailure();
         result.error = store->LastError();
@@ -30,7 +30,7 @@ EncryptedPrefs::Result EncryptedPrefs::SetEncryptString(const std::string& key, 
 }
 
 std::optional<std::string> EncryptedPrefs::GetDecryptString(const std::string& key) {
-    auto plain = TextCipher::Decrypt(engine::PlayerPrefs::GetString(key, ""), privateKey());
+    auto plain = TextCipher::Decrypt(engine::Preferences::GetString(key, ""), privateKey());
     if (!plain) engine::Log::Error("EncryptedPrefs: preference \"{}\" does not decrypt", key);
     return plain;
 }

@@ -13,11 +13,11 @@
 #include "engine/core/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/Assets.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/LayerMask.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/LayerSet.h"
 #include "engine/scene/Transform.h"
 #include "game/foundation/DisplayLanguage.h"
 #include "game/foundation/Format.h"
@@ -26,7 +26,7 @@
 namespace game {
 
 using engine::Color;
-using engine::GameObject;
+using engine::Entity;
 using engine::Renderer;
 using engine::Transform;
 using engine::Vec3;
@@ -93,7 +93,7 @@ constexpr std::array kNamedColors{
 };
 
 void ChangeLayers(Transform* t, int layer) {
-    t->gameObject()->layer = layer;
+    t->entity()->layer = layer;
     for (int i = 0; i < t->childCount(); ++i) ChangeLayers(t->GetChild(i), layer);
 }
 
@@ -209,26 +209,26 @@ std::string Util::GetGameMoneyString(int64_t money, eLanguageType language) {
 
 // ---- scene objects
 
-bool Util::IsActive(const GameObject* obj) {
-    return obj && obj->activeSelf();
+bool Util::IsActive(const Entity* obj) {
+    return obj && obj->IsActiveSelf();
 }
 
 bool Util::IsActive(const engine::Component* component) {
-    return component && IsActive(component->gameObject());
+    return component && IsActive(component->entity());
 }
 
-void Util::SetActive(GameObject* obj, bool value) {
-    if (obj && obj->activeSelf() != value) obj->SetActive(value);
+void Util::SetActive(Entity* obj, bool value) {
+    if (obj && obj->IsActiveSelf() != value) obj->SetActive(value);
 }
 
 void Util::SetActive(engine::Component* component, bool value) {
-    if (component) SetActive(component->gameObject(), value);
+    if (component) SetActive(component->entity(), value);
 }
 
-GameObject* Util::LoadResource(std::string_view path, Transform* parent, bool active) {
-    const engine::Prefab* prefab = engine::Resources::Load(path);
+Entity* Util::LoadResource(std::string_view path, Transform* parent, bool active) {
+    const engine::Prefab* prefab = engine::Assets::Load(path);
     if (!prefab) return nullptr;
-    GameObject* obj = engine::Instantiate(*prefab, parent);
+    Entity* obj = engine::Spawn(*prefab, parent);
     Transform* t = obj->transform();
     t->SetLocalPosition(Vec3::zero());
     t->SetLocalScale(Vec3::one());
@@ -313,49 +313,49 @@ const engine::ComponentType* Util::GetType(std::string_view typeName) {
     return engine::ComponentRegistry::Find(typeName.substr(cut));
 }
 
-void Util::SetXPos(GameObject* obj, float x) {
+void Util::SetXPos(Entity* obj, float x) {
     if (!obj) return;
     Vec3 p = obj->transform()->position();
     p.x = x;
     obj->transform()->SetPosition(p);
 }
 
-void Util::SetYPos(GameObject* obj, float y) {
+void Util::SetYPos(Entity* obj, float y) {
     if (!obj) return;
     Vec3 p = obj->transform()->localPosition();
     p.y = y;
     obj->transform()->SetLocalPosition(p);
 }
 
-void Util::SetXLocalPos(GameObject* obj, float x) {
+void Util::SetXLocalPos(Entity* obj, float x) {
     if (!obj) return;
     Vec3 p = obj->transform()->localPosition();
     p.x = x;
     obj->transform()->SetLocalPosition(p);
 }
 
-void Util::AddXPos(GameObject* obj, float x) {
+void Util::AddXPos(Entity* obj, float x) {
     if (!obj) return;
     Vec3 p = obj->transform()->localPosition();
     p.x += x;
     obj->transform()->SetLocalPosition(p);
 }
 
-void Util::SetXLocalScale(GameObject* obj, float x) {
+void Util::SetXLocalScale(Entity* obj, float x) {
     if (!obj) return;
     Vec3 s = obj->transform()->localScale();
     s.x = x;
     obj->transform()->SetLocalScale(s);
 }
 
-void Util::SetYLocalScale(GameObject* obj, float y) {
+void Util::SetYLocalScale(Entity* obj, float y) {
     if (!obj) return;
     Vec3 s = obj->transform()->localScale();
     s.y = y;
     obj->transform()->SetLocalScale(s);
 }
 
-bool Util::Flip(GameObject* obj) {
+bool Util::Flip(Entity* obj) {
     if (!obj) return false;
     Vec3 s = obj->transform()->localScale();
     const bool wasPositive = s.x > 0;
@@ -373,21 +373,21 @@ bool Util::HasAnimClip(const engine::Animation* animation, std::string_view name
 }
 
 void Util::SetMaterial(Transform* root, const std::shared_ptr<engine::Material>& material,
-                       const GameObject* ignored) {
+                       const Entity* ignored) {
     if (!root) return;
-    for (Renderer* r : root->gameObject()->GetComponentsInChildren<Renderer>(false))
-        if (r->gameObject() != ignored) r->SetSharedMaterial(material);
+    for (Renderer* r : root->entity()->GetComponentsInChildren<Renderer>(false))
+        if (r->entity() != ignored) r->SetSharedMaterial(material);
 }
 
 bool Util::ChangeLayersRecursively(Transform* root, std::string_view layerName) {
     if (!root) return false;
-    const int layer = engine::LayerMask::NameToLayer(layerName);
+    const int layer = engine::LayerSet::IndexOf(layerName);
     if (layer < 0) return false;
     ChangeLayers(root, layer);
     return true;
 }
 
-void Util::SetRenderQueue(GameObject* obj, int queue) {
+void Util::SetRenderQueue(Entity* obj, int queue) {
     if (!obj) return;
     for (Renderer* r : obj->GetComponentsInChildren<Renderer>(true)) {
         auto copy = std::make_shared<engine::Material>(*r->sharedMaterial());
@@ -396,12 +396,12 @@ void Util::SetRenderQueue(GameObject* obj, int queue) {
     }
 }
 
-void Util::SetSortingLayer(GameObject* obj, std::string_view name) {
+void Util::SetSortingLayer(Entity* obj, std::string_view name) {
     if (!obj) return;
     for (Renderer* r : obj->GetComponentsInChildren<Renderer>(true)) r->sortingLayerName = std::string(name);
 }
 
-void Util::SetSortingOrder(GameObject* obj, int order) {
+void Util::SetSortingOrder(Entity* obj, int order) {
     if (!obj) return;
     for (Renderer* r : obj->GetComponentsInChildren<Renderer>(true)) r->sortingOrder = order;
 }

@@ -17,7 +17,7 @@
 namespace engine {
 class Animation;
 class Component;
-class GameObject;
+class Entity;
 class TextMesh;
 class Transform;
 struct ComponentType;
@@ -47,14 +47,14 @@ public:
     // ---- scene objects
 
     // The object's own active flag, whatever its parents say.
-    static bool IsActive(const engine::GameObject* obj);
+    static bool IsActive(const engine::Entity* obj);
     static bool IsActive(const engine::Component* component);
-    // Changes the own flag only when it differs, so no OnEnable/OnDisable runs for nothing.
-    static void SetActive(engine::GameObject* obj, bool value);
+    // Changes the own flag only when it differs, so no OnActivate/OnDeactivate runs for nothing.
+    static void SetActive(engine::Entity* obj, bool value);
     static void SetActive(engine::Component* component, bool value);
     // A copy of the template at `path` under `parent`, at the parent's origin with unit scale and no
     // rotation, active as asked; null when there is no such template.
-    static engine::GameObject* LoadResource(std::string_view path, engine::Transform* parent, bool active);
+    static engine::Entity* LoadResource(std::string_view path, engine::Transform* parent, bool active);
     // The screen size in pixels; always true.
     static bool GetScreenSize(float& w, float& h);
 
@@ -91,14 +91,14 @@ public:
         return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     }
 
-    static void SetXPos(engine::GameObject* obj, float x);  // world x
-    static void SetYPos(engine::GameObject* obj, float y);  // local y, as the windows expect
-    static void SetXLocalPos(engine::GameObject* obj, float x);
-    static void AddXPos(engine::GameObject* obj, float x);  // to the local x
-    static void SetXLocalScale(engine::GameObject* obj, float x);
-    static void SetYLocalScale(engine::GameObject* obj, float y);
+    static void SetXPos(engine::Entity* obj, float x);  // world x
+    static void SetYPos(engine::Entity* obj, float y);  // local y, as the windows expect
+    static void SetXLocalPos(engine::Entity* obj, float x);
+    static void AddXPos(engine::Entity* obj, float x);  // to the local x
+    static void SetXLocalScale(engine::Entity* obj, float x);
+    static void SetYLocalScale(engine::Entity* obj, float y);
     // Negates the local x scale; true when it was positive before.
-    static bool Flip(engine::GameObject* obj);
+    static bool Flip(engine::Entity* obj);
 
     // The alpha of the text mesh's own material colour; red, green and blue are kept.
     static void SetAlpha(engine::TextMesh* textMesh, float a);
@@ -106,15 +106,15 @@ public:
     // Every renderer on active objects at and below `root` draws with `material`, except those on
     // `ignored` itself.
     static void SetMaterial(engine::Transform* root, const std::shared_ptr<engine::Material>& material,
-                            const engine::GameObject* ignored);
+                            const engine::Entity* ignored);
     // The object at `root` and all below it, inactive ones included, go on the named layer. False, and
     // nothing changes, when no layer has that name.
     static bool ChangeLayersRecursively(engine::Transform* root, std::string_view layerName);
     // These reach every renderer at and below obj, inactive ones included. SetRenderQueue gives each one
     // a fresh copy of its shared material, so renderers that shared a material stop sharing it.
-    static void SetRenderQueue(engine::GameObject* obj, int queue);
-    static void SetSortingLayer(engine::GameObject* obj, std::string_view name);
-    static void SetSortingOrder(engine::GameObject* obj, int order);
+    static void SetRenderQueue(engine::Entity* obj, int queue);
+    static void SetSortingLayer(engine::Entity* obj, std::string_view name);
+    static void SetSortingOrder(engine::Entity* obj, int order);
 
     // Edges included.
     static bool IsInRect(const engine::Rect& rect, engine::Vec2 pos);

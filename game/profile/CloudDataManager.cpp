@@ -27,12 +27,12 @@ std::optional<std::string> CloudDataManager::TakeLoadedData() {
 
 bool CloudDataManager::LoadFromCloud(std::function<void(const std::string&)> onDone) {
     if (isProcessing_) return false;
-    StartCoroutine(LoadRoutine(std::move(onDone)));
+    StartRoutine(LoadRoutine(std::move(onDone)));
     return true;
 }
 
 bool CloudDataManager::SaveToCloud(const std::string& dataToSave, std::function<void()> onDone) {
-    StartCoroutine(SaveRoutine(dataToSave, std::move(onDone)));
+    StartRoutine(SaveRoutine(dataToSave, std::move(onDone)));
     return true;
 }
 

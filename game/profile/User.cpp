@@ -8,15 +8,15 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/Reflect.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
-#include "game/data/ACHIEVEMENTDATA.h"
-#include "game/data/CHARDATA.h"
-#include "game/data/ITEMDATA.h"
+#include "game/data/AchievementDataAccess.h"
+#include "game/data/CharDataAccess.h"
+#include "game/data/ItemDataAccess.h"
 #include "game/data/STRING.h"
 #include "game/data/TextKeys.h"
 #include "game/foundation/DisplayLanguage.h"
@@ -145,7 +145,7 @@ void User::Notify(std::string text) {
 }
 
 bool User::SetAsideDamagedStore() {
-    const std::string kept = engine::PlayerPrefs::Store()->SetAsideDamaged();
+    const std::string kept = engine::Preferences::Store()->SetAsideDamaged();
     if (kept.empty()) return false;
     engine::Log::Error(
         "Profile: the preferences file is damaged; it is kept as '{}' and a fresh one was made", kept);
@@ -177,11 +177,11 @@ void User::LoadData() {
     // The cloud copy is not written to the device here; the next save does that.
     bool loaded = !cloud.empty() && TakeProfileText(cloud, "the cloud profile", "the device profile");
     if (!loaded) {
-        std::string stored = engine::PlayerPrefs::GetString(kUserDataKey, "");
+        std::string stored = engine::Preferences::GetString(kUserDataKey, "");
         // A damaged file is never written over: set it aside, then read what the fresh one holds.
-        if (engine::PlayerPrefs::Store()->LastFailure() == engine::PrefsFailure::Damaged &&
+        if (engine::Preferences::Store()->LastFailure() == engine::PrefsFailure::Damaged &&
             SetAsideDamagedStore())
-            stored = engine::PlayerPrefs::GetString(kUserDataKey, "");
+            stored = engine::Preferences::GetString(kUserDataKey, "");
         if (!stored.empty() &&
             !TakeProfileText(stored, fmt::format("the saved profile (preference \"{}\")", kUserDataKey),
                              "a new profile")) {
@@ -196,7 +196,7 @@ void User::LoadData() {
 bool User::TakeProfileText(const std::string& text, std::string_view what, std::string_view fallback) {
     // Keeps the text the profile could not fully use and says where it went.
     auto keep = [&text] {
-        engine::PrefsStore& store = *engine::PlayerPrefs::Store();
+        engine::PrefsStore& store = *engine::Preferences::Store();
         const std::string key = BackupProfileText(store, text);
         return key.empty() ? "the text could not be kept (" + store.LastError() + ")"
                            : fmt::format("the text is kept under preference \"{}\"", key);
@@ -312,12 +312,12 @@ void User::Restart() {
 
 void User::ChangeCharacter(const CharData& info) {
     const std::string path = fmt::format(fmt::runtime(ResourcePaths::Character), info.PrefabName);
-    if (!engine::Resources::Exists(path) || !engine::Resources::Load(path)) return;
+    if (!engine::Assets::Exists(path) || !engine::Assets::Load(path)) return;
     Info.CharID = info.Index;
-    if (engine::GameObject* old = engine::GameObject::Find(ObjectNames::PlayerModel)) engine::Destroy(old);
-    engine::GameObject* player = engine::GameObject::Find(ObjectNames::Player);
+    if (engine::Entity* old = engine::Entity::Find(ObjectNames::PlayerModel)) engine::Destroy(old);
+    engine::Entity* player = engine::Entity::Find(ObjectNames::Player);
     if (!player) return;  // no play field: the model is placed when the stage builds the player
-    if (engine::GameObject* model = Util::LoadResource(path, player->transform(), true))
+    if (engine::Entity* model = Util::LoadResource(path, player->transform(), true))
         model->name = std::string(ObjectNames::PlayerModel);
 }
 

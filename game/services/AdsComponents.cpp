@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Reflect.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/Assets.h"
 #include "game/services/PlacementAdManager.h"
 #include "game/services/UnitAdManager.h"
 #include "platform/ads/PlacementAdNetwork.h"
@@ -78,7 +78,7 @@ private:
 
 AdsSettings LoadAdsSettings() {
     AdsSettings settings;
-    const auto located = engine::Resources::Locate(kSettingsFile);
+    const auto located = engine::Assets::Locate(kSettingsFile);
     if (!located) {
         engine::Log::Error("{}: not found under the asset roots; the ad networks get no identifiers",
                            kSettingsFile);

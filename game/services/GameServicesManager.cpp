@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/resources/Reflect.h"
-#include "game/data/ACHIEVEMENTDATA.h"
+#include "game/data/AchievementDataAccess.h"
 #include "game/data/DataManager.h"
 #include "game/data/STRING.h"
 #include "game/profile/CloudDataManager.h"

@@ -1,7 +1,7 @@
 #include "game/stage/Banana.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "game/stage/Trap.h"
 
 namespace game {
@@ -10,7 +10,7 @@ DESKRAID_COMPONENT(Banana, engine::Component)
 
 void Banana::Start() { ani = GetComponentInChildren<engine::Animation>(); }
 
-void Banana::OnTriggerEnter(engine::Collider* other) {
+void Banana::OnOverlapBegin(engine::Collider* other) {
     // Once: a second step on it during its last seconds does nothing.
     SpringTrap(*this, ani, other, ACTIVE, DestroyDelay);
 }

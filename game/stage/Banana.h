@@ -21,7 +21,7 @@ public:
     engine::Ref<engine::Animation> ani;
 
     void Start() override;
-    void OnTriggerEnter(engine::Collider* other) override;
+    void OnOverlapBegin(engine::Collider* other) override;
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "game/foundation/Names.h"
 
 namespace game {
@@ -16,15 +16,15 @@ engine::BoxCollider* Box::Own() {
 
 void Box::Start() { Own(); }
 
-void Box::OnTriggerEnter(engine::Collider* other) { OnTriggerStay(other); }
+void Box::OnOverlapBegin(engine::Collider* other) { OnOverlapStay(other); }
 
-void Box::OnTriggerStay(engine::Collider* other) {
-    if (!other || !other->CompareTag(Tags::Enemy)) return;
+void Box::OnOverlapStay(engine::Collider* other) {
+    if (!other || !other->HasTag(Tags::Enemy)) return;
     if (engine::BoxCollider* own = Own(); own && !own->isTrigger) own->isTrigger = true;
 }
 
-void Box::OnTriggerExit(engine::Collider* other) {
-    if (!other || !other->CompareTag(Tags::Enemy)) return;
+void Box::OnOverlapEnd(engine::Collider* other) {
+    if (!other || !other->HasTag(Tags::Enemy)) return;
     if (engine::BoxCollider* own = Own(); own && own->isTrigger) own->isTrigger = false;
 }
 

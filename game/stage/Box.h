@@ -11,15 +11,15 @@ namespace game {
 
 // An obstacle that stops the player but lets the boss through: its box turns into a trigger while a
 // volume tagged "ENEMY" is inside it and solid again when that volume leaves. For the boss to be noticed
-// his volume must be a trigger with a body (a kinematic Rigidbody will do).
+// his volume must be a trigger with a body (a kinematic Body will do).
 class Box : public engine::Component {
 public:
     engine::Ref<engine::BoxCollider> box;
 
     void Start() override;
-    void OnTriggerEnter(engine::Collider* other) override;
-    void OnTriggerStay(engine::Collider* other) override;
-    void OnTriggerExit(engine::Collider* other) override;
+    void OnOverlapBegin(engine::Collider* other) override;
+    void OnOverlapStay(engine::Collider* other) override;
+    void OnOverlapEnd(engine::Collider* other) override;
 
 private:
     engine::BoxCollider* Own();

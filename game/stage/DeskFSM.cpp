@@ -25,7 +25,7 @@ engine::Quat DeskFSM::SeatRotation() const {
 void DeskFSM::SetEventDesk(bool value) {
     isEventDesk = value;
     if (engine::Transform* bubble = transform()->Find(ObjectNames::EventBubble))
-        Util::SetActive(bubble->gameObject(), value);
+        Util::SetActive(bubble->entity(), value);
     else
         engine::Log::Warning("{}: the desk has no child {}; its event highlight cannot show", name(),
                              ObjectNames::EventBubble);
@@ -33,11 +33,11 @@ void DeskFSM::SetEventDesk(bool value) {
 
     if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::StageEvent);
     StageUi::ShowWindow(eUIWindowType::UIEventRevenge);
-    StartCoroutine(CloseEvent());
+    StartRoutine(CloseEvent());
 }
 
 engine::Routine DeskFSM::CloseEvent() {
-    co_await engine::WaitForSeconds(1.0f);
+    co_await engine::Delay(1.0f);
     StageUi::CloseWindow(eUIWindowType::UIEventRevenge);
     StageUi::EventAddCount(StageUi::FindTopBar());
 }

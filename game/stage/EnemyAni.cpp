@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/nav/AIPath.h"
+#include "engine/nav/PathFollower.h"
 #include "engine/resources/Reflect.h"
 #include "game/audio/SoundManager.h"
 #include "game/stage/EnemyFSM.h"
@@ -16,7 +16,7 @@ void EnemyAni::LookUp() {
     // The model may bring its animation player on a child.
     if (!enemyAni) enemyAni = GetComponent<engine::Animation>();
     if (!enemyAni) enemyAni = GetComponentInChildren<engine::Animation>();
-    if (!aiPath) aiPath = GetComponent<engine::AIPath>();
+    if (!aiPath) aiPath = GetComponent<engine::PathFollower>();
 }
 
 void EnemyAni::Start() { LookUp(); }
@@ -38,7 +38,7 @@ void EnemyAni::ChangeAnimation(std::string_view aniName) {
 
     if (sound)
         if (SoundManager* manager = SoundManager::INSTANCE()) manager->PlaySound(*sound);
-    if (waits) StartCoroutine(WaitForAnimationTime(std::string(aniName)));
+    if (waits) StartRoutine(WaitForAnimationTime(std::string(aniName)));
 }
 
 engine::Routine EnemyAni::WaitForAnimationTime(std::string aniName) {
@@ -46,7 +46,7 @@ engine::Routine EnemyAni::WaitForAnimationTime(std::string aniName) {
     float length = 0;
     if (enemyAni)
         if (const engine::AnimationClip* clip = enemyAni->GetClip(aniName)) length = clip->length;
-    co_await engine::WaitForSeconds(length);
+    co_await engine::Delay(length);
 
     if (aniName == RAGE) co_return;
     if (aiPath) aiPath->canMove = true;

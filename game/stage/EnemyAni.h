@@ -8,7 +8,7 @@
 #include "engine/scene/Ref.h"
 
 namespace engine {
-class AIPath;
+class PathFollower;
 }
 
 namespace game {
@@ -35,7 +35,7 @@ public:
 
     engine::Ref<engine::Animation> enemyAni;
     engine::Ref<EnemyFSM> enemy;
-    engine::Ref<engine::AIPath> aiPath;
+    engine::Ref<engine::PathFollower> aiPath;
 
     void Start() override;
     void ChangeAnimation(std::string_view aniName);

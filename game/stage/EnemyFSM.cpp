@@ -4,19 +4,19 @@
 #include "engine/core/Quat.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/nav/AIPath.h"
+#include "engine/nav/PathFollower.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Reflect.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/Assets.h"
 #include "engine/routine/Scheduler.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "game/audio/SoundManager.h"
-#include "game/data/STAGEDATA.h"
+#include "game/data/StageDataAccess.h"
 #include "game/foundation/Names.h"
-#include "game/profile/USER.h"
+#include "game/profile/UserAccess.h"
 #include "game/stage/EnemyAni.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/NpcFSM.h"
@@ -42,10 +42,10 @@ void Play(eSoundType type) {
 }
 
 // A copy of a template under `parent`, keeping the template's local placement.
-engine::GameObject* PlaceUnder(std::string_view path, engine::Transform* parent, std::string_view name) {
-    const engine::Prefab* prefab = engine::Resources::Load(path);
+engine::Entity* PlaceUnder(std::string_view path, engine::Transform* parent, std::string_view name) {
+    const engine::Prefab* prefab = engine::Assets::Load(path);
     if (!prefab) return nullptr;  // the loader has named the missing template
-    engine::GameObject* copy = engine::Instantiate(*prefab, parent);
+    engine::Entity* copy = engine::Spawn(*prefab, parent);
     copy->name = std::string(name);
     return copy;
 }
@@ -54,16 +54,16 @@ engine::GameObject* PlaceUnder(std::string_view path, engine::Transform* parent,
 
 void EnemyFSM::LookUp() {
     if (!enemyAni) enemyAni = GetComponent<EnemyAni>();
-    if (!aiPath) aiPath = GetComponent<engine::AIPath>();
+    if (!aiPath) aiPath = GetComponent<engine::PathFollower>();
     if (!projectile) projectile = GetComponent<Projectile>();
     if (!capsule_) capsule_ = GetComponent<engine::CapsuleCollider>();
     if (!player)
-        if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player)) {
+        if (engine::Entity* go = engine::Entity::Find(ObjectNames::Player)) {
             player = go->GetComponent<PlayerFSM>();
             playerTr = go->transform();
         }
     if (!startTr)
-        if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::StartPoint)) startTr = go->transform();
+        if (engine::Entity* go = engine::Entity::Find(ObjectNames::StartPoint)) startTr = go->transform();
 }
 
 void EnemyFSM::Start() {
@@ -116,7 +116,7 @@ bool EnemyFSM::CancelAnger() {
     }
     if (angryEffect_) engine::Destroy(angryEffect_.Get());
     angryEffect_.Reset();
-    StopCoroutine(angryRoutine);
+    StopRoutine(angryRoutine);
     angryRoutine = {};
     return true;
 }
@@ -225,7 +225,7 @@ void EnemyFSM::RunState() {
     } else if (GameManager* gm = GameManager::INSTANCE(); gm && !gm->stunNpcList.empty()) {
         SetRadius(WakeRadius);
         for (const auto& npcObject : gm->stunNpcList) {
-            engine::GameObject* go = npcObject.Get();
+            engine::Entity* go = npcObject.Get();
             NpcFSM* npc = go ? go->GetComponent<NpcFSM>() : nullptr;
             if (npc && npc->state == NpcFSM::State::Stun) {
                 target = go->transform();
@@ -252,15 +252,15 @@ void EnemyFSM::WaitState() { TiredState(); }
 
 void EnemyFSM::TraceTarget(engine::Transform* target) {
     if (!target) return;
-    if (target->CompareTag(Tags::Player)) {
+    if (target->HasTag(Tags::Player)) {
         isAngry = true;
         if (!AngerRuns() && ClockRuns())
-            angryRoutine = StartCoroutine(OnAngry(target, transform(), angryTime));
+            angryRoutine = StartRoutine(OnAngry(target, transform(), angryTime));
     }
     LookUp();
     if (aiPath) {
         aiPath->target = target;
-        aiPath->MovementUpdate(engine::Time::deltaTime());
+        aiPath->MoveStep(engine::Time::deltaTime());
     }
     ChangeState(State::Run, EnemyAni::RUN);
 }
@@ -274,7 +274,7 @@ void EnemyFSM::NPCWakeUp(engine::Collider* other) {
 
 engine::Routine EnemyFSM::OnAngry(engine::Ref<engine::Transform> target, engine::Ref<engine::Transform> start,
                                   float waitTime) {
-    co_await engine::WaitForSeconds(waitTime - AngryWarning);
+    co_await engine::Delay(waitTime - AngryWarning);
     if (start) {
         engine::Transform* anchor = start->Find(ObjectNames::PositionAnchor);
         if (!anchor) {
@@ -284,7 +284,7 @@ engine::Routine EnemyFSM::OnAngry(engine::Ref<engine::Transform> target, engine:
         }
         angryEffect_ = PlaceUnder(ResourcePaths::EffectEnemyAngry, anchor, AngryEffectName);
     }
-    co_await engine::WaitForSeconds(AngryWarning);
+    co_await engine::Delay(AngryWarning);
 
     if (angryCnt > 1) {
         if (aiPath) aiPath->maxSpeed *= AngrySpeedUp;
@@ -304,27 +304,27 @@ engine::Routine EnemyFSM::OnAngry(engine::Ref<engine::Transform> target, engine:
 }
 
 engine::Routine EnemyFSM::OnMonillness(EquipSkill skill) {
-    co_await engine::WaitForSeconds(MonillnessDelay);
+    co_await engine::Delay(MonillnessDelay);
     engine::Transform* head = transform()->Find(HeadNode);
     if (!head) {
         engine::Log::Warning("{}: no node {} for the illness effect; it sits on the boss himself", name(),
                              HeadNode);
         head = transform();
     }
-    engine::Ref<engine::GameObject> effect = PlaceUnder(ResourcePaths::SkillMonillnessEnemy, head,
+    engine::Ref<engine::Entity> effect = PlaceUnder(ResourcePaths::SkillMonillnessEnemy, head,
                                                         MonillnessEffectName);
     engine::Log::Info("Duration : {}", skill.Duration);
     engine::Log::Info("Value : {}", skill.Value);
     const std::string effectName = effect ? effect->name : std::string(MonillnessEffectName);
-    co_await engine::WaitForSeconds(static_cast<float>(skill.Duration));
+    co_await engine::Delay(static_cast<float>(skill.Duration));
     if (effect) engine::Destroy(effect.Get());
     engine::Log::Info("Destroy : {}", effectName);
 }
 
-void EnemyFSM::OnTriggerEnter(engine::Collider* other) {
+void EnemyFSM::OnOverlapBegin(engine::Collider* other) {
     if (!other) return;
     LookUp();
-    if (other->CompareTag(Tags::Player)) {
+    if (other->HasTag(Tags::Player)) {
         if (IsPlayerSeated() || !ClockRuns()) return;
         Play(eSoundType::EndCaptured);
         if (player) player->Die();
@@ -332,32 +332,32 @@ void EnemyFSM::OnTriggerEnter(engine::Collider* other) {
         transform()->SetRotation(engine::Quat::Yaw(transform()->eulerAngles().y));
         CancelAnger();
         ChangeState(State::Rage, EnemyAni::RAGE);
-    } else if (other->CompareTag(Tags::Start)) {
+    } else if (other->HasTag(Tags::Start)) {
         ArriveHome();
-    } else if (other->CompareTag(Tags::Npc)) {
+    } else if (other->HasTag(Tags::Npc)) {
         if (aiPath && aiPath->target && aiPath->target.Get() == other->transform()) NPCWakeUp(other);
-    } else if (other->CompareTag(Tags::SkillBanana)) {
+    } else if (other->HasTag(Tags::SkillBanana)) {
         SetMayMove(false);
         if (AngerRuns()) isAngry = false;
         CancelAnger();
         ChangeState(State::Tumble, EnemyAni::TUMBLE);
-    } else if (other->CompareTag(Tags::SkillMonillness)) {
+    } else if (other->HasTag(Tags::SkillMonillness)) {
         SkillMonillness* trap = other->GetComponent<SkillMonillness>();
         if (!trap) trap = other->GetComponentInParent<SkillMonillness>();
         if (trap)
-            StartCoroutine(OnMonillness(trap->GetSkillData()));
+            StartRoutine(OnMonillness(trap->GetSkillData()));
         else
             engine::Log::Error("{}: the illness trap {} carries no SkillMonillness; no effect", name(),
-                               other->gameObject()->name);
+                               other->entity()->name);
     }
     // "SKILL.DADJOKE" and anything else: the boss does not care.
 }
 
-void EnemyFSM::OnTriggerStay(engine::Collider* other) {
+void EnemyFSM::OnOverlapStay(engine::Collider* other) {
     if (!other) return;
-    if (other->CompareTag(Tags::Npc)) {
-        OnTriggerEnter(other);
-    } else if (other->CompareTag(Tags::Start) && state == State::Run && IsPlayerSeated()) {
+    if (other->HasTag(Tags::Npc)) {
+        OnOverlapBegin(other);
+    } else if (other->HasTag(Tags::Start) && state == State::Run && IsPlayerSeated()) {
         // The player sat down before he had left home: there is no entry to wait for, he is already there.
         ArriveHome();
     }

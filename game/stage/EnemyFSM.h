@@ -13,10 +13,10 @@
 #include "game/stage/Projectile.h"
 
 namespace engine {
-class AIPath;
+class PathFollower;
 class CapsuleCollider;
 class Collider;
-class GameObject;
+class Entity;
 class Transform;
 }  // namespace engine
 
@@ -25,7 +25,7 @@ namespace game {
 class EnemyAni;
 class PlayerFSM;
 
-// The boss on the object "Enemy" (tagged "ENEMY"), with EnemyAni, an engine::AIPath, a capsule collider
+// The boss on the object "Enemy" (tagged "ENEMY"), with EnemyAni, an engine::PathFollower, a capsule collider
 // and a Projectile beside it. While the player sits he wakes the stunned coworkers one by one and then
 // walks back to "StartPoint"; as soon as the player stands he chases him. Near the player he may pause
 // (3 < d <= 6, "Wait") or tire (d <= 3, "Tired"): one roll per coolTime seconds spent in a zone without a
@@ -56,7 +56,7 @@ public:
 
     State state = State::Idle;
     engine::Ref<EnemyAni> enemyAni;
-    engine::Ref<engine::AIPath> aiPath;
+    engine::Ref<engine::PathFollower> aiPath;
     engine::Ref<PlayerFSM> player;
     float coolTime = 3;
     float chkTiredTime = 0;
@@ -100,8 +100,8 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnTriggerEnter(engine::Collider* other) override;
-    void OnTriggerStay(engine::Collider* other) override;
+    void OnOverlapBegin(engine::Collider* other) override;
+    void OnOverlapStay(engine::Collider* other) override;
 
 private:
     // Looks the companions up again when missing: contacts and calls may come before the first frame.
@@ -117,7 +117,7 @@ private:
     void ArriveHome();
 
     engine::Ref<engine::CapsuleCollider> capsule_;
-    engine::Ref<engine::GameObject> angryEffect_;
+    engine::Ref<engine::Entity> angryEffect_;
 };
 
 }  // namespace game

@@ -4,7 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/UILabel.h"
+#include "engine/ui/Label.h"
 
 namespace game {
 
@@ -15,9 +15,9 @@ public:
     int32_t completeCount = 4;
     int32_t count = 0;
     // One progress icon per step, in order; the icon of step k is activated when step k is done.
-    std::vector<engine::Ref<engine::GameObject>> spriteIconList;
-    engine::Ref<engine::UILabel> labelProgress;
-    engine::Ref<engine::GameObject> goActiveEvent;  // shown once the event is complete
+    std::vector<engine::Ref<engine::Entity>> spriteIconList;
+    engine::Ref<engine::Label> labelProgress;
+    engine::Ref<engine::Entity> goActiveEvent;  // shown once the event is complete
 
     // Back to 0%.
     void Init();

@@ -1,26 +1,26 @@
 #include "game/stage/FullScreenUtil.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
-#include "engine/ui/UICamera.h"
+#include "engine/scene/Entity.h"
+#include "engine/ui/PointerRouter.h"
 #include "game/foundation/Util.h"
 
 namespace game {
 
 DESKRAID_COMPONENT(FullScreenUtil, engine::Component, DESKRAID_FIELD(IsUICam), DESKRAID_FIELD(DefaultAspect))
 
-engine::UICamera* FullScreenUtil::Cam() {
-    if (!mCam) mCam = GetComponent<engine::UICamera>();
+engine::PointerRouter* FullScreenUtil::Cam() {
+    if (!mCam) mCam = GetComponent<engine::PointerRouter>();
     return mCam.Get();
 }
 
 float FullScreenUtil::OrthographicSize() {
-    engine::UICamera* cam = Cam();
+    engine::PointerRouter* cam = Cam();
     return cam ? cam->orthographicSize : 1.0f;
 }
 
 void FullScreenUtil::SetOrthographicSize(float size) {
-    if (engine::UICamera* cam = Cam()) cam->orthographicSize = size;
+    if (engine::PointerRouter* cam = Cam()) cam->orthographicSize = size;
 }
 
 void FullScreenUtil::Start() {
@@ -36,9 +36,9 @@ void FullScreenUtil::ChangeScreen() {
     if (IsUICam && DefaultAspect > screenAspect) SetOrthographicSize(screenAspect / DefaultAspect);
 }
 
-engine::GameObject* FullScreenUtil::MainCamera() {
-    if (engine::GameObject* tagged = engine::GameObject::FindWithTag(kMainCameraTag)) return tagged;
-    return engine::GameObject::Find(kMainCameraName);
+engine::Entity* FullScreenUtil::MainCamera() {
+    if (engine::Entity* tagged = engine::Entity::FindTagged(kMainCameraTag)) return tagged;
+    return engine::Entity::Find(kMainCameraName);
 }
 
 }  // namespace game

@@ -3,8 +3,8 @@
 #include "engine/scene/Ref.h"
 
 namespace engine {
-class GameObject;
-class UICamera;
+class Entity;
+class PointerRouter;
 }  // namespace engine
 
 namespace game {
@@ -23,10 +23,10 @@ public:
 
     bool IsUICam = false;
     float DefaultAspect = kDefaultAspect;
-    engine::Ref<engine::UICamera> mCam;
+    engine::Ref<engine::PointerRouter> mCam;
 
     // The camera on this object, looked up on first use; null when there is none.
-    engine::UICamera* Cam();
+    engine::PointerRouter* Cam();
     // The camera's; 1 without a camera. Setting it without a camera does nothing.
     float OrthographicSize();
     void SetOrthographicSize(float size);
@@ -37,7 +37,7 @@ public:
     void ChangeScreen();
 
     // The game's main camera: the active object tagged "MainCamera", else the one named "Main Camera".
-    static engine::GameObject* MainCamera();
+    static engine::Entity* MainCamera();
 
 private:
     float aspect_ = kDefaultAspect;

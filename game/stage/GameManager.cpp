@@ -8,16 +8,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "game/audio/SoundManager.h"
-#include "game/data/STAGEDATA.h"
 #include "game/data/STRING.h"
+#include "game/data/StageDataAccess.h"
 #include "game/foundation/GlobalType.h"
 #include "game/foundation/LocalClock.h"
 #include "game/foundation/Names.h"
-#include "game/profile/USER.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/stage/PlayerFSM.h"
 #include "game/stage/StageUi.h"
 #include "game/ui/MESSAGE.h"
@@ -46,13 +46,13 @@ std::recursive_mutex& GameManager::pLock() {
 GameManager* GameManager::INSTANCE() {
     std::lock_guard<std::recursive_mutex> guard(pLock());
     if (!instance) {
-        if (GameManager* found = engine::FindObjectOfType<GameManager>()) {
+        if (GameManager* found = engine::FindFirst<GameManager>()) {
             instance = found;
         } else {
-            engine::GameObject* go = engine::GameObject::Create("GameManager");
+            engine::Entity* go = engine::Entity::Create("GameManager");
             GameManager* created = go->AddComponent<GameManager>();
             if (!instance) instance = created;
-            engine::SceneManager::DontDestroyOnLoad(go);
+            engine::SceneManager::KeepAcrossScenes(go);
         }
     }
     return instance.Get();
@@ -62,7 +62,7 @@ void GameManager::LoadScene() {
     engine::SceneManager::LoadScene(std::string(SceneNames::Game));
 }
 
-void GameManager::Awake() {
+void GameManager::OnCreate() {
     instance = this;
     User* user = User::INSTANCE();
     int32_t stageId = USER::INFO().StageID;
@@ -92,7 +92,7 @@ void GameManager::Start() {
     if (info.StageID == 1) StageUi::ShowFingerPoint(uiTopBar.Get());
     if (stage && stage->Info.EventType == eEventType::Revenge) StageUi::ShowEventBoard(uiTopBar.Get());
 
-    if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player))
+    if (engine::Entity* go = engine::Entity::Find(ObjectNames::Player))
         player = go->GetComponent<PlayerFSM>();
 
     StageUi::ShowWindow(eUIWindowType::UITooltip);
@@ -146,7 +146,7 @@ void GameManager::TimeOver() {
         return;
     }
     if (!player)
-        if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player))
+        if (engine::Entity* go = engine::Entity::Find(ObjectNames::Player))
             player = go->GetComponent<PlayerFSM>();
     const int64_t salary = player ? player->GetSalary() : 0;
     const int64_t qualify = stage ? stage->Info.Qualify : 0;

@@ -9,7 +9,7 @@
 #include "game/stage/Stage.h"
 
 namespace engine {
-class GameObject;
+class Entity;
 class Transform;
 }  // namespace engine
 
@@ -39,7 +39,7 @@ public:
     // Desks left free by someone (not those that never had an occupant): where a waking coworker may go.
     std::vector<engine::Ref<engine::Transform>> emptySlotList;
     // Coworkers knocked out and not yet seated again; the boss walks to them.
-    std::vector<engine::Ref<engine::GameObject>> stunNpcList;
+    std::vector<engine::Ref<engine::Entity>> stunNpcList;
     // Remaining stage time; it equals the record's TimeLimit until play starts.
     float TimeLimit = 0;
     bool IsTimer = false;
@@ -57,7 +57,7 @@ public:
     // Today at 00:00 local time, in ticks (100 ns) since 1 January of year 1: the unit of AttendanceDate.
     static int64_t TodayTicks();
 
-    void Awake() override;
+    void OnCreate() override;
     void Start() override;
     void Update() override;
 

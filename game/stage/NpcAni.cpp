@@ -52,7 +52,7 @@ void NpcAni::ChangeAnimation(std::string_view aniName) {
     for (const ClipRule& rule : kActionClips) {
         if (rule.clip != aniName) continue;
         Play(rule.sound, rule.volume);
-        StartCoroutine(WaitForAnimationTime(std::string(aniName)));
+        StartRoutine(WaitForAnimationTime(std::string(aniName)));
         return;
     }
 }
@@ -61,7 +61,7 @@ engine::Routine NpcAni::WaitForAnimationTime(std::string aniName) {
     float length = 0;
     if (engine::Animation* animation = npcAni.Get())
         if (const engine::AnimationClip* clip = animation->GetClip(aniName)) length = clip->length;
-    co_await engine::WaitForSeconds(length);
+    co_await engine::Delay(length);
 
     NpcFSM* fsm = npc.Get();
     if (!fsm) co_return;

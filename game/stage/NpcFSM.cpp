@@ -9,10 +9,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Reflect.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "game/foundation/Names.h"
 #include "game/stage/DeskFSM.h"
@@ -49,7 +49,7 @@ void NpcFSM::Init(int32_t grade, int64_t pay) {
 void NpcFSM::Start() {
     npcAni = GetComponent<NpcAni>();
     tr = transform();
-    if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player))
+    if (engine::Entity* go = engine::Entity::Find(ObjectNames::Player))
         player = go->GetComponent<PlayerFSM>();
     desk = GetComponentInParent<DeskFSM>();
     isTrigger = false;
@@ -70,22 +70,22 @@ void NpcFSM::ChangeState(State next, std::string_view aniName) {
     if (NpcAni* ani = npcAni.Get()) ani->ChangeAnimation(aniName);
 }
 
-void NpcFSM::OnTriggerEnter(engine::Collider* other) {
-    if (other && other->CompareTag(Tags::Head)) OnDamage(other);
+void NpcFSM::OnOverlapBegin(engine::Collider* other) {
+    if (other && other->HasTag(Tags::Head)) OnDamage(other);
 }
 
-void NpcFSM::OnTriggerStay(engine::Collider* other) {
-    if (other && other->CompareTag(Tags::Head)) OnDamage(other);
+void NpcFSM::OnOverlapStay(engine::Collider* other) {
+    if (other && other->HasTag(Tags::Head)) OnDamage(other);
 }
 
 void NpcFSM::OnDamage(engine::Collider* other) {
     PlayerFSM* p = player.Get();
     if (!p || p->state != PlayerFSM::State::Attack) return;
     if (state != State::Damage && state != State::Sitdown) return;
-    if (!other || !other->CompareTag(Tags::Head) || isTrigger) return;
+    if (!other || !other->HasTag(Tags::Head) || isTrigger) return;
 
     isTrigger = true;
-    if (damageRoutine) StopCoroutine(std::exchange(damageRoutine, {}));
+    if (damageRoutine) StopRoutine(std::exchange(damageRoutine, {}));
 
     const float px = p->transform()->position().x;
     const float nx = transform()->position().x;
@@ -97,7 +97,7 @@ void NpcFSM::OnDamage(engine::Collider* other) {
 
     if (-stunHP < hp && hp < stunHP) {
         ChangeState(State::Damage, NpcAni::DAMAGE);
-        damageRoutine = StartCoroutine(WaitForStateTime(counterTime, State::Damage));
+        damageRoutine = StartRoutine(WaitForStateTime(counterTime, State::Damage));
     } else {
         GameManager* gm = GameManager::INSTANCE();
         if (DeskFSM* own = desk.Get(); own && own->isSit) {
@@ -105,9 +105,9 @@ void NpcFSM::OnDamage(engine::Collider* other) {
             if (gm) gm->emptySlotList.push_back(own->transform());
         }
         p->AddSalary(salary);
-        if (gm) gm->stunNpcList.push_back(gameObject());
+        if (gm) gm->stunNpcList.push_back(entity());
         ChangeState(State::Stun, NpcAni::STUN);
-        stunRoutine = StartCoroutine(WaitForStateTime(stunTime, State::Stun));
+        stunRoutine = StartRoutine(WaitForStateTime(stunTime, State::Stun));
     }
 
     // Away from the player along the own x axis. A seat at yaw 180 (quaternion y = 1) has its x axis
@@ -119,14 +119,14 @@ void NpcFSM::OnDamage(engine::Collider* other) {
 
     if (state == State::Stun) transform()->SetRotation(engine::Quat::Yaw(px > nx ? 135.0f : -135.0f));
 
-    StartCoroutine(WaitForTriggerStay(kStrikeWindow));
+    StartRoutine(WaitForTriggerStay(kStrikeWindow));
     isCritical = 1;
 }
 
 int32_t NpcFSM::IsCritical(int32_t criticalPercent) {
     if (engine::Random::Range(0, 100) >= criticalPercent) return 1;
-    if (const engine::Prefab* effect = engine::Resources::Load(ResourcePaths::EffectNpcCritical))
-        engine::Instantiate(*effect, transform());
+    if (const engine::Prefab* effect = engine::Assets::Load(ResourcePaths::EffectNpcCritical))
+        engine::Spawn(*effect, transform());
     return 2;
 }
 
@@ -148,7 +148,7 @@ void NpcFSM::AttackPlayer() {
     const bool playerRight = p->transform()->position().x > transform()->position().x;
     transform()->SetRotation(engine::Quat::Yaw(playerRight ? 90.0f : -90.0f));
     p->OnCounter(transform()->position());
-    if (damageRoutine) StopCoroutine(std::exchange(damageRoutine, {}));
+    if (damageRoutine) StopRoutine(std::exchange(damageRoutine, {}));
     ChangeState(State::Attack, NpcAni::ATTACK);
 }
 
@@ -156,7 +156,7 @@ void NpcFSM::WakeUp() {
     // Only one who is down or getting up: the boss may still be heading for a coworker who has just sat
     // down again, and waking him there would send him off his own desk and leave it marked taken.
     if (state != State::Stun && state != State::Wake) return;
-    if (stunRoutine) StopCoroutine(std::exchange(stunRoutine, {}));
+    if (stunRoutine) StopRoutine(std::exchange(stunRoutine, {}));
     ChangeState(State::Awake, NpcAni::AWAKE);
 }
 
@@ -206,7 +206,7 @@ void NpcFSM::Sitdown() {
     d->isSit = true;
     if (GameManager* gm = GameManager::INSTANCE()) {
         EraseRef(gm->emptySlotList, d->transform());
-        EraseRef(gm->stunNpcList, static_cast<const engine::GameObject*>(gameObject()));
+        EraseRef(gm->stunNpcList, static_cast<const engine::Entity*>(entity()));
     }
     hp = 0;
     transform()->SetLocalPosition(npcPosition);
@@ -215,7 +215,7 @@ void NpcFSM::Sitdown() {
 }
 
 engine::Routine NpcFSM::WaitForStateTime(float waitTime, State timed) {
-    co_await engine::WaitForSeconds(waitTime);
+    co_await engine::Delay(waitTime);
     if (timed == State::Damage) {
         damageRoutine = {};
         ChangeState(State::Sitdown, NpcAni::SITDOWN);
@@ -226,7 +226,7 @@ engine::Routine NpcFSM::WaitForStateTime(float waitTime, State timed) {
 }
 
 engine::Routine NpcFSM::WaitForTriggerStay(float playTime) {
-    co_await engine::WaitForSeconds(playTime);
+    co_await engine::Delay(playTime);
     isTrigger = false;
 }
 

@@ -70,8 +70,8 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnTriggerEnter(engine::Collider* other) override;
-    void OnTriggerStay(engine::Collider* other) override;
+    void OnOverlapBegin(engine::Collider* other) override;
+    void OnOverlapStay(engine::Collider* other) override;
 
 private:
     void DamageState();

@@ -8,8 +8,8 @@ namespace game {
 
 DESKRAID_COMPONENT(OfficeFSM, engine::Component)
 
-void OfficeFSM::OnTriggerEnter(engine::Collider* other) {
-    if (other && other->CompareTag(Tags::Projectile)) engine::Destroy(other->gameObject());
+void OfficeFSM::OnOverlapBegin(engine::Collider* other) {
+    if (other && other->HasTag(Tags::Projectile)) engine::Destroy(other->entity());
 }
 
 }  // namespace game

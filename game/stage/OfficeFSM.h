@@ -6,7 +6,7 @@ namespace game {
 // The office's walls: a thrown projectile that misses everyone disappears when it reaches them.
 class OfficeFSM : public engine::Component {
 public:
-    void OnTriggerEnter(engine::Collider* other) override;
+    void OnOverlapBegin(engine::Collider* other) override;
 };
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "game/stage/GameManager.h"
@@ -17,7 +17,7 @@ std::string OfficeLook::LookName(int stageIndex) {
 }
 
 void OfficeLook::Start() {
-    const GameManager* manager = engine::FindObjectOfType<GameManager>();
+    const GameManager* manager = engine::FindFirst<GameManager>();
     Show(manager && manager->stage ? manager->stage->Info.Index : 1);
 }
 
@@ -27,7 +27,7 @@ void OfficeLook::Show(int stageIndex) {
     if (!chosen) chosen = office->Find(LookName(1));
     for (int i = 0; i < office->childCount(); ++i) {
         engine::Transform* child = office->GetChild(i);
-        if (child->gameObject()->name.rfind("Look", 0) == 0) child->gameObject()->SetActive(child == chosen);
+        if (child->entity()->name.rfind("Look", 0) == 0) child->entity()->SetActive(child == chosen);
     }
 }
 

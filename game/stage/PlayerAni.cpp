@@ -3,7 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "game/audio/SoundManager.h"
 #include "game/stage/PlayerFSM.h"
 
@@ -39,17 +39,17 @@ void PlayerAni::ChangeAnimation(std::string_view aniName) {
 
     if (aniName == ATTACK) {
         PlaySound(eSoundType::Attack);
-        StartCoroutine(WaitForAnimationTime(std::string(aniName)));
+        StartRoutine(WaitForAnimationTime(std::string(aniName)));
     } else if (aniName == DAMAGE) {
         PlaySound(eSoundType::CounterDamage);
-        StartCoroutine(WaitForAnimationTime(std::string(aniName)));
+        StartRoutine(WaitForAnimationTime(std::string(aniName)));
     } else if (aniName == SITDOWN) {
         PlaySound(eSoundType::Sitdown);
     }
 }
 
 engine::Routine PlayerAni::WaitForAnimationTime(std::string aniName) {
-    co_await engine::WaitForSeconds(ClipLength(aniName));
+    co_await engine::Delay(ClipLength(aniName));
     if (!player) player = GetComponent<PlayerFSM>();
     PlayerFSM* p = player.Get();
     if (!p || p->state == PlayerFSM::State::Die) co_return;
@@ -71,7 +71,7 @@ float PlayerAni::ClipLength(std::string_view aniName) {
         warnedNoModel_ = true;
         engine::Log::Warning(
             "PlayerAni: '{}' has no character model with an Animation; clip '{}' ends at once",
-            gameObject()->name, aniName);
+            entity()->name, aniName);
     }
     return 0;
 }

@@ -5,16 +5,16 @@
 
 #include "engine/core/Quat.h"
 #include "engine/core/Time.h"
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/CapsuleMover.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "game/audio/SoundManager.h"
 #include "game/foundation/Names.h"
-#include "game/profile/USER.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/stage/DeskFSM.h"
 #include "game/stage/EnemyFSM.h"
 #include "game/stage/GameManager.h"
@@ -30,7 +30,7 @@ DESKRAID_COMPONENT(PlayerFSM, engine::Component, DESKRAID_FIELD(speed), DESKRAID
 namespace {
 
 UIJoystick* FindJoystick() {
-    engine::GameObject* go = engine::GameObject::Find(ObjectNames::JoyStickBG_Sprite);
+    engine::Entity* go = engine::Entity::Find(ObjectNames::JoyStickBG_Sprite);
     return go ? go->GetComponent<UIJoystick>() : nullptr;
 }
 
@@ -47,7 +47,7 @@ float StepOf(float value) {
 
 void PlayerFSM::Start() {
     tr = transform();
-    controller = GetComponent<engine::CharacterController>();
+    controller = GetComponent<engine::CapsuleMover>();
     playerAni = GetComponent<PlayerAni>();
     joystick = FindJoystick();
     IsMove = false;
@@ -162,18 +162,18 @@ void PlayerFSM::OnCounter(const engine::Vec3& enemyPos) {
         std::fabs(d.x) >= std::fabs(d.y) ? engine::Vec3{StepOf(d.x), 0, 0} : engine::Vec3{0, 1, 1};
     IsMove = false;
     ChangeState(State::Damage, PlayerAni::DAMAGE);
-    StartCoroutine(KnockBack(k));
+    StartRoutine(KnockBack(k));
 }
 
 engine::Routine PlayerFSM::KnockBack(engine::Vec3 moveVector) {
-    co_await engine::WaitForSeconds(KnockBackDelay);
+    co_await engine::Delay(KnockBackDelay);
     MoveOnFloor(moveVector);
 }
 
 void PlayerFSM::MoveOnFloor(const engine::Vec3& motion) {
     engine::Transform* t = transform();
     const engine::Vec3 before = t->position();
-    engine::CharacterController* cc = Controller();
+    engine::CapsuleMover* cc = Controller();
     if (!cc) {
         t->SetPosition(before + motion);
         return;
@@ -190,15 +190,15 @@ void PlayerFSM::AddSalary(int64_t amount) {
     salary += amount;
     if (User* user = User::INSTANCE()) user->AddTotalSalary(amount);
     StageUi::ShowWindow(eUIWindowType::UICoin);
-    StartCoroutine(CloseCoin());
+    StartRoutine(CloseCoin());
 }
 
 engine::Routine PlayerFSM::CloseCoin() {
-    co_await engine::WaitForSeconds(CoinTime);
+    co_await engine::Delay(CoinTime);
     StageUi::CloseWindow(eUIWindowType::UICoin);
 }
 
-void PlayerFSM::SkillActive(eSkillType type, int duration, int value, engine::GameObject* effect) {
+void PlayerFSM::SkillActive(eSkillType type, int duration, int value, engine::Entity* effect) {
     switch (type) {
         case eSkillType::Shield:
             IsSkillShield = true;
@@ -217,12 +217,12 @@ void PlayerFSM::SkillActive(eSkillType type, int duration, int value, engine::Ga
         default:
             break;
     }
-    StartCoroutine(SkillInactive(type, duration, value, engine::Ref<engine::GameObject>(effect)));
+    StartRoutine(SkillInactive(type, duration, value, engine::Ref<engine::Entity>(effect)));
 }
 
 engine::Routine PlayerFSM::SkillInactive(eSkillType type, int duration, int value,
-                                         engine::Ref<engine::GameObject> effect) {
-    co_await engine::WaitForSeconds(static_cast<float>(duration));
+                                         engine::Ref<engine::Entity> effect) {
+    co_await engine::Delay(static_cast<float>(duration));
     switch (type) {
         case eSkillType::Shield:
             IsSkillShield = false;
@@ -247,7 +247,7 @@ engine::Routine PlayerFSM::SkillInactive(eSkillType type, int duration, int valu
 void PlayerFSM::Die() {
     // A second catch before the restart would cost a second grade for one mistake.
     if (state == State::Die) return;
-    if (engine::GameObject* enemy = engine::GameObject::Find(ObjectNames::Enemy)) {
+    if (engine::Entity* enemy = engine::Entity::Find(ObjectNames::Enemy)) {
         transform()->LookAt(enemy->transform()->position());
         transform()->SetRotation(engine::Quat::Yaw(transform()->eulerAngles().y));
     }
@@ -257,14 +257,14 @@ void PlayerFSM::Die() {
     if (User* user = User::INSTANCE()) user->DecreaseReview();
     if (USER::INFO().Review > eReview::F) {
         StageUi::ShowWindow(eUIWindowType::UIRankDown);
-        StartCoroutine(ReviewDown());
+        StartRoutine(ReviewDown());
     } else {
         StageUi::ShowWindow(eUIWindowType::UIGameOver);
     }
 }
 
 engine::Routine PlayerFSM::ReviewDown() {
-    co_await engine::WaitForSeconds(ReviewDownTime);
+    co_await engine::Delay(ReviewDownTime);
     StageUi::CloseWindow(eUIWindowType::UIRankDown);
     Replay();
     if (EnemyFSM* boss = Boss()) boss->Replay();
@@ -278,21 +278,21 @@ void PlayerFSM::Replay() {
     ChangeState(State::Idle, PlayerAni::IDLE);
 }
 
-void PlayerFSM::OnTriggerEnter(engine::Collider* other) {
+void PlayerFSM::OnOverlapBegin(engine::Collider* other) {
     if (!other) return;
-    if (other->CompareTag(Tags::Desk)) {
+    if (other->HasTag(Tags::Desk)) {
         if (!desk) CheckEmptyDesk(other);
-    } else if (other->CompareTag(Tags::Projectile)) {
+    } else if (other->HasTag(Tags::Projectile)) {
         OnProjectile(other);
     }
 }
 
-void PlayerFSM::OnTriggerStay(engine::Collider* other) {
-    if (other && other->CompareTag(Tags::Desk)) CheckEmptyDesk(other);
+void PlayerFSM::OnOverlapStay(engine::Collider* other) {
+    if (other && other->HasTag(Tags::Desk)) CheckEmptyDesk(other);
 }
 
-void PlayerFSM::OnTriggerExit(engine::Collider* other) {
-    if (!other || !other->CompareTag(Tags::Desk)) return;
+void PlayerFSM::OnOverlapEnd(engine::Collider* other) {
+    if (!other || !other->HasTag(Tags::Desk)) return;
     if (DeskOf(other) == desk.Get() && state != State::Sitdown) {
         IsCanSit = false;
         desk = nullptr;
@@ -303,14 +303,14 @@ void PlayerFSM::OnProjectile(engine::Collider* other) {
     if (state == State::Sitdown || !IsClockRunning()) return;
     // The thrown object is the body that carries the volume, when it has one.
     engine::Component* body = other->attachedBody();
-    engine::Destroy(body ? body->gameObject() : other->gameObject());
+    engine::Destroy(body ? body->entity() : other->entity());
     if (IsSkillShield) return;
     PlaySound(eSoundType::EndThrow);
     Die();
 }
 
 EnemyFSM* PlayerFSM::Boss() {
-    engine::GameObject* enemy = engine::GameObject::Find(ObjectNames::Enemy);
+    engine::Entity* enemy = engine::Entity::Find(ObjectNames::Enemy);
     return enemy ? enemy->GetComponent<EnemyFSM>() : nullptr;
 }
 
@@ -328,11 +328,11 @@ void PlayerFSM::SetClock(bool running) {
 }
 
 void PlayerFSM::SetRadius(float radius) {
-    if (engine::CharacterController* cc = Controller()) cc->radius = radius;
+    if (engine::CapsuleMover* cc = Controller()) cc->radius = radius;
 }
 
-engine::CharacterController* PlayerFSM::Controller() {
-    if (!controller) controller = GetComponent<engine::CharacterController>();
+engine::CapsuleMover* PlayerFSM::Controller() {
+    if (!controller) controller = GetComponent<engine::CapsuleMover>();
     return controller.Get();
 }
 

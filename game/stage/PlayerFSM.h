@@ -12,9 +12,9 @@
 #include "game/stage/DeskFSM.h"
 
 namespace engine {
-class CharacterController;
+class CapsuleMover;
 class Collider;
-class GameObject;
+class Entity;
 class Transform;
 }  // namespace engine
 
@@ -50,7 +50,7 @@ public:
     static constexpr engine::Vec3 RestartPosition{7.63f, 1.25f, -9.8f};
 
     engine::Ref<engine::Transform> tr;
-    engine::Ref<engine::CharacterController> controller;
+    engine::Ref<engine::CapsuleMover> controller;
     engine::Ref<UIJoystick> joystick;
     float h = 0;
     float v = 0;
@@ -70,9 +70,9 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnTriggerEnter(engine::Collider* other) override;
-    void OnTriggerStay(engine::Collider* other) override;
-    void OnTriggerExit(engine::Collider* other) override;
+    void OnOverlapBegin(engine::Collider* other) override;
+    void OnOverlapStay(engine::Collider* other) override;
+    void OnOverlapEnd(engine::Collider* other) override;
 
     void UpdateState();
     void ChangeState(State newState, std::string_view aniName);
@@ -92,11 +92,11 @@ public:
     // Starts a self-applied skill from any skill record with SkillType, Duration (whole seconds) and
     // Value; `effect` is its visual under the player, removed when the skill ends.
     template <class Skill>
-    void SkillActive(const Skill& skill, engine::GameObject* effect) {
+    void SkillActive(const Skill& skill, engine::Entity* effect) {
         SkillActive(static_cast<eSkillType>(skill.SkillType), static_cast<int>(skill.Duration),
                     static_cast<int>(skill.Value), effect);
     }
-    void SkillActive(eSkillType type, int duration, int value, engine::GameObject* effect);
+    void SkillActive(eSkillType type, int duration, int value, engine::Entity* effect);
 
     void Die();
     // Back at the restart point, standing and free to move.
@@ -108,7 +108,7 @@ public:
     void MoveOnFloor(const engine::Vec3& motion);
     engine::Routine CloseCoin();
     engine::Routine SkillInactive(eSkillType type, int duration, int value,
-                                  engine::Ref<engine::GameObject> effect);
+                                  engine::Ref<engine::Entity> effect);
     engine::Routine ReviewDown();
 
 private:
@@ -119,7 +119,7 @@ private:
     static void SetClock(bool running);
     void SetRadius(float radius);
     // The own controller, looked up again when missing (calls may come before the first frame).
-    engine::CharacterController* Controller();
+    engine::CapsuleMover* Controller();
     void OnProjectile(engine::Collider* other);
 };
 

@@ -1,11 +1,11 @@
 #include "game/stage/Projectile.h"
 
 #include "engine/core/Log.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Reflect.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/GameObject.h"
+#include "engine/resources/Assets.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 
 namespace game {
@@ -22,10 +22,10 @@ engine::Transform* NodeOr(engine::Transform* owner, std::string_view path, std::
 
 }  // namespace
 
-engine::GameObject* Projectile::FireProjectile(engine::Transform* target, engine::Transform* start, float speed) {
+engine::Entity* Projectile::FireProjectile(engine::Transform* target, engine::Transform* start, float speed) {
     if (!target || !start) return nullptr;
-    strTr = NodeOr(start, HeadNode, start->gameObject()->name);
-    endTr = NodeOr(target, PlayerHeadNode, target->gameObject()->name);
+    strTr = NodeOr(start, HeadNode, start->entity()->name);
+    endTr = NodeOr(target, PlayerHeadNode, target->entity()->name);
 
     // Aimed once: the throw goes where the head was, not where it will be.
     const engine::Vec3 from = strTr->position();
@@ -36,13 +36,13 @@ engine::GameObject* Projectile::FireProjectile(engine::Transform* target, engine
         engine::Log::Error("Projectile on {}: no template set in objProjectile; nothing is thrown", name());
         return nullptr;
     }
-    const engine::Prefab* prefab = engine::Resources::Load(objProjectile);
+    const engine::Prefab* prefab = engine::Assets::Load(objProjectile);
     if (!prefab) return nullptr;  // the loader has named the missing template
-    engine::GameObject* copy = engine::Instantiate(*prefab, from, strTr->rotation());
-    if (auto* body = copy->GetComponent<engine::Rigidbody>())
+    engine::Entity* copy = engine::Spawn(*prefab, from, strTr->rotation());
+    if (auto* body = copy->GetComponent<engine::Body>())
         body->AddForce(dir * speed * 2.0f, engine::ForceMode::VelocityChange);
     else
-        engine::Log::Error("{}: the projectile has no Rigidbody; it stays where it was thrown from", objProjectile);
+        engine::Log::Error("{}: the projectile has no Body; it stays where it was thrown from", objProjectile);
     return copy;
 }
 

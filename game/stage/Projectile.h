@@ -6,7 +6,7 @@
 #include "engine/scene/Ref.h"
 
 namespace engine {
-class GameObject;
+class Entity;
 class Transform;
 }  // namespace engine
 
@@ -22,14 +22,14 @@ public:
     static constexpr std::string_view PlayerHeadNode =
         "PlayerModel/@Position/Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Neck/Bip001 Head";
 
-    // Resource path of the thrown thing's template (with a Rigidbody), e.g. "Prefab/Skill/Projectile".
+    // Resource path of the thrown thing's template (with a Body), e.g. "Prefab/Skill/Projectile".
     std::string objProjectile;
     engine::Ref<engine::Transform> strTr;  // where the last throw started
     engine::Ref<engine::Transform> endTr;  // what the last throw aimed at
 
     // Throws from start's head toward target's head; the copy, or null when nothing could be thrown. A
     // model without the head node throws from (or at) the object itself.
-    engine::GameObject* FireProjectile(engine::Transform* target, engine::Transform* start, float speed);
+    engine::Entity* FireProjectile(engine::Transform* target, engine::Transform* start, float speed);
 };
 
 }  // namespace game

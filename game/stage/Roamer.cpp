@@ -2,7 +2,7 @@
 
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "game/foundation/Names.h"
 
 namespace game {
@@ -16,15 +16,15 @@ engine::CapsuleCollider* Roamer::Own() {
 
 void Roamer::Start() { Own(); }
 
-void Roamer::OnTriggerEnter(engine::Collider* other) { OnTriggerStay(other); }
+void Roamer::OnOverlapBegin(engine::Collider* other) { OnOverlapStay(other); }
 
-void Roamer::OnTriggerStay(engine::Collider* other) {
-    if (!other || !other->CompareTag(Tags::Enemy)) return;
+void Roamer::OnOverlapStay(engine::Collider* other) {
+    if (!other || !other->HasTag(Tags::Enemy)) return;
     if (engine::CapsuleCollider* own = Own(); own && !own->isTrigger) own->isTrigger = true;
 }
 
-void Roamer::OnTriggerExit(engine::Collider* other) {
-    if (!other || !other->CompareTag(Tags::Enemy)) return;
+void Roamer::OnOverlapEnd(engine::Collider* other) {
+    if (!other || !other->HasTag(Tags::Enemy)) return;
     if (engine::CapsuleCollider* own = Own(); own && own->isTrigger) own->isTrigger = false;
 }
 

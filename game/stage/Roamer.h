@@ -16,9 +16,9 @@ public:
     engine::Ref<engine::CapsuleCollider> capsule;
 
     void Start() override;
-    void OnTriggerEnter(engine::Collider* other) override;
-    void OnTriggerStay(engine::Collider* other) override;
-    void OnTriggerExit(engine::Collider* other) override;
+    void OnOverlapBegin(engine::Collider* other) override;
+    void OnOverlapStay(engine::Collider* other) override;
+    void OnOverlapEnd(engine::Collider* other) override;
 
 private:
     engine::CapsuleCollider* Own();

@@ -1,7 +1,7 @@
 #include "game/stage/SkillComponents.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "game/stage/Banana.h"
 #include "game/stage/Box.h"
 #include "game/stage/Roamer.h"
@@ -16,10 +16,10 @@ void RegisterSkillComponents() {
     DESKRAID_REGISTER(Box);
     DESKRAID_REGISTER(Roamer);
     // The stage builder hands over every object tagged "ROAMER" / "BOX" once the roaming coworker is placed.
-    Stage::AttachRoamer = [](engine::GameObject& g) {
+    Stage::AttachRoamer = [](engine::Entity& g) {
         if (!g.GetComponent<Roamer>()) g.AddComponent<Roamer>();
     };
-    Stage::AttachBox = [](engine::GameObject& g) {
+    Stage::AttachBox = [](engine::Entity& g) {
         if (!g.GetComponent<Box>()) g.AddComponent<Box>();
     };
 }

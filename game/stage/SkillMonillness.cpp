@@ -1,7 +1,7 @@
 #include "game/stage/SkillMonillness.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "game/stage/Trap.h"
 
 namespace game {
@@ -10,7 +10,7 @@ DESKRAID_COMPONENT(SkillMonillness, engine::Component)
 
 void SkillMonillness::Start() { ani = GetComponentInChildren<engine::Animation>(); }
 
-void SkillMonillness::OnTriggerEnter(engine::Collider* other) {
+void SkillMonillness::OnOverlapBegin(engine::Collider* other) {
     // Once: a second step on it during its last seconds does nothing.
     SpringTrap(*this, ani, other, ACTIVE, DestroyDelay);
 }

@@ -27,7 +27,7 @@ public:
     const EquipSkill& GetSkillData() const { return skill; }
 
     void Start() override;
-    void OnTriggerEnter(engine::Collider* other) override;
+    void OnOverlapBegin(engine::Collider* other) override;
 };
 
 }  // namespace game

@@ -10,17 +10,17 @@
 #include "engine/core/Random.h"
 #include "engine/nav/Pathfinder.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/Prefab.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
-#include "game/data/CHARDATA.h"
-#include "game/data/STAGEDATA.h"
+#include "game/data/CharDataAccess.h"
+#include "game/data/StageDataAccess.h"
 #include "game/foundation/EnumReflection.h"
 #include "game/foundation/Names.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
+#include "game/profile/UserAccess.h"
 #include "game/stage/DeskFSM.h"
 #include "game/stage/DeskSlot.h"
 #include "game/stage/EnemyFSM.h"
@@ -42,18 +42,17 @@ std::string Fill(std::string_view pattern, std::string_view value) {
 
 // An optional piece: its absence is expected (a stage without boss) and not an error.
 const engine::Prefab* LoadOptional(const std::string& path, std::string_view what) {
-    if (!engine::Resources::Exists(path)) {
+    if (!engine::Assets::Exists(path)) {
         engine::Log::Info("Stage: no template {} for {}; built without it", path, what);
         return nullptr;
     }
-    return engine::Resources::Load(path);
+    return engine::Assets::Load(path);
 }
 
 // "DeskSlot/Row1/Desk3" for messages.
 std::string PathOf(const engine::Transform* t) {
-    std::string path = t->gameObject()->name;
-    for (const engine::Transform* p = t->parent(); p; p = p->parent())
-        path = p->gameObject()->name + "/" + path;
+    std::string path = t->entity()->name;
+    for (const engine::Transform* p = t->parent(); p; p = p->parent()) path = p->entity()->name + "/" + path;
     return path;
 }
 
@@ -63,7 +62,7 @@ Stage::Stage(StageData data) : Info(std::move(data)) {}
 
 void Stage::Init() {
     if (GameManager* gm = GameManager::INSTANCE()) gm->TimeLimit = Info.TimeLimit;
-    engine::GameObject* layout = LoadDeskSlot();
+    engine::Entity* layout = LoadDeskSlot();
     CreateDeskSlot(layout, Info.EventType);
     if (Info.EnemyPath != kNone) {
         CreateEnemy();
@@ -72,15 +71,15 @@ void Stage::Init() {
     if (Info.RoamingNPC != kNone) CreateRoamingNPC();
 }
 
-engine::GameObject* Stage::LoadDeskSlot() {
+engine::Entity* Stage::LoadDeskSlot() {
     const std::string path = Fill(ResourcePaths::Stage, Info.DeskSlot);
-    const engine::Prefab* prefab = engine::Resources::Load(path);
+    const engine::Prefab* prefab = engine::Assets::Load(path);
     if (!prefab) {
         engine::Log::Error("StageData {}: the desk layout {} is missing; the stage has no desks", Info.Index,
                            path);
         return nullptr;
     }
-    engine::GameObject* layout = engine::Instantiate(*prefab);
+    engine::Entity* layout = engine::Spawn(*prefab);
     layout->name = std::string(ObjectNames::DeskSlot);
     return layout;
 }
@@ -126,7 +125,7 @@ int64_t Stage::SalaryOf(eDeskType deskType) const {
     }
 }
 
-void Stage::CreateDeskSlot(engine::GameObject* layout, eEventType eventType) {
+void Stage::CreateDeskSlot(engine::Entity* layout, eEventType eventType) {
     deskPoints.clear();
     if (!layout) return;
     for (engine::Transform* t : layout->GetComponentsInChildren<engine::Transform>()) deskPoints.push_back(t);
@@ -169,7 +168,7 @@ void Stage::CreateDeskSlot(engine::GameObject* layout, eEventType eventType) {
 
         std::string path = Fill(ResourcePaths::Desk, EnumName(deskType));
         if (deskDir == eDeskDirection::Back) path += ResourcePaths::BackDeskSuffix;
-        engine::GameObject* desk = CreateDesk(path, point, isEventDesk);
+        engine::Entity* desk = CreateDesk(path, point, isEventDesk);
         if (!desk) continue;
 
         if (npcType == eNPCType::None) continue;
@@ -187,10 +186,10 @@ void Stage::CreateDeskSlot(engine::GameObject* layout, eEventType eventType) {
     }
 }
 
-engine::GameObject* Stage::CreateDesk(std::string_view path, engine::Transform* point, bool isEventDesk) {
-    const engine::Prefab* prefab = engine::Resources::Load(path);
+engine::Entity* Stage::CreateDesk(std::string_view path, engine::Transform* point, bool isEventDesk) {
+    const engine::Prefab* prefab = engine::Assets::Load(path);
     if (!prefab || !point) return nullptr;
-    engine::GameObject* desk = engine::Instantiate(*prefab, point->position(), point->rotation());
+    engine::Entity* desk = engine::Spawn(*prefab, point->position(), point->rotation());
     desk->tag = std::string(Tags::Desk);
     if (isEventDesk) {
         if (DeskFSM* fsm = desk->GetComponent<DeskFSM>())
@@ -201,11 +200,11 @@ engine::GameObject* Stage::CreateDesk(std::string_view path, engine::Transform* 
     return desk;
 }
 
-void Stage::CreatePlayer(std::string_view path, engine::GameObject* desk, eDeskDirection deskDir) {
-    const engine::Prefab* prefab = engine::Resources::Load(path);
+void Stage::CreatePlayer(std::string_view path, engine::Entity* desk, eDeskDirection deskDir) {
+    const engine::Prefab* prefab = engine::Assets::Load(path);
     if (!prefab || !desk) return;
     // Placed at the seat and then parented keeping these as local values; no half-turn at a back desk.
-    engine::GameObject* go = engine::Instantiate(*prefab, npcPosition, engine::Quat::identity());
+    engine::Entity* go = engine::Spawn(*prefab, npcPosition, engine::Quat::identity());
     go->transform()->SetParent(desk->transform(), false);
     go->name = std::string(ObjectNames::Player);
 
@@ -220,8 +219,8 @@ void Stage::CreatePlayer(std::string_view path, engine::GameObject* desk, eDeskD
     const int32_t charId = USER::INFO().CharID;
     if (const CharData* character = CHARDATA::GetData(charId)) {
         const std::string modelPath = Fill(ResourcePaths::Character, character->PrefabName);
-        if (engine::Resources::Exists(modelPath)) {
-            if (engine::GameObject* model = Util::LoadResource(modelPath, go->transform(), true))
+        if (engine::Assets::Exists(modelPath)) {
+            if (engine::Entity* model = Util::LoadResource(modelPath, go->transform(), true))
                 model->name = std::string(ObjectNames::PlayerModel);
         } else {
             engine::Log::Warning("CharData {}: no character model {}; the player has no model", charId,
@@ -234,18 +233,18 @@ void Stage::CreatePlayer(std::string_view path, engine::GameObject* desk, eDeskD
     if (deskFsm) deskFsm->Init(deskDir);
 }
 
-void Stage::CreateNPC(std::string_view path, engine::GameObject* desk, eDeskDirection deskDir, int32_t grade,
+void Stage::CreateNPC(std::string_view path, engine::Entity* desk, eDeskDirection deskDir, int32_t grade,
                       int64_t salary) {
     if (!desk) return;
-    if (!engine::Resources::Exists(path)) {
+    if (!engine::Assets::Exists(path)) {
         engine::Log::Warning("Stage: no coworker template {}; the desk stays empty", path);
         return;
     }
-    const engine::Prefab* prefab = engine::Resources::Load(path);
+    const engine::Prefab* prefab = engine::Assets::Load(path);
     if (!prefab) return;
     const engine::Quat seat =
         deskDir == eDeskDirection::Back ? engine::Quat::Yaw(180) : engine::Quat::identity();
-    engine::GameObject* go = engine::Instantiate(*prefab, npcPosition, seat);
+    engine::Entity* go = engine::Spawn(*prefab, npcPosition, seat);
     go->transform()->SetParent(desk->transform(), false);
 
     if (NpcFSM* npc = go->GetComponent<NpcFSM>())
@@ -260,8 +259,8 @@ void Stage::CreateNPC(std::string_view path, engine::GameObject* desk, eDeskDire
 void Stage::CreateEnemy() {
     const engine::Prefab* prefab = LoadOptional(std::string(ResourcePaths::Enemy), "the boss");
     if (!prefab) return;
-    engine::GameObject* enemy =
-        engine::Instantiate(*prefab, EnemyFSM::StartPosition, engine::Quat::Yaw(EnemyFSM::StartYaw));
+    engine::Entity* enemy =
+        engine::Spawn(*prefab, EnemyFSM::StartPosition, engine::Quat::Yaw(EnemyFSM::StartYaw));
     enemy->name = std::string(ObjectNames::Enemy);
 }
 
@@ -269,7 +268,7 @@ void Stage::CreateEnemyPath() {
     const engine::Prefab* prefab =
         LoadOptional(Fill(ResourcePaths::Stage, Info.EnemyPath), "the boss's path");
     if (!prefab) return;
-    engine::GameObject* path = engine::Instantiate(*prefab);
+    engine::Entity* path = engine::Spawn(*prefab);
     path->name = std::string(ObjectNames::EnemyPath);
     engine::Pathfinder* host = engine::Pathfinder::active();
     if (!host) {
@@ -278,7 +277,7 @@ void Stage::CreateEnemyPath() {
         return;
     }
     path->transform()->SetParent(host->transform(), false);
-    host->pointGraph().SetRoot(path->transform());
+    host->waypointGraph().SetRoot(path->transform());
     host->Scan();
 }
 
@@ -286,11 +285,11 @@ void Stage::CreateRoamingNPC() {
     const engine::Prefab* prefab =
         LoadOptional(Fill(ResourcePaths::Npc, Info.RoamingNPC), "the roaming coworker");
     if (!prefab) return;
-    engine::GameObject* roamer = engine::Instantiate(*prefab);
+    engine::Entity* roamer = engine::Spawn(*prefab);
     roamer->name = std::string(ObjectNames::RoamingNPC);
-    for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag(Tags::Roamer))
+    for (engine::Entity* g : engine::Entity::FindAllTagged(Tags::Roamer))
         if (AttachRoamer) AttachRoamer(*g);
-    for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag(Tags::Box))
+    for (engine::Entity* g : engine::Entity::FindAllTagged(Tags::Box))
         if (AttachBox) AttachBox(*g);
 }
 

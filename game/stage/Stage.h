@@ -11,7 +11,7 @@
 #include "game/stage/DeskFSM.h"
 
 namespace engine {
-class GameObject;
+class Entity;
 class Transform;
 }  // namespace engine
 
@@ -38,16 +38,16 @@ public:
 
     // The roaming obstacles' behaviours, added to every object tagged "ROAMER" / "BOX" once the roaming
     // coworker is placed. Empty until the module that owns those behaviours installs them.
-    static inline std::function<void(engine::GameObject&)> AttachRoamer;
-    static inline std::function<void(engine::GameObject&)> AttachBox;
+    static inline std::function<void(engine::Entity&)> AttachRoamer;
+    static inline std::function<void(engine::Entity&)> AttachBox;
 
     void Init();
     // The placed layout, named "DeskSlot", or null.
-    engine::GameObject* LoadDeskSlot();
-    void CreateDeskSlot(engine::GameObject* layout, eEventType eventType);
-    engine::GameObject* CreateDesk(std::string_view path, engine::Transform* point, bool isEventDesk);
-    void CreatePlayer(std::string_view path, engine::GameObject* desk, eDeskDirection deskDir);
-    void CreateNPC(std::string_view path, engine::GameObject* desk, eDeskDirection deskDir, int32_t grade,
+    engine::Entity* LoadDeskSlot();
+    void CreateDeskSlot(engine::Entity* layout, eEventType eventType);
+    engine::Entity* CreateDesk(std::string_view path, engine::Transform* point, bool isEventDesk);
+    void CreatePlayer(std::string_view path, engine::Entity* desk, eDeskDirection deskDir);
+    void CreateNPC(std::string_view path, engine::Entity* desk, eDeskDirection deskDir, int32_t grade,
                    int64_t salary);
     void CreateEnemy();
     void CreateEnemyPath();

@@ -26,7 +26,7 @@ void StageUi::CloseWindow(eUIWindowType type) {
 }
 
 UITopBar* StageUi::FindTopBar() {
-    return engine::FindObjectOfType<UITopBar>();
+    return engine::FindFirst<UITopBar>();
 }
 
 void StageUi::RemainTime(UITopBar* topBar, float time) {

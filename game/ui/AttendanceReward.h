@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "game/foundation/ProfileEnums.h"
 
@@ -13,7 +13,7 @@ namespace game {
 struct AttendanceReward {
     eItemType ItemType = eItemType::Gem;
     int64_t Value = 0;
-    engine::Ref<engine::GameObject> Reward;
+    engine::Ref<engine::Entity> Reward;
 };
 
 DESKRAID_STRUCT(AttendanceReward, DESKRAID_FIELD(ItemType), DESKRAID_FIELD(Value), DESKRAID_FIELD(Reward))

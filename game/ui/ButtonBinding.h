@@ -5,7 +5,7 @@
 
 namespace engine {
 class Component;
-class UIButton;
+class Button;
 }  // namespace engine
 
 namespace game {
@@ -14,7 +14,7 @@ namespace game {
 // ({"target": "@", "component": "UIClear", "method": "OnPlayButtonClicked"}). The click list keeps one
 // entry per call, so a handler that both the layout and the window's creation bind still runs once per
 // click. A missing button is skipped.
-void BindClick(engine::UIButton* button, engine::Component* window, std::string_view component,
+void BindClick(engine::Button* button, engine::Component* window, std::string_view component,
                std::string_view method, engine::MethodArgument parameter = {});
 
 }  // namespace game

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/UISprite.h"
-#include "engine/ui/UIToggle.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Toggle.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
+#include "game/profile/UserAccess.h"
 
 namespace game {
 
@@ -17,7 +17,7 @@ void Character::Set(const CharData& info) {
     if (spriteIcon) spriteIcon->spriteName = info.Icon;
     const UserInfo& profile = USER::INFO();
     const bool owned = std::find(profile.CharList.begin(), profile.CharList.end(), info.Index) != profile.CharList.end();
-    engine::UIToggle* toggle = GetComponent<engine::UIToggle>();
+    engine::Toggle* toggle = GetComponent<engine::Toggle>();
     if (!owned) {
         if (toggle) toggle->SetEnabled(false);
         Util::SetActive(spriteSelected.Get(), false);

@@ -6,7 +6,7 @@
 #include "game/data/CharData.h"
 
 namespace engine {
-class UISprite;
+class Sprite;
 }
 
 namespace game {
@@ -16,8 +16,8 @@ namespace game {
 class Character : public engine::Component {
 public:
     std::optional<CharData> Info;
-    engine::Ref<engine::UISprite> spriteIcon;
-    engine::Ref<engine::UISprite> spriteSelected;
+    engine::Ref<engine::Sprite> spriteIcon;
+    engine::Ref<engine::Sprite> spriteSelected;
 
     void Set(const CharData& info);
 };

@@ -1,8 +1,8 @@
 #include "game/ui/Item.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "game/data/STRING.h"
 #include "game/ui/UITooltipContent.h"
 
@@ -16,7 +16,7 @@ void Item::Set(const ItemData& info) {
     if (labelName) labelName->text = STRING::GET(info.Name, "{0}");
     if (labelDesc) labelDesc->text = STRING::GET(info.Description, "{0}");
     if (spriteIcon) spriteIcon->spriteName = info.Icon;
-    if (auto* tooltip = UITooltipContent::Get(gameObject())) tooltip->text = STRING::GET(info.Description, "{0}");
+    if (auto* tooltip = UITooltipContent::Get(entity())) tooltip->text = STRING::GET(info.Description, "{0}");
 }
 
 }  // namespace game

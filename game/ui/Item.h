@@ -6,8 +6,8 @@
 #include "game/data/ItemData.h"
 
 namespace engine {
-class UILabel;
-class UISprite;
+class Label;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -16,9 +16,9 @@ namespace game {
 class Item : public engine::Component {
 public:
     std::optional<ItemData> Info;
-    engine::Ref<engine::UILabel> labelName;
-    engine::Ref<engine::UILabel> labelDesc;
-    engine::Ref<engine::UISprite> spriteIcon;
+    engine::Ref<engine::Label> labelName;
+    engine::Ref<engine::Label> labelDesc;
+    engine::Ref<engine::Sprite> spriteIcon;
 
     void Set(const ItemData& info);
 };

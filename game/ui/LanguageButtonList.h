@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/resources/Reflect.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/UIButton.h"
+#include "engine/ui/Button.h"
 #include "game/foundation/EnumReflection.h"
 #include "game/foundation/ProfileEnums.h"
 
@@ -11,7 +11,7 @@ namespace game {
 // sprite that marks the selected language.
 struct LanguageButtonList {
     eLanguageType Type = eLanguageType::KOR;
-    engine::Ref<engine::UIButton> Flag;
+    engine::Ref<engine::Button> Flag;
 };
 
 DESKRAID_STRUCT(LanguageButtonList, DESKRAID_FIELD(Type), DESKRAID_FIELD(Flag))

@@ -3,21 +3,21 @@
 #include <string>
 
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
+#include "engine/scene/Entity.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
 #include "game/foundation/Format.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
+#include "game/profile/UserAccess.h"
 #include "game/profile/User.h"
 #include "game/ui/UISkillSlot.h"
 #include "game/ui/UITooltipContent.h"
 
 namespace game {
 
-DESKRAID_COMPONENT(Skill, engine::UIDragDropItem, DESKRAID_FIELD(index), DESKRAID_FIELD(labelName),
+DESKRAID_COMPONENT(Skill, engine::Draggable, DESKRAID_FIELD(index), DESKRAID_FIELD(labelName),
                    DESKRAID_FIELD(labelDesc), DESKRAID_FIELD(spriteIcon), DESKRAID_FIELD(spriteEquip),
                    DESKRAID_FIELD(spriteLock))
 
@@ -28,7 +28,7 @@ void Skill::Set(const SkillData& info) {
     if (labelDesc) labelDesc->text = STRING::GET(info.Description, "{0}");
     if (spriteIcon) spriteIcon->spriteName = info.Icon;
     // The entry is too small for its description; holding it shows the text.
-    if (auto* tooltip = UITooltipContent::Get(gameObject())) tooltip->text = STRING::GET(info.Description, "{0}");
+    if (auto* tooltip = UITooltipContent::Get(entity())) tooltip->text = STRING::GET(info.Description, "{0}");
     const auto& slots = USER::INFO().SlotList;
     for (size_t pos = 0; pos < slots.size(); ++pos) {
         if (slots[pos] != info.Index) continue;
@@ -37,9 +37,9 @@ void Skill::Set(const SkillData& info) {
         if (spriteEquip) spriteEquip->depth = over;
         if (spriteIcon) spriteIcon->depth = over;
         const std::string name = Format::Apply("SkillSlot_Sprite {0}", {static_cast<int>(pos) + 1});
-        if (engine::GameObject* slotObject = engine::GameObject::Find(name))
+        if (engine::Entity* slotObject = engine::Entity::Find(name))
             if (auto* slot = slotObject->GetComponent<UISkillSlot>())
-                slot->equipSkill = spriteIcon ? spriteIcon->gameObject() : gameObject();
+                slot->equipSkill = spriteIcon ? spriteIcon->entity() : entity();
         break;
     }
     const bool locked = IsLocked();
@@ -55,22 +55,22 @@ bool Skill::IsLocked() const {
     return USER::INFO().StageID < Info->UnlockStage && !unlockAll;
 }
 
-void Skill::OnDragDropRelease(engine::GameObject* surface) {
+void Skill::OnDragDropRelease(engine::Entity* surface) {
     bool onSlot = false;
-    for (engine::GameObject* g = surface; g && !onSlot;) {
+    for (engine::Entity* g = surface; g && !onSlot;) {
         onSlot = g->GetComponent<UISkillSlot>() != nullptr;
         engine::Transform* p = g->transform()->parent();
-        g = p ? p->gameObject() : nullptr;
+        g = p ? p->entity() : nullptr;
     }
     if (!onSlot) {
         if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::SkillSocketCancel);
         // Let go anywhere else: the copy goes, whatever lies under it.
         if (cloneOnDrag) {
-            Destroy(gameObject());
+            Destroy(entity());
             return;
         }
     }
-    engine::UIDragDropItem::OnDragDropRelease(surface);
+    engine::Draggable::OnDragDropRelease(surface);
 }
 
 }  // namespace game

@@ -2,12 +2,12 @@
 #include <optional>
 
 #include "engine/scene/Ref.h"
-#include "engine/ui/UIDragDropItem.h"
+#include "engine/ui/Draggable.h"
 #include "game/data/SkillData.h"
 
 namespace engine {
-class UILabel;
-class UISprite;
+class Label;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -17,21 +17,21 @@ namespace game {
 //
 // Rules worth knowing: a locked skill (its unlock stage not reached, and ITEM_UNLOCK_SKILL not owned)
 // shows the lock overlay, which takes the touch, and cannot be picked up at all.
-class Skill : public engine::UIDragDropItem {
+class Skill : public engine::Draggable {
 public:
     std::optional<SkillData> Info;
     int index = 0;
-    engine::Ref<engine::UILabel> labelName;
-    engine::Ref<engine::UILabel> labelDesc;
-    engine::Ref<engine::UISprite> spriteIcon;
-    engine::Ref<engine::UISprite> spriteEquip;
-    engine::Ref<engine::UISprite> spriteLock;
+    engine::Ref<engine::Label> labelName;
+    engine::Ref<engine::Label> labelDesc;
+    engine::Ref<engine::Sprite> spriteIcon;
+    engine::Ref<engine::Sprite> spriteEquip;
+    engine::Ref<engine::Sprite> spriteLock;
 
     void Set(const SkillData& info);
     bool IsLocked() const;
 
 protected:
-    void OnDragDropRelease(engine::GameObject* surface) override;
+    void OnDragDropRelease(engine::Entity* surface) override;
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "game/audio/SoundManager.h"
@@ -19,7 +19,7 @@ namespace game {
 DESKRAID_COMPONENT(Title, engine::Component)
 DESKRAID_COMPONENT(AnalyticsDispatcher, engine::Component)
 
-void Title::Awake() {
+void Title::OnCreate() {
     StartUp();
 }
 
@@ -54,8 +54,8 @@ void Title::Start() {
 void AnalyticsDispatcher::Ensure() {
     static engine::Ref<AnalyticsDispatcher> dispatcher;
     if (dispatcher) return;
-    engine::GameObject* go = engine::GameObject::Create("AnalyticsDispatcher");
-    engine::SceneManager::DontDestroyOnLoad(go);
+    engine::Entity* go = engine::Entity::Create("AnalyticsDispatcher");
+    engine::SceneManager::KeepAcrossScenes(go);
     dispatcher = engine::Ref<AnalyticsDispatcher>(go->AddComponent<AnalyticsDispatcher>());
 }
 

@@ -12,7 +12,7 @@ public:
     // The analytics platform's readiness; the catch-all failure until the check completes.
     IAnalytics::DependencyStatus dependencyStatus = IAnalytics::DependencyStatus::UnavailableOther;
 
-    void Awake() override;
+    void OnCreate() override;
     void Start() override;
 
 private:

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "engine/resources/Reflect.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ComponentMethods.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
-#include "game/data/CHARDATA.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "game/data/CharDataAccess.h"
 #include "game/foundation/Format.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/stage/GameManager.h"
 #include "game/ui/ButtonBinding.h"
 #include "game/ui/WindowActions.h"
@@ -38,7 +38,7 @@ bool Owns(const UserInfo& info, int32_t charId) {
 }
 }  // namespace
 
-void UIAllClear::OnCreate() {
+void UIAllClear::OnWindowCreated() {
     BindClick(buttonReward.Get(), this, "UIAllClear", "OnRewardButtonClicked");
     BindClick(buttonRestart.Get(), this, "UIAllClear", "OnRestartButtonClicked");
     BindClick(buttonRank.Get(), this, "UIAllClear", "OnRankButtonClicked");

@@ -3,9 +3,9 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
-class UILabel;
-class UISprite;
+class Button;
+class Label;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -19,13 +19,13 @@ class UIAllClear : public UIWindow {
 public:
     bool isReward = false;
     const CharData* charData = nullptr;
-    engine::Ref<engine::UIButton> buttonReward;
-    engine::Ref<engine::UIButton> buttonRestart;
-    engine::Ref<engine::UIButton> buttonRank;
-    engine::Ref<engine::UIButton> buttonMission;
-    engine::Ref<engine::UILabel> labelMaxSalary;
-    engine::Ref<engine::UILabel> labelTotalSalary;
-    engine::Ref<engine::UISprite> spriteNew;
+    engine::Ref<engine::Button> buttonReward;
+    engine::Ref<engine::Button> buttonRestart;
+    engine::Ref<engine::Button> buttonRank;
+    engine::Ref<engine::Button> buttonMission;
+    engine::Ref<engine::Label> labelMaxSalary;
+    engine::Ref<engine::Label> labelTotalSalary;
+    engine::Ref<engine::Sprite> spriteNew;
 
     using UIWindow::Show;
     void Show() override;
@@ -35,7 +35,7 @@ public:
     void OnMissionButtonClicked();
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 };
 
 }  // namespace game

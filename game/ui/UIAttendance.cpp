@@ -3,19 +3,19 @@
 #include <string>
 
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
-#include "engine/ui/UITweener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/MethodCall.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Tween.h"
 #include "game/audio/SoundManager.h"
 #include "game/foundation/GlobalType.h"
 #include "game/foundation/LocalClock.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/ui/UIWindowManager.h"
 
 namespace game {
@@ -27,20 +27,20 @@ DESKRAID_METHOD(UIAttendance, OnCloseButtonClicked);
 
 namespace {
 
-engine::GameObject* Child(const AttendanceReward& reward, std::string_view name) {
+engine::Entity* Child(const AttendanceReward& reward, std::string_view name) {
     if (!reward.Reward) return nullptr;
     engine::Transform* t = reward.Reward->transform()->Find(name);
-    return t ? t->gameObject() : nullptr;
+    return t ? t->entity() : nullptr;
 }
 
 // The stamp appears with its animation, or (laying out days already collected) without it.
-void ShowStamp(engine::GameObject* stamp, bool animate) {
+void ShowStamp(engine::Entity* stamp, bool animate) {
     if (!stamp) return;
     Util::SetActive(stamp, true);
-    for (engine::UITweener* tween : stamp->GetComponentsInChildren<engine::UITweener>(true)) {
+    for (engine::Tween* tween : stamp->GetComponentsInChildren<engine::Tween>(true)) {
         tween->SetEnabled(animate);
         if (animate) {
-            tween->ResetToBeginning();
+            tween->Rewind();
             tween->PlayForward();
         }
     }
@@ -56,14 +56,14 @@ bool UIAttendance::IsDue() {
     return LocalClock::DayOf(USER::INFO().AttendanceDate) < LocalClock::TodayTicks();
 }
 
-void UIAttendance::OnCreate() {
+void UIAttendance::OnWindowCreated() {
     engine::Ref<UIAttendance> self(this);
     if (buttonReward)
-        engine::EventDelegate::Add(buttonReward->onClick, [self] {
+        engine::MethodCall::Add(buttonReward->onClick, [self] {
             if (self) self->OnGetRewardButtonClicked();
         });
     if (buttonClose)
-        engine::EventDelegate::Add(buttonClose->onClick, [self] {
+        engine::MethodCall::Add(buttonClose->onClick, [self] {
             if (self) self->OnCloseButtonClicked();
         });
 }
@@ -75,10 +75,10 @@ void UIAttendance::Show() {
     for (size_t i = 0; i < RewardList.size(); ++i) {
         const AttendanceReward& reward = RewardList[i];
         const int day = static_cast<int>(i);
-        if (engine::GameObject* no = Child(reward, "Label_No"))
-            if (auto* label = no->GetComponent<engine::UILabel>()) label->text = std::to_string(day + 1);
-        if (engine::GameObject* money = Child(reward, "Label_GameMoney"))
-            if (auto* label = money->GetComponent<engine::UILabel>())
+        if (engine::Entity* no = Child(reward, "Label_No"))
+            if (auto* label = no->GetComponent<engine::Label>()) label->text = std::to_string(day + 1);
+        if (engine::Entity* money = Child(reward, "Label_GameMoney"))
+            if (auto* label = money->GetComponent<engine::Label>())
                 label->text = Util::GetGameMoneyString(reward.Value);
         if (day < dayCount)
             ShowStamp(Child(reward, "Stamp"), false);
@@ -94,7 +94,7 @@ void UIAttendance::Show() {
     // A window shown again on a later day offers the button again.
     if (buttonReward) {
         buttonReward->isEnabled = IsDue();
-        if (auto* sprite = buttonReward->GetComponent<engine::UISprite>()) sprite->isGray = !IsDue();
+        if (auto* sprite = buttonReward->GetComponent<engine::Sprite>()) sprite->isGray = !IsDue();
         buttonReward->UpdateColor();
     }
 }
@@ -121,7 +121,7 @@ void UIAttendance::OnGetRewardButtonClicked() {
     user->SaveData();
     if (buttonReward) {
         buttonReward->isEnabled = false;
-        if (auto* sprite = buttonReward->GetComponent<engine::UISprite>()) sprite->isGray = true;
+        if (auto* sprite = buttonReward->GetComponent<engine::Sprite>()) sprite->isGray = true;
         buttonReward->UpdateColor();
     }
     Play(eSoundType::Attendance);

@@ -6,7 +6,7 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
+class Button;
 }
 
 namespace game {
@@ -24,8 +24,8 @@ namespace game {
 class UIAttendance : public UIWindow {
 public:
     int dayCount = 0;
-    engine::Ref<engine::UIButton> buttonReward;
-    engine::Ref<engine::UIButton> buttonClose;
+    engine::Ref<engine::Button> buttonReward;
+    engine::Ref<engine::Button> buttonClose;
     std::vector<AttendanceReward> ExtraRewardList;
     std::vector<AttendanceReward> RewardList;
 
@@ -38,7 +38,7 @@ public:
     void OnCloseButtonClicked();
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 };
 
 }  // namespace game

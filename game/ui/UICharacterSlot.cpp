@@ -1,11 +1,11 @@
 #include "game/ui/UICharacterSlot.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIGrid.h"
-#include "engine/ui/UIScrollView.h"
-#include "engine/ui/UIToggle.h"
-#include "game/data/CHARDATA.h"
+#include "engine/ui/MethodCall.h"
+#include "engine/ui/Grid.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Toggle.h"
+#include "game/data/CharDataAccess.h"
 #include "game/foundation/Util.h"
 #include "game/ui/Character.h"
 
@@ -19,12 +19,12 @@ void UICharacterSlot::Build(engine::Component* lobby) {
     if (!table || !charContainer) return;
     engine::Transform* parent = uiGrid ? uiGrid->transform() : transform();
     for (const CharData* row : table->DataList()) {
-        engine::GameObject* copy = engine::Instantiate(*charContainer, parent);
+        engine::Entity* copy = engine::Spawn(*charContainer, parent);
         Util::SetActive(copy, true);
         Character* entry = copy->GetComponent<Character>();
         if (!entry) continue;
-        if (auto* toggle = copy->GetComponent<engine::UIToggle>(); toggle && lobby)
-            engine::EventDelegate::Add(toggle->onChange, engine::EventDelegate(lobby, "OnChangeCharacter"));
+        if (auto* toggle = copy->GetComponent<engine::Toggle>(); toggle && lobby)
+            engine::MethodCall::Add(toggle->onChange, engine::MethodCall(lobby, "OnChangeCharacter"));
         entry->Set(*row);
         chars.emplace_back(entry);
     }
@@ -35,8 +35,8 @@ void UICharacterSlot::Clear() {
     for (auto& entry : chars)
         if (entry) {
             // Out of the grid at once, so the rebuilt list is laid out without the old entries.
-            entry->gameObject()->SetActive(false);
-            Destroy(entry->gameObject());
+            entry->entity()->SetActive(false);
+            Destroy(entry->entity());
         }
     chars.clear();
 }

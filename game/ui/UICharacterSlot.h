@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
-class UIGrid;
-class UIScrollView;
+class Grid;
+class ScrollView;
 }  // namespace engine
 
 namespace game {
@@ -19,9 +19,9 @@ class Character;
 class UICharacterSlot : public engine::Component {
 public:
     std::vector<engine::Ref<Character>> chars;
-    engine::Ref<engine::GameObject> charContainer;
-    engine::Ref<engine::UIScrollView> uiScrollView;
-    engine::Ref<engine::UIGrid> uiGrid;
+    engine::Ref<engine::Entity> charContainer;
+    engine::Ref<engine::ScrollView> uiScrollView;
+    engine::Ref<engine::Grid> uiGrid;
 
     void Build(engine::Component* lobby);
     // Destroys every entry.

@@ -6,17 +6,17 @@
 #include "engine/core/Random.h"
 #include "engine/resources/Reflect.h"
 #include "engine/routine/RoutineHandle.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/ui/ComponentMethods.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "game/data/STRING.h"
 #include "game/foundation/Format.h"
 #include "game/foundation/GlobalType.h"
 #include "game/foundation/Names.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
+#include "game/profile/UserAccess.h"
 #include "game/profile/User.h"
 #include "game/services/AdsComponents.h"
 #include "game/stage/GameManager.h"
@@ -44,8 +44,8 @@ DESKRAID_METHOD(UIClear, OnEventButtonClicked);
 
 using namespace WindowActions;
 
-void UIClear::OnCreate() {
-    if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player))
+void UIClear::OnWindowCreated() {
+    if (engine::Entity* go = engine::Entity::Find(ObjectNames::Player))
         player = go->GetComponent<PlayerFSM>();
     BindClick(buttonLobby.Get(), this, "UIClear", "OnLobbyButtonClicked");
     BindClick(buttonRank.Get(), this, "UIClear", "OnRankButtonClicked");
@@ -75,7 +75,7 @@ void UIClear::Show() {
     } else {
         if (isFirstOpen && stage && stage->IsReview && user) {
             user->IncreaseReview();
-            StartCoroutine(ShowReviewUp());
+            StartRoutine(ShowReviewUp());
             isReview = true;
         }
         const bool eventStage = game && game->IsEventStage;
@@ -106,7 +106,7 @@ void UIClear::Show() {
     if (labelADDesc) labelADDesc->text = STRING::GET("text_ui_lbl_ad_desc", "{0}");
 
     if (isFirstOpen && IsAD() && !(user && user->IsChargeItem(eItemStringIndex::ITEM_NO_AD)))
-        StartCoroutine(ShowInterstitialAD(isReview));
+        StartRoutine(ShowInterstitialAD(isReview));
 }
 
 void UIClear::Update() {
@@ -116,7 +116,7 @@ void UIClear::Update() {
 engine::Routine UIClear::ShowReviewUp() {
     Play(eSoundType::RankUp);
     ShowWindow(eUIWindowType::UIRankUp);
-    co_await engine::WaitForSeconds(2.0f);
+    co_await engine::Delay(2.0f);
     CloseWindow(eUIWindowType::UIRankUp);
 }
 
@@ -127,7 +127,7 @@ bool UIClear::IsAD() {
 engine::Routine UIClear::ShowInterstitialAD(bool isReview) {
     // After a rank-up the notice stays up for its two seconds first.
     if (isReview)
-        co_await engine::WaitForSeconds(2.0f);
+        co_await engine::Delay(2.0f);
     else
         co_await engine::NextFrame{};
     ShowInterstitial();
@@ -137,7 +137,7 @@ void UIClear::DisableRewardADButton() {
     if (USER::INFO().Review != eReview::S || !buttonAd) return;
     buttonAd->isEnabled = false;
     buttonAd->UpdateColor();
-    if (engine::UISprite* sprite = buttonAd->GetComponent<engine::UISprite>()) sprite->isGray = true;
+    if (engine::Sprite* sprite = buttonAd->GetComponent<engine::Sprite>()) sprite->isGray = true;
 }
 
 void UIClear::OnAdButtonClicked() {
@@ -154,11 +154,11 @@ void UIClear::ResultRewardAd(bool) {
         user->AddTotalSalary(GlobalType::AdRewardMoney);
     }
     DisableRewardADButton();
-    StartCoroutine(ShowReviewUpReward());
+    StartRoutine(ShowReviewUpReward());
 }
 
 engine::Routine UIClear::ShowReviewUpReward() {
-    co_await engine::WaitForSeconds(0.1f);
+    co_await engine::Delay(0.1f);
     Play(eSoundType::RankUpReward);
     ShowWindow(eUIWindowType::UIRankUpReward, eUIWindowMsg::MSG_SYSTEM_REWARD_OK);
 }

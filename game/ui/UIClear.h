@@ -1,13 +1,13 @@
 #pragma once
 #include "engine/routine/Routine.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
-class UILabel;
-class UISprite;
+class Button;
+class Label;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -28,24 +28,24 @@ class UIClear : public UIWindow {
 public:
     bool isFirstOpen = true;
     engine::Ref<PlayerFSM> player;
-    engine::Ref<engine::UIButton> buttonLobby;
-    engine::Ref<engine::UIButton> buttonRank;
-    engine::Ref<engine::UIButton> buttonMission;
-    engine::Ref<engine::UIButton> buttonShop;
-    engine::Ref<engine::UIButton> buttonPlay;
-    engine::Ref<engine::UIButton> buttonAd;
-    engine::Ref<engine::UIButton> buttonEvent;
-    engine::Ref<engine::UILabel> labelHumor;
-    engine::Ref<engine::UILabel> labelMaxSalary;
-    engine::Ref<engine::UILabel> labelTotalSalary;
-    engine::Ref<engine::UILabel> labelNowSalary;
-    engine::Ref<engine::UILabel> labelReview;
-    engine::Ref<engine::UILabel> labelADDesc;
-    engine::Ref<engine::UISprite> spriteNew;
-    engine::Ref<engine::GameObject> effectClear;
-    engine::Ref<engine::GameObject> effectFail;
-    engine::Ref<engine::GameObject> effectEvent;
-    engine::Ref<engine::UISprite> spriteEventCheckbox;
+    engine::Ref<engine::Button> buttonLobby;
+    engine::Ref<engine::Button> buttonRank;
+    engine::Ref<engine::Button> buttonMission;
+    engine::Ref<engine::Button> buttonShop;
+    engine::Ref<engine::Button> buttonPlay;
+    engine::Ref<engine::Button> buttonAd;
+    engine::Ref<engine::Button> buttonEvent;
+    engine::Ref<engine::Label> labelHumor;
+    engine::Ref<engine::Label> labelMaxSalary;
+    engine::Ref<engine::Label> labelTotalSalary;
+    engine::Ref<engine::Label> labelNowSalary;
+    engine::Ref<engine::Label> labelReview;
+    engine::Ref<engine::Label> labelADDesc;
+    engine::Ref<engine::Sprite> spriteNew;
+    engine::Ref<engine::Entity> effectClear;
+    engine::Ref<engine::Entity> effectFail;
+    engine::Ref<engine::Entity> effectEvent;
+    engine::Ref<engine::Sprite> spriteEventCheckbox;
 
     using UIWindow::Show;
     void Show() override;
@@ -67,7 +67,7 @@ public:
     void Update() override;
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 };
 
 }  // namespace game

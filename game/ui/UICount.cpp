@@ -7,10 +7,10 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/ui/ComponentMethods.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UITweener.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Tween.h"
 #include "game/audio/SoundManager.h"
 #include "game/foundation/Names.h"
 #include "game/stage/GameManager.h"
@@ -25,8 +25,7 @@ void UICount::Show() {
     UIWindow::Show();
     // Shown while paused, the count must run on real time or it would never end.
     const bool unscaled = engine::Time::timeScale() == 0;
-    for (engine::UITweener* tween : GetComponentsInChildren<engine::UITweener>(true))
-        tween->ignoreTimeScale = unscaled;
+    for (engine::Tween* tween : GetComponentsInChildren<engine::Tween>(true)) tween->unscaled = unscaled;
     for (engine::Animation* anim : GetComponentsInChildren<engine::Animation>(true))
         anim->updateMode =
             unscaled ? engine::AnimationUpdateMode::Unscaled : engine::AnimationUpdateMode::Normal;
@@ -35,7 +34,7 @@ void UICount::Show() {
 
 void UICount::Update() {
     if (!labelCount || !countTween) return;
-    const float left = countTween->duration * (1.0f - countTween->tweenFactor());
+    const float left = countTween->duration * (1.0f - countTween->factor());
     const int digit = std::max(1, static_cast<int>(std::ceil(left)));
     labelCount->text = std::to_string(digit);
 }
@@ -44,7 +43,7 @@ void UICount::Close() {
     UIWindow::Close();
     engine::Time::SetTimeScale(1);
     if (GameManager* game = GameManager::INSTANCE()) game->IsTimer = true;
-    if (engine::GameObject* grayBG = engine::GameObject::Find(ObjectNames::GrayBG)) grayBG->SetActive(false);
+    if (engine::Entity* grayBG = engine::Entity::Find(ObjectNames::GrayBG)) grayBG->SetActive(false);
 }
 
 }  // namespace game

@@ -2,8 +2,8 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UILabel;
-class UITweener;
+class Label;
+class Tween;
 }  // namespace engine
 
 namespace game {
@@ -14,8 +14,8 @@ namespace game {
 // (3, 2, 1 for a three-second count), so the length stays the layout's.
 class UICount : public UIWindow {
 public:
-    engine::Ref<engine::UILabel> labelCount;
-    engine::Ref<engine::UITweener> countTween;
+    engine::Ref<engine::Label> labelCount;
+    engine::Ref<engine::Tween> countTween;
 
     void Update() override;
     using UIWindow::Show;

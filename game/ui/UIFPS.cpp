@@ -5,8 +5,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
-#include "engine/ui/UILabel.h"
+#include "engine/scene/Entity.h"
+#include "engine/ui/Label.h"
 #include "game/foundation/Format.h"
 
 namespace game {
@@ -14,13 +14,13 @@ namespace game {
 DESKRAID_COMPONENT(UIFPS, UIWindow, DESKRAID_FIELD(label), DESKRAID_FIELD(updateInterval))
 
 void UIFPS::Update() {
-    if (engine::Input::GetKeyUp(engine::KeyCode::F3) && label) {
-        engine::GameObject* shown = label->gameObject();
-        shown->SetActive(!shown->activeSelf());
+    if (engine::Input::KeyReleased(engine::KeyCode::F3) && label) {
+        engine::Entity* shown = label->entity();
+        shown->SetActive(!shown->IsActiveSelf());
     }
 
     frames += 1;
-    const float now = engine::Time::realtimeSinceStartup();
+    const float now = engine::Time::realTime();
     const float delta = now - lastSample;
     lastSample = now;
     timeleft -= delta;

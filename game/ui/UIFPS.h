@@ -5,7 +5,7 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UILabel;
+class Label;
 }
 
 namespace game {
@@ -20,7 +20,7 @@ namespace game {
 //   rate measured against the time since start-up.
 class UIFPS : public UIWindow {
 public:
-    engine::Ref<engine::UILabel> label;
+    engine::Ref<engine::Label> label;
     float updateInterval = 0.5f;
     float accum = 0;
     int32_t frames = 0;

@@ -2,17 +2,17 @@
 
 #include "engine/resources/Reflect.h"
 #include "engine/routine/RoutineHandle.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ComponentMethods.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "game/data/STRING.h"
 #include "game/foundation/Format.h"
 #include "game/foundation/Names.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/stage/EnemyFSM.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
@@ -36,11 +36,10 @@ DESKRAID_METHOD(UIGameOver, OnLobbyButtonClicked);
 
 using namespace WindowActions;
 
-void UIGameOver::OnCreate() {
-    if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player))
+void UIGameOver::OnWindowCreated() {
+    if (engine::Entity* go = engine::Entity::Find(ObjectNames::Player))
         player = go->GetComponent<PlayerFSM>();
-    if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Enemy))
-        enemy = go->GetComponent<EnemyFSM>();
+    if (engine::Entity* go = engine::Entity::Find(ObjectNames::Enemy)) enemy = go->GetComponent<EnemyFSM>();
     BindClick(buttonReplay.Get(), this, "UIGameOver", "OnReplayButtonClicked");
     BindClick(buttonRank.Get(), this, "UIGameOver", "OnRankButtonClicked");
     BindClick(buttonMission.Get(), this, "UIGameOver", "OnMissionButtonClicked");
@@ -94,11 +93,11 @@ void UIGameOver::ResultRewardAd(bool) {
         info.Review = user->IsChargeItem(eItemStringIndex::ITEM_ELITE_ID_CARD) ? eReview::C : eReview::D;
         info.ADCount += 1;
     }
-    StartCoroutine(PlayContinue());
+    StartRoutine(PlayContinue());
 }
 
 engine::Routine UIGameOver::PlayContinue() {
-    co_await engine::WaitForSeconds(0.1f);
+    co_await engine::Delay(0.1f);
     if (player) player->Replay();
     if (enemy) enemy->Replay();
     CloseWindow(eUIWindowType::UIGameOver);

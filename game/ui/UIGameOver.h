@@ -6,9 +6,9 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
-class UILabel;
-class UISprite;
+class Button;
+class Label;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -29,16 +29,16 @@ public:
     bool isFirstOpen = true;
     engine::Ref<PlayerFSM> player;
     engine::Ref<EnemyFSM> enemy;
-    engine::Ref<engine::UIButton> buttonReplay;
-    engine::Ref<engine::UIButton> buttonRank;
-    engine::Ref<engine::UIButton> buttonMission;
-    engine::Ref<engine::UIButton> buttonShop;
-    engine::Ref<engine::UIButton> buttonLobby;
-    engine::Ref<engine::UILabel> labelAdCount;
-    engine::Ref<engine::UILabel> labelMaxSalary;
-    engine::Ref<engine::UILabel> labelTotalSalary;
-    engine::Ref<engine::UILabel> labelStageName;
-    engine::Ref<engine::UISprite> spriteNew;
+    engine::Ref<engine::Button> buttonReplay;
+    engine::Ref<engine::Button> buttonRank;
+    engine::Ref<engine::Button> buttonMission;
+    engine::Ref<engine::Button> buttonShop;
+    engine::Ref<engine::Button> buttonLobby;
+    engine::Ref<engine::Label> labelAdCount;
+    engine::Ref<engine::Label> labelMaxSalary;
+    engine::Ref<engine::Label> labelTotalSalary;
+    engine::Ref<engine::Label> labelStageName;
+    engine::Ref<engine::Sprite> spriteNew;
 
     static constexpr int32_t kContinues = 10;
 
@@ -54,7 +54,7 @@ public:
     void OnLobbyButtonClicked();
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 };
 
 }  // namespace game

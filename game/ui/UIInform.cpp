@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UILabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/MethodCall.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
 #include "game/foundation/EnumReflection.h"
@@ -16,10 +16,10 @@ namespace game {
 DESKRAID_COMPONENT(UIInform, UIWindow, DESKRAID_FIELD(buttonClose), DESKRAID_FIELD(labelMsg))
 DESKRAID_METHOD(UIInform, OnCloseButtonClicked);
 
-void UIInform::OnCreate() {
+void UIInform::OnWindowCreated() {
     engine::Ref<UIInform> self(this);
     if (buttonClose)
-        engine::EventDelegate::Add(buttonClose->onClick, [self] {
+        engine::MethodCall::Add(buttonClose->onClick, [self] {
             if (self) self->OnCloseButtonClicked();
         });
 }

@@ -3,8 +3,8 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
-class UILabel;
+class Button;
+class Label;
 }  // namespace engine
 
 namespace game {
@@ -14,15 +14,15 @@ namespace game {
 // error sound. Closing plays nothing.
 class UIInform : public UIWindow {
 public:
-    engine::Ref<engine::UIButton> buttonClose;
-    engine::Ref<engine::UILabel> labelMsg;
+    engine::Ref<engine::Button> buttonClose;
+    engine::Ref<engine::Label> labelMsg;
 
     using UIWindow::Show;
     void Show(eUIWindowMsg msg) override;
     void OnCloseButtonClicked();
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 };
 
 }  // namespace game

@@ -1,13 +1,13 @@
 #include "game/ui/UIIntro.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIButton.h"
+#include "engine/scene/Entity.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/MethodCall.h"
 #include "game/audio/SoundManager.h"
 #include "game/foundation/LocalClock.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
+#include "game/profile/UserAccess.h"
 #include "game/ui/UIWindowManager.h"
 
 namespace game {
@@ -31,14 +31,14 @@ void UIIntro::ShowIntro(int pageNo) {
     const int pages = static_cast<int>(buttonList.size());
     if (pageNo < 0 || pageNo >= pages) return;
     if (pageNo > 0 && buttonList[static_cast<size_t>(pageNo - 1)])
-        Util::SetActive(buttonList[static_cast<size_t>(pageNo - 1)]->gameObject(), false);
-    engine::UIButton* page = buttonList[static_cast<size_t>(pageNo)].Get();
+        Util::SetActive(buttonList[static_cast<size_t>(pageNo - 1)]->entity(), false);
+    engine::Button* page = buttonList[static_cast<size_t>(pageNo)].Get();
     if (page) {
-        Util::SetActive(page->gameObject(), true);
+        Util::SetActive(page->entity(), true);
         if (pageNo + 1 < pages)
-            engine::EventDelegate::Add(page->onClick, engine::EventDelegate(this, "ShowIntro", pageNo + 1));
+            engine::MethodCall::Add(page->onClick, engine::MethodCall(this, "ShowIntro", pageNo + 1));
         else
-            engine::EventDelegate::Add(page->onClick, engine::EventDelegate(this, "CloseIntro"));
+            engine::MethodCall::Add(page->onClick, engine::MethodCall(this, "CloseIntro"));
     }
     Play(eSoundType::Page);
 }

@@ -5,7 +5,7 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
+class Button;
 }
 
 namespace game {
@@ -19,7 +19,7 @@ namespace game {
 // is never added twice.
 class UIIntro : public UIWindow {
 public:
-    std::vector<engine::Ref<engine::UIButton>> buttonList;
+    std::vector<engine::Ref<engine::Button>> buttonList;
 
     using UIWindow::Show;
     void Show() override;

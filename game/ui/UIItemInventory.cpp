@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/UIGrid.h"
-#include "engine/ui/UIScrollView.h"
-#include "game/data/ITEMDATA.h"
+#include "engine/ui/Grid.h"
+#include "engine/ui/ScrollView.h"
+#include "game/data/ItemDataAccess.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
+#include "game/profile/UserAccess.h"
 #include "game/ui/Item.h"
 
 namespace game {
@@ -32,7 +32,7 @@ void UIItemInventory::Add(int32_t itemIndex) {
     const ItemData* row = ITEMDATA::GetData(itemIndex);
     if (!row || !itemContainer) return;
     engine::Transform* parent = uiGrid ? uiGrid->transform() : transform();
-    engine::GameObject* copy = engine::Instantiate(*itemContainer, parent);
+    engine::Entity* copy = engine::Spawn(*itemContainer, parent);
     Util::SetActive(copy, true);
     if (Item* entry = copy->GetComponent<Item>()) entry->Set(*row);
     itemList.push_back(row->Index);

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
-class UIGrid;
-class UIScrollView;
+class Grid;
+class ScrollView;
 }  // namespace engine
 
 namespace game {
@@ -18,9 +18,9 @@ namespace game {
 class UIItemInventory : public engine::Component {
 public:
     std::vector<int32_t> itemList;
-    engine::Ref<engine::GameObject> itemContainer;
-    engine::Ref<engine::UIScrollView> uiScrollView;
-    engine::Ref<engine::UIGrid> uiGrid;
+    engine::Ref<engine::Entity> itemContainer;
+    engine::Ref<engine::ScrollView> uiScrollView;
+    engine::Ref<engine::Grid> uiGrid;
 
     void Build();
     void Refresh();

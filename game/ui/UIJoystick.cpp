@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "engine/app/Screen.h"
+#include "engine/input/Device.h"
 #include "engine/input/Input.h"
-#include "engine/input/SystemInfo.h"
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/UICamera.h"
-#include "engine/ui/UIRoot.h"
-#include "engine/ui/UIWidget.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/ScreenRoot.h"
+#include "engine/ui/Widget.h"
 
 namespace game {
 
@@ -23,30 +23,30 @@ float Step(float value) {
     return value >= 0 ? std::ceil(value) : std::floor(value);
 }
 
-engine::UICamera* CurrentCamera() {
-    if (engine::UICamera* cam = engine::UICamera::currentCamera.Get()) return cam;
-    return engine::UICamera::mainCamera();
+engine::PointerRouter* CurrentCamera() {
+    if (engine::PointerRouter* cam = engine::PointerRouter::current.Get()) return cam;
+    return engine::PointerRouter::Main();
 }
 
 }  // namespace
 
 float UIJoystick::GetHorizontal() const {
-    return position.x != 0 ? position.x : engine::Input::GetAxisRaw("Horizontal");
+    return position.x != 0 ? position.x : engine::Input::Axis("Horizontal");
 }
 
 float UIJoystick::GetVertical() const {
-    return position.y != 0 ? position.y : engine::Input::GetAxisRaw("Vertical");
+    return position.y != 0 ? position.y : engine::Input::Axis("Vertical");
 }
 
-void UIJoystick::OnEnable() {
-    widget = GetComponent<engine::UIWidget>();
-    if (engine::SystemInfo::deviceType() == engine::DeviceType::Handheld) isKeyboardEmulation = false;
+void UIJoystick::OnActivate() {
+    widget = GetComponent<engine::Widget>();
+    if (engine::Device::kind() == engine::DeviceKind::Handheld) isKeyboardEmulation = false;
 }
 
 void UIJoystick::Update() {
     if (isKeyboardEmulation) EmulateKeyboard();
     if (isPressed) {
-        if (const engine::UICamera::TouchState* touch = engine::UICamera::FindTouch(touchId))
+        if (const engine::PointerRouter::TouchState* touch = engine::PointerRouter::FindTouch(touchId))
             innerPosition = touch->position;
         ApplyMovement();
     }
@@ -55,38 +55,38 @@ void UIJoystick::Update() {
 void UIJoystick::OnPress(bool pressed) {
     if (pressed) {
         if (!isInitialized) Initialize();
-        touchId = engine::UICamera::currentTouchID;
-        if (const engine::UICamera::TouchState* touch = engine::UICamera::currentTouch)
+        touchId = engine::PointerRouter::currentPointerId;
+        if (const engine::PointerRouter::TouchState* touch = engine::PointerRouter::currentPointer)
             innerPosition = touch->position;
-        else if (const engine::UICamera::TouchState* found = engine::UICamera::FindTouch(touchId))
+        else if (const engine::PointerRouter::TouchState* found = engine::PointerRouter::FindTouch(touchId))
             innerPosition = found->position;
         ApplyMovement();
         isPressed = true;
         return;
     }
-    if (engine::UICamera::currentTouchID != touchId) return;
+    if (engine::PointerRouter::currentPointerId != touchId) return;
     touchId = NoTouch;
     ClearPosition();
     isPressed = false;
 }
 
 void UIJoystick::Initialize() {
-    InitializeAt(engine::UICamera::lastWorldPosition);
+    InitializeAt(engine::PointerRouter::lastWorldPosition);
 }
 
 void UIJoystick::InitializeAt(const engine::Vec3& planePoint) {
-    if (engine::UICamera* cam = engine::UICamera::mainCamera())
-        centerPosition = cam->WorldToScreenPoint(transform()->position());
-    if (!widget) widget = GetComponent<engine::UIWidget>();
-    const engine::UIWidget* w = widget.Get();
-    engine::UIRoot* root = w ? w->root() : nullptr;
-    if (!root) root = engine::UIRoot::instance();
+    if (engine::PointerRouter* cam = engine::PointerRouter::Main())
+        centerPosition = cam->WorldToScreen(transform()->position());
+    if (!widget) widget = GetComponent<engine::Widget>();
+    const engine::Widget* w = widget.Get();
+    engine::ScreenRoot* root = w ? w->root() : nullptr;
+    if (!root) root = engine::ScreenRoot::instance();
     const float manualHeight = root && root->manualHeight > 0 ? static_cast<float>(root->manualHeight)
-                                                              : engine::UIRoot::kDesignHeight;
+                                                              : engine::ScreenRoot::kDesignHeight;
     const float height = w ? static_cast<float>(w->height) : 0.0f;
     radius = height * RadiusOfHeight * static_cast<float>(engine::Screen::height()) / manualHeight;
 
-    const engine::UICamera* cam = CurrentCamera();
+    const engine::PointerRouter* cam = CurrentCamera();
     plane.normal = cam ? cam->transform()->rotation() * engine::Vec3::back() : engine::Vec3::back();
     plane.point = planePoint;
     isInitialized = true;
@@ -120,12 +120,11 @@ void UIJoystick::ApplyMovement() {
 }
 
 void UIJoystick::MoveKnob() {
-    engine::GameObject* knob = joystickSprite.Get();
-    const engine::UICamera* cam = CurrentCamera();
+    engine::Entity* knob = joystickSprite.Get();
+    const engine::PointerRouter* cam = CurrentCamera();
     if (!knob || !cam) return;
     engine::Vec3 hit;
-    if (engine::UICamera::IntersectPlane(cam->ScreenPointToRay(innerPosition), plane.point, plane.normal,
-                                         hit))
+    if (engine::PointerRouter::IntersectPlane(cam->ScreenRay(innerPosition), plane.point, plane.normal, hit))
         knob->transform()->SetPosition(hit);
 }
 
@@ -138,10 +137,10 @@ void UIJoystick::ClearPosition() {
 void UIJoystick::EmulateKeyboard() {
     using engine::Input;
     using engine::KeyCode;
-    const bool w = Input::GetKey(KeyCode::W);
-    const bool s = Input::GetKey(KeyCode::S);
-    const bool d = Input::GetKey(KeyCode::D);
-    const bool a = Input::GetKey(KeyCode::A);
+    const bool w = Input::KeyHeld(KeyCode::W);
+    const bool s = Input::KeyHeld(KeyCode::S);
+    const bool d = Input::KeyHeld(KeyCode::D);
+    const bool a = Input::KeyHeld(KeyCode::A);
     if (!w && !s && !d && !a) {
         if (lastKeyboardInput) ClearPosition();
         lastKeyboardInput = false;

@@ -3,11 +3,11 @@
 #include "engine/core/Vec3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/UIEventReceiver.h"
+#include "engine/ui/PointerTarget.h"
 
 namespace engine {
-class GameObject;
-class UIWidget;
+class Entity;
+class Widget;
 }  // namespace engine
 
 namespace game {
@@ -20,7 +20,7 @@ namespace game {
 //
 // Positions are screen pixels; the throw `radius` is 27.5 % of the background's height on screen. The
 // knob follows the clamped finger on a plane facing the UI camera.
-class UIJoystick : public engine::Component, public engine::UIEventReceiver {
+class UIJoystick : public engine::Component, public engine::PointerTarget {
 public:
     static constexpr int NoTouch = -10;
     static constexpr float RadiusOfHeight = 0.275f;
@@ -31,7 +31,7 @@ public:
         engine::Vec3 point;
     };
 
-    engine::Ref<engine::GameObject> joystickSprite;  // the knob
+    engine::Ref<engine::Entity> joystickSprite;  // the knob
     engine::Vec2 position;
     bool isNormalize = true;  // clamp the finger to a circle (true) or a square (false)
     bool isKeyboardEmulation = true;
@@ -39,7 +39,7 @@ public:
     int touchId = NoTouch;
     bool isPressed = false;
     bool isInitialized = false;
-    engine::Ref<engine::UIWidget> widget;
+    engine::Ref<engine::Widget> widget;
     Plane plane;
     engine::Vec2 innerPosition;
     engine::Vec2 centerPosition;
@@ -48,7 +48,7 @@ public:
     float GetHorizontal() const;
     float GetVertical() const;
 
-    void OnEnable() override;
+    void OnActivate() override;
     void Update() override;
     void OnPress(bool pressed) override;
 

@@ -1,16 +1,16 @@
 #include "game/ui/UILobby.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UIDragDropContainer.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
-#include "engine/ui/UIToggle.h"
+#include "engine/ui/MethodCall.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/DropZone.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Toggle.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
+#include "game/profile/UserAccess.h"
 #include "game/profile/User.h"
 #include "game/services/GameServicesManager.h"
 #include "game/ui/Character.h"
@@ -45,11 +45,11 @@ bool Owns(eItemStringIndex item) {
 }
 }  // namespace
 
-void UILobby::OnCreate() {
+void UILobby::OnWindowCreated() {
     engine::Ref<UILobby> self(this);
-    auto bind = [self](engine::UIButton* button, void (UILobby::*handler)()) {
+    auto bind = [self](engine::Button* button, void (UILobby::*handler)()) {
         if (!button) return;
-        engine::EventDelegate::Add(button->onClick, [self, handler] {
+        engine::MethodCall::Add(button->onClick, [self, handler] {
             if (self) (self.Get()->*handler)();
         });
     };
@@ -101,12 +101,12 @@ void UILobby::Show() {
 void UILobby::SetupSlots() {
     size_t inUse = 2;
     if (Owns(eItemStringIndex::ITEM_UNLOCK_SLOT)) {
-        Util::SetActive(buttonAddSlot ? buttonAddSlot->gameObject() : nullptr, false);
+        Util::SetActive(buttonAddSlot ? buttonAddSlot->entity() : nullptr, false);
         if (equipSkillList.size() > 2)
             if (UISkillSlot* third = equipSkillList[2].Get()) {
-                if (!third->GetComponent<engine::UIDragDropContainer>())
-                    third->gameObject()->AddComponent<engine::UIDragDropContainer>();
-                if (auto* sprite = third->GetComponent<engine::UISprite>()) {
+                if (!third->GetComponent<engine::DropZone>())
+                    third->entity()->AddComponent<engine::DropZone>();
+                if (auto* sprite = third->GetComponent<engine::Sprite>()) {
                     sprite->color = engine::Color::white();
                     sprite->isGray = false;
                 }
@@ -161,7 +161,7 @@ void UILobby::OnSetButtonClicked() {
 }
 
 void UILobby::OnChangeCharacter() {
-    engine::UIToggle* toggle = engine::UIToggle::current.Get();
+    engine::Toggle* toggle = engine::Toggle::current.Get();
     if (!toggle || !toggle->value) return;
     Character* entry = toggle->GetComponent<Character>();
     if (!entry || !entry->Info) return;

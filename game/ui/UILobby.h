@@ -5,9 +5,9 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
-class UILabel;
-class UISprite;
+class Button;
+class Label;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -33,16 +33,16 @@ public:
     engine::Ref<UIItemInventory> itemInventory;
     engine::Ref<UISkillInventory> skillInventory;
     std::vector<engine::Ref<UISkillSlot>> equipSkillList;
-    engine::Ref<engine::UISprite> spritePortrait;
-    engine::Ref<engine::UILabel> labelName;
-    engine::Ref<engine::UILabel> labelGameMoney;
-    engine::Ref<engine::UIButton> buttonPlay;
-    engine::Ref<engine::UIButton> buttonRank;
-    engine::Ref<engine::UIButton> buttonMission;
-    engine::Ref<engine::UIButton> buttonShop;
-    engine::Ref<engine::UIButton> buttonSet;
-    engine::Ref<engine::UIButton> buttonAddSlot;
-    engine::Ref<engine::UIButton> buttonShopGameMoney;
+    engine::Ref<engine::Sprite> spritePortrait;
+    engine::Ref<engine::Label> labelName;
+    engine::Ref<engine::Label> labelGameMoney;
+    engine::Ref<engine::Button> buttonPlay;
+    engine::Ref<engine::Button> buttonRank;
+    engine::Ref<engine::Button> buttonMission;
+    engine::Ref<engine::Button> buttonShop;
+    engine::Ref<engine::Button> buttonSet;
+    engine::Ref<engine::Button> buttonAddSlot;
+    engine::Ref<engine::Button> buttonShopGameMoney;
 
     using UIWindow::Show;
     void Show() override;
@@ -58,7 +58,7 @@ public:
     void OnChangeCharacter();
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 
 private:
     void SetupSlots();

@@ -1,8 +1,8 @@
 #include "game/ui/UIPause.h"
 
 #include "engine/resources/Reflect.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ComponentMethods.h"
-#include "engine/ui/UIButton.h"
 #include "game/data/STRING.h"
 #include "game/ui/ButtonBinding.h"
 #include "game/ui/WindowActions.h"
@@ -23,7 +23,7 @@ DESKRAID_METHOD(UIPause, OnSetButtonClicked);
 
 using namespace WindowActions;
 
-void UIPause::OnCreate() {
+void UIPause::OnWindowCreated() {
     BindClick(buttonPlay.Get(), this, "UIPause", "OnPlayButtonClicked");
     BindClick(buttonExit.Get(), this, "UIPause", "OnExitButtonClicked");
     BindClick(buttonRank.Get(), this, "UIPause", "OnRankButtonClicked");

@@ -3,7 +3,7 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
+class Button;
 }
 
 namespace game {
@@ -12,13 +12,13 @@ namespace game {
 // count-down; lobby and shop leave the stage paused until a count-down ends; settings open over it.
 class UIPause : public UIWindow {
 public:
-    engine::Ref<engine::UIButton> buttonPlay;
-    engine::Ref<engine::UIButton> buttonExit;
-    engine::Ref<engine::UIButton> buttonRank;
-    engine::Ref<engine::UIButton> buttonMission;
-    engine::Ref<engine::UIButton> buttonLobby;
-    engine::Ref<engine::UIButton> buttonShop;
-    engine::Ref<engine::UIButton> buttonSet;
+    engine::Ref<engine::Button> buttonPlay;
+    engine::Ref<engine::Button> buttonExit;
+    engine::Ref<engine::Button> buttonRank;
+    engine::Ref<engine::Button> buttonMission;
+    engine::Ref<engine::Button> buttonLobby;
+    engine::Ref<engine::Button> buttonShop;
+    engine::Ref<engine::Button> buttonSet;
 
     // Resume: the count-down restarts the clock when it ends.
     void OnPlayButtonClicked();
@@ -31,7 +31,7 @@ public:
     void OnSetButtonClicked();
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 };
 
 }  // namespace game

@@ -1,10 +1,10 @@
 #include "game/ui/UIRankDown.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/UILabel.h"
+#include "engine/ui/Label.h"
 #include "game/audio/SoundManager.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
+#include "game/profile/UserAccess.h"
 
 namespace game {
 

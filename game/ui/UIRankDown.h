@@ -3,7 +3,7 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UILabel;
+class Label;
 }
 
 namespace game {
@@ -11,8 +11,8 @@ namespace game {
 // The notice that the review went down during play: the grade before and the grade now.
 class UIRankDown : public UIWindow {
 public:
-    engine::Ref<engine::UILabel> labelBefore;
-    engine::Ref<engine::UILabel> labelAfter;
+    engine::Ref<engine::Label> labelBefore;
+    engine::Ref<engine::Label> labelAfter;
 
     using UIWindow::Show;
     void Show() override;

@@ -1,9 +1,9 @@
 #include "game/ui/UIRankUp.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/UILabel.h"
+#include "engine/ui/Label.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
+#include "game/profile/UserAccess.h"
 
 namespace game {
 

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "engine/resources/Reflect.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ComponentMethods.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UILabel.h"
+#include "engine/ui/Label.h"
 #include "game/data/STRING.h"
 #include "game/foundation/EnumReflection.h"
 #include "game/foundation/GlobalType.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
+#include "game/profile/UserAccess.h"
 #include "game/ui/ButtonBinding.h"
 #include "game/ui/WindowActions.h"
 
@@ -20,7 +20,7 @@ DESKRAID_COMPONENT(UIRankUpReward, UIWindow, DESKRAID_FIELD(buttonClose), DESKRA
                    DESKRAID_FIELD(labelAfter), DESKRAID_FIELD(labelMsg))
 DESKRAID_METHOD(UIRankUpReward, OnCloseButtonClicked);
 
-void UIRankUpReward::OnCreate() {
+void UIRankUpReward::OnWindowCreated() {
     BindClick(buttonClose.Get(), this, "UIRankUpReward", "OnCloseButtonClicked");
 }
 

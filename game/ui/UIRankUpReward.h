@@ -3,8 +3,8 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
-class UILabel;
+class Button;
+class Label;
 }  // namespace engine
 
 namespace game {
@@ -12,17 +12,17 @@ namespace game {
 // The review and money earned by a rewarded video.
 class UIRankUpReward : public UIWindow {
 public:
-    engine::Ref<engine::UIButton> buttonClose;
-    engine::Ref<engine::UILabel> labelBefore;
-    engine::Ref<engine::UILabel> labelAfter;
-    engine::Ref<engine::UILabel> labelMsg;
+    engine::Ref<engine::Button> buttonClose;
+    engine::Ref<engine::Label> labelBefore;
+    engine::Ref<engine::Label> labelAfter;
+    engine::Ref<engine::Label> labelMsg;
 
     using UIWindow::Show;
     void Show(eUIWindowMsg msg) override;
     void OnCloseButtonClicked();
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 };
 
 }  // namespace game

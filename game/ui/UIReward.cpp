@@ -1,12 +1,12 @@
 #include "game/ui/UIReward.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ComponentMethods.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "game/data/CharData.h"
 #include "game/data/STRING.h"
 #include "game/ui/ButtonBinding.h"
@@ -19,13 +19,13 @@ DESKRAID_COMPONENT(UIReward, UIWindow, DESKRAID_FIELD(buttonClose), DESKRAID_FIE
                    DESKRAID_FIELD(lableName))
 DESKRAID_METHOD(UIReward, OnCloseButtonClicked);
 
-void UIReward::OnCreate() {
+void UIReward::OnWindowCreated() {
     BindClick(buttonClose.Get(), this, "UIReward", "OnCloseButtonClicked");
 }
 
 void UIReward::Show() {
     UIWindow::Show();
-    UIAllClear* allClear = engine::FindObjectOfType<UIAllClear>();
+    UIAllClear* allClear = engine::FindFirst<UIAllClear>();
     const CharData* won = allClear ? allClear->charData : nullptr;
     if (!won) return;
     if (lableName) lableName->text = STRING::GET(won->Name, "{0}");

@@ -3,9 +3,9 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
-class UILabel;
-class UISprite;
+class Button;
+class Label;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -13,16 +13,16 @@ namespace game {
 // The character won by an all-clear.
 class UIReward : public UIWindow {
 public:
-    engine::Ref<engine::UIButton> buttonClose;
-    engine::Ref<engine::UISprite> spritePortrait;
-    engine::Ref<engine::UILabel> lableName;
+    engine::Ref<engine::Button> buttonClose;
+    engine::Ref<engine::Sprite> spritePortrait;
+    engine::Ref<engine::Label> lableName;
 
     using UIWindow::Show;
     void Show() override;
     void OnCloseButtonClicked();
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 };
 
 }  // namespace game

@@ -4,9 +4,9 @@
 
 #include "engine/resources/Reflect.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UIPanel.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/WidgetLayer.h"
 
 namespace game {
 
@@ -26,8 +26,8 @@ UISLTooltip* UISLTooltip::Instance() {
     return instance.Get();
 }
 
-void UISLTooltip::Awake() {
-    UIWindow::Awake();
+void UISLTooltip::OnCreate() {
+    UIWindow::OnCreate();
     cachedTransform = transform();
 }
 

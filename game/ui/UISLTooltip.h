@@ -7,9 +7,9 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UILabel;
-class UIPanel;
-class UISprite;
+class Label;
+class WidgetLayer;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -19,9 +19,9 @@ namespace game {
 // label plus `margin` on each axis; the controls that carry a UITooltipContent place it.
 class UISLTooltip : public UIWindow {
 public:
-    engine::Ref<engine::UIPanel> panel;
-    engine::Ref<engine::UISprite> background;
-    engine::Ref<engine::UILabel> label;
+    engine::Ref<engine::WidgetLayer> panel;
+    engine::Ref<engine::Sprite> background;
+    engine::Ref<engine::Label> label;
     engine::Ref<engine::Transform> cachedTransform;
     int margin = 40;
 
@@ -32,7 +32,7 @@ public:
     // World position.
     void SetPos(const engine::Vec3& pos);
 
-    void Awake() override;
+    void OnCreate() override;
 
 private:
     static inline engine::Ref<UISLTooltip> instance;

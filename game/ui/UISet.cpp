@@ -6,19 +6,19 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/resources/Reflect.h"
 #include "engine/routine/RoutineHandle.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ComponentMethods.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/Sprite.h"
 #include "game/audio/Music.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
 #include "game/foundation/Names.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/services/GameServicesManager.h"
 #include "game/ui/ButtonBinding.h"
 #include "game/ui/MESSAGE.h"
@@ -57,7 +57,7 @@ eSoundStateType Toggled(eSoundStateType state) {
 
 }  // namespace
 
-void UISet::OnCreate() {
+void UISet::OnWindowCreated() {
     BindClick(buttonHelp.Get(), this, "UISet", "OnHelpButtonClicked");
     BindClick(buttonClose.Get(), this, "UISet", "OnCloseButtonClicked");
     BindClick(buttonSFX.Get(), this, "UISet", "OnSFXButtonClicked");
@@ -76,12 +76,12 @@ void UISet::Show() {
 }
 
 void UISet::SetFlag(const LanguageButtonList& buttonLanguage, bool isSet) {
-    engine::UIButton* flag = buttonLanguage.Flag.Get();
+    engine::Button* flag = buttonLanguage.Flag.Get();
     if (!flag) return;
     engine::Transform* mark = flag->transform()->childCount() > 0 ? flag->transform()->GetChild(0) : nullptr;
     const float scale = isSet ? kSelectedFlagScale : 1.0f;
     flag->transform()->SetLocalScale({scale, scale, scale});
-    if (mark) mark->gameObject()->SetActive(isSet);
+    if (mark) mark->entity()->SetActive(isSet);
     flag->isEnabled = !isSet;
     flag->UpdateColor();
     // The same call by name each time, which the click list keeps once.
@@ -147,7 +147,7 @@ void UISet::OnCloudSaveButtonClicked() {
                       if (services->SaveToCloud(text, [self] {
                               if (self) self->AfterCloudSave();
                           }))
-                          self->StartCoroutine(self->WaitCloudProcess(eUIWindowMsg::MSG_SYSTEM_CLOUD_SAVE));
+                          self->StartRoutine(self->WaitCloudProcess(eUIWindowMsg::MSG_SYSTEM_CLOUD_SAVE));
                   });
 }
 
@@ -163,7 +163,7 @@ void UISet::OnCloudLoadButtonClicked() {
                       if (!services) return;
                       // The load ends in a scene change, so the callback must not lean on this window.
                       if (services->LoadFromCloud([](const std::string&) { RestartAtTitle(); }))
-                          self->StartCoroutine(self->WaitCloudProcess(eUIWindowMsg::MSG_SYSTEM_CLOUD_LOAD));
+                          self->StartRoutine(self->WaitCloudProcess(eUIWindowMsg::MSG_SYSTEM_CLOUD_LOAD));
                   });
 }
 

@@ -8,8 +8,8 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
-class UISprite;
+class Button;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -26,16 +26,16 @@ namespace game {
 // - Each flag is bound once; showing the window again only redraws the selection.
 class UISet : public UIWindow {
 public:
-    engine::Ref<engine::UIButton> buttonHelp;
-    engine::Ref<engine::UIButton> buttonClose;
-    engine::Ref<engine::UIButton> buttonSFX;
-    engine::Ref<engine::UIButton> buttonBGM;
-    engine::Ref<engine::UIButton> buttonCloudSave;
-    engine::Ref<engine::UIButton> buttonCloudLoad;
-    engine::Ref<engine::UIButton> buttonExit;
+    engine::Ref<engine::Button> buttonHelp;
+    engine::Ref<engine::Button> buttonClose;
+    engine::Ref<engine::Button> buttonSFX;
+    engine::Ref<engine::Button> buttonBGM;
+    engine::Ref<engine::Button> buttonCloudSave;
+    engine::Ref<engine::Button> buttonCloudLoad;
+    engine::Ref<engine::Button> buttonExit;
     std::vector<LanguageButtonList> buttonLangList;
-    engine::Ref<engine::UISprite> spriteSFX;
-    engine::Ref<engine::UISprite> spriteBGM;
+    engine::Ref<engine::Sprite> spriteSFX;
+    engine::Ref<engine::Sprite> spriteBGM;
 
     using UIWindow::Show;
     void Show() override;
@@ -56,7 +56,7 @@ public:
     void OnLanguageFlagClicked(int languageType);
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 };
 
 }  // namespace game

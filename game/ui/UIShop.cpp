@@ -1,14 +1,14 @@
 #include "game/ui/UIShop.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UIToggle.h"
+#include "engine/ui/MethodCall.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Toggle.h"
 #include "game/audio/SoundManager.h"
 #include "game/foundation/Format.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
+#include "game/profile/UserAccess.h"
 #include "game/ui/UIShopList.h"
 #include "game/ui/UIWindowManager.h"
 
@@ -20,10 +20,10 @@ DESKRAID_METHOD(UIShop, OnCloseButtonClicked);
 DESKRAID_METHOD(UIShop, OnChangeToggle);
 DESKRAID_METHOD(UIShop, RefreshMoney);
 
-void UIShop::OnCreate() {
+void UIShop::OnWindowCreated() {
     engine::Ref<UIShop> self(this);
     if (buttonClose)
-        engine::EventDelegate::Add(buttonClose->onClick, [self] {
+        engine::MethodCall::Add(buttonClose->onClick, [self] {
             if (self) self->OnCloseButtonClicked();
         });
 }
@@ -55,9 +55,9 @@ void UIShop::OnCloseButtonClicked() {
 
 void UIShop::OnChangeToggle() {
     for (UIShopList* list : GetComponentsInChildren<UIShopList>(true))
-        if (list->tab) Util::SetActive(list->gameObject(), list->tab->value);
+        if (list->tab) Util::SetActive(list->entity(), list->tab->value);
     // A tab change runs this for the tab turned on and for the one turned off; one click is heard.
-    const engine::UIToggle* changed = engine::UIToggle::current.Get();
+    const engine::Toggle* changed = engine::Toggle::current.Get();
     if (changed && !changed->value) return;
     if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::Click);
 }

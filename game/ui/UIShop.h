@@ -3,8 +3,8 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
-class UILabel;
+class Button;
+class Label;
 }  // namespace engine
 
 namespace game {
@@ -17,9 +17,9 @@ namespace game {
 class UIShop : public UIWindow {
 public:
     eUIWindowType type = eUIWindowType::UILobby;
-    engine::Ref<engine::UILabel> labelGameMoney;
-    engine::Ref<engine::UILabel> labelGem;
-    engine::Ref<engine::UIButton> buttonClose;
+    engine::Ref<engine::Label> labelGameMoney;
+    engine::Ref<engine::Label> labelGem;
+    engine::Ref<engine::Button> buttonClose;
 
     using UIWindow::Show;
     void Show() override;
@@ -31,7 +31,7 @@ public:
     void OnChangeToggle();
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 };
 
 }  // namespace game

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UILabel.h"
+#include "engine/ui/MethodCall.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "game/audio/SoundManager.h"
-#include "game/data/ITEMDATA.h"
+#include "game/data/ItemDataAccess.h"
 #include "game/data/STRING.h"
 #include "game/foundation/Format.h"
 #include "game/profile/User.h"
@@ -34,14 +34,14 @@ void Finish(eUIWindowMsg msg) {
 }
 }  // namespace
 
-void UIShopBuy::OnCreate() {
+void UIShopBuy::OnWindowCreated() {
     engine::Ref<UIShopBuy> self(this);
     if (btnCancel)
-        engine::EventDelegate::Add(btnCancel->onClick, [self] {
+        engine::MethodCall::Add(btnCancel->onClick, [self] {
             if (self) self->OnCancelButtonClicked();
         });
     if (btnConfirm)
-        engine::EventDelegate::Add(btnConfirm->onClick, [self] {
+        engine::MethodCall::Add(btnConfirm->onClick, [self] {
             if (self) self->OnConfirmButtonClicked();
         });
 }

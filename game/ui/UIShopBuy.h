@@ -6,8 +6,8 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
-class UILabel;
+class Button;
+class Label;
 }  // namespace engine
 
 namespace game {
@@ -20,9 +20,9 @@ namespace game {
 class UIShopBuy : public UIWindow {
 public:
     std::optional<ItemData> item;
-    engine::Ref<engine::UILabel> labelMsg;
-    engine::Ref<engine::UIButton> btnCancel;
-    engine::Ref<engine::UIButton> btnConfirm;
+    engine::Ref<engine::Label> labelMsg;
+    engine::Ref<engine::Button> btnCancel;
+    engine::Ref<engine::Button> btnConfirm;
 
     using UIWindow::Show;
     void Show() override;
@@ -30,7 +30,7 @@ public:
     void OnConfirmButtonClicked();
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 };
 
 }  // namespace game

@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/MethodCall.h"
+#include "engine/ui/Sprite.h"
 #include "game/data/ItemData.h"
 #include "game/data/STRING.h"
 #include "game/data/ShopData.h"
 #include "game/foundation/Format.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/ui/UIShop.h"
 #include "game/ui/UIWindowManager.h"
 
@@ -43,7 +43,7 @@ void UIShopItem::SetItem(const ItemData& item) {
     Util::SetActive(labelMoneyType.Get(), false);
     if (!buttonBuy) return;
     engine::Ref<UIShopItem> self(this);
-    engine::EventDelegate::Set(buttonBuy->onClick, [self] {
+    engine::MethodCall::Set(buttonBuy->onClick, [self] {
         if (self) self->OnBuyInGameButtonClicked();
     });
 }
@@ -58,7 +58,7 @@ void UIShopItem::SetShop(const ShopData& shop) {
     if (labelPrice) labelPrice->text = Util::GetGameMoneyString(shop.Price);
     if (!buttonBuy) return;
     engine::Ref<UIShopItem> self(this);
-    engine::EventDelegate::Set(buttonBuy->onClick, [self] {
+    engine::MethodCall::Set(buttonBuy->onClick, [self] {
         if (self) self->OnExchangeInGameButtonClicked();
     });
 }

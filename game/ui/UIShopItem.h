@@ -5,9 +5,9 @@
 #include "engine/scene/Ref.h"
 
 namespace engine {
-class UIButton;
-class UILabel;
-class UISprite;
+class Button;
+class Label;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -23,13 +23,13 @@ public:
     int32_t itemIndex = 0;
     int32_t itemPrice = 0;
     int32_t itemValue = 0;
-    engine::Ref<engine::UISprite> spriteIcon;
-    engine::Ref<engine::UISprite> spriteMoneyType;
-    engine::Ref<engine::UILabel> labelName;
-    engine::Ref<engine::UILabel> labelDesc;
-    engine::Ref<engine::UILabel> labelMoneyType;
-    engine::Ref<engine::UILabel> labelPrice;
-    engine::Ref<engine::UIButton> buttonBuy;
+    engine::Ref<engine::Sprite> spriteIcon;
+    engine::Ref<engine::Sprite> spriteMoneyType;
+    engine::Ref<engine::Label> labelName;
+    engine::Ref<engine::Label> labelDesc;
+    engine::Ref<engine::Label> labelMoneyType;
+    engine::Ref<engine::Label> labelPrice;
+    engine::Ref<engine::Button> buttonBuy;
 
     void SetItem(const ItemData& item);
     void SetShop(const ShopData& shop);

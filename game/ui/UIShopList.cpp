@@ -4,11 +4,11 @@
 
 #include "engine/scene/Transform.h"
 #include "engine/resources/Reflect.h"
-#include "engine/ui/UIGrid.h"
-#include "engine/ui/UIScrollView.h"
-#include "engine/ui/UIToggle.h"
-#include "game/data/ITEMDATA.h"
-#include "game/data/SHOPDATA.h"
+#include "engine/ui/Grid.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Toggle.h"
+#include "game/data/ItemDataAccess.h"
+#include "game/data/ShopDataAccess.h"
 #include "game/foundation/Util.h"
 #include "game/ui/UIShopItem.h"
 
@@ -34,7 +34,7 @@ void UIShopList::Start() {
 void UIShopList::Add(const std::function<void(UIShopItem&)>& set) {
     if (!container) return;
     engine::Transform* parent = uiGrid ? uiGrid->transform() : transform();
-    engine::GameObject* copy = engine::Instantiate(*container, parent);
+    engine::Entity* copy = engine::Spawn(*container, parent);
     Util::SetActive(copy, true);
     if (auto* entry = copy->GetComponent<UIShopItem>()) set(*entry);
     if (uiGrid) uiGrid->Reposition();

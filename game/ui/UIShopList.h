@@ -2,14 +2,14 @@
 #include <functional>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "game/foundation/ProfileEnums.h"
 
 namespace engine {
-class UIGrid;
-class UIScrollView;
-class UIToggle;
+class Grid;
+class ScrollView;
+class Toggle;
 }  // namespace engine
 
 namespace game {
@@ -22,10 +22,10 @@ class UIShopItem;
 class UIShopList : public engine::Component {
 public:
     eItemType itemType = eItemType::Item;
-    engine::Ref<engine::GameObject> container;
-    engine::Ref<engine::UIScrollView> uiScrollView;
-    engine::Ref<engine::UIGrid> uiGrid;
-    engine::Ref<engine::UIToggle> tab;
+    engine::Ref<engine::Entity> container;
+    engine::Ref<engine::ScrollView> uiScrollView;
+    engine::Ref<engine::Grid> uiGrid;
+    engine::Ref<engine::Toggle> tab;
 
     void Start() override;
 

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "engine/core/Quat.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/Reflect.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "game/audio/SoundManager.h"
-#include "game/data/SKILLDATA.h"
+#include "game/data/SkillDataAccess.h"
 #include "game/foundation/Format.h"
 #include "game/foundation/Names.h"
 #include "game/profile/User.h"
@@ -51,11 +51,11 @@ SkillUse UseOf(eSkillType type) {
 }
 
 // A copy of the skill's template, under `parent` with the template's own local placement.
-engine::GameObject* PlaceSkill(const EquipSkill& skill, engine::Transform* parent = nullptr) {
+engine::Entity* PlaceSkill(const EquipSkill& skill, engine::Transform* parent = nullptr) {
     const engine::Prefab* prefab =
-        engine::Resources::Load(Format::Apply(ResourcePaths::Skill, {skill.PrefabName}));
+        engine::Assets::Load(Format::Apply(ResourcePaths::Skill, {skill.PrefabName}));
     if (!prefab) return nullptr;  // the loader has named the missing template
-    return engine::Instantiate(*prefab, parent);
+    return engine::Spawn(*prefab, parent);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ void UISkillButton::Start() {
 
 PlayerFSM* UISkillButton::Player() {
     if (!player)
-        if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player))
+        if (engine::Entity* go = engine::Entity::Find(ObjectNames::Player))
             player = go->GetComponent<PlayerFSM>();
     return player.Get();
 }
@@ -105,7 +105,7 @@ void UISkillButton::OnClick() {
 bool UISkillButton::UseTrapSkill() {
     PlayerFSM* p = Player();
     if (!p) return false;
-    engine::GameObject* copy = PlaceSkill(skill);
+    engine::Entity* copy = PlaceSkill(skill);
     if (!copy) return false;
     copy->transform()->SetPositionAndRotation(p->transform()->position(), engine::Quat::identity());
     copy->name = skill.PrefabName;
@@ -120,7 +120,7 @@ bool UISkillButton::UseActiveSkill() {
     const std::string anchorPath =
         std::string(ObjectNames::PlayerModel) + "/" + std::string(ObjectNames::PositionAnchor);
     engine::Transform* anchor = p->transform()->Find(anchorPath);
-    engine::GameObject* copy = PlaceSkill(skill, anchor ? anchor : p->transform());
+    engine::Entity* copy = PlaceSkill(skill, anchor ? anchor : p->transform());
     if (!copy) return false;
     p->SkillActive(skill, copy);
     return true;

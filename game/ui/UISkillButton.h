@@ -3,12 +3,12 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/UIEventReceiver.h"
+#include "engine/ui/PointerTarget.h"
 #include "game/stage/EquipSkill.h"
 
 namespace engine {
-class UILabel;
-class UISprite;
+class Label;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -25,12 +25,12 @@ class PlayerFSM;
 //   still runs (no sound, no use counted). Trap skills are placed at the player's feet; active skills
 //   hang on the player's "@Position" anchor and run through PlayerFSM::SkillActive.
 // - A skill template that cannot be loaded places nothing and counts no use.
-class UISkillButton : public engine::Component, public engine::UIEventReceiver {
+class UISkillButton : public engine::Component, public engine::PointerTarget {
 public:
     EquipSkill skill;
     engine::Ref<PlayerFSM> player;
-    engine::Ref<engine::UISprite> spriteIcon;
-    engine::Ref<engine::UILabel> labelLimitCount;
+    engine::Ref<engine::Sprite> spriteIcon;
+    engine::Ref<engine::Label> labelLimitCount;
 
     void SetInfo(int32_t index);
     void SetInfo(const EquipSkill& equipSkill);

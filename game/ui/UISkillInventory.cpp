@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/UIGrid.h"
-#include "engine/ui/UIScrollView.h"
-#include "engine/ui/UISprite.h"
-#include "game/data/SKILLDATA.h"
+#include "engine/ui/Grid.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Sprite.h"
+#include "game/data/SkillDataAccess.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/ui/Skill.h"
 
 namespace game {
@@ -45,7 +45,7 @@ void UISkillInventory::Build() {
 
     engine::Transform* parent = uiGrid ? uiGrid->transform() : transform();
     for (const SkillData* row : unlocked) {
-        engine::GameObject* copy = engine::Instantiate(*skillContainer, parent);
+        engine::Entity* copy = engine::Spawn(*skillContainer, parent);
         Util::SetActive(copy, true);
         Skill* entry = copy->GetComponent<Skill>();
         if (!entry) continue;
@@ -66,8 +66,8 @@ void UISkillInventory::RefreshMarks() {
 void UISkillInventory::Clear() {
     for (auto& entry : skills)
         if (entry) {
-            entry->gameObject()->SetActive(false);
-            Destroy(entry->gameObject());
+            entry->entity()->SetActive(false);
+            Destroy(entry->entity());
         }
     skills.clear();
 }

@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
-class UIGrid;
-class UIScrollView;
+class Grid;
+class ScrollView;
 }  // namespace engine
 
 namespace game {
@@ -20,9 +20,9 @@ class Skill;
 class UISkillInventory : public engine::Component {
 public:
     std::vector<engine::Ref<Skill>> skills;
-    engine::Ref<engine::GameObject> skillContainer;
-    engine::Ref<engine::UIScrollView> uiScrollView;
-    engine::Ref<engine::UIGrid> uiGrid;
+    engine::Ref<engine::Entity> skillContainer;
+    engine::Ref<engine::ScrollView> uiScrollView;
+    engine::Ref<engine::Grid> uiGrid;
 
     void Build();
     void Clear();

@@ -1,14 +1,14 @@
 #include "game/ui/UISkillSlot.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/UIDragDropContainer.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/DropZone.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "game/audio/SoundManager.h"
-#include "game/data/SKILLDATA.h"
+#include "game/data/SkillDataAccess.h"
 #include "game/foundation/Format.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
+#include "game/profile/UserAccess.h"
 #include "game/profile/User.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/Stage.h"
@@ -35,7 +35,7 @@ bool StageStarted() {
     return game && game->stage && game->TimeLimit < game->stage->Info.TimeLimit;
 }
 
-Skill* EntryOf(engine::GameObject* g) {
+Skill* EntryOf(engine::Entity* g) {
     if (!g) return nullptr;
     if (auto* s = g->GetComponent<Skill>()) return s;
     return g->GetComponentInParent<Skill>();
@@ -53,24 +53,24 @@ void UISkillSlot::SetSkill(const SkillData& row) {
     if (User* user = User::INSTANCE()) user->IsChargeItem(equip);
     skill = equip;
     if (spriteIcon) {
-        Util::SetActive(spriteIcon->gameObject(), true);
+        Util::SetActive(spriteIcon->entity(), true);
         spriteIcon->SetEnabled(true);
         spriteIcon->spriteName = equip.Icon;
     }
     Util::SetActive(spriteEx.Get(), equip.isEx);
     Util::SetActive(spriteUp.Get(), equip.isUp);
     if (labelLimitCount) {
-        Util::SetActive(labelLimitCount->gameObject(), true);
+        Util::SetActive(labelLimitCount->entity(), true);
         labelLimitCount->text = Format::Apply(equip.isEx ? "[FF8A00]{0}[-]" : "{0}", {equip.LimitCount});
     }
 }
 
 bool UISkillSlot::IsDropTarget() const {
-    const auto* container = GetComponent<engine::UIDragDropContainer>();
+    const auto* container = GetComponent<engine::DropZone>();
     return container && container->enabled();
 }
 
-void UISkillSlot::OnDrop(engine::GameObject* dropped) {
+void UISkillSlot::OnDrop(engine::Entity* dropped) {
     if (!dropped) return;
     if (StageStarted()) {
         Inform(eUIWindowMsg::MSG_SYSTEM_GAME_PLAYING);
@@ -98,7 +98,7 @@ void UISkillSlot::OnDrop(engine::GameObject* dropped) {
             return;
         }
     }
-    if (engine::GameObject* shown = equipSkill.Get()) {
+    if (engine::Entity* shown = equipSkill.Get()) {
         if (Skill* old = EntryOf(shown)) Util::SetActive(old->spriteEquip.Get(), false);
         if (isDrop && shown != dropped) Destroy(shown);
     }

@@ -2,14 +2,14 @@
 #include <optional>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/UIEventReceiver.h"
+#include "engine/ui/PointerTarget.h"
 #include "game/stage/EquipSkill.h"
 
 namespace engine {
-class UILabel;
-class UISprite;
+class Label;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -24,19 +24,19 @@ struct SkillData;
 // Rules worth knowing:
 // - Refused, with the inform window, and the dropped copy destroyed: a drop once the stage has started,
 //   and a skill of a type another slot already holds (the same skill again on its own slot passes).
-// - A slot is a drop target only while it carries an enabled UIDragDropContainer; the third one gets it
+// - A slot is a drop target only while it carries an enabled DropZone; the third one gets it
 //   when the profile owns ITEM_UNLOCK_SLOT, and a drop on a slot without one changes nothing.
 // - equipSkill is the entry object that stands for the equipped skill; isDrop says it is a dropped copy
 //   this slot owns (and destroys when replaced).
-class UISkillSlot : public engine::Component, public engine::UIEventReceiver {
+class UISkillSlot : public engine::Component, public engine::PointerTarget {
 public:
     std::optional<EquipSkill> skill;
     int slotNo = 0;
-    engine::Ref<engine::UISprite> spriteIcon;
-    engine::Ref<engine::UISprite> spriteEx;
-    engine::Ref<engine::UISprite> spriteUp;
-    engine::Ref<engine::UILabel> labelLimitCount;
-    engine::Ref<engine::GameObject> equipSkill;
+    engine::Ref<engine::Sprite> spriteIcon;
+    engine::Ref<engine::Sprite> spriteEx;
+    engine::Ref<engine::Sprite> spriteUp;
+    engine::Ref<engine::Label> labelLimitCount;
+    engine::Ref<engine::Entity> equipSkill;
     bool isDrop = false;
 
     // Shows the skill of that index; an index without a row leaves the slot as it is.
@@ -45,7 +45,7 @@ public:
     // Whether drops are taken.
     bool IsDropTarget() const;
 
-    void OnDrop(engine::GameObject* dropped) override;
+    void OnDrop(engine::Entity* dropped) override;
 };
 
 }  // namespace game

@@ -7,11 +7,11 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/resources/Reflect.h"
-#include "engine/scene/AsyncOperation.h"
+#include "engine/scene/SceneLoad.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/MethodCall.h"
+#include "engine/ui/Sprite.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
 #include "game/foundation/Names.h"
@@ -31,11 +31,11 @@ void Play(eSoundType type) {
 }
 }  // namespace
 
-void UITitle::OnCreate() {
+void UITitle::OnWindowCreated() {
     engine::Ref<UITitle> self(this);
-    auto bind = [self](engine::UIButton* button, void (UITitle::*handler)()) {
+    auto bind = [self](engine::Button* button, void (UITitle::*handler)()) {
         if (!button) return;
-        engine::EventDelegate::Add(button->onClick, [self, handler] {
+        engine::MethodCall::Add(button->onClick, [self, handler] {
             if (self) (self.Get()->*handler)();
         });
     };
@@ -48,34 +48,34 @@ void UITitle::Start() {
 }
 
 void UITitle::Update() {
-    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) OnESC();
+    if (engine::Input::KeyReleased(engine::KeyCode::Escape)) OnESC();
 }
 
 void UITitle::OnStartButtonClicked() {
     if (isLoading) return;
     isLoading = true;
-    StartCoroutine(Loading());
+    StartRoutine(Loading());
     Play(eSoundType::Click);
     if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlayBGM(eBGMType::GameBGM, 1.0f);
 }
 
 engine::Routine UITitle::Loading() {
     co_await engine::NextFrame();
-    async_op = engine::SceneManager::LoadSceneAsync(std::string(SceneNames::Game));
+    async_op = engine::SceneManager::LoadInBackground(std::string(SceneNames::Game));
     if (!async_op) co_return;
-    async_op->allowSceneActivation = false;
+    async_op->activateWhenLoaded = false;
     float timer = 0;
-    while (!async_op->isDone) {
+    while (!async_op->done) {
         co_await engine::NextFrame();
-        if (!async_op || async_op->isDone) break;
+        if (!async_op || async_op->done) break;
         timer += engine::Time::deltaTime();
         const float p = async_op->progress;
-        engine::UISprite* bar = spriteLoadingBar.Get();
+        engine::Sprite* bar = spriteLoadingBar.Get();
         const float f = bar ? bar->fillAmount : 1.0f;
         if (p >= 0.9f) {
             const float fill = std::clamp(f + (1.0f - f) * std::clamp(timer, 0.0f, 1.0f), 0.0f, 1.0f);
             if (bar) bar->fillAmount = fill;
-            if (fill == 1.0f) async_op->allowSceneActivation = true;
+            if (fill == 1.0f) async_op->activateWhenLoaded = true;
         } else {
             const float fill = f + (p - f) * std::clamp(timer, 0.0f, 1.0f);
             if (bar) bar->fillAmount = fill;

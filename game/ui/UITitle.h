@@ -6,9 +6,9 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class AsyncOperation;
-class UIButton;
-class UISprite;
+class SceneLoad;
+class Button;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -25,10 +25,10 @@ namespace game {
 class UITitle : public UIWindow {
 public:
     bool isLoading = false;
-    std::shared_ptr<engine::AsyncOperation> async_op;
-    engine::Ref<engine::UISprite> spriteLoadingBar;
-    engine::Ref<engine::UIButton> buttonStart;
-    engine::Ref<engine::UIButton> buttonHelp;
+    std::shared_ptr<engine::SceneLoad> async_op;
+    engine::Ref<engine::Sprite> spriteLoadingBar;
+    engine::Ref<engine::Button> buttonStart;
+    engine::Ref<engine::Button> buttonHelp;
 
     void OnStartButtonClicked();
     void OnHelpButtonClicked();
@@ -38,7 +38,7 @@ public:
     void Update() override;
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 
 private:
     engine::Routine Loading();

@@ -3,40 +3,40 @@
 #include <algorithm>
 
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
-#include "engine/ui/UIEventListener.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UIWidget.h"
+#include "engine/scene/Entity.h"
+#include "engine/ui/PointerHooks.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Widget.h"
 #include "game/ui/UISLTooltip.h"
 
 namespace game {
 
 DESKRAID_COMPONENT(UITooltipContent, engine::Component, DESKRAID_FIELD(text))
 
-UITooltipContent* UITooltipContent::Get(engine::GameObject* go) {
+UITooltipContent* UITooltipContent::Get(engine::Entity* go) {
     if (!go) return nullptr;
     if (auto* content = go->GetComponent<UITooltipContent>()) return content;
     return go->AddComponent<UITooltipContent>();
 }
 
-void UITooltipContent::Awake() {
+void UITooltipContent::OnCreate() {
     cachedTransform = transform();
 }
 
-void UITooltipContent::OnEnable() {
+void UITooltipContent::OnActivate() {
     engine::Ref<UITooltipContent> self(this);
-    listenerId_ = engine::UIEventListener::Get(gameObject())->AddPress([self](engine::GameObject* go, bool down) {
+    listenerId_ = engine::PointerHooks::Get(entity())->AddPress([self](engine::Entity* go, bool down) {
         if (self) self->OnPressed(go, down);
     });
 }
 
-void UITooltipContent::OnDisable() {
+void UITooltipContent::OnDeactivate() {
     if (listenerId_ == 0) return;
-    if (auto* listener = gameObject()->GetComponent<engine::UIEventListener>()) listener->Remove(listenerId_);
+    if (auto* listener = entity()->GetComponent<engine::PointerHooks>()) listener->Remove(listenerId_);
     listenerId_ = 0;
 }
 
-void UITooltipContent::OnPressed(engine::GameObject* go, bool isPressed) {
+void UITooltipContent::OnPressed(engine::Entity* go, bool isPressed) {
     if (onTooltip) onTooltip(go);
     if (text.empty()) return;
     UISLTooltip* tooltip = UISLTooltip::Instance();
@@ -53,7 +53,7 @@ void UITooltipContent::OnPressed(engine::GameObject* go, bool isPressed) {
     const float hx = std::max(0.0f, (fScreenW - fMargin - w) * 0.5f / fUIScale);
     const float hy = std::max(0.0f, (fScreenH - fMargin - h) * 0.5f / fUIScale);
     float dy = h * 0.5f / fUIScale;
-    if (auto* widget = GetComponent<engine::UIWidget>())
+    if (auto* widget = GetComponent<engine::Widget>())
         dy += (static_cast<float>(widget->height) + fMargin) / fUIScale * 0.5f;
     const engine::Vec3 at = transform()->position();
     tooltip->SetPos({std::clamp(at.x, -hx, hx), std::clamp(at.y + dy, -hy, hy), at.z});

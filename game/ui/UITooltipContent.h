@@ -7,7 +7,7 @@
 #include "engine/scene/Transform.h"
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace game {
@@ -28,17 +28,17 @@ public:
 
     std::string text;
     engine::Ref<engine::Transform> cachedTransform;
-    std::function<void(engine::GameObject*)> onTooltip;
+    std::function<void(engine::Entity*)> onTooltip;
     bool bIsPress = false;
 
     // The object's tooltip content, added when it has none.
-    static UITooltipContent* Get(engine::GameObject* go);
+    static UITooltipContent* Get(engine::Entity* go);
 
-    void OnPressed(engine::GameObject* go, bool isPressed);
+    void OnPressed(engine::Entity* go, bool isPressed);
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     int listenerId_ = 0;

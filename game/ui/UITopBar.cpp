@@ -5,19 +5,19 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UICamera.h"
-#include "engine/ui/UILabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/MethodCall.h"
+#include "engine/ui/PointerRouter.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
 #include "game/foundation/Format.h"
 #include "game/foundation/Names.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/stage/Event.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
@@ -55,18 +55,18 @@ const StageData* CurrentStage() {
 // "Shown" for the back key: an active window of that class somewhere in the scene.
 template <class T>
 T* ShownWindow() {
-    return engine::FindObjectOfType<T>();
+    return engine::FindFirst<T>();
 }
 }  // namespace
 
-void UITopBar::OnCreate() {
+void UITopBar::OnWindowCreated() {
     BindClick(buttonGem.Get(), this, "UITopBar", "OnGemButtonClicked");
     BindClick(buttonPause.Get(), this, "UITopBar", "OnPauseButtonClicked");
     BindClick(buttonAttack.Get(), this, "UITopBar", "OnAttackButtonClicked");
 }
 
 void UITopBar::Start() {
-    if (engine::GameObject* go = engine::GameObject::Find(ObjectNames::Player))
+    if (engine::Entity* go = engine::Entity::Find(ObjectNames::Player))
         player = go->GetComponent<PlayerFSM>();
     if (const StageData* info = CurrentStage()) {
         if (labelStageName) labelStageName->text = STRING::GET(info->Name, "{0}");
@@ -94,13 +94,13 @@ void UITopBar::Update() {
     }
 
     // A platform screen (an ad, the leaderboard) up over the game keeps the back key for itself.
-    if (engine::Input::GetKeyUp(engine::KeyCode::Escape) && !platform::PlatformOverlay::BackKeyTaken())
+    if (engine::Input::KeyReleased(engine::KeyCode::Escape) && !platform::PlatformOverlay::BackKeyTaken())
         OnESC();
     // The attack key (Space, Enter, the pad's A) presses the attack button, look and sound included, but
     // only while the clock runs, as the button is covered by a window otherwise.
     GameManager* game = GameManager::INSTANCE();
-    if (engine::Input::GetKeyDown(engine::KeyCode::Space) && game && game->IsTimer && buttonAttack)
-        engine::UICamera::SimulateClick(buttonAttack->gameObject());
+    if (engine::Input::KeyPressed(engine::KeyCode::Space) && game && game->IsTimer && buttonAttack)
+        engine::PointerRouter::SimulateClick(buttonAttack->entity());
 }
 
 void UITopBar::RemainTime(float time) {
@@ -125,7 +125,7 @@ void UITopBar::EventAddCount() {
 void UITopBar::CreateSkillButton() {
     const auto& slots = USER::INFO().SlotList;
     for (size_t i = 0; i < slots.size() && i < skillButtonList.size(); ++i) {
-        engine::GameObject* button = skillButtonList[i].Get();
+        engine::Entity* button = skillButtonList[i].Get();
         if (!button) continue;
         if (slots[i] == 0) {
             Util::SetActive(button, false);
@@ -138,7 +138,7 @@ void UITopBar::CreateSkillButton() {
 
 void UITopBar::ChangeSkillButton(int32_t slotNo, const EquipSkill& equipSkill) {
     if (slotNo < 0 || static_cast<size_t>(slotNo) >= skillButtonList.size()) return;
-    engine::GameObject* button = skillButtonList[static_cast<size_t>(slotNo)].Get();
+    engine::Entity* button = skillButtonList[static_cast<size_t>(slotNo)].Get();
     if (!button) return;
     if (UISkillButton* skill = button->GetComponent<UISkillButton>()) skill->SetInfo(equipSkill);
     Util::SetActive(button, true);
@@ -161,7 +161,7 @@ void UITopBar::OnPauseButtonClicked() {
 }
 
 void UITopBar::OnAttackButtonClicked() {
-    if (goFingerPoint && goFingerPoint->activeSelf()) goFingerPoint->SetActive(false);
+    if (goFingerPoint && goFingerPoint->IsActiveSelf()) goFingerPoint->SetActive(false);
     PlayerFSM* p = player.Get();
     if (!p) return;
     switch (p->state) {

@@ -2,14 +2,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "game/stage/EquipSkill.h"
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
-class UILabel;
+class Button;
+class Label;
 }  // namespace engine
 
 namespace game {
@@ -26,19 +26,19 @@ public:
     int32_t itemCount = 0;
     engine::Ref<PlayerFSM> player;
 
-    engine::Ref<engine::UILabel> labelStageName;
-    engine::Ref<engine::UILabel> labelSalary;
-    engine::Ref<engine::UILabel> labelTotalSalary;
-    engine::Ref<engine::UILabel> labelGem;
-    engine::Ref<engine::UILabel> labelTime;
-    engine::Ref<engine::UILabel> labelQualify;
-    engine::Ref<engine::UILabel> labelReview;
-    engine::Ref<engine::UIButton> buttonGem;
-    engine::Ref<engine::UIButton> buttonPause;
-    engine::Ref<engine::UIButton> buttonAttack;
-    engine::Ref<engine::GameObject> goFingerPoint;
-    engine::Ref<engine::GameObject> goEventRevenge;
-    std::vector<engine::Ref<engine::GameObject>> skillButtonList;
+    engine::Ref<engine::Label> labelStageName;
+    engine::Ref<engine::Label> labelSalary;
+    engine::Ref<engine::Label> labelTotalSalary;
+    engine::Ref<engine::Label> labelGem;
+    engine::Ref<engine::Label> labelTime;
+    engine::Ref<engine::Label> labelQualify;
+    engine::Ref<engine::Label> labelReview;
+    engine::Ref<engine::Button> buttonGem;
+    engine::Ref<engine::Button> buttonPause;
+    engine::Ref<engine::Button> buttonAttack;
+    engine::Ref<engine::Entity> goFingerPoint;
+    engine::Ref<engine::Entity> goEventRevenge;
+    std::vector<engine::Ref<engine::Entity>> skillButtonList;
 
     void RemainTime(float time);
     void ShowFingerPoint();
@@ -58,7 +58,7 @@ public:
     void Update() override;
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 };
 
 }  // namespace game

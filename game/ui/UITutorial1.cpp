@@ -1,8 +1,8 @@
 #include "game/ui/UITutorial1.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIButton.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/MethodCall.h"
 #include "game/ui/TutorialPage.h"
 
 namespace game {
@@ -11,11 +11,11 @@ DESKRAID_COMPONENT(UITutorial1, UIWindow, DESKRAID_FIELD(buttonNext), DESKRAID_F
 DESKRAID_METHOD(UITutorial1, OnNextButtonClicked);
 DESKRAID_METHOD(UITutorial1, OnCloseButtonClicked);
 
-void UITutorial1::OnCreate() {
+void UITutorial1::OnWindowCreated() {
     engine::Ref<UITutorial1> self(this);
-    auto bind = [self](engine::UIButton* button, void (UITutorial1::*handler)()) {
+    auto bind = [self](engine::Button* button, void (UITutorial1::*handler)()) {
         if (!button) return;
-        engine::EventDelegate::Add(button->onClick, [self, handler] {
+        engine::MethodCall::Add(button->onClick, [self, handler] {
             if (self) (self.Get()->*handler)();
         });
     };

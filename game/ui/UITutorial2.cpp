@@ -1,8 +1,8 @@
 #include "game/ui/UITutorial2.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIButton.h"
+#include "engine/ui/MethodCall.h"
+#include "engine/ui/Button.h"
 #include "game/ui/TutorialPage.h"
 
 namespace game {
@@ -12,11 +12,11 @@ DESKRAID_METHOD(UITutorial2, OnBackButtonClicked);
 DESKRAID_METHOD(UITutorial2, OnNextButtonClicked);
 DESKRAID_METHOD(UITutorial2, OnCloseButtonClicked);
 
-void UITutorial2::OnCreate() {
+void UITutorial2::OnWindowCreated() {
     engine::Ref<UITutorial2> self(this);
-    auto bind = [self](engine::UIButton* button, void (UITutorial2::*handler)()) {
+    auto bind = [self](engine::Button* button, void (UITutorial2::*handler)()) {
         if (!button) return;
-        engine::EventDelegate::Add(button->onClick, [self, handler] {
+        engine::MethodCall::Add(button->onClick, [self, handler] {
             if (self) (self.Get()->*handler)();
         });
     };

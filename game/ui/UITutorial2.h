@@ -3,7 +3,7 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
+class Button;
 }
 
 namespace game {
@@ -11,9 +11,9 @@ namespace game {
 // Help page 2 of 7 (see TutorialPage for what the pages share).
 class UITutorial2 : public UIWindow {
 public:
-    engine::Ref<engine::UIButton> buttonBack;
-    engine::Ref<engine::UIButton> buttonNext;
-    engine::Ref<engine::UIButton> buttonClose;
+    engine::Ref<engine::Button> buttonBack;
+    engine::Ref<engine::Button> buttonNext;
+    engine::Ref<engine::Button> buttonClose;
 
     using UIWindow::Show;
     void Show() override;
@@ -22,7 +22,7 @@ public:
     void OnCloseButtonClicked();
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 };
 
 }  // namespace game

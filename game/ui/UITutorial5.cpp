@@ -1,8 +1,8 @@
 #include "game/ui/UITutorial5.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIButton.h"
+#include "engine/ui/MethodCall.h"
+#include "engine/ui/Button.h"
 #include "game/ui/TutorialPage.h"
 
 namespace game {
@@ -12,11 +12,11 @@ DESKRAID_METHOD(UITutorial5, OnBackButtonClicked);
 DESKRAID_METHOD(UITutorial5, OnNextButtonClicked);
 DESKRAID_METHOD(UITutorial5, OnCloseButtonClicked);
 
-void UITutorial5::OnCreate() {
+void UITutorial5::OnWindowCreated() {
     engine::Ref<UITutorial5> self(this);
-    auto bind = [self](engine::UIButton* button, void (UITutorial5::*handler)()) {
+    auto bind = [self](engine::Button* button, void (UITutorial5::*handler)()) {
         if (!button) return;
-        engine::EventDelegate::Add(button->onClick, [self, handler] {
+        engine::MethodCall::Add(button->onClick, [self, handler] {
             if (self) (self.Get()->*handler)();
         });
     };

@@ -1,8 +1,8 @@
 #include "game/ui/UITutorial6.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIButton.h"
+#include "engine/ui/MethodCall.h"
+#include "engine/ui/Button.h"
 #include "game/ui/TutorialPage.h"
 
 namespace game {
@@ -12,11 +12,11 @@ DESKRAID_METHOD(UITutorial6, OnBackButtonClicked);
 DESKRAID_METHOD(UITutorial6, OnNextButtonClicked);
 DESKRAID_METHOD(UITutorial6, OnCloseButtonClicked);
 
-void UITutorial6::OnCreate() {
+void UITutorial6::OnWindowCreated() {
     engine::Ref<UITutorial6> self(this);
-    auto bind = [self](engine::UIButton* button, void (UITutorial6::*handler)()) {
+    auto bind = [self](engine::Button* button, void (UITutorial6::*handler)()) {
         if (!button) return;
-        engine::EventDelegate::Add(button->onClick, [self, handler] {
+        engine::MethodCall::Add(button->onClick, [self, handler] {
             if (self) (self.Get()->*handler)();
         });
     };

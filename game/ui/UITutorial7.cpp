@@ -1,8 +1,8 @@
 #include "game/ui/UITutorial7.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIButton.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/MethodCall.h"
 #include "game/ui/TutorialPage.h"
 
 namespace game {
@@ -11,11 +11,11 @@ DESKRAID_COMPONENT(UITutorial7, UIWindow, DESKRAID_FIELD(buttonBack), DESKRAID_F
 DESKRAID_METHOD(UITutorial7, OnBackButtonClicked);
 DESKRAID_METHOD(UITutorial7, OnCloseButtonClicked);
 
-void UITutorial7::OnCreate() {
+void UITutorial7::OnWindowCreated() {
     engine::Ref<UITutorial7> self(this);
-    auto bind = [self](engine::UIButton* button, void (UITutorial7::*handler)()) {
+    auto bind = [self](engine::Button* button, void (UITutorial7::*handler)()) {
         if (!button) return;
-        engine::EventDelegate::Add(button->onClick, [self, handler] {
+        engine::MethodCall::Add(button->onClick, [self, handler] {
             if (self) (self.Get()->*handler)();
         });
     };

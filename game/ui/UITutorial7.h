@@ -3,7 +3,7 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
+class Button;
 }
 
 namespace game {
@@ -11,8 +11,8 @@ namespace game {
 // Help page 7 of 7 (see TutorialPage for what the pages share).
 class UITutorial7 : public UIWindow {
 public:
-    engine::Ref<engine::UIButton> buttonBack;
-    engine::Ref<engine::UIButton> buttonClose;
+    engine::Ref<engine::Button> buttonBack;
+    engine::Ref<engine::Button> buttonClose;
 
     using UIWindow::Show;
     void Show() override;
@@ -20,7 +20,7 @@ public:
     void OnCloseButtonClicked();
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "game/ui/UIWaiting.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/UILabel.h"
+#include "engine/ui/Label.h"
 #include "game/data/STRING.h"
 #include "game/foundation/EnumReflection.h"
 

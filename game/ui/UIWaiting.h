@@ -3,7 +3,7 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UILabel;
+class Label;
 }
 
 namespace game {
@@ -11,7 +11,7 @@ namespace game {
 // A notice without buttons while a cloud operation runs; whoever started the operation closes it.
 class UIWaiting : public UIWindow {
 public:
-    engine::Ref<engine::UILabel> labelMsg;
+    engine::Ref<engine::Label> labelMsg;
 
     using UIWindow::Show;
     void Show(eUIWindowMsg msg) override;

@@ -1,8 +1,8 @@
 #include "game/ui/UIWindow.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/scene/GameObject.h"
-#include "engine/ui/UITweener.h"
+#include "engine/scene/Entity.h"
+#include "engine/ui/Tween.h"
 #include "game/foundation/Util.h"
 
 namespace game {
@@ -14,14 +14,14 @@ constexpr int kMaxChain = 64;
 
 DESKRAID_COMPONENT(UIWindow, engine::Component, DESKRAID_FIELD(WindowType), DESKRAID_FIELD(IsPopup))
 
-void UIWindow::Awake() {
+void UIWindow::OnCreate() {
     Created();
 }
 
 void UIWindow::Created() {
     if (created_) return;
     created_ = true;
-    OnCreate();
+    OnWindowCreated();
 }
 
 void UIWindow::Show() {
@@ -40,20 +40,20 @@ void UIWindow::ShowBase() {
         if (top && top != this) preWindow_ = top;
         topWindow_ = this;
     }
-    if (gameObject()->activeSelf()) return;
-    gameObject()->SetActive(true);
+    if (entity()->IsActiveSelf()) return;
+    entity()->SetActive(true);
     PlayTweens();
 }
 
 void UIWindow::PlayTweens() {
-    for (engine::UITweener* tween : GetComponentsInChildren<engine::UITweener>(false)) {
-        tween->ResetToBeginning();
+    for (engine::Tween* tween : GetComponentsInChildren<engine::Tween>(false)) {
+        tween->Rewind();
         tween->PlayForward();
     }
 }
 
 void UIWindow::Close() {
-    if (!gameObject()->activeSelf()) return;
+    if (!entity()->IsActiveSelf()) return;
     if (IsPopup) {
         // Hand the top back to the previous popup; one that was closed meanwhile is passed over, else
         // the back key would keep closing a hidden window and never reach the game again.
@@ -62,19 +62,19 @@ void UIWindow::Close() {
         topWindow_ = (next && next->IsShow()) ? next : nullptr;
         preWindow_.Reset();
     }
-    gameObject()->SetActive(false);
+    entity()->SetActive(false);
 }
 
 bool UIWindow::Active() const {
-    return gameObject()->activeSelf();
+    return entity()->IsActiveSelf();
 }
 
 void UIWindow::SetActive(bool value) {
-    Util::SetActive(gameObject(), value);
+    Util::SetActive(entity(), value);
 }
 
 bool UIWindow::IsShow() const {
-    return gameObject()->activeSelf();
+    return entity()->IsActiveSelf();
 }
 
 UIWindow* UIWindow::TopWindow() {

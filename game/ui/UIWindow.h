@@ -16,7 +16,7 @@ namespace game {
 // them still gets the plain base behaviour from the other two. Derived classes that override one form
 // write `using UIWindow::Show;` so the others stay callable on them.
 //
-// OnCreate runs once per window, when the window manager has placed it (or on the first Awake for a
+// OnWindowCreated runs once per window, when the window manager has placed it (or on the first OnCreate for a
 // window placed in a scene directly); windows register their button handlers there.
 class UIWindow : public engine::Component {
 public:
@@ -40,13 +40,13 @@ public:
     UIWindow* PreWindow() const;
     void SetPreWindow(UIWindow* window);
 
-    // Runs OnCreate unless it ran already.
+    // Runs OnWindowCreated unless it ran already.
     void Created();
 
-    void Awake() override;
+    void OnCreate() override;
 
 protected:
-    virtual void OnCreate() {}
+    virtual void OnWindowCreated() {}
 
 private:
     void ShowBase();

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "game/foundation/UiEnums.h"
 
@@ -11,7 +11,7 @@ struct UIWindowData {
     explicit UIWindowData(eUIWindowType type) : WindowType(type) {}
 
     eUIWindowType WindowType;
-    engine::Ref<engine::GameObject> Instance;
+    engine::Ref<engine::Entity> Instance;
 };
 
 }  // namespace game

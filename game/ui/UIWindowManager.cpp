@@ -5,11 +5,11 @@
 #include <typeindex>
 
 #include "engine/core/Log.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Reflect.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UICamera.h"
+#include "engine/ui/PointerRouter.h"
 #include "game/foundation/Names.h"
 #include "game/foundation/Util.h"
 
@@ -17,11 +17,11 @@ namespace game {
 
 namespace {
 // Depth first, hidden objects included.
-engine::GameObject* FindByName(engine::Transform* node, std::string_view name) {
+engine::Entity* FindByName(engine::Transform* node, std::string_view name) {
     if (!node) return nullptr;
-    if (node->gameObject()->name == name) return node->gameObject();
+    if (node->entity()->name == name) return node->entity();
     for (int i = 0; i < node->childCount(); ++i)
-        if (engine::GameObject* found = FindByName(node->GetChild(i), name)) return found;
+        if (engine::Entity* found = FindByName(node->GetChild(i), name)) return found;
     return nullptr;
 }
 
@@ -34,14 +34,14 @@ DESKRAID_COMPONENT(UIWindowManager, engine::Component, DESKRAID_FIELD(bg))
 
 UIWindowManager* UIWindowManager::Get() {
     if (instance) return instance.Get();
-    instance = engine::FindObjectOfType<UIWindowManager>();
+    instance = engine::FindFirst<UIWindowManager>();
     return instance.Get();
 }
 
-engine::UICamera* UIWindowManager::UICam() {
+engine::PointerRouter* UIWindowManager::UICam() {
     if (!camLookedUp_) {
         camLookedUp_ = true;
-        mUICam = GetComponentInChildren<engine::UICamera>(true);
+        mUICam = GetComponentInChildren<engine::PointerRouter>(true);
     }
     return mUICam.Get();
 }
@@ -52,19 +52,19 @@ void UIWindowManager::CreateData() {
         if (type < eUIWindowType::Count) DataList.emplace_back(type);
 }
 
-engine::GameObject* UIWindowManager::CreateWindow(std::string_view path) {
-    const engine::Prefab* layout = engine::Resources::Load(path);
+engine::Entity* UIWindowManager::CreateWindow(std::string_view path) {
+    const engine::Prefab* layout = engine::Assets::Load(path);
     if (!layout) return nullptr;
     engine::Transform* parent = transform();
-    if (engine::UICamera* cam = UICam()) parent = cam->transform();
+    if (engine::PointerRouter* cam = UICam()) parent = cam->transform();
     if (parent == transform() && !camReported_) {
         camReported_ = true;
         engine::Log::Error(
-            "UIWindowManager on '{}': no UICamera among its children; windows are placed under "
+            "UIWindowManager on '{}': no PointerRouter among its children; windows are placed under "
             "the manager itself",
-            gameObject()->name);
+            entity()->name);
     }
-    engine::GameObject* copy = engine::Instantiate(*layout, parent);
+    engine::Entity* copy = engine::Spawn(*layout, parent);
     if (!copy) return nullptr;
     copy->transform()->SetLocalPosition(engine::Vec3::zero());
     copy->transform()->SetLocalScale(engine::Vec3::one());
@@ -105,9 +105,9 @@ void UIWindowManager::ShowGrayBG(eUIWindowType windowType) {
     }
     if (!bg) {
         // A scene that forgot to link its background usually still has one, hidden.
-        engine::GameObject* found = FindByName(transform()->root(), ObjectNames::GrayBG);
+        engine::Entity* found = FindByName(transform()->root(), ObjectNames::GrayBG);
         if (!found) {
-            engine::SceneManager::ForEachRoot([&found](engine::GameObject* root) {
+            engine::SceneManager::ForEachRoot([&found](engine::Entity* root) {
                 found = FindByName(root->transform(), ObjectNames::GrayBG);
                 return found == nullptr;
             });
@@ -116,7 +116,7 @@ void UIWindowManager::ShowGrayBG(eUIWindowType windowType) {
         if (!bgReported_) {
             bgReported_ = true;
             engine::Log::Error(
-                "UIWindowManager on '{}': the field bg is not set; {}", gameObject()->name,
+                "UIWindowManager on '{}': the field bg is not set; {}", entity()->name,
                 bg ? "using the scene's object \"GrayBG\"" : "the scene has no object \"GrayBG\" either");
         }
         if (!bg) return;

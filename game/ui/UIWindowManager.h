@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "game/foundation/EnumReflection.h"
 #include "game/foundation/UiEnums.h"
@@ -13,7 +13,7 @@
 #include "game/ui/UIWindowData.h"
 
 namespace engine {
-class UICamera;
+class PointerRouter;
 }
 
 namespace game {
@@ -26,7 +26,7 @@ namespace game {
 class UIWindowManager : public engine::Component {
 public:
     std::vector<UIWindowData> DataList;
-    engine::Ref<engine::GameObject> bg;
+    engine::Ref<engine::Entity> bg;
 
     UIWindowManager() { CreateData(); }
     // A copy keeps the background but starts with a fresh registry: the windows stay with the original.
@@ -37,11 +37,11 @@ public:
     static UIWindowManager* INSTANCE() { return Get(); }
 
     // The UI camera among the manager's children, looked up once.
-    engine::UICamera* UICam();
+    engine::PointerRouter* UICam();
 
     void CreateData();
     // A copy of the layout at `path` under the UI camera; null when there is no such layout.
-    engine::GameObject* CreateWindow(std::string_view path);
+    engine::Entity* CreateWindow(std::string_view path);
 
     UIWindow* FindWindow(eUIWindowType type);
     template <class T>
@@ -79,7 +79,7 @@ private:
     void Show(eUIWindowType type, F&& show);
 
     static inline engine::Ref<UIWindowManager> instance;
-    engine::Ref<engine::UICamera> mUICam;
+    engine::Ref<engine::PointerRouter> mUICam;
     bool camLookedUp_ = false;
     bool bgReported_ = false;
     bool camReported_ = false;

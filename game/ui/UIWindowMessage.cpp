@@ -1,9 +1,9 @@
 #include "game/ui/UIWindowMessage.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UILabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/MethodCall.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
 #include "game/foundation/Util.h"
@@ -21,14 +21,14 @@ void PlayClick() {
 }
 }  // namespace
 
-void UIWindowMessage::OnCreate() {
+void UIWindowMessage::OnWindowCreated() {
     engine::Ref<UIWindowMessage> self(this);
     if (buttonOK)
-        engine::EventDelegate::Add(buttonOK->onClick, [self] {
+        engine::MethodCall::Add(buttonOK->onClick, [self] {
             if (self) self->OnOKButtonClicked();
         });
     if (buttonCancel)
-        engine::EventDelegate::Add(buttonCancel->onClick, [self] {
+        engine::MethodCall::Add(buttonCancel->onClick, [self] {
             if (self) self->OnCancelButtonClicked();
         });
 }
@@ -37,8 +37,8 @@ void UIWindowMessage::ShowMsg(eMessageType type, const std::string& msg, MsgCall
     ++msgSerial_;
     if (labelMsg) labelMsg->text = msg;
     MsgCallback = std::move(msgCallBack);
-    if (buttonOK) Util::SetActive(buttonOK->gameObject(), false);
-    if (buttonCancel) Util::SetActive(buttonCancel->gameObject(), false);
+    if (buttonOK) Util::SetActive(buttonOK->entity(), false);
+    if (buttonCancel) Util::SetActive(buttonCancel->entity(), false);
     switch (type) {
         case eMessageType::OKCancel:
             EnableBtn(buttonOK.Get(), STRING::GET("text_ui_btn_ok", "{0}"));
@@ -56,10 +56,10 @@ void UIWindowMessage::ShowMsg(eMessageType type, const std::string& msg, MsgCall
     Show();
 }
 
-void UIWindowMessage::EnableBtn(engine::UIButton* button, const std::string& text) {
+void UIWindowMessage::EnableBtn(engine::Button* button, const std::string& text) {
     if (!button) return;
-    Util::SetActive(button->gameObject(), true);
-    if (auto* label = button->GetComponentInChildren<engine::UILabel>(true)) label->text = text;
+    Util::SetActive(button->entity(), true);
+    if (auto* label = button->GetComponentInChildren<engine::Label>(true)) label->text = text;
 }
 
 void UIWindowMessage::OnOKButtonClicked() {

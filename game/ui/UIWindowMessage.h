@@ -7,8 +7,8 @@
 #include "game/ui/UIWindow.h"
 
 namespace engine {
-class UIButton;
-class UILabel;
+class Button;
+class Label;
 }  // namespace engine
 
 namespace game {
@@ -20,9 +20,9 @@ class UIWindowMessage : public UIWindow {
 public:
     using MsgCallBackDelegate = std::function<void(eMessageResultType)>;
 
-    engine::Ref<engine::UILabel> labelMsg;
-    engine::Ref<engine::UIButton> buttonOK;
-    engine::Ref<engine::UIButton> buttonCancel;
+    engine::Ref<engine::Label> labelMsg;
+    engine::Ref<engine::Button> buttonOK;
+    engine::Ref<engine::Button> buttonCancel;
     MsgCallBackDelegate MsgCallback;
 
     UIWindowMessage() = default;
@@ -32,7 +32,7 @@ public:
 
     void ShowMsg(eMessageType type, const std::string& msg, MsgCallBackDelegate msgCallBack);
     // Activates the button and captions its child label, when it has one.
-    void EnableBtn(engine::UIButton* button, const std::string& text);
+    void EnableBtn(engine::Button* button, const std::string& text);
     void OnOKButtonClicked();
     void OnCancelButtonClicked();
 
@@ -40,7 +40,7 @@ public:
     void Close() override;
 
 protected:
-    void OnCreate() override;
+    void OnWindowCreated() override;
 
 private:
     // Calls and clears the pending callback.

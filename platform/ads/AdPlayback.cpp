@@ -22,7 +22,7 @@ AdPlayback::AdPlayback(std::string network, std::string adName, bool rewarded, f
       adName_(std::move(adName)),
       rewarded_(rewarded),
       duration_(std::max(0.0f, seconds)),
-      startedAt_(engine::Time::realtimeAsDouble()) {}
+      startedAt_(engine::Time::realTimePrecise()) {}
 
 std::shared_ptr<AdPlayback> AdPlayback::Start(std::string network, std::string adName, bool rewarded,
                                               float seconds) {
@@ -45,7 +45,7 @@ std::shared_ptr<AdPlayback> AdPlayback::Current() {
 
 float AdPlayback::elapsed() const {
     if (state_ != State::Playing) return endedAfter_;
-    const double since = engine::Time::realtimeAsDouble() - startedAt_;
+    const double since = engine::Time::realTimePrecise() - startedAt_;
     return static_cast<float>(std::clamp(since, 0.0, static_cast<double>(duration_)));
 }
 
@@ -58,7 +58,7 @@ void AdPlayback::Skip() {
 }
 
 void AdPlayback::Advance() {
-    if (state_ == State::Playing && engine::Time::realtimeAsDouble() - startedAt_ >= duration_)
+    if (state_ == State::Playing && engine::Time::realTimePrecise() - startedAt_ >= duration_)
         End(State::Finished);
 }
 

@@ -8,11 +8,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "platform/ads/AdPlayback.h"
 #include "platform/ui/PlatformOverlay.h"
 
@@ -32,8 +32,8 @@ constexpr int kBarWidth = 800;
 AdScreen* AdScreen::Ensure() {
     engine::Ref<AdScreen>& instance = Instance();
     if (!instance) {
-        engine::GameObject* go = engine::GameObject::Create("AdScreen");
-        engine::SceneManager::DontDestroyOnLoad(go);
+        engine::Entity* go = engine::Entity::Create("AdScreen");
+        engine::SceneManager::KeepAcrossScenes(go);
         instance = go->AddComponent<AdScreen>();
     }
     return instance.Get();
@@ -44,7 +44,7 @@ bool AdScreen::shown() const {
 }
 
 void AdScreen::Build() {
-    engine::GameObject* panel = PlatformOverlay::Create("AdLayer", {0.06f, 0.07f, 0.1f, 1});
+    engine::Entity* panel = PlatformOverlay::Create("AdLayer", {0.06f, 0.07f, 0.1f, 1});
     panel_ = panel;
     PlatformOverlay::AddBox(panel, "Poster", {0, 60}, 900, 380, {0.18f, 0.42f, 0.7f, 1});
     title_ = PlatformOverlay::AddLabel(panel, "Label_Title", "", {0, 120}, 44);
@@ -52,13 +52,13 @@ void AdScreen::Build() {
     countdown_ = PlatformOverlay::AddLabel(panel, "Label_Countdown", "", {0, -180}, 28);
     PlatformOverlay::AddBox(panel, "ProgressBack", {0, -230}, kBarWidth, 14, {0.25f, 0.25f, 0.3f, 1});
     progress_ = PlatformOverlay::AddBox(panel, "Progress", {0, -230}, kBarWidth, 14, {1, 0.75f, 0.2f, 1}, 2);
-    progress_->type = engine::UISpriteType::Filled;
+    progress_->type = engine::SpriteType::Filled;
     progress_->fillDirection = engine::UIFillDirection::Horizontal;
     engine::Ref<AdScreen> self(this);
     skip_ = PlatformOverlay::AddButton(panel, "Button_Skip", "", {480, 300}, [self] {
         if (self) self->Skip();
     });
-    skipLabel_ = skip_->GetComponentInChildren<engine::UILabel>();
+    skipLabel_ = skip_->GetComponentInChildren<engine::Label>();
 }
 
 void AdScreen::Update() {
@@ -67,7 +67,7 @@ void AdScreen::Update() {
     if (now && !shown()) Open(now);
     if (!now) return;
     Refresh(*now);
-    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) {
+    if (engine::Input::KeyReleased(engine::KeyCode::Escape)) {
         PlatformOverlay::TakeBackKey();
         if (CanSkip(*now)) Skip();
     }
@@ -79,7 +79,7 @@ void AdScreen::Open(const std::shared_ptr<AdPlayback>& playback) {
     savedTimeScale_ = engine::Time::timeScale();
     engine::Time::SetTimeScale(0);
     paused_.clear();
-    for (engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>()) {
+    for (engine::AudioSource* source : engine::FindAll<engine::AudioSource>()) {
         if (!source->isPlaying()) continue;
         source->Pause();
         paused_.emplace_back(source);
@@ -93,7 +93,7 @@ void AdScreen::Close() {
     PlatformOverlay::SetShown(panel_.Get(), false);
     engine::Time::SetTimeScale(savedTimeScale_);
     for (engine::Ref<engine::AudioSource>& source : paused_)
-        if (source) source->UnPause();
+        if (source) source->Resume();
     paused_.clear();
 }
 
@@ -112,7 +112,7 @@ void AdScreen::Refresh(const AdPlayback& playback) {
         countdown_->text = (playback.rewarded() ? "Reward in " : "Ends in ") + std::to_string(left) + " s";
     if (progress_) progress_->fillAmount = playback.progress();
     const bool canSkip = CanSkip(playback);
-    if (skip_) skip_->gameObject()->SetActive(canSkip);
+    if (skip_) skip_->entity()->SetActive(canSkip);
     if (skipLabel_) skipLabel_->text = playback.rewarded() ? "Close (no reward)" : "Skip";
 }
 

@@ -7,10 +7,10 @@
 
 namespace engine {
 class AudioSource;
-class GameObject;
-class UIButton;
-class UILabel;
-class UISprite;
+class Entity;
+class Button;
+class Label;
+class Sprite;
 }  // namespace engine
 
 namespace platform {
@@ -47,12 +47,12 @@ private:
 
     // Held while on the screen: the network lets go of an ad as soon as it has ended.
     std::shared_ptr<AdPlayback> playback_;
-    engine::Ref<engine::GameObject> panel_;
-    engine::Ref<engine::UILabel> title_;
-    engine::Ref<engine::UILabel> countdown_;
-    engine::Ref<engine::UISprite> progress_;
-    engine::Ref<engine::UIButton> skip_;
-    engine::Ref<engine::UILabel> skipLabel_;
+    engine::Ref<engine::Entity> panel_;
+    engine::Ref<engine::Label> title_;
+    engine::Ref<engine::Label> countdown_;
+    engine::Ref<engine::Sprite> progress_;
+    engine::Ref<engine::Button> skip_;
+    engine::Ref<engine::Label> skipLabel_;
     float savedTimeScale_ = 1;
     std::vector<engine::Ref<engine::AudioSource>> paused_;
 };

@@ -43,13 +43,13 @@ void PlacementAdNetwork::Show(const std::string& placementId, ShowCallback callb
 
 void PlacementAdNetwork::StartLoad() {
     loading_ = true;
-    loadDoneAt_ = engine::Time::realtimeAsDouble() + options_.loadDelay;
+    loadDoneAt_ = engine::Time::realTimePrecise() + options_.loadDelay;
 }
 
 void PlacementAdNetwork::Pump() {
     callbacks_.Pump();
 
-    if (loading_ && engine::Time::realtimeAsDouble() >= loadDoneAt_) {
+    if (loading_ && engine::Time::realTimePrecise() >= loadDoneAt_) {
         if (random_.Range(0, 100) < options_.fillRate) {
             loading_ = false;
             inStock_ = true;

@@ -32,7 +32,7 @@ public:
             return;
         ++loadCount;
         slot->stage = Slot::Stage::Loading;
-        slot->loadDoneAt = engine::Time::realtimeAsDouble() + options.loadDelay;
+        slot->loadDoneAt = engine::Time::realTimePrecise() + options.loadDelay;
     }
 
     void Show(const std::shared_ptr<Slot>& slot) {
@@ -59,7 +59,7 @@ public:
     }
 
     void Advance(const std::shared_ptr<Slot>& slot) {
-        const double now = engine::Time::realtimeAsDouble();
+        const double now = engine::Time::realTimePrecise();
         if (slot->stage == Slot::Stage::Loading && now >= slot->loadDoneAt) {
             const bool filled = !slot->adUnitId.empty() && random.Range(0, 100) < options.fillRate;
             slot->stage = filled ? Slot::Stage::Loaded : Slot::Stage::Empty;

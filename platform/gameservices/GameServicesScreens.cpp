@@ -8,9 +8,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UILabel.h"
+#include "engine/ui/Label.h"
 #include "platform/gameservices/LocalGameServices.h"
 #include "platform/ui/PlatformOverlay.h"
 
@@ -50,8 +50,8 @@ std::string LocalTime(int64_t unixSeconds) {
 GameServicesScreens* GameServicesScreens::Ensure() {
     engine::Ref<GameServicesScreens>& instance = Instance();
     if (!instance) {
-        engine::GameObject* go = engine::GameObject::Create("GameServicesScreens");
-        engine::SceneManager::DontDestroyOnLoad(go);
+        engine::Entity* go = engine::Entity::Create("GameServicesScreens");
+        engine::SceneManager::KeepAcrossScenes(go);
         instance = go->AddComponent<GameServicesScreens>();
     }
     return instance.Get();
@@ -77,7 +77,7 @@ void GameServicesScreens::Tick(LocalGameServices& services) {
         signInRequested_ = false;
         if (!services.IsSignedIn()) services.SignIn([](bool) {});
     }
-    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) {
+    if (engine::Input::KeyReleased(engine::KeyCode::Escape)) {
         Close();
         return;
     }
@@ -86,11 +86,10 @@ void GameServicesScreens::Tick(LocalGameServices& services) {
 
 void GameServicesScreens::Open(Screen screen, const std::string& leaderboardId, LocalGameServices& services) {
     if (!panel_) {
-        engine::GameObject* panel =
-            PlatformOverlay::Create("GameServicesLayer", {0.08f, 0.09f, 0.12f, 0.97f});
+        engine::Entity* panel = PlatformOverlay::Create("GameServicesLayer", {0.08f, 0.09f, 0.12f, 0.97f});
         panel_ = panel;
         title_ = PlatformOverlay::AddLabel(panel, "Label_Title", "", {0, 310}, 40);
-        rows_ = engine::GameObject::Create("Rows", panel->transform());
+        rows_ = engine::Entity::Create("Rows", panel->transform());
         engine::Ref<GameServicesScreens> self(this);
         PlatformOverlay::AddButton(
             panel, "Button_Close", "Close", {520, 310},
@@ -135,7 +134,7 @@ void GameServicesScreens::Redraw(LocalGameServices& services) {
 void GameServicesScreens::DrawLeaderboard(LocalGameServices& services) {
     const auto title = leaderboardTitles_.find(leaderboardId_);
     if (title_) title_->text = title != leaderboardTitles_.end() ? title->second : leaderboardId_;
-    engine::GameObject* rows = rows_.Get();
+    engine::Entity* rows = rows_.Get();
     if (!services.IsSignedIn()) {
         PlatformOverlay::AddLabel(rows, "Label_SignIn",
                                   "Sign in to see the leaderboard and post your scores.", {0, 60}, 30);

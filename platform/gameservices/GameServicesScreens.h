@@ -7,8 +7,8 @@
 #include "engine/scene/Ref.h"
 
 namespace engine {
-class GameObject;
-class UILabel;
+class Entity;
+class Label;
 }  // namespace engine
 
 namespace platform {
@@ -58,9 +58,9 @@ private:
     std::map<std::string, std::string> leaderboardTitles_;
     std::vector<AchievementText> achievements_;
     bool signInRequested_ = false;
-    engine::Ref<engine::GameObject> panel_;
-    engine::Ref<engine::GameObject> rows_;
-    engine::Ref<engine::UILabel> title_;
+    engine::Ref<engine::Entity> panel_;
+    engine::Ref<engine::Entity> rows_;
+    engine::Ref<engine::Label> title_;
 };
 
 }  // namespace platform

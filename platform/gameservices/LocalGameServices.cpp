@@ -208,11 +208,11 @@ std::unique_ptr<LocalGameServices> LocalGameServices::InMemory(const Options& op
 
 void LocalGameServices::Post(std::function<void()> callback) {
     queue_.Post(std::move(callback), options_.latencyFrames, options_.latencySeconds,
-                engine::Time::realtimeAsDouble());
+                engine::Time::realTimePrecise());
 }
 
 void LocalGameServices::Pump() {
-    queue_.Pump(engine::Time::realtimeAsDouble());
+    queue_.Pump(engine::Time::realTimePrecise());
 }
 
 void LocalGameServices::Debug(const std::string& line) const {

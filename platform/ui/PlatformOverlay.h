@@ -7,10 +7,10 @@
 #include "engine/core/Vec2.h"
 
 namespace engine {
-class GameObject;
-class UIButton;
-class UILabel;
-class UISprite;
+class Entity;
+class Button;
+class Label;
+class Sprite;
 }  // namespace engine
 
 namespace platform {
@@ -21,7 +21,7 @@ namespace platform {
 // (its root inactive) whenever it shows nothing, so the game's own UI root stays the first one.
 //
 // Usage:
-//     engine::GameObject* panel = PlatformOverlay::Create("AdScreen", {0.05f, 0.05f, 0.08f, 0.96f});
+//     engine::Entity* panel = PlatformOverlay::Create("AdScreen", {0.05f, 0.05f, 0.08f, 0.96f});
 //     PlatformOverlay::AddLabel(panel, "Title", "Advertisement", {0, 250}, 40);
 //     PlatformOverlay::AddButton(panel, "Button_Close", "Close", {0, -250}, [] { ... });
 //     PlatformOverlay::SetShown(panel, true);
@@ -31,18 +31,18 @@ namespace platform {
 namespace PlatformOverlay {
 
 // The panel of a new hidden layer named `name`; `backdrop` colours the whole screen behind it.
-engine::GameObject* Create(std::string_view name, engine::Color backdrop);
-void SetShown(engine::GameObject* panel, bool shown);
-bool IsShown(const engine::GameObject* panel);
+engine::Entity* Create(std::string_view name, engine::Color backdrop);
+void SetShown(engine::Entity* panel, bool shown);
+bool IsShown(const engine::Entity* panel);
 
-engine::UILabel* AddLabel(engine::GameObject* parent, std::string_view name, std::string text,
-                          engine::Vec2 at, int fontSize, int width = 900, int height = 48);
-engine::UISprite* AddBox(engine::GameObject* parent, std::string_view name, engine::Vec2 at, int width,
-                         int height, engine::Color color, int depth = 1);
-engine::UIButton* AddButton(engine::GameObject* parent, std::string_view name, std::string caption,
-                            engine::Vec2 at, std::function<void()> onClick, int width = 260, int height = 64);
+engine::Label* AddLabel(engine::Entity* parent, std::string_view name, std::string text, engine::Vec2 at,
+                        int fontSize, int width = 900, int height = 48);
+engine::Sprite* AddBox(engine::Entity* parent, std::string_view name, engine::Vec2 at, int width, int height,
+                       engine::Color color, int depth = 1);
+engine::Button* AddButton(engine::Entity* parent, std::string_view name, std::string caption, engine::Vec2 at,
+                          std::function<void()> onClick, int width = 260, int height = 64);
 // Removes every child of `parent` (the rows of a list being rebuilt).
-void Clear(engine::GameObject* parent);
+void Clear(engine::Entity* parent);
 
 // Marks the back key as used by a platform screen in this frame.
 void TakeBackKey();

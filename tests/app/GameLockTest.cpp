@@ -12,15 +12,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A second game on a data folder in use refuses before it opens anything, and names the first.
+// A second game on a data folder in use refuses before it opens anything, and names the first by
+// its program name and pid.
 TEST(GameLock, ASecondGameOnTheSameDataFolderRefusesAndNamesTheFirst) {
     const fs::path dir = fs::path(DESKRAID_TEST_BINARY_DIR) / "GameLockTest" / std::to_string(::getpid());
     fs::remove_all(dir);
     std::string error;
+    engine::DataFolderLock::SetProgramName("lock-holder");
     auto first = engine::DataFolderLock::Acquire(dir, "the game", &error);
     ASSERT_TRUE(first) << error;
     EXPECT_FALSE(engine::DataFolderLock::Acquire(dir, "the game", &error));
-    EXPECT_NE(error.find("pid " + std::to_string(::getpid()) + ", the game"), std::string::npos) << error;
+    EXPECT_NE(error.find("lock-holder (pid " + std::to_string(::getpid()) + ", the game)"), std::string::npos)
+        << error;
+    engine::DataFolderLock::SetProgramName("desk-raid");
 
     app::Options options;
     options.headless = true;

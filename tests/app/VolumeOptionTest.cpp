@@ -5,7 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "engine/audio/Audio.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "game/audio/VolumeSettings.h"
 
 using app::ParseCommandLine;
@@ -47,7 +47,7 @@ TEST(VolumeOption, AVolumeGivenOnceIsKeptForTheNextStart) {
     ASSERT_EQ(app::RunGame(second), 0);
     EXPECT_FLOAT_EQ(engine::Audio::BusVolume(engine::AudioBus::Music), 0.6f);
     EXPECT_FLOAT_EQ(engine::Audio::BusVolume(engine::AudioBus::Effects), 0.8f);
-    engine::PlayerPrefs::SetStore(nullptr);
+    engine::Preferences::SetStore(nullptr);
     engine::Audio::Reset();
     std::filesystem::remove_all(dir);
 }

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Prefab.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 
 using namespace engine;
@@ -19,7 +19,7 @@ protected:
     void TearDown() override { FrameLoop::ResetWorld(); }
 
     Animation* MakeAnimation(const char* name = "Boss") {
-        auto* a = GameObject::Create(name)->AddComponent<Animation>();
+        auto* a = Entity::Create(name)->AddComponent<Animation>();
         a->AddClip({"Idle", 1.0f, WrapMode::Loop});
         a->AddClip({"Run", 0.8f, WrapMode::Loop});
         a->AddClip({"Rage", 0.5f, WrapMode::Once});
@@ -110,7 +110,7 @@ TEST_F(AnimationTest, UnscaledModeRunsWhileTimeIsStoppedAndNormalModeWaits) {
 }
 
 TEST_F(AnimationTest, DefaultClipStartsOnStartAndDisabledAnimationsPause) {
-    auto* go = GameObject::Create("Npc");
+    auto* go = Entity::Create("Npc");
     auto* a = go->AddComponent<Animation>();
     a->AddClip({"Idle", 1.0f, WrapMode::Loop});
     a->defaultClip = "Idle";
@@ -141,7 +141,7 @@ TEST_F(AnimationTest, ContentDeclaresClipsAndTheDefaultClip) {
                   {"name": "Run", "length": 0.8, "loop": true}, {"name": "Bad", "wrapMode": "Sometimes"}]}]})",
                                 "Prefab/NPC/Enemy.json");
     ASSERT_TRUE(prefab);
-    auto* a = Instantiate(*prefab)->GetComponent<Animation>();
+    auto* a = Spawn(*prefab)->GetComponent<Animation>();
     ASSERT_NE(a, nullptr);
     ASSERT_EQ(a->clips.size(), 4u);
     EXPECT_TRUE(a->GetClip("Idle")->loops());
@@ -199,11 +199,11 @@ protected:
     // A body with an arm and a leg below it; the arm swings in "Strike", the leg in "Walk".
     void SetUp() override {
         AnimationTest::SetUp();
-        body = GameObject::Create("Body");
-        arm = GameObject::Create("Arm")->transform();
+        body = Entity::Create("Body");
+        arm = Entity::Create("Arm")->transform();
         arm->SetParent(body->transform(), false);
         arm->SetLocalPosition({0.3f, 1, 0});
-        leg = GameObject::Create("Leg")->transform();
+        leg = Entity::Create("Leg")->transform();
         leg->SetParent(body->transform(), false);
         leg->SetLocalPosition({0, 0.5f, 0});
         anim = body->AddComponent<Animation>();
@@ -218,7 +218,7 @@ protected:
         anim->AddClip({"Walk", 1, WrapMode::Loop, {step}});
         anim->AddClip({"Wait", 1, WrapMode::Loop});
     }
-    GameObject* body = nullptr;
+    Entity* body = nullptr;
     Transform* arm = nullptr;
     Transform* leg = nullptr;
     Animation* anim = nullptr;
@@ -284,8 +284,8 @@ TEST_F(AnimationTest, ContentTracksPoseEachCopyOnItsOwn) {
                                 "Prefab/NPC/Npc.json");
     ASSERT_TRUE(prefab);
     EXPECT_EQ(prefab->errorCount(), 0);
-    GameObject* first = Instantiate(*prefab);
-    GameObject* second = Instantiate(*prefab);
+    Entity* first = Spawn(*prefab);
+    Entity* second = Spawn(*prefab);
     second->GetComponent<Animation>()->SetEnabled(false);
     loop.RunFrames(31);  // the first frame starts the default clip; then half a cycle
     Transform* head = first->transform()->Find("Neck/Head");

@@ -11,7 +11,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 
@@ -35,8 +35,8 @@ protected:
     static NullAudioBackend& rec() { return *Audio::nullBackend(); }
 
     static AudioSource* MakeSource(AudioClipPtr clip = nullptr, const char* name = "Speaker") {
-        auto* s = GameObject::Create(name)->AddComponent<AudioSource>();
-        s->playOnAwake = false;
+        auto* s = Entity::Create(name)->AddComponent<AudioSource>();
+        s->autoPlay = false;
         s->SetClip(std::move(clip));
         return s;
     }
@@ -50,10 +50,10 @@ TEST_F(AudioTest, OneShotsOverlapAndAreRecorded) {
     auto click = AudioClip::Silent("Click", 0.1f);
     AudioSource* s = MakeSource();
     s->SetVolume(0.8f);
-    s->PlayOneShot(click);
-    s->PlayOneShot(click);
-    s->PlayOneShot(click, 0.5f);
-    s->PlayOneShot(nullptr);  // a missing clip plays nothing
+    s->PlayOnce(click);
+    s->PlayOnce(click);
+    s->PlayOnce(click, 0.5f);
+    s->PlayOnce(nullptr);  // a missing clip plays nothing
 
     EXPECT_EQ(rec().Count("Click"), 3);
     EXPECT_EQ(rec().Count("click"), 0);
@@ -182,7 +182,7 @@ TEST_F(AudioTest, PlayRestartsAndANewClipStopsTheOldOne) {
     EXPECT_TRUE(rec().FindVoice(s->voice())->paused);
     AdvanceFrames(600);  // paused: the clip does not run out
     EXPECT_EQ(s->time(), 0);
-    s->UnPause();
+    s->Resume();
     EXPECT_TRUE(s->isPlaying());
     EXPECT_FALSE(rec().FindVoice(s->voice())->paused);
 }
@@ -191,12 +191,12 @@ TEST_F(AudioTest, LifeCycleStartsAndStopsSources) {
     auto hum = AudioClip::Silent("Hum", 2);
     // Built like a prefab copy: settings are in place before it wakes up.
     SceneManager::BeginConstruction();
-    auto* go = GameObject::Create("Radio");
+    auto* go = Entity::Create("Radio");
     auto* s = go->AddComponent<AudioSource>();
     s->SetClip(hum);
     SceneManager::EndConstruction();
     EXPECT_TRUE(s->isPlaying());
-    s->PlayOneShot(hum);
+    s->PlayOnce(hum);
     EXPECT_EQ(rec().CountVoices("Hum"), 2);
 
     go->SetActive(false);
@@ -225,7 +225,7 @@ TEST_F(AudioTest, ThreeDSourcesFadeWithListenerDistance) {
     EXPECT_FLOAT_EQ(AudioSystem::DistanceGain(50, 2, 5), 0.4f);  // held beyond the far distance
 
     AudioSource* s = MakeSource(AudioClip::Silent("Step", 10));
-    s->spatialBlend = 1;
+    s->spatial = 1;
     s->minDistance = 2;
     s->maxDistance = 5;
     s->transform()->SetPosition({10, 0, 0});
@@ -233,13 +233,13 @@ TEST_F(AudioTest, ThreeDSourcesFadeWithListenerDistance) {
     EXPECT_TRUE(rec().plays()[0].positional);
     EXPECT_EQ(rec().FindVoice(s->voice())->gain, 1);  // no listener: heard as is
 
-    auto* ear = GameObject::Create("Camera")->AddComponent<AudioListener>();
+    auto* ear = Entity::Create("Camera")->AddComponent<AudioListener>();
     AudioSystem::Advance(kFrame);
     EXPECT_FLOAT_EQ(rec().FindVoice(s->voice())->gain, 0.4f);
     EXPECT_FLOAT_EQ(rec().FindVoice(s->voice())->pan, 1);  // straight to the listener's right
 
     ear->transform()->SetPosition({9, 0, 0});
-    s->spatialBlend = 0.5f;
+    s->spatial = 0.5f;
     AudioSystem::Advance(kFrame);
     EXPECT_FLOAT_EQ(rec().FindVoice(s->voice())->gain, 1);
     EXPECT_FLOAT_EQ(rec().FindVoice(s->voice())->pan, 0.5f);
@@ -304,7 +304,7 @@ namespace {
 // own before stays paused after the resume.
 TEST_F(AudioTest, PauseAllHoldsEveryClockAndResumeKeepsSourcesPausedOnTheirOwn) {
     AudioSource* effect = MakeSource();
-    effect->PlayOneShot(AudioClip::Silent("Click", 0.1f));
+    effect->PlayOnce(AudioClip::Silent("Click", 0.1f));
     AudioSource* held = MakeSource(AudioClip::Silent("Loop", 1.0f), "Held");
     held->loop = true;
     held->Play();
@@ -314,7 +314,7 @@ TEST_F(AudioTest, PauseAllHoldsEveryClockAndResumeKeepsSourcesPausedOnTheirOwn) 
     EXPECT_TRUE(rec().allPaused());
     AdvanceFrames(60);
     EXPECT_EQ(effect->oneShotCount(), 1) << "the click waits for the resume";
-    effect->PlayOneShot(AudioClip::Silent("Close", 0.1f));
+    effect->PlayOnce(AudioClip::Silent("Close", 0.1f));
 
     AudioSystem::ResumeAll();
     EXPECT_FALSE(rec().allPaused());
@@ -335,7 +335,7 @@ TEST_F(AudioTest, ABusVolumeScalesItsVoicesOnlyAndFollowsAtOnce) {
     EXPECT_FLOAT_EQ(rec().FindVoice(music->voice())->volume, 0.25f);
     EXPECT_FLOAT_EQ(rec().FindVoice(effects->voice())->volume, 0.5f);
     EXPECT_FLOAT_EQ(music->volume(), 1.0f) << "the source keeps its own volume";
-    effects->PlayOneShot(AudioClip::Silent("Close", 0.1f), 0.5f);
+    effects->PlayOnce(AudioClip::Silent("Close", 0.1f), 0.5f);
     Audio::SetBusVolume(AudioBus::Effects, 0.5f);
     EXPECT_FLOAT_EQ(rec().FindVoice(effects->voice())->volume, 0.25f);
     EXPECT_FLOAT_EQ(rec().plays().back().volume, 0.25f) << "one-shot started at 0.5 * 0.5";

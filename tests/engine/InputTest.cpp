@@ -7,9 +7,9 @@
 #include "engine/app/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/input/SystemInfo.h"
+#include "engine/input/Device.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 
 using namespace engine;
 
@@ -48,13 +48,13 @@ TEST_F(InputTest, KeyEdgesHoldForExactlyOneFrame) {
         }
         Input::BeginFrame();
         SCOPED_TRACE(testing::Message() << "frame " << i);
-        EXPECT_EQ(Input::GetKey(KeyCode::W), steps[i].held);
-        EXPECT_EQ(Input::GetKeyDown(KeyCode::W), steps[i].down);
-        EXPECT_EQ(Input::GetKeyUp(KeyCode::W), steps[i].up);
-        EXPECT_FALSE(Input::GetKey(KeyCode::S));
+        EXPECT_EQ(Input::KeyHeld(KeyCode::W), steps[i].held);
+        EXPECT_EQ(Input::KeyPressed(KeyCode::W), steps[i].down);
+        EXPECT_EQ(Input::KeyReleased(KeyCode::W), steps[i].up);
+        EXPECT_FALSE(Input::KeyHeld(KeyCode::S));
     }
-    EXPECT_FALSE(Input::GetKey(KeyCode::None));
-    EXPECT_FALSE(Input::GetKey(KeyCode::Count));
+    EXPECT_FALSE(Input::KeyHeld(KeyCode::None));
+    EXPECT_FALSE(Input::KeyHeld(KeyCode::Count));
 }
 
 TEST_F(InputTest, RawAxesComeFromArrowKeysOnly) {
@@ -78,14 +78,14 @@ TEST_F(InputTest, RawAxesComeFromArrowKeysOnly) {
         for (KeyCode k : cases[i].held) Input::InjectKeyDown(k);
         Input::BeginFrame();
         SCOPED_TRACE(testing::Message() << "case " << i);
-        EXPECT_EQ(Input::GetAxisRaw("Horizontal"), cases[i].horizontal);
-        EXPECT_EQ(Input::GetAxisRaw("Vertical"), cases[i].vertical);
+        EXPECT_EQ(Input::Axis("Horizontal"), cases[i].horizontal);
+        EXPECT_EQ(Input::Axis("Vertical"), cases[i].vertical);
     }
 
     LogCapture log;
-    EXPECT_EQ(Input::GetAxisRaw("horizontal"), 0);
-    EXPECT_EQ(Input::GetAxisRaw("horizontal"), 0);
-    EXPECT_EQ(Input::GetAxisRaw("Mouse X"), 0);
+    EXPECT_EQ(Input::Axis("horizontal"), 0);
+    EXPECT_EQ(Input::Axis("horizontal"), 0);
+    EXPECT_EQ(Input::Axis("Mouse X"), 0);
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);  // once per unknown name
     EXPECT_TRUE(log.Contains("\"horizontal\""));
 }
@@ -93,49 +93,49 @@ TEST_F(InputTest, RawAxesComeFromArrowKeysOnly) {
 TEST_F(InputTest, MouseIsTouchZeroThroughItsWholeLife) {
     Input::InjectMouseMove({10, 20});
     Input::BeginFrame();
-    EXPECT_EQ(Input::touchCount(), 0);  // hovering is not touching
+    EXPECT_EQ(Input::TouchCount(), 0);  // hovering is not touching
     EXPECT_EQ(Input::mousePosition(), Vec2(10, 20));
 
     Input::InjectMouseButton(0, true);
     Input::BeginFrame();
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
-    ASSERT_EQ(Input::touchCount(), 1);
-    Touch t = Input::GetTouch(0);
+    EXPECT_TRUE(Input::MousePressed(0));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    Touch t = Input::TouchAt(0);
     EXPECT_EQ(t.fingerId, 0);
     EXPECT_EQ(t.phase, TouchPhase::Began);
     EXPECT_EQ(t.position, Vec2(10, 20));
 
     Input::InjectMouseMove({15, 18});
     Input::BeginFrame();
-    t = Input::GetTouch(0);
+    t = Input::TouchAt(0);
     EXPECT_EQ(t.phase, TouchPhase::Moved);
     EXPECT_EQ(t.deltaPosition, Vec2(5, -2));
-    EXPECT_TRUE(Input::GetMouseButton(0));
-    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::MouseHeld(0));
+    EXPECT_FALSE(Input::MousePressed(0));
 
     Input::BeginFrame();
-    t = Input::GetTouch(0);
+    t = Input::TouchAt(0);
     EXPECT_EQ(t.phase, TouchPhase::Stationary);
     EXPECT_EQ(t.deltaPosition, Vec2(0, 0));
 
     Input::InjectMouseButton(0, false);
     Input::BeginFrame();
-    EXPECT_TRUE(Input::GetMouseButtonUp(0));
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-    EXPECT_EQ(Input::GetTouch(0).position, Vec2(15, 18));
+    EXPECT_TRUE(Input::MouseReleased(0));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::TouchAt(0).position, Vec2(15, 18));
 
     Input::BeginFrame();
-    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::TouchCount(), 0);
 
     // Right and middle buttons are only buttons.
     Input::InjectMouseButton(1, true);
     Input::InjectMouseButton(2, true);
     Input::BeginFrame();
-    EXPECT_TRUE(Input::GetMouseButton(1));
-    EXPECT_TRUE(Input::GetMouseButtonDown(2));
-    EXPECT_EQ(Input::touchCount(), 0);
-    EXPECT_FALSE(Input::GetMouseButton(3));
+    EXPECT_TRUE(Input::MouseHeld(1));
+    EXPECT_TRUE(Input::MousePressed(2));
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_FALSE(Input::MouseHeld(3));
 }
 
 TEST_F(InputTest, ClickBetweenTwoFramesIsBeganThenEnded) {
@@ -144,86 +144,86 @@ TEST_F(InputTest, ClickBetweenTwoFramesIsBeganThenEnded) {
     Input::InjectMouseButton(0, false);
     Input::BeginFrame();
     // The button reports both edges at once; the touch keeps press and release in order.
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
-    EXPECT_TRUE(Input::GetMouseButtonUp(0));
-    EXPECT_FALSE(Input::GetMouseButton(0));
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(Input::MousePressed(0));
+    EXPECT_TRUE(Input::MouseReleased(0));
+    EXPECT_FALSE(Input::MouseHeld(0));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Began);
 
     Input::BeginFrame();
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Ended);
+    EXPECT_FALSE(Input::MouseReleased(0));
 
     Input::BeginFrame();
-    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::TouchCount(), 0);
 }
 
 TEST_F(InputTest, FingersKeepTheirOrderAndEndIndependently) {
     Input::InjectTouchDown(1, {10, 10});
     Input::InjectTouchDown(2, {200, 10});
     Input::BeginFrame();
-    ASSERT_EQ(Input::touchCount(), 2);
-    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
-    EXPECT_EQ(Input::GetTouch(1).fingerId, 2);
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::TouchAt(0).fingerId, 1);
+    EXPECT_EQ(Input::TouchAt(1).fingerId, 2);
 
     Input::InjectTouchUp(2, {205, 12});
     Input::InjectTouchMove(1, {12, 10});
     Input::BeginFrame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
-    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::TouchAt(1).phase, TouchPhase::Ended);
 
     Input::InjectTouchUp(7, {0, 0});  // unknown finger: ignored
     Input::BeginFrame();
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::TouchAt(0).fingerId, 1);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Stationary);
 
     Input::InjectTouchCancel(1);
     Input::BeginFrame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Canceled);
     Input::BeginFrame();
-    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::TouchCount(), 0);
 }
 
 TEST_F(InputTest, MouseSimulationCanBeSwitchedOff) {
     Input::InjectMouseButton(0, true);
     Input::BeginFrame();
-    ASSERT_EQ(Input::touchCount(), 1);
+    ASSERT_EQ(Input::TouchCount(), 1);
 
-    Input::simulateMouseWithTouches = false;
+    Input::mouseIsTouch = false;
     Input::BeginFrame();
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Canceled);
 
     Input::InjectMouseButton(0, false);
     Input::InjectMouseButton(0, true);
     Input::BeginFrame();
-    EXPECT_EQ(Input::touchCount(), 0);
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_TRUE(Input::MousePressed(0));
 }
 
 class KeyWatcher : public Component {
 public:
     int downs = 0;
-    void Update() override { downs += Input::GetKeyDown(KeyCode::Space) ? 1 : 0; }
+    void Update() override { downs += Input::KeyPressed(KeyCode::Space) ? 1 : 0; }
 };
 
 TEST_F(InputTest, FrameLoopAppliesQueuedEventsOncePerFrame) {
     FrameLoop::ResetWorld();
     FrameLoop loop;
-    auto* w = GameObject::Create("Watcher")->AddComponent<KeyWatcher>();
+    auto* w = Entity::Create("Watcher")->AddComponent<KeyWatcher>();
     Input::InjectKeyDown(KeyCode::Space);
-    EXPECT_FALSE(Input::GetKey(KeyCode::Space));  // not before the frame begins
+    EXPECT_FALSE(Input::KeyHeld(KeyCode::Space));  // not before the frame begins
     loop.RunFrames(3);
     EXPECT_EQ(w->downs, 1);
-    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+    EXPECT_TRUE(Input::KeyHeld(KeyCode::Space));
 
     Input::InjectKeyUp(KeyCode::Space);
     Input::Reset();  // drops state and the queued release alike
     loop.Frame(1.0f / 60);
-    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
-    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Space));
+    EXPECT_FALSE(Input::KeyHeld(KeyCode::Space));
+    EXPECT_FALSE(Input::KeyReleased(KeyCode::Space));
     FrameLoop::ResetWorld();
 }
 
@@ -251,11 +251,11 @@ TEST(PlatformTest, ScreenDeviceAndQuitDefaultsAndOverrides) {
     EXPECT_EQ(Screen::height(), 1);
     Screen::Reset();
 
-    EXPECT_EQ(SystemInfo::deviceType(), DeviceType::Desktop);
-    SystemInfo::SetDeviceType(DeviceType::Handheld);
-    EXPECT_EQ(SystemInfo::deviceType(), DeviceType::Handheld);
-    SystemInfo::Reset();
-    EXPECT_EQ(SystemInfo::deviceType(), DeviceType::Desktop);
+    EXPECT_EQ(Device::kind(), DeviceKind::Desktop);
+    Device::SetKind(DeviceKind::Handheld);
+    EXPECT_EQ(Device::kind(), DeviceKind::Handheld);
+    Device::Reset();
+    EXPECT_EQ(Device::kind(), DeviceKind::Desktop);
 
     EXPECT_FALSE(Application::quitRequested());
     Application::Quit();

@@ -7,7 +7,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/nav/AIPath.h"
+#include "engine/nav/PathFollower.h"
 #include "engine/nav/Pathfinder.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Reflect.h"
@@ -17,7 +17,7 @@ namespace engine {
 // Until the engine's own registration lists this module.
 static void RegisterNavForTest() {
     DESKRAID_REGISTER(Pathfinder);
-    DESKRAID_REGISTER(AIPath);
+    DESKRAID_REGISTER(PathFollower);
 }
 }  // namespace engine
 
@@ -28,9 +28,9 @@ namespace {
 // Steps the agent once a frame, as its owner would.
 class AgentDriver : public Component {
 public:
-    Ref<AIPath> agent;
+    Ref<PathFollower> agent;
     void Update() override {
-        if (AIPath* a = agent.Get()) a->MovementUpdate(Time::deltaTime());
+        if (PathFollower* a = agent.Get()) a->MoveStep(Time::deltaTime());
     }
 };
 
@@ -41,31 +41,31 @@ protected:
 
     // A root object with one child per node, and a Pathfinder whose graph is scanned from it.
     Pathfinder* MakeGraph(const std::vector<Vec3>& nodes, float maxDistance) {
-        root = GameObject::Create("EnemyPath")->transform();
+        root = Entity::Create("EnemyPath")->transform();
         for (size_t i = 0; i < nodes.size(); ++i) {
-            auto* n = GameObject::Create("Node" + std::to_string(i), root);
+            auto* n = Entity::Create("Node" + std::to_string(i), root);
             n->transform()->SetPosition(nodes[i]);
         }
-        auto* host = GameObject::Create("AStar");
+        auto* host = Entity::Create("Pathfinder");
         SceneManager::BeginConstruction();
         auto* finder = host->AddComponent<Pathfinder>();
-        finder->pointGraph().root = root;
-        finder->pointGraph().maxDistance = maxDistance;
-        SceneManager::EndConstruction();  // awakes it, which scans
+        finder->waypointGraph().root = root;
+        finder->waypointGraph().maxDistance = maxDistance;
+        SceneManager::EndConstruction();  // creates it, which scans
         return finder;
     }
 
-    AIPath* MakeAgent(const Vec3& at, float speed, bool driven = true) {
-        auto* go = GameObject::Create("Enemy");
+    PathFollower* MakeAgent(const Vec3& at, float speed, bool driven = true) {
+        auto* go = Entity::Create("Enemy");
         go->transform()->SetPosition(at);
-        auto* agent = go->AddComponent<AIPath>();
+        auto* agent = go->AddComponent<PathFollower>();
         agent->maxSpeed = speed;
         if (driven) go->AddComponent<AgentDriver>()->agent = agent;
         return agent;
     }
 
     Transform* MakeTarget(const Vec3& at) {
-        auto* t = GameObject::Create("Player")->transform();
+        auto* t = Entity::Create("Player")->transform();
         t->SetPosition(at);
         return t;
     }
@@ -91,7 +91,7 @@ struct PathCase {
     std::vector<int> expected;  // node numbers; the exact goal follows them
 };
 
-TEST_F(NavTest, AStarFindsTheShortestRoute) {
+TEST_F(NavTest, SearchFindsTheShortestRoute) {
     const std::vector<PathCase> cases = {
         // T is nearest the goal but has no link to it; best-first through T costs 8.63, the upper route 8.45.
         {"greedy trap",
@@ -133,7 +133,7 @@ TEST_F(NavTest, NoRouteOrNoGraphGivesAnEmptyPath) {
     EXPECT_TRUE(finder->FindPath({0, 0, 0}, {11, 0, 0}).empty());
     EXPECT_EQ(finder->FindPath({0, 0, 0}, {1, 0, 0}).size(), 2u);
 
-    finder->pointGraph().root.Reset();
+    finder->waypointGraph().root.Reset();
     finder->Scan();
     EXPECT_TRUE(finder->FindPath({0, 0, 0}, {1, 0, 0}).empty());
 }
@@ -141,18 +141,18 @@ TEST_F(NavTest, NoRouteOrNoGraphGivesAnEmptyPath) {
 TEST_F(NavTest, RescanPicksUpMovedAddedAndReplacedNodes) {
     Pathfinder* finder = MakeGraph({{0, 0, 0}, {2, 0, 0}}, 2.5f);
     // A grandchild is not a node, an inactive child neither.
-    GameObject::Create("Deep", root->GetChild(0))->transform()->SetPosition({1, 5, 0});
-    auto* extra = GameObject::Create("Node2", root);
+    Entity::Create("Deep", root->GetChild(0))->transform()->SetPosition({1, 5, 0});
+    auto* extra = Entity::Create("Node2", root);
     extra->transform()->SetPosition({4, 0, 0});
     finder->Scan();
-    EXPECT_EQ(finder->pointGraph().nodeCount(), 3);
+    EXPECT_EQ(finder->waypointGraph().nodeCount(), 3);
     extra->SetActive(false);
     finder->Scan();
-    EXPECT_EQ(finder->pointGraph().nodeCount(), 2);
-    finder->pointGraph().recursive = true;
+    EXPECT_EQ(finder->waypointGraph().nodeCount(), 2);
+    finder->waypointGraph().recursive = true;
     finder->Scan();
-    EXPECT_EQ(finder->pointGraph().nodeCount(), 3);
-    finder->pointGraph().recursive = false;
+    EXPECT_EQ(finder->waypointGraph().nodeCount(), 3);
+    finder->waypointGraph().recursive = false;
     finder->Scan();
 
     // Moving the root carries its nodes; the graph sees it only after a rescan.
@@ -162,9 +162,9 @@ TEST_F(NavTest, RescanPicksUpMovedAddedAndReplacedNodes) {
     EXPECT_EQ(finder->FindPath({0, 10, 0}, {2, 10, 0}), (std::vector<Vec3>{{0, 10, 0}, {2, 10, 0}}));
 
     // The stage build hands the graph a new object and rescans.
-    auto* other = GameObject::Create("OtherPath")->transform();
-    for (float x : {20.0f, 22.0f, 24.0f}) GameObject::Create("N", other)->transform()->SetPosition({x, 0, 0});
-    Pathfinder::active()->pointGraph().SetRoot(other);
+    auto* other = Entity::Create("OtherPath")->transform();
+    for (float x : {20.0f, 22.0f, 24.0f}) Entity::Create("N", other)->transform()->SetPosition({x, 0, 0});
+    Pathfinder::active()->waypointGraph().SetRoot(other);
     Pathfinder::active()->Scan();
     EXPECT_EQ(Pathfinder::active(), finder);
     EXPECT_EQ(finder->FindPath({19, 0, 0}, {25, 0, 0}),
@@ -173,7 +173,7 @@ TEST_F(NavTest, RescanPicksUpMovedAddedAndReplacedNodes) {
 
 TEST_F(NavTest, AgentChasesAMovingTargetAndReachesIt) {
     MakeGraph(Grid(6), 2.1f);
-    AIPath* agent = MakeAgent({0, 0, 0}, 3);
+    PathFollower* agent = MakeAgent({0, 0, 0}, 3);
     Transform* target = MakeTarget({10, 0, 10});
     agent->target = target;
 
@@ -185,9 +185,9 @@ TEST_F(NavTest, AgentChasesAMovingTargetAndReachesIt) {
                   3.0f * static_cast<float>(frame + 1) / 60.0f + 1e-3f);
     }
     loop.RunSeconds(3);
-    EXPECT_TRUE(agent->reachedEndOfPath());
+    EXPECT_TRUE(agent->reachedEnd());
     EXPECT_LE(Vec3::Distance(agent->transform()->position(), target->position()),
-              agent->endReachedDistance + 1e-4f);
+              agent->arriveDistance + 1e-4f);
     EXPECT_EQ(agent->path().back(), target->position());
     // Re-planned as the target went: nothing is left of the first path towards x = 10.
     for (const Vec3& p : agent->path()) EXPECT_LE(p.x, 6.0f + 1e-3f);
@@ -196,22 +196,22 @@ TEST_F(NavTest, AgentChasesAMovingTargetAndReachesIt) {
     target->SetPosition({0, 0, 10});
     loop.RunSeconds(5);
     EXPECT_LE(Vec3::Distance(agent->transform()->position(), target->position()),
-              agent->endReachedDistance + 1e-4f);
+              agent->arriveDistance + 1e-4f);
     EXPECT_EQ(agent->velocity(), Vec3::zero());
 }
 
 TEST_F(NavTest, AgentStandsStillWithoutMayMoveTargetOrStep) {
     MakeGraph(Grid(3), 2.1f);
     Transform* target = MakeTarget({4, 0, 4});
-    AIPath* held = MakeAgent({0, 0, 0}, 2);
+    PathFollower* held = MakeAgent({0, 0, 0}, 2);
     held->target = target;
     held->canMove = false;
-    AIPath* untargeted = MakeAgent({0, 0, 0}, 2);
-    AIPath* unstepped = MakeAgent({0, 0, 0}, 2, /*driven=*/false);
+    PathFollower* untargeted = MakeAgent({0, 0, 0}, 2);
+    PathFollower* unstepped = MakeAgent({0, 0, 0}, 2, /*driven=*/false);
     unstepped->target = target;
 
     loop.RunSeconds(2);
-    for (AIPath* a : {held, untargeted, unstepped}) EXPECT_EQ(a->transform()->position(), Vec3::zero());
+    for (PathFollower* a : {held, untargeted, unstepped}) EXPECT_EQ(a->transform()->position(), Vec3::zero());
     EXPECT_TRUE(held->hasPath());  // it plans, it only does not walk
     EXPECT_FALSE(untargeted->hasPath());
 
@@ -233,7 +233,7 @@ TEST_F(NavTest, AgentWalksAtMaxSpeedTurnsToItsHeadingAndNeverPassesTheTarget) {
     Transform* target = MakeTarget({20, 0, 0});
     for (float speed : {1.0f, 2.5f, 4.0f}) {
         SCOPED_TRACE(speed);
-        AIPath* agent = MakeAgent({0, 0, 0}, speed);
+        PathFollower* agent = MakeAgent({0, 0, 0}, speed);
         agent->transform()->SetRotation(Quat::Yaw(180));
         agent->target = target;
         loop.RunSeconds(1);
@@ -242,40 +242,40 @@ TEST_F(NavTest, AgentWalksAtMaxSpeedTurnsToItsHeadingAndNeverPassesTheTarget) {
         // 720 deg/s turns a half-turn in a quarter second: it now faces +x, still upright.
         EXPECT_NEAR(Vec3::Distance(agent->transform()->forward(), Vec3::right()), 0, 1e-3f);
         EXPECT_NEAR(Vec3::Distance(agent->transform()->up(), Vec3::up()), 0, 1e-3f);
-        Destroy(agent->gameObject());
+        Destroy(agent->entity());
     }
 
     // A fast agent stops on the target, not beyond it, and stays there.
-    AIPath* fast = MakeAgent({17, 0, 0}, 50);
-    fast->endReachedDistance = 0;
+    PathFollower* fast = MakeAgent({17, 0, 0}, 50);
+    fast->arriveDistance = 0;
     fast->target = target;
     loop.RunSeconds(0.5f);
     EXPECT_EQ(fast->transform()->position(), target->position());
-    EXPECT_TRUE(fast->reachedEndOfPath());
-    EXPECT_FLOAT_EQ(fast->remainingDistance(), 0.0f);
+    EXPECT_TRUE(fast->reachedEnd());
+    EXPECT_FLOAT_EQ(fast->distanceLeft(), 0.0f);
 }
 
 TEST_F(NavTest, ContentDeclaresGraphsAndAgents) {
     RegisterNavForTest();
     LogCapture log;
     auto prefab = Prefab::Parse(R"({"name": "Stage", "children": [
-        {"name": "AStar", "components": [{"type": "Pathfinder",
-            "graphs": [{"root": "@AStar/EnemyPath", "maxDistance": 2.5}]}],
+        {"name": "Pathfinder", "components": [{"type": "Pathfinder",
+            "graphs": [{"root": "@Pathfinder/EnemyPath", "maxDistance": 2.5}]}],
          "children": [{"name": "EnemyPath", "children": [
             {"name": "A", "transform": {"position": [0, 0, 0]}},
             {"name": "B", "transform": {"position": [2, 0, 0]}}]}]},
-        {"name": "Enemy", "components": [{"type": "AIPath", "target": "@Goal", "maxSpeed": 4, "canMove": false}]},
+        {"name": "Enemy", "components": [{"type": "PathFollower", "target": "@Goal", "maxSpeed": 4, "canMove": false}]},
         {"name": "Goal", "transform": {"position": [3, 0, 0]}}]})",
                                 "Prefab/Stage/Test.json");
     ASSERT_TRUE(prefab);
-    GameObject* stage = Instantiate(*prefab);
+    Entity* stage = Spawn(*prefab);
     EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
     auto* finder = stage->GetComponentInChildren<Pathfinder>();
     ASSERT_NE(finder, nullptr);
-    EXPECT_EQ(finder->pointGraph().nodeCount(), 2);  // scanned on Awake, after the references were set
+    EXPECT_EQ(finder->waypointGraph().nodeCount(), 2);  // scanned on OnCreate, after the references were set
     EXPECT_EQ(finder->FindPath({0, 0, 0}, {3, 0, 0}).size(), 3u);
 
-    auto* agent = stage->transform()->Find("Enemy")->gameObject()->GetComponent<AIPath>();
+    auto* agent = stage->transform()->Find("Enemy")->entity()->GetComponent<PathFollower>();
     ASSERT_NE(agent, nullptr);
     EXPECT_EQ(agent->target.Get(), stage->transform()->Find("Goal"));
     EXPECT_FLOAT_EQ(agent->maxSpeed, 4.0f);

@@ -8,13 +8,13 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Quat.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/CapsuleMover.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -34,16 +34,16 @@ public:
     std::function<void(Collider*)> onEnter, onStay;
     int enterStep = -1, exitStep = -1;
 
-    void OnTriggerEnter(Collider* o) override {
+    void OnOverlapBegin(Collider* o) override {
         enterStep = fixedSteps;
         Note("enter", o);
         if (onEnter) onEnter(o);
     }
-    void OnTriggerStay(Collider* o) override {
+    void OnOverlapStay(Collider* o) override {
         Note("stay", o);
         if (onStay) onStay(o);
     }
-    void OnTriggerExit(Collider* o) override {
+    void OnOverlapEnd(Collider* o) override {
         exitStep = fixedSteps;
         Note("exit", o);
     }
@@ -52,10 +52,10 @@ private:
     void Note(const char* what, Collider* o) { journal.push_back(id + "." + what + ":" + o->name()); }
 };
 
-// FixedUpdate runs before the physics of the same step, so triggers see the current step number.
+// FixedStep runs before the physics of the same step, so triggers see the current step number.
 class StepCounter : public Component {
 public:
-    void FixedUpdate() override { ++fixedSteps; }
+    void FixedStep() override { ++fixedSteps; }
 };
 
 long Count(const std::string& line) {
@@ -68,17 +68,17 @@ protected:
         FrameLoop::ResetWorld();
         journal.clear();
         fixedSteps = 0;
-        GameObject::Create("Clock")->AddComponent<StepCounter>();
+        Entity::Create("Clock")->AddComponent<StepCounter>();
     }
     void TearDown() override { FrameLoop::ResetWorld(); }
 
-    static Probe* AddProbe(GameObject* g, std::string id) {
+    static Probe* AddProbe(Entity* g, std::string id) {
         auto* p = g->AddComponent<Probe>();
         p->id = std::move(id);
         return p;
     }
     static BoxCollider* Zone(const std::string& name, Vec3 at, Vec3 size) {
-        auto* g = GameObject::Create(name);
+        auto* g = Entity::Create(name);
         g->transform()->SetPosition(at);
         auto* box = g->AddComponent<BoxCollider>();
         box->size = size;
@@ -87,9 +87,9 @@ protected:
     }
     // A kinematic ball: a body that stays where it is put.
     static SphereCollider* Ball(const std::string& name, Vec3 at) {
-        auto* g = GameObject::Create(name);
+        auto* g = Entity::Create(name);
         g->transform()->SetPosition(at);
-        g->AddComponent<Rigidbody>()->isKinematic = true;
+        g->AddComponent<Body>()->kinematic = true;
         return g->AddComponent<SphereCollider>();
     }
 
@@ -104,15 +104,15 @@ protected:
 
 TEST_F(PhysicsTest, EnterOnceStayEachStepExitOnceOverAPass) {
     BoxCollider* zone = Zone("Zone", {0, 0, 0}, {2, 2, 2});
-    Probe* zoneProbe = AddProbe(zone->gameObject(), "zone");
+    Probe* zoneProbe = AddProbe(zone->entity(), "zone");
     // The body is the parent; its child's sphere does the touching, so both objects hear the events.
-    auto* ball = GameObject::Create("Ball");
+    auto* ball = Entity::Create("Ball");
     ball->transform()->SetPosition({-3.05f, 0, 0});
-    auto* body = ball->AddComponent<Rigidbody>();
+    auto* body = ball->AddComponent<Body>();
     body->useGravity = false;
     body->velocity = {5, 0, 0};  // 0.1 per step
     AddProbe(ball, "ball");
-    auto* hitbox = GameObject::Create("Hitbox", ball->transform());
+    auto* hitbox = Entity::Create("Hitbox", ball->transform());
     hitbox->AddComponent<SphereCollider>()->radius = 0.5f;
     AddProbe(hitbox, "hitbox");
 
@@ -140,7 +140,7 @@ TEST_F(PhysicsTest, WithinAStepExitsComeBeforeEnters) {
     Zone("A", {0, 0, 0}, {1, 1, 1});
     Zone("B", {10, 0, 0}, {1, 1, 1});
     SphereCollider* ball = Ball("Ball", {0, 0, 0});
-    AddProbe(ball->gameObject(), "ball");
+    AddProbe(ball->entity(), "ball");
     RunSteps(2);
     ASSERT_EQ(journal, (std::vector<std::string>{"ball.enter:A", "ball.stay:A"}));
     journal.clear();
@@ -151,9 +151,9 @@ TEST_F(PhysicsTest, WithinAStepExitsComeBeforeEnters) {
 
 TEST_F(PhysicsTest, LeavingTheWorldMidContactEndsThePairAndComingBackReenters) {
     BoxCollider* zone = Zone("Zone", {0, 0, 0}, {2, 2, 2});
-    AddProbe(zone->gameObject(), "zone");
+    AddProbe(zone->entity(), "zone");
     SphereCollider* ball = Ball("Ball", {0, 0, 0});
-    AddProbe(ball->gameObject(), "ball");
+    AddProbe(ball->entity(), "ball");
     RunSteps(2);
     ASSERT_EQ(Count("zone.enter:Ball"), 1);
 
@@ -171,21 +171,21 @@ TEST_F(PhysicsTest, LeavingTheWorldMidContactEndsThePairAndComingBackReenters) {
 
     // A deactivated object hears nothing itself; the other side gets its exit.
     journal.clear();
-    ball->gameObject()->SetActive(false);
+    ball->entity()->SetActive(false);
     EXPECT_EQ(journal, (std::vector<std::string>{"zone.exit:Ball"}));
-    ball->gameObject()->SetActive(true);
+    ball->entity()->SetActive(true);
     RunSteps(1);
     EXPECT_EQ(Count("zone.enter:Ball"), 1);
 }
 
 TEST_F(PhysicsTest, DestroyingAnObjectMidContactGivesTheOtherSideItsExit) {
     BoxCollider* zone = Zone("Zone", {0, 0, 0}, {2, 2, 2});
-    AddProbe(zone->gameObject(), "zone");
+    AddProbe(zone->entity(), "zone");
     SphereCollider* ball = Ball("Ball", {0, 0, 0});
-    AddProbe(ball->gameObject(), "ball");
+    AddProbe(ball->entity(), "ball");
     RunSteps(2);
-    Ref<GameObject> ballRef(ball->gameObject());
-    Destroy(ball->gameObject());
+    Ref<Entity> ballRef(ball->entity());
+    Destroy(ball->entity());
     journal.clear();
     loop.Frame(kFrame);  // destruction at the end of the frame
     EXPECT_FALSE(ballRef);
@@ -202,12 +202,12 @@ TEST_F(PhysicsTest, DestroyingAnObjectMidContactGivesTheOtherSideItsExit) {
 TEST_F(PhysicsTest, CallbacksMayDisableAndDestroyWhileEventsAreDelivered) {
     BoxCollider* a = Zone("A", {0, 0, 0}, {2, 2, 2});
     BoxCollider* b = Zone("B", {0, 0, 0}, {2, 2, 2});
-    Probe* pa = AddProbe(a->gameObject(), "a");
-    AddProbe(b->gameObject(), "b");
+    Probe* pa = AddProbe(a->entity(), "a");
+    AddProbe(b->entity(), "b");
     // A's enter comes first (lower id) and switches B off before B's pending enter is delivered.
     pa->onEnter = [b](Collider*) { b->SetEnabled(false); };
     SphereCollider* ball = Ball("Ball", {0, 0, 0});
-    AddProbe(ball->gameObject(), "ball");
+    AddProbe(ball->entity(), "ball");
     RunSteps(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"a.enter:Ball", "ball.enter:A"}));
 
@@ -219,32 +219,32 @@ TEST_F(PhysicsTest, CallbacksMayDisableAndDestroyWhileEventsAreDelivered) {
               (std::vector<std::string>{"b.enter:Ball", "ball.enter:B", "a.stay:Ball", "ball.stay:A"}));
 
     // Destroying the ball from a callback: it lives to the end of the frame, then both zones get exits.
-    pa->onStay = [](Collider* other) { Destroy(other->gameObject()); };
+    pa->onStay = [](Collider* other) { Destroy(other->entity()); };
     journal.clear();
     RunSteps(1);
     EXPECT_EQ(Count("a.exit:Ball"), 1);
     EXPECT_EQ(Count("b.exit:Ball"), 1);
     EXPECT_EQ(Count("ball.exit:A") + Count("ball.exit:B"), 0);
-    EXPECT_EQ(FindObjectOfType<Rigidbody>(), nullptr);
+    EXPECT_EQ(FindFirst<Body>(), nullptr);
 }
 
 TEST_F(PhysicsTest, PairsNeedATriggerAndABodyOnOneSide) {
     // Two triggers without bodies.
-    AddProbe(Zone("Z1", {0, 0, 0}, {2, 2, 2})->gameObject(), "z1");
-    AddProbe(Zone("Z2", {0.5f, 0, 0}, {2, 2, 2})->gameObject(), "z2");
+    AddProbe(Zone("Z1", {0, 0, 0}, {2, 2, 2})->entity(), "z1");
+    AddProbe(Zone("Z2", {0.5f, 0, 0}, {2, 2, 2})->entity(), "z2");
     // A body touching a solid collider: no trigger in the pair.
-    auto* wall = GameObject::Create("Wall");
+    auto* wall = Entity::Create("Wall");
     wall->transform()->SetPosition({20, 0, 0});
     wall->AddComponent<BoxCollider>();
     AddProbe(wall, "wall");
     SphereCollider* ball = Ball("Ball", {20.5f, 0, 0});
-    AddProbe(ball->gameObject(), "ball");
+    AddProbe(ball->entity(), "ball");
     // A controller's own child trigger: same body on both sides.
-    auto* player = GameObject::Create("Player");
+    auto* player = Entity::Create("Player");
     player->transform()->SetPosition({40, 0, 0});
-    player->AddComponent<CharacterController>();
+    player->AddComponent<CapsuleMover>();
     AddProbe(player, "player");
-    auto* reach = GameObject::Create("Reach", player->transform());
+    auto* reach = Entity::Create("Reach", player->transform());
     reach->AddComponent<SphereCollider>()->isTrigger = true;
 
     loop.RunFrames(6);
@@ -252,13 +252,13 @@ TEST_F(PhysicsTest, PairsNeedATriggerAndABodyOnOneSide) {
 }
 
 TEST_F(PhysicsTest, ControllerStopsAtAWallAndSlidesAlongIt) {
-    auto* wallObj = GameObject::Create("Wall");
+    auto* wallObj = Entity::Create("Wall");
     wallObj->transform()->SetPosition({5.5f, 1, 0});
     auto* wall = wallObj->AddComponent<BoxCollider>();
     wall->size = {1, 4, 40};  // x from 5 to 6
-    auto* playerObj = GameObject::Create("Player");
+    auto* playerObj = Entity::Create("Player");
     playerObj->transform()->SetPosition({0, 1, 0});
-    auto* cc = playerObj->AddComponent<CharacterController>();
+    auto* cc = playerObj->AddComponent<CapsuleMover>();
 
     Vec3 n;
     float depth;
@@ -285,12 +285,12 @@ TEST_F(PhysicsTest, ControllerStopsAtAWallAndSlidesAlongIt) {
 }
 
 TEST_F(PhysicsTest, ControllerNeverEntersABoxTurnedAboutY) {
-    auto* boxObj = GameObject::Create("Crate");
+    auto* boxObj = Entity::Create("Crate");
     boxObj->transform()->SetRotation(Quat::Yaw(45));
     auto* box = boxObj->AddComponent<BoxCollider>();
     box->size = {2, 2, 2};
-    auto* playerObj = GameObject::Create("Player");
-    auto* cc = playerObj->AddComponent<CharacterController>();
+    auto* playerObj = Entity::Create("Player");
+    auto* cc = playerObj->AddComponent<CapsuleMover>();
     cc->height = 1.0f;  // a sphere, so the expected rest distances are plain
 
     const float skin = cc->skinWidth;
@@ -317,10 +317,10 @@ TEST_F(PhysicsTest, ControllerNeverEntersABoxTurnedAboutY) {
 
 TEST_F(PhysicsTest, ControllerTakesPartInTriggersAndRadiusChangesAtOnce) {
     BoxCollider* zone = Zone("Zone", {3, 1, 0}, {1, 1, 1});  // x from 2.5
-    AddProbe(zone->gameObject(), "zone");
-    auto* playerObj = GameObject::Create("Player");
+    AddProbe(zone->entity(), "zone");
+    auto* playerObj = Entity::Create("Player");
     playerObj->transform()->SetPosition({1.8f, 1, 0});
-    auto* cc = playerObj->AddComponent<CharacterController>();
+    auto* cc = playerObj->AddComponent<CapsuleMover>();
     AddProbe(playerObj, "player");
     RunSteps(2);
     EXPECT_TRUE(journal.empty());
@@ -335,15 +335,15 @@ TEST_F(PhysicsTest, ControllerTakesPartInTriggersAndRadiusChangesAtOnce) {
 
 TEST_F(PhysicsTest, RigidbodiesIntegrateEachFixedStep) {
     auto make = [](const char* name) {
-        auto* g = GameObject::Create(name);
-        return g->AddComponent<Rigidbody>();
+        auto* g = Entity::Create(name);
+        return g->AddComponent<Body>();
     };
-    Rigidbody* pushed = make("Pushed");
+    Body* pushed = make("Pushed");
     pushed->useGravity = false;
     pushed->AddForce({1, 0, 0}, ForceMode::VelocityChange);
-    Rigidbody* falling = make("Falling");
-    Rigidbody* still = make("Still");
-    still->isKinematic = true;
+    Body* falling = make("Falling");
+    Body* still = make("Still");
+    still->kinematic = true;
     still->velocity = {1, 0, 0};
     still->AddForce({0, 5, 0}, ForceMode::VelocityChange);
 
@@ -364,7 +364,7 @@ TEST_F(PhysicsTest, RigidbodiesIntegrateEachFixedStep) {
                  {ForceMode::Impulse, 10 / 2.0f},
                  {ForceMode::VelocityChange, 10}};
     for (const Case& c : cases) {
-        Rigidbody* rb = make("Mass2");
+        Body* rb = make("Mass2");
         rb->mass = 2;
         rb->AddForce({10, 0, 0}, c.mode);
         EXPECT_NEAR(rb->velocity.x, c.expected, 1e-5f) << static_cast<int>(c.mode);
@@ -453,7 +453,7 @@ TEST(CollisionShapeTest, PenetrationPushesOutTheShortWay) {
 // Shapes are kept from step to step and worked out again only for what moved; every kind of change
 // must still reach the next step: a parent moved, turned or scaled, a new parent, a shape field edited.
 TEST_F(PhysicsTest, EveryWayOfMovingAColliderReachesTheNextStep) {
-    using Change = std::function<void(GameObject * holder, GameObject * zone)>;
+    using Change = std::function<void(Entity * holder, Entity * zone)>;
     struct Case {
         const char* what;
         Vec3 zoneLocal;  // the zone's place under its holder, away from the ball at (5, 0, 0)
@@ -462,42 +462,40 @@ TEST_F(PhysicsTest, EveryWayOfMovingAColliderReachesTheNextStep) {
     const Case cases[] = {
         {"parent moved",
          {},
-         [](GameObject* h, GameObject*) {
+         [](Entity* h, Entity*) {
              h->transform()->SetPosition({5, 0, 0});
          }},
-        {"parent turned",
-         {0, 0, 5},
-         [](GameObject* h, GameObject*) { h->transform()->SetRotation(Quat::Yaw(90)); }},
+        {"parent turned", {0, 0, 5}, [](Entity* h, Entity*) { h->transform()->SetRotation(Quat::Yaw(90)); }},
         {"parent scaled",
          {},
-         [](GameObject* h, GameObject*) {
+         [](Entity* h, Entity*) {
              h->transform()->SetLocalScale({9, 9, 9});
          }},
         {"new parent",
          {},
-         [](GameObject*, GameObject* zone) {
-             auto* far = GameObject::Create("Far");
+         [](Entity*, Entity* zone) {
+             auto* far = Entity::Create("Far");
              far->transform()->SetPosition({5, 0, 0});
              zone->transform()->SetParent(far->transform(), false);
          }},
         {"size edited",
          {},
-         [](GameObject*, GameObject* z) {
+         [](Entity*, Entity* z) {
              z->GetComponent<BoxCollider>()->size = {9, 1, 1};
          }},
         {"centre edited",
          {},
-         [](GameObject*, GameObject* z) {
+         [](Entity*, Entity* z) {
              z->GetComponent<BoxCollider>()->center = {5, 0, 0};
          }},
     };
     for (const Case& c : cases) {
         FrameLoop::ResetWorld();
         journal.clear();
-        GameObject::Create("Clock")->AddComponent<StepCounter>();
+        Entity::Create("Clock")->AddComponent<StepCounter>();
         Ball("Ball", {5, 0, 0});
-        auto* holder = GameObject::Create("Holder");
-        auto* zone = GameObject::Create("Zone", holder->transform());
+        auto* holder = Entity::Create("Holder");
+        auto* zone = Entity::Create("Zone", holder->transform());
         zone->transform()->SetLocalPosition(c.zoneLocal);
         zone->AddComponent<BoxCollider>()->isTrigger = true;
         AddProbe(zone, "zone");
@@ -512,15 +510,15 @@ TEST_F(PhysicsTest, EveryWayOfMovingAColliderReachesTheNextStep) {
 // The body a collider belongs to is remembered too; reparenting, enabling and adding or destroying a
 // body all change the answer at once, nearest body first.
 TEST_F(PhysicsTest, AttachedBodyFollowsParentsAndEnabling) {
-    auto* hit = GameObject::Create("Hit");
+    auto* hit = Entity::Create("Hit");
     auto* sphere = hit->AddComponent<SphereCollider>();
     EXPECT_EQ(sphere->attachedBody(), nullptr);
 
-    auto* carrier = GameObject::Create("Carrier");
-    auto* carried = carrier->AddComponent<Rigidbody>();
+    auto* carrier = Entity::Create("Carrier");
+    auto* carried = carrier->AddComponent<Body>();
     hit->transform()->SetParent(carrier->transform());
     EXPECT_EQ(sphere->attachedBody(), carried);
-    auto* own = hit->AddComponent<Rigidbody>();
+    auto* own = hit->AddComponent<Body>();
     EXPECT_EQ(sphere->attachedBody(), own);
     own->SetEnabled(false);
     EXPECT_EQ(sphere->attachedBody(), carried);

@@ -14,7 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SdlWindowBackend.h"
 #include "engine/resources/EngineComponents.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 
@@ -81,7 +81,7 @@ protected:
     }
 
     engine::Camera* MakeCamera(engine::Vec3 at = {0, 0, -20}, float size = 6) {
-        engine::GameObject* g = engine::GameObject::Create("Main Camera");
+        engine::Entity* g = engine::Entity::Create("Main Camera");
         g->tag = engine::Camera::kMainCameraTag;
         g->transform()->SetPosition(at);
         auto* cam = g->AddComponent<engine::Camera>();
@@ -91,7 +91,7 @@ protected:
 
     engine::MeshRenderer* Shape(const std::string& name, const std::string& mesh, engine::Vec3 at, engine::Vec3 size,
                                 engine::Color color, engine::Transform* parent = nullptr) {
-        engine::GameObject* g = engine::GameObject::Create(name, parent);
+        engine::Entity* g = engine::Entity::Create(name, parent);
         g->transform()->SetPosition(at);
         auto* m = g->AddComponent<engine::MeshRenderer>();
         m->mesh = mesh;

@@ -4,12 +4,12 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/UiRenderer.h"
-#include "engine/resources/Resources.h"
-#include "engine/ui/UICamera.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UIPanel.h"
-#include "engine/ui/UIRoot.h"
-#include "engine/ui/UISprite.h"
+#include "engine/resources/Assets.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/WidgetLayer.h"
+#include "engine/ui/ScreenRoot.h"
+#include "engine/ui/Sprite.h"
 #include "tests/engine/RenderFixture.h"
 
 using namespace engine;
@@ -29,36 +29,36 @@ class RenderUiTest : public rendertest::RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        Resources::SetRoots({DataDir()});
+        Assets::SetRoots({DataDir()});
         SpriteAtlas::Reset();
         FontLibrary::Get().Reset();
         OpenWindow(1280, 720);
-        root_ = GameObject::Create("UIRoot");
-        root_->AddComponent<UIRoot>();
-        camera_ = GameObject::Create("Camera", root_->transform());
-        camera_->AddComponent<UICamera>();
+        root_ = Entity::Create("ScreenRoot");
+        root_->AddComponent<ScreenRoot>();
+        camera_ = Entity::Create("Camera", root_->transform());
+        camera_->AddComponent<PointerRouter>();
     }
     void TearDown() override {
         RenderFixture::TearDown();
         SpriteAtlas::Reset();
         FontLibrary::Get().Reset();
-        Resources::ResetRoots();
+        Assets::ResetRoots();
     }
 
-    UISprite* Sprite(const std::string& name, Vec2 at, int w, int h, Transform* parent = nullptr) {
-        GameObject* g = GameObject::Create(name, parent ? parent : camera_->transform());
+    Sprite* MakeSprite(const std::string& name, Vec2 at, int w, int h, Transform* parent = nullptr) {
+        Entity* g = Entity::Create(name, parent ? parent : camera_->transform());
         g->transform()->SetLocalPosition({at.x, at.y, 0});
-        auto* s = g->AddComponent<UISprite>();
+        auto* s = g->AddComponent<Sprite>();
         s->atlas = "Test";
         s->spriteName = name;
         s->width = w;
         s->height = h;
         return s;
     }
-    UILabel* Label(const std::string& text, Vec2 at, int w, int h) {
-        GameObject* g = GameObject::Create("Label", camera_->transform());
+    Label* MakeLabel(const std::string& text, Vec2 at, int w, int h) {
+        Entity* g = Entity::Create("Label", camera_->transform());
         g->transform()->SetLocalPosition({at.x, at.y, 0});
-        auto* l = g->AddComponent<UILabel>();
+        auto* l = g->AddComponent<Label>();
         l->text = text;
         l->width = w;
         l->height = h;
@@ -79,14 +79,14 @@ protected:
         return n;
     }
 
-    GameObject* root_ = nullptr;
-    GameObject* camera_ = nullptr;
+    Entity* root_ = nullptr;
+    Entity* camera_ = nullptr;
 };
 
 // A sliced sprite keeps its corners at their pixel size however it is stretched; only the middle grows.
 TEST_F(RenderUiTest, ASlicedSpriteKeepsItsCorners) {
-    auto* s = Sprite("panel", {0, 0}, 400, 200);
-    s->type = UISpriteType::Sliced;
+    auto* s = MakeSprite("panel", {0, 0}, 400, 200);
+    s->type = SpriteType::Sliced;
     const Frame f = Draw();
     Keep(f, "sliced");
     const int x0 = X(-200), y0 = Y(-100), x1 = X(200), y1 = Y(100);
@@ -96,15 +96,15 @@ TEST_F(RenderUiTest, ASlicedSpriteKeepsItsCorners) {
     EXPECT_TRUE(Near(f.At(x0 + 3, y0 + 20), kGreen, 0.1f)) << "edge above the corner";
     EXPECT_TRUE(Near(f.At(X(0), Y(0)), kBlue, 0.1f)) << "middle";
     // A simple sprite of the same size stretches its corners with the rest.
-    s->type = UISpriteType::Simple;
+    s->type = SpriteType::Simple;
     EXPECT_TRUE(Near(Draw().At(x0 + 20, y0 + 3), kRed, 0.1f));
 }
 
 // A radial fill at one half covers half of the sprite, for each sweep.
 TEST_F(RenderUiTest, AHalfFilledRadialSpriteCoversHalf) {
     for (UIFillDirection dir : {UIFillDirection::Radial90, UIFillDirection::Radial180, UIFillDirection::Radial360}) {
-        auto* s = Sprite("dot", {0, 0}, 200, 200);
-        s->type = UISpriteType::Filled;
+        auto* s = MakeSprite("dot", {0, 0}, 200, 200);
+        s->type = SpriteType::Filled;
         s->fillDirection = dir;
         s->fillAmount = 0.5f;
         const Frame f = Draw();
@@ -112,7 +112,7 @@ TEST_F(RenderUiTest, AHalfFilledRadialSpriteCoversHalf) {
         const int covered = Inked(f, X(-100), Y(-100), X(100), Y(100));
         EXPECT_NEAR(covered / 40000.0, 0.5, 0.03) << static_cast<int>(dir);
         EXPECT_EQ(Inked(f, X(-130), Y(-130), X(-101), Y(130)), 0) << "nothing left of the sprite";
-        engine::Destroy(s->gameObject());
+        engine::Destroy(s->entity());
         loop_->Frame(1.0f / 60);
     }
 }
@@ -120,7 +120,7 @@ TEST_F(RenderUiTest, AHalfFilledRadialSpriteCoversHalf) {
 // Korean, English and Japanese labels each put glyph pixels inside their rectangle and none outside.
 TEST_F(RenderUiTest, LabelsInEveryLanguageInkOnlyTheirRectangle) {
     for (const char* text : {"안녕하세요 여러분", "Hello, office!", "こんにちは世界"}) {
-        UILabel* l = Label(text, {0, 0}, 500, 60);
+        Label* l = MakeLabel(text, {0, 0}, 500, 60);
         l->overflow = TextOverflow::ClampContent;
         const Frame f = Draw();
         Keep(f, "label");
@@ -128,14 +128,14 @@ TEST_F(RenderUiTest, LabelsInEveryLanguageInkOnlyTheirRectangle) {
         const int outside = Inked(f, 0, 0, 1280, Y(-30)) + Inked(f, 0, Y(30), 1280, 720) +
                             Inked(f, 0, Y(-30), X(-250), Y(30)) + Inked(f, X(250), Y(-30), 1280, Y(30));
         EXPECT_EQ(outside, 0) << text;
-        engine::Destroy(l->gameObject());
+        engine::Destroy(l->entity());
         loop_->Frame(1.0f / 60);
     }
 }
 
 // A colour run colours only its span: the red word comes first and nothing red follows it.
 TEST_F(RenderUiTest, AColourRunColoursOnlyItsSpan) {
-    UILabel* l = Label("[FF0000]RED[-] white", {0, 0}, 600, 60);
+    Label* l = MakeLabel("[FF0000]RED[-] white", {0, 0}, 600, 60);
     l->supportEncoding = true;
     const Frame f = Draw();
     int redMaxX = -1, whiteMinX = 100000, reds = 0, whites = 0;
@@ -157,11 +157,11 @@ TEST_F(RenderUiTest, AColourRunColoursOnlyItsSpan) {
 
 // A clipping panel (what a scroll view is) shows only the part of its content inside its clip.
 TEST_F(RenderUiTest, AScrollViewClipsItsContent) {
-    GameObject* view = GameObject::Create("ScrollView", camera_->transform());
-    auto* panel = view->AddComponent<UIPanel>();
+    Entity* view = Entity::Create("ScrollView", camera_->transform());
+    auto* panel = view->AddComponent<WidgetLayer>();
     panel->clipping = true;
     panel->clipSize = {200, 100};
-    Sprite("dot", {0, 0}, 600, 400, view->transform());
+    MakeSprite("dot", {0, 0}, 600, 400, view->transform());
     const Frame f = Draw();
     Keep(f, "clip");
     EXPECT_TRUE(Near(f.At(X(0), Y(0)), kWhite, 0.05f));
@@ -172,7 +172,7 @@ TEST_F(RenderUiTest, AScrollViewClipsItsContent) {
 
 // The grey look draws a sprite without colour.
 TEST_F(RenderUiTest, TheGreyLookDrawsWithoutColour) {
-    auto* s = Sprite("panel", {0, 0}, 200, 200);
+    auto* s = MakeSprite("panel", {0, 0}, 200, 200);
     s->isGray = true;
     const Color c = Draw().At(X(0), Y(0));
     EXPECT_NEAR(c.r, c.b, 0.02f);

@@ -53,20 +53,20 @@ TEST_F(RenderWindowTest, KeysReachTheGameThroughTheOneTable) {
     for (const Case& c : cases) {
         Push(SDL_KEYDOWN, c.key);
         Frame();
-        EXPECT_TRUE(Input::GetKeyDown(c.expected)) << SDL_GetKeyName(c.key);
+        EXPECT_TRUE(Input::KeyPressed(c.expected)) << SDL_GetKeyName(c.key);
         Push(SDL_KEYUP, c.key);
         Frame();
-        EXPECT_TRUE(Input::GetKeyUp(c.expected)) << SDL_GetKeyName(c.key);
+        EXPECT_TRUE(Input::KeyReleased(c.expected)) << SDL_GetKeyName(c.key);
     }
     // Two keys on one game key: it is held until both are let go.
     Push(SDL_KEYDOWN, SDLK_SPACE);
     Push(SDL_KEYDOWN, SDLK_RETURN);
     Push(SDL_KEYUP, SDLK_SPACE);
     Frame();
-    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+    EXPECT_TRUE(Input::KeyHeld(KeyCode::Space));
     Push(SDL_KEYUP, SDLK_RETURN);
     Frame();
-    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    EXPECT_FALSE(Input::KeyHeld(KeyCode::Space));
 }
 
 // F11 and Alt+Enter toggle desktop fullscreen and never reach the game.
@@ -76,11 +76,11 @@ TEST_F(RenderWindowTest, FullscreenTogglesWithF11AndAltEnter) {
     Push(SDL_KEYUP, SDLK_F11);
     Frame();
     EXPECT_TRUE(window_->fullscreen());
-    EXPECT_FALSE(Input::GetKeyDown(KeyCode::F11));
+    EXPECT_FALSE(Input::KeyPressed(KeyCode::F11));
     Push(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
     Frame();
     EXPECT_FALSE(window_->fullscreen());
-    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space)) << "Alt+Enter is not the attack key";
+    EXPECT_FALSE(Input::KeyPressed(KeyCode::Space)) << "Alt+Enter is not the attack key";
 }
 
 // Losing focus pauses the game and its sound and lets go of every held key (its release would never
@@ -88,7 +88,7 @@ TEST_F(RenderWindowTest, FullscreenTogglesWithF11AndAltEnter) {
 TEST_F(RenderWindowTest, FocusLossAndMinimisingPause) {
     Push(SDL_KEYDOWN, SDLK_d);
     Frame();
-    ASSERT_TRUE(Input::GetKey(KeyCode::D));
+    ASSERT_TRUE(Input::KeyHeld(KeyCode::D));
     PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
     window_->PumpEvents();
     EXPECT_TRUE(window_->Paused());
@@ -97,7 +97,7 @@ TEST_F(RenderWindowTest, FocusLossAndMinimisingPause) {
     Frame();
     EXPECT_FALSE(window_->Paused());
     EXPECT_FALSE(AudioSystem::pausedAll());
-    EXPECT_FALSE(Input::GetKey(KeyCode::D));
+    EXPECT_FALSE(Input::KeyHeld(KeyCode::D));
 
     PushWindow(SDL_WINDOWEVENT_MINIMIZED);
     PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);  // focus alone does not bring a minimised window back
@@ -139,16 +139,16 @@ TEST_F(RenderWindowTest, AHotPluggedGamepadSteersAndAttacks) {
         Frame();
     };
     press(SDL_CONTROLLER_BUTTON_A, true);
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(Input::KeyPressed(KeyCode::Space));
     press(SDL_CONTROLLER_BUTTON_A, false);
-    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+    EXPECT_TRUE(Input::KeyReleased(KeyCode::Space));
     press(SDL_CONTROLLER_BUTTON_B, true);
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::KeyPressed(KeyCode::Escape));
     press(SDL_CONTROLLER_BUTTON_B, false);
     press(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
-    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1);
+    EXPECT_EQ(Input::Axis("Horizontal"), -1);
     press(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
-    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0);
+    EXPECT_EQ(Input::Axis("Horizontal"), 0);
 
     auto lean = [&](int axis, float v) {
         SDL_JoystickSetVirtualAxis(pad, axis, static_cast<Sint16>(v * 32767));
@@ -156,19 +156,19 @@ TEST_F(RenderWindowTest, AHotPluggedGamepadSteersAndAttacks) {
         Frame();
     };
     lean(SDL_CONTROLLER_AXIS_LEFTY, -0.9f);  // pushed forward
-    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 1);
+    EXPECT_EQ(Input::Axis("Vertical"), 1);
     lean(SDL_CONTROLLER_AXIS_LEFTY, -0.4f);  // between release and press: still held
-    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 1);
+    EXPECT_EQ(Input::Axis("Vertical"), 1);
     lean(SDL_CONTROLLER_AXIS_LEFTY, 0);
-    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0);
+    EXPECT_EQ(Input::Axis("Vertical"), 0);
 
     lean(SDL_CONTROLLER_AXIS_LEFTX, 0.9f);
-    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1);
+    EXPECT_EQ(Input::Axis("Horizontal"), 1);
     SDL_JoystickClose(pad);
     SDL_JoystickDetachVirtual(index);
     Frame();
     Frame();
-    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0) << "a pad pulled out mid-walk stops walking";
+    EXPECT_EQ(Input::Axis("Horizontal"), 0) << "a pad pulled out mid-walk stops walking";
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiBatch.h"
-#include "engine/ui/EventDelegate.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UICamera.h"
-#include "engine/ui/UIRoot.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/MethodCall.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/ScreenRoot.h"
+#include "engine/ui/Sprite.h"
 #include "tests/engine/RenderFixture.h"
 
 using namespace engine;
@@ -167,7 +167,7 @@ TEST_F(RenderWorldTest, AnUnknownMeshIsAVisiblePlaceholderAndOneErrorLine) {
         if (level == LogLevel::Error) errors.emplace_back(line);
     });
     MakeCamera();
-    GameObject* parent = GameObject::Create("Desk");
+    Entity* parent = Entity::Create("Desk");
     Shape("Lamp", "Teapot", {0, 0, 0}, {2, 2, 2}, kBlue, parent->transform());
     Frame f = Draw();
     f = Draw();
@@ -184,7 +184,7 @@ TEST_F(RenderWorldTest, TextMeshIsDrawnAtItsObjectWhicheverWayItFaces) {
     for (float yaw : {0.0f, 180.0f}) {
         SceneManager::Reset();
         MakeCamera();
-        GameObject* g = GameObject::Create("Pop");
+        Entity* g = Entity::Create("Pop");
         g->transform()->SetPosition({2, 2, 0});
         g->transform()->SetRotation(Quat::Euler(0, yaw, 0));
         auto* t = g->AddComponent<TextMesh>();
@@ -222,20 +222,20 @@ TEST_F(RenderWorldTest, ANarrowWindowShowsBlackBarsAroundTheSixteenByNinePicture
 // letterboxed window too.
 TEST_F(RenderWorldTest, AClickAtAButtonsPixelRunsItsHandler) {
     OpenWindow(640, 480);  // bars of 60 pixels above and below
-    GameObject* root = GameObject::Create("UIRoot");
-    root->AddComponent<UIRoot>();
-    GameObject* cam = GameObject::Create("Camera", root->transform());
-    cam->AddComponent<UICamera>();
-    GameObject* b = GameObject::Create("Button", cam->transform());
+    Entity* root = Entity::Create("ScreenRoot");
+    root->AddComponent<ScreenRoot>();
+    Entity* cam = Entity::Create("Camera", root->transform());
+    cam->AddComponent<PointerRouter>();
+    Entity* b = Entity::Create("Button", cam->transform());
     b->transform()->SetLocalPosition({320, 180, 0});  // UI units; the right upper quarter
-    auto* s = b->AddComponent<UISprite>();
+    auto* s = b->AddComponent<Sprite>();
     s->spriteName = "btn";
     s->width = 120;
     s->height = 80;
     s->raycastTarget = true;
-    auto* button = b->AddComponent<UIButton>();
+    auto* button = b->AddComponent<Button>();
     int clicks = 0;
-    EventDelegate::Add(button->onClick, [&] { ++clicks; });
+    MethodCall::Add(button->onClick, [&] { ++clicks; });
     Draw();
 
     // The button's centre: 1280 x 720 UI units on a 640 x 360 picture, below a 60 pixel bar.

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 
 using namespace engine;
@@ -22,11 +22,11 @@ public:
     bool flag = false;
 
     Routine Scaled(float s) {
-        co_await WaitForSeconds(s);
+        co_await Delay(s);
         log.push_back("scaled");
     }
     Routine Realtime(float s) {
-        co_await WaitForSecondsRealtime(s);
+        co_await RealDelay(s);
         log.push_back("realtime");
     }
     Routine Frames() {
@@ -37,7 +37,7 @@ public:
         log.push_back("f2");
     }
     Routine Child() {
-        co_await WaitForSeconds(0.1f);
+        co_await Delay(0.1f);
         log.push_back("child");
     }
     Routine Parent() {
@@ -45,12 +45,12 @@ public:
         log.push_back("parent");
     }
     Routine UntilFlag() {
-        co_await WaitUntil([this] { return flag; });
+        co_await Until([this] { return flag; });
         log.push_back("until");
     }
     Routine StopsItself() {
         co_await NextFrame();
-        StopAllCoroutines();
+        StopAllRoutines();
         log.push_back("still runs to its next wait");
         co_await NextFrame();
         log.push_back("never");
@@ -60,7 +60,7 @@ public:
         log.push_back("eof");
     }
     bool logLate = false;
-    void LateUpdate() override {
+    void AfterUpdate() override {
         if (logLate) log.push_back("late");
     }
 };
@@ -69,7 +69,7 @@ class RoutineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FrameLoop::ResetWorld();
-        w = GameObject::Create("w")->AddComponent<Waiter>();
+        w = Entity::Create("w")->AddComponent<Waiter>();
     }
     void TearDown() override {
         Time::SetTimeScale(1);
@@ -81,8 +81,8 @@ protected:
 };
 
 TEST_F(RoutineTest, ScaledWaitFreezesAtTimeScaleZeroWhileRealtimeRuns) {
-    w->StartCoroutine(w->Scaled(0.5f));
-    w->StartCoroutine(w->Realtime(0.5f));
+    w->StartRoutine(w->Scaled(0.5f));
+    w->StartRoutine(w->Realtime(0.5f));
     Time::SetTimeScale(0);
     loop.RunSeconds(1.0f, kFrame);
     EXPECT_EQ(Count("realtime"), 1);
@@ -95,7 +95,7 @@ TEST_F(RoutineTest, ScaledWaitFreezesAtTimeScaleZeroWhileRealtimeRuns) {
 }
 
 TEST_F(RoutineTest, NextFrameAndNestedRoutines) {
-    w->StartCoroutine(w->Frames());
+    w->StartRoutine(w->Frames());
     EXPECT_EQ(w->log, std::vector<std::string>{"f0"});  // runs at once up to its first wait
     loop.Frame(kFrame);
     EXPECT_EQ(Count("f1"), 1);
@@ -104,52 +104,52 @@ TEST_F(RoutineTest, NextFrameAndNestedRoutines) {
     EXPECT_EQ(Count("f2"), 1);
 
     w->log.clear();
-    w->StartCoroutine(w->Parent());
+    w->StartRoutine(w->Parent());
     loop.RunSeconds(0.2f, kFrame);
     EXPECT_EQ(w->log, (std::vector<std::string>{"child", "parent"}));
 }
 
 TEST_F(RoutineTest, StoppedHandleNeverResumes) {
-    auto h = w->StartCoroutine(w->Scaled(0.1f));
-    auto other = w->StartCoroutine(w->UntilFlag());
+    auto h = w->StartRoutine(w->Scaled(0.1f));
+    auto other = w->StartRoutine(w->UntilFlag());
     EXPECT_TRUE(h);
-    w->StopCoroutine(h);
+    w->StopRoutine(h);
     loop.RunSeconds(0.5f, kFrame);
     EXPECT_EQ(Count("scaled"), 0);
     w->flag = true;
     loop.Frame(kFrame);
     EXPECT_EQ(Count("until"), 1);
-    w->StopCoroutine(other);  // a finished handle is harmless
+    w->StopRoutine(other);  // a finished handle is harmless
 }
 
 TEST_F(RoutineTest, RoutineThatStopsItselfEndsAtItsNextWait) {
-    w->StartCoroutine(w->StopsItself());
+    w->StartRoutine(w->StopsItself());
     loop.RunFrames(3, kFrame);
     EXPECT_EQ(Count("still runs to its next wait"), 1);
     EXPECT_EQ(Count("never"), 0);
 }
 
 TEST_F(RoutineTest, DeactivatingOrDestroyingTheObjectEndsItsRoutines) {
-    w->StartCoroutine(w->Scaled(0.1f));
-    w->gameObject()->SetActive(false);
-    w->gameObject()->SetActive(true);
+    w->StartRoutine(w->Scaled(0.1f));
+    w->entity()->SetActive(false);
+    w->entity()->SetActive(true);
     loop.RunSeconds(0.3f, kFrame);
     EXPECT_EQ(Count("scaled"), 0);
 
-    w->StartCoroutine(w->Scaled(0.1f));
-    Destroy(w->gameObject());
+    w->StartRoutine(w->Scaled(0.1f));
+    Destroy(w->entity());
     loop.RunSeconds(0.3f, kFrame);
     EXPECT_EQ(Scheduler::Count(), 0u);
 }
 
 TEST_F(RoutineTest, InactiveObjectStartsNothing) {
-    w->gameObject()->SetActive(false);
-    EXPECT_FALSE(w->StartCoroutine(w->Scaled(0.1f)));
+    w->entity()->SetActive(false);
+    EXPECT_FALSE(w->StartRoutine(w->Scaled(0.1f)));
 }
 
-TEST_F(RoutineTest, EndOfFrameResumesAfterLateUpdate) {
+TEST_F(RoutineTest, EndOfFrameResumesAfterTheAfterUpdateStep) {
     w->logLate = true;
-    w->StartCoroutine(w->EndFrame());
+    w->StartRoutine(w->EndFrame());
     loop.Frame(kFrame);
     EXPECT_EQ(w->log, (std::vector<std::string>{"late", "eof"}));
 }

@@ -13,7 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "tests/engine/DiskAudioOutput.h"
 
@@ -43,8 +43,8 @@ protected:
     void TearDown() override { FrameLoop::ResetWorld(); }
 
     static AudioSource* MakeSource(const char* name = "Speaker") {
-        auto* s = GameObject::Create(name)->AddComponent<AudioSource>();
-        s->playOnAwake = false;
+        auto* s = Entity::Create(name)->AddComponent<AudioSource>();
+        s->autoPlay = false;
         return s;
     }
     AudioSource* LoopingMusic() {
@@ -69,7 +69,7 @@ TEST_F(SdlMixerAudioTest, AnEffectSoundsAndNothingPlayingIsSilence) {
     // Registered first, as the game loads its clips: decoded ahead on the worker, played at once.
     AudioClipPtr attack = BuiltClip("Attack");
     Audio::RegisterClip(attack);
-    MakeSource()->PlayOneShot(attack);
+    MakeSource()->PlayOnce(attack);
     Heard h = out.Listen(loop, 0.3);
     EXPECT_GT(h.level(), kAudible);
     EXPECT_GT(h.peak, 0.2);
@@ -79,39 +79,39 @@ TEST_F(SdlMixerAudioTest, AnEffectSoundsAndNothingPlayingIsSilence) {
 }
 
 TEST_F(SdlMixerAudioTest, APositionalSoundIsLouderOnItsSide) {
-    GameObject::Create("Ears")->AddComponent<AudioListener>();
+    Entity::Create("Ears")->AddComponent<AudioListener>();
     struct Case {
         float x;
         bool right;
     };
     for (Case c : {Case{3, true}, Case{-3, false}}) {
         AudioSource* s = MakeSource("Thing");
-        s->spatialBlend = 1;
+        s->spatial = 1;
         s->minDistance = 2;
         s->maxDistance = 5;
         s->transform()->SetPosition({c.x, 0, 0});
-        s->PlayOneShot(BuiltClip("Critical"));
+        s->PlayOnce(BuiltClip("Critical"));
         Heard h = out.Listen(loop, 0.4);
         const double near = c.right ? h.right : h.left, far = c.right ? h.left : h.right;
         EXPECT_GT(near, kAudible) << "x " << c.x;
         EXPECT_GT(near, 4 * far) << "x " << c.x;
-        Destroy(s->gameObject());
+        Destroy(s->entity());
         out.Settle(loop);
     }
 }
 
 TEST_F(SdlMixerAudioTest, DistanceAttenuatesAPositionalSound) {
-    GameObject::Create("Ears")->AddComponent<AudioListener>();
+    Entity::Create("Ears")->AddComponent<AudioListener>();
     double levels[2];
     for (int i = 0; i < 2; ++i) {
         AudioSource* s = MakeSource("Thing");
-        s->spatialBlend = 1;
+        s->spatial = 1;
         s->minDistance = 1;
         s->maxDistance = 50;
         s->transform()->SetPosition({0, 0, i == 0 ? 1.0f : 8.0f});
-        s->PlayOneShot(BuiltClip("Stun"));
+        s->PlayOnce(BuiltClip("Stun"));
         levels[i] = out.Listen(loop, 0.5).level();
-        Destroy(s->gameObject());
+        Destroy(s->entity());
         out.Settle(loop);
     }
     EXPECT_GT(levels[0], 4 * levels[1]);
@@ -129,7 +129,7 @@ TEST_F(SdlMixerAudioTest, MuteAndPauseSilenceTheOutputAndUndoingThemBringsItBack
     };
     const Case cases[] = {
         {"mute", [](AudioSource* s) { s->SetMute(true); }, [](AudioSource* s) { s->SetMute(false); }},
-        {"source pause", [](AudioSource* s) { s->Pause(); }, [](AudioSource* s) { s->UnPause(); }},
+        {"source pause", [](AudioSource* s) { s->Pause(); }, [](AudioSource* s) { s->Resume(); }},
         {"pause all", [](AudioSource*) { AudioSystem::PauseAll(); },
          [](AudioSource*) { AudioSystem::ResumeAll(); }},
         {"volume 0", [](AudioSource* s) { s->SetVolume(0); }, [](AudioSource* s) { s->SetVolume(1); }},
@@ -152,7 +152,7 @@ TEST_F(SdlMixerAudioTest, MuteAndPauseSilenceTheOutputAndUndoingThemBringsItBack
 
 TEST_F(SdlMixerAudioTest, APauseOfEverythingHoldsSoundsStartedMeanwhile) {
     AudioSystem::PauseAll();
-    MakeSource()->PlayOneShot(BuiltClip("RankUp"));
+    MakeSource()->PlayOnce(BuiltClip("RankUp"));
     EXPECT_TRUE(out.Listen(loop, 0.3).silent());
     AudioSystem::ResumeAll();
     EXPECT_GT(out.Listen(loop, 0.3).level(), kAudible);
@@ -177,10 +177,10 @@ TEST_F(SdlMixerAudioTest, AClipThatCannotBeReadIsReportedAndPlaysNothing) {
     broken->path = "/nonexistent/Broken.ogg";
     broken->length = 0.5f;
     LogCapture log;
-    MakeSource()->PlayOneShot(broken);
+    MakeSource()->PlayOnce(broken);
     EXPECT_TRUE(log.Contains("/nonexistent/Broken.ogg"));
     EXPECT_TRUE(out.Listen(loop, 0.2).silent());
-    MakeSource()->PlayOneShot(BuiltClip("Click"));
+    MakeSource()->PlayOnce(BuiltClip("Click"));
     EXPECT_FALSE(out.Listen(loop, 0.2).silent()) << "other clips still sound";
 }
 
@@ -203,7 +203,7 @@ TEST_F(SdlMixerAudioTest, ALoopedStreamWithNoSoundInItEndsInsteadOfHangingTheMix
     s->SetClip(clip);
     s->Play();
     EXPECT_TRUE(out.Listen(loop, 0.2).silent());
-    MakeSource()->PlayOneShot(BuiltClip("Click"));
+    MakeSource()->PlayOnce(BuiltClip("Click"));
     EXPECT_FALSE(out.Listen(loop, 0.2).silent()) << "the mixer goes on";
     std::filesystem::remove(path);
 }

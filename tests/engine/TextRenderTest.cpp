@@ -9,8 +9,8 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiTessellator.h"
-#include "engine/resources/Resources.h"
-#include "engine/ui/UILabel.h"
+#include "engine/resources/Assets.h"
+#include "engine/ui/Label.h"
 
 using namespace engine;
 
@@ -25,17 +25,17 @@ std::filesystem::path DataDir() {
 class TextRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Resources::SetRoots({DataDir()});
+        Assets::SetRoots({DataDir()});
         FontLibrary::Get().Reset();
     }
     void TearDown() override {
         FontLibrary::Get().Reset();
         SpriteAtlas::Reset();
-        Resources::ResetRoots();
+        Assets::ResetRoots();
     }
 
-    static UIDrawCommand Label(std::vector<UIDrawCommand::TextRun> runs, Rect rect, int size = 26,
-                               std::string font = "") {
+    static UIDrawCommand LabelCommand(std::vector<UIDrawCommand::TextRun> runs, Rect rect, int size = 26,
+                                      std::string font = "") {
         UIDrawCommand c;
         c.kind = UIDrawCommand::Kind::Label;
         for (auto& r : runs) c.text += r.text;
@@ -46,8 +46,8 @@ protected:
         c.alignment = 1;
         return c;
     }
-    static UIDrawCommand Label(std::string text, Rect rect, int size = 26, std::string font = "") {
-        return Label({{std::move(text), Color::white()}}, rect, size, std::move(font));
+    static UIDrawCommand LabelCommand(std::string text, Rect rect, int size = 26, std::string font = "") {
+        return LabelCommand({{std::move(text), Color::white()}}, rect, size, std::move(font));
     }
     static UiBatch Build(const std::vector<UIDrawCommand>& commands) {
         UiBatch b;
@@ -113,7 +113,7 @@ TEST_F(TextRenderTest, LabelsInEveryLanguageStayInsideTheirRectangle) {
         {"Bad \xff\xfe bytes \xe2\x82", {0, 0, 300, 48}, 1},  // damaged UTF-8 draws, it does not crash
     };
     for (const Case& c : cases) {
-        auto cmd = Label(c.text, c.rect);
+        auto cmd = LabelCommand(c.text, c.rect);
         cmd.alignment = c.alignment;
         const UiBatch b = Build({cmd});
         const auto glyphs = GlyphBoxes(b);
@@ -130,9 +130,9 @@ TEST_F(TextRenderTest, LabelsInEveryLanguageStayInsideTheirRectangle) {
 // A colour run colours exactly the glyphs of its span, and changing colour does not move the text.
 TEST_F(TextRenderTest, AColourRunColoursOnlyItsSpan) {
     const Rect r{0, 0, 400, 48};
-    const UiBatch marked =
-        Build({Label({{"Pay ", Color::white()}, {"1,000", Color::red()}, {" won", Color::white()}}, r)});
-    const UiBatch plain = Build({Label("Pay 1,000 won", r)});
+    const UiBatch marked = Build(
+        {LabelCommand({{"Pay ", Color::white()}, {"1,000", Color::red()}, {" won", Color::white()}}, r)});
+    const UiBatch plain = Build({LabelCommand("Pay 1,000 won", r)});
     const auto glyphs = GlyphBoxes(marked), same = GlyphBoxes(plain);
     ASSERT_EQ(glyphs.size(), 11u) << "spaces draw nothing";
     ASSERT_EQ(same.size(), glyphs.size());
@@ -161,7 +161,7 @@ TEST_F(TextRenderTest, WrappingAndAlignment) {
         {"時間内に同僚の給料を集めましょう部長に気をつけて", 2, 2},
     };
     for (const Case& c : cases) {
-        auto cmd = Label(c.text, r);
+        auto cmd = LabelCommand(c.text, r);
         cmd.alignment = c.alignment;
         const auto lines = Lines(GlyphBoxes(Build({cmd})), 26);
         ASSERT_GE(lines.size(), c.minLines) << c.text;
@@ -185,11 +185,11 @@ TEST_F(TextRenderTest, WrappingAndAlignment) {
     }
     // Korean keeps its words whole: every line of "가나다 라마바 사아자 ..." holds whole three-syllable
     // words.
-    auto korean = Label("가나다 라마바 사아자 차카타 파하가", {0, 0, 150, 400});
+    auto korean = LabelCommand("가나다 라마바 사아자 차카타 파하가", {0, 0, 150, 400});
     for (const auto& line : Lines(GlyphBoxes(Build({korean})), 26)) EXPECT_EQ(line.size() % 3, 0u);
     // "\n" always breaks, "\r\n" too, and the "\r" draws nothing.
-    EXPECT_EQ(Lines(GlyphBoxes(Build({Label("A\nB\nC", {0, 0, 400, 400})})), 26).size(), 3u);
-    const auto crlf = GlyphBoxes(Build({Label("A\r\nB\r\nC", {0, 0, 400, 400})}));
+    EXPECT_EQ(Lines(GlyphBoxes(Build({LabelCommand("A\nB\nC", {0, 0, 400, 400})})), 26).size(), 3u);
+    const auto crlf = GlyphBoxes(Build({LabelCommand("A\r\nB\r\nC", {0, 0, 400, 400})}));
     EXPECT_EQ(crlf.size(), 3u);
     EXPECT_EQ(Lines(crlf, 26).size(), 3u);
 }
@@ -198,7 +198,7 @@ TEST_F(TextRenderTest, WrappingAndAlignment) {
 TEST_F(TextRenderTest, OverflowShrinksOrClamps) {
     const Rect r{0, 0, 120, 40};
     const std::string text = "Collect every salary before the clock runs out";
-    auto shrink = Label(text, r);
+    auto shrink = LabelCommand(text, r);
     auto clamp = shrink;
     clamp.overflow = static_cast<int>(TextOverflow::ClampContent);
     const auto shrunk = GlyphBoxes(Build({shrink})), clamped = GlyphBoxes(Build({clamp}));
@@ -213,9 +213,9 @@ TEST_F(TextRenderTest, OverflowShrinksOrClamps) {
 
 // The second build of the same frame rasterises no glyph and leaves every glyph page as it was.
 TEST_F(TextRenderTest, ASteadyFrameRasterisesNothing) {
-    const std::vector<UIDrawCommand> frame{Label("시작하기", {0, 0, 200, 48}),
-                                           Label("Start 123", {0, 60, 200, 48}),
-                                           Label("ゲーム", {0, 120, 200, 48}, 40)};
+    const std::vector<UIDrawCommand> frame{LabelCommand("시작하기", {0, 0, 200, 48}),
+                                           LabelCommand("Start 123", {0, 60, 200, 48}),
+                                           LabelCommand("ゲーム", {0, 120, 200, 48}, 40)};
     RenderStats::Frame().glyphsRasterised = 0;
     const UiBatch first = Build(frame);
     EXPECT_GT(RenderStats::Frame().glyphsRasterised, 10);
@@ -238,7 +238,7 @@ TEST_F(TextRenderTest, LabelsMeasureWithRealMetrics) {
     const float apart = latin->Shape("A", a) + latin->Shape("V", v);
     EXPECT_LT(together, apart - 1) << "A and V kern together";
 
-    UILabel label;
+    Label label;
     label.fontSize = 30;
     label.autoResize = true;
     label.SetText("iiiiii");
@@ -247,7 +247,7 @@ TEST_F(TextRenderTest, LabelsMeasureWithRealMetrics) {
     EXPECT_GT(label.width, narrow * 2);
     EXPECT_GT(label.height, 30) << "a line is taller than the font size";
     // A label that follows its height wraps at its width and grows downwards.
-    UILabel para;
+    Label para;
     para.fontSize = 26;
     para.width = 150;
     para.overflow = TextOverflow::ResizeHeight;
@@ -273,16 +273,16 @@ TEST_F(TextRenderTest, MissingOrBrokenFontsFallBackAndSaySoOnce) {
     for (const Case& c : cases) {
         FontLibrary::Get().Reset();
         LogCapture log;
-        const UiBatch b =
-            Build({Label("Start", {0, 0, 200, 48}, 26, c.font), Label("Start", {0, 60, 200, 48}, 30, c.font),
-                   Label("시작", {0, 120, 200, 48}, 26, c.font)});
+        const UiBatch b = Build({LabelCommand("Start", {0, 0, 200, 48}, 26, c.font),
+                                 LabelCommand("Start", {0, 60, 200, 48}, 30, c.font),
+                                 LabelCommand("시작", {0, 120, 200, 48}, 26, c.font)});
         EXPECT_EQ(GlyphBoxes(b).size(), 12u) << c.font;
         EXPECT_EQ(log.lines().size(), 1u) << c.font;
         EXPECT_EQ(log.Count(c.level), 1) << c.font;
         EXPECT_TRUE(log.Contains(c.message)) << c.font;
     }
     // Korean in a Latin-only face comes from the fallback rather than as empty boxes.
-    const auto mixed = GlyphBoxes(Build({Label("OK 확인", {0, 0, 300, 48}, 26, "Latin")}));
+    const auto mixed = GlyphBoxes(Build({LabelCommand("OK 확인", {0, 0, 300, 48}, 26, "Latin")}));
     EXPECT_EQ(mixed.size(), 4u);
 }
 
@@ -290,8 +290,8 @@ TEST_F(TextRenderTest, MissingOrBrokenFontsFallBackAndSaySoOnce) {
 // through; once it holds still it is drawn at its exact size, and from then on rasterises nothing.
 TEST_F(TextRenderTest, AScalingLabelRasterisesFewSizes) {
     auto frame = [](int size) {
-        UIDrawCommand c = Label("Pop in 123", {0, 0, 400, 60}, size);
-        c.objectPath = "UIRoot/Camera/Popup/Label";
+        UIDrawCommand c = LabelCommand("Pop in 123", {0, 0, 400, 60}, size);
+        c.objectPath = "ScreenRoot/Camera/Popup/Label";
         return Build({c});
     };
     auto height = [](const UiBatch& b) {
@@ -305,7 +305,7 @@ TEST_F(TextRenderTest, AScalingLabelRasterisesFewSizes) {
     EXPECT_LT(growing, 8 * 9) << "at most a handful of sizes of nine glyphs";
     UiBatch still;
     for (int i = 0; i < 10; ++i) still = frame(30);
-    EXPECT_FLOAT_EQ(height(still), height(Build({Label("Pop in 123", {0, 0, 400, 60}, 30)})))
+    EXPECT_FLOAT_EQ(height(still), height(Build({LabelCommand("Pop in 123", {0, 0, 400, 60}, 30)})))
         << "held still, it is drawn at its own size";
     RenderStats::Frame().glyphsRasterised = 0;
     for (int size = 30; size >= 1; --size) frame(size);  // and popping out again
@@ -314,11 +314,11 @@ TEST_F(TextRenderTest, AScalingLabelRasterisesFewSizes) {
 
 // A damaged font settings file is named once and labels are still drawn with a font fontconfig offers.
 TEST_F(TextRenderTest, ADamagedSettingsFileIsNamedAndTextStillDraws) {
-    Resources::SetRoots({DataDir() / "BrokenSettings"});
+    Assets::SetRoots({DataDir() / "BrokenSettings"});
     FontLibrary::Get().Reset();
     LogCapture log;
-    const auto glyphs =
-        GlyphBoxes(Build({Label("Start", {0, 0, 200, 48}), Label("Start", {0, 60, 200, 48}, 30)}));
+    const auto glyphs = GlyphBoxes(
+        Build({LabelCommand("Start", {0, 0, 200, 48}), LabelCommand("Start", {0, 60, 200, 48}, 30)}));
     EXPECT_EQ(glyphs.size(), 10u);
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("BrokenSettings/Settings/fonts.json")) << log.Texts(LogLevel::Error)[0];

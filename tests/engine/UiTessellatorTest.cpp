@@ -9,7 +9,7 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/UiTessellator.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/Assets.h"
 
 using namespace engine;
 
@@ -24,14 +24,14 @@ std::filesystem::path DataDir() {
 class UiTessellatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Resources::SetRoots({DataDir()});
+        Assets::SetRoots({DataDir()});
         SpriteAtlas::Reset();
         FontLibrary::Get().Reset();
     }
     void TearDown() override {
         SpriteAtlas::Reset();
         FontLibrary::Get().Reset();
-        Resources::ResetRoots();
+        Assets::ResetRoots();
     }
 
     static UIDrawCommand Sprite(std::string name, Rect rect, std::string atlas = "Test") {

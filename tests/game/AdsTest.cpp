@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/Assets.h"
 #include "game/services/AdsComponents.h"
 #include "game/services/PlacementAdManager.h"
 #include "game/services/UnitAdManager.h"
@@ -164,7 +164,7 @@ protected:
         UnitAdManager::ForgetInstanceForTesting();
         PlacementAdManager::SetNetworkFactory(nullptr);
         UnitAdManager::SetNetworkFactory(nullptr);
-        engine::Resources::ResetRoots();
+        engine::Assets::ResetRoots();
     }
 
     // Both managers over fakes, brought up as the title does.
@@ -288,7 +288,7 @@ TEST_F(AdsTest, BrokenSettingsAreReportedWithTheFileAndMemberAndLeaveIdentifiers
         fs::remove_all(root);
         fs::create_directories(root / "Settings");
         std::ofstream(root / "Settings" / "ads.json") << c.text;
-        engine::Resources::SetRoots({root, fs::path(DESKRAID_SOURCE_ASSETS)});
+        engine::Assets::SetRoots({root, fs::path(DESKRAID_SOURCE_ASSETS)});
 
         engine::LogCapture log;
         const AdsSettings settings = LoadAdsSettings();
@@ -305,11 +305,11 @@ TEST_F(AdsTest, BrokenSettingsAreReportedWithTheFileAndMemberAndLeaveIdentifiers
 }
 
 TEST_F(AdsTest, WithoutIdentifiersTheStandInsNeverOfferAnAd) {
-    engine::Resources::SetRoots({fs::path(DESKRAID_TEST_BINARY_DIR) / "AdsTest" / "no-such-root",
+    engine::Assets::SetRoots({fs::path(DESKRAID_TEST_BINARY_DIR) / "AdsTest" / "no-such-root",
                                  fs::path(DESKRAID_SOURCE_ASSETS) / "no-settings-here"});
     engine::LogCapture log;
     // The templates are gone with the roots, so build the managers in place.
-    engine::GameObject* host = engine::GameObject::Create("Ads");
+    engine::Entity* host = engine::Entity::Create("Ads");
     auto* placement = host->AddComponent<PlacementAdManager>();
     auto* unit = host->AddComponent<UnitAdManager>();
     placement->OnAwake();

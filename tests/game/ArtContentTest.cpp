@@ -14,8 +14,8 @@
 #include "engine/anim/Animation.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
-#include "game/data/ITEMDATA.h"
-#include "game/data/SHOPDATA.h"
+#include "game/data/ItemDataAccess.h"
+#include "game/data/ShopDataAccess.h"
 #include "game/foundation/EnumReflection.h"
 #include "game/foundation/Names.h"
 #include "game/foundation/StageEnums.h"
@@ -26,7 +26,7 @@ namespace game {
 namespace {
 
 namespace fs = std::filesystem;
-using engine::GameObject;
+using engine::Entity;
 
 const fs::path kAssets = DESKRAID_SOURCE_ASSETS;
 
@@ -87,7 +87,7 @@ std::vector<std::string> MissingSprites(const nlohmann::json& atlas, const Sprit
 }
 
 // What a placed template lacks to be seen moving: a renderer, tracks in a clip, a node a track names.
-std::vector<std::string> ArtProblems(GameObject& model, const std::string& path) {
+std::vector<std::string> ArtProblems(Entity& model, const std::string& path) {
     std::vector<std::string> problems;
     if (model.GetComponentsInChildren<engine::MeshRenderer>(true).empty())
         problems.push_back(path + ": nothing to draw");
@@ -179,7 +179,7 @@ TEST_F(ArtContentTest, ARemovedSpriteIsNamedWithItsUser) {
 TEST_F(ArtContentTest, EveryPlacedTemplateIsDrawnAndEveryClipMovesIt) {
     for (const std::string& path : PlacedTemplates()) {
         SCOPED_TRACE(path);
-        GameObject* model = Place(path);
+        Entity* model = Place(path);
         ASSERT_NE(model, nullptr);
         for (const std::string& problem : ArtProblems(*model, path)) ADD_FAILURE() << problem;
     }
@@ -194,7 +194,7 @@ TEST_F(ArtContentTest, AClipWithoutMotionIsNamed) {
         "children": [{"name": "Body", "components": [{"type": "MeshRenderer"}]}]})",
                                         "Prefab/NPC/Npc.json");
     ASSERT_TRUE(prefab);
-    GameObject* model = engine::Instantiate(*prefab);
+    Entity* model = engine::Spawn(*prefab);
     const std::vector<std::string> problems = ArtProblems(*model, "Prefab/NPC/Npc");
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0], "Prefab/NPC/Npc: clip 'Stun' has no tracks");
@@ -204,11 +204,11 @@ TEST_F(ArtContentTest, AClipWithoutMotionIsNamed) {
 // The office turns on the look of the stage and only that one; a stage without a look of its own gets
 // the first, and the office's other children (the walls) are left as they are.
 TEST_F(ArtContentTest, TheOfficeShowsOneLookPerStage) {
-    GameObject* office = GameObject::Create("Office");
+    Entity* office = Entity::Create("Office");
     auto* look = office->AddComponent<OfficeLook>();
-    std::vector<GameObject*> children;
+    std::vector<Entity*> children;
     for (const char* name : {"Look01", "Look04", "Look1001", "Wall_Left"}) {
-        GameObject* child = GameObject::Create(name, office->transform());
+        Entity* child = Entity::Create(name, office->transform());
         child->SetActive(false);
         children.push_back(child);
     }
@@ -224,7 +224,7 @@ TEST_F(ArtContentTest, TheOfficeShowsOneLookPerStage) {
         SCOPED_TRACE(c.stage);
         look->Show(c.stage);
         for (size_t i = 0; i < children.size(); ++i)
-            EXPECT_EQ(children[i]->activeSelf(), c.shown[i]) << children[i]->name;
+            EXPECT_EQ(children[i]->IsActiveSelf(), c.shown[i]) << children[i]->name;
     }
 }
 

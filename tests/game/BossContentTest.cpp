@@ -12,21 +12,21 @@
 #include "engine/anim/Animation.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
-#include "engine/nav/AIPath.h"
-#include "engine/nav/PointGraph.h"
+#include "engine/nav/PathFollower.h"
+#include "engine/nav/WaypointGraph.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/Prefab.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/GameObject.h"
+#include "engine/resources/Assets.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "game/GameComponents.h"
 #include "game/data/DataManager.h"
-#include "game/data/SKILLDATA.h"
-#include "game/data/STAGEDATA.h"
+#include "game/data/SkillDataAccess.h"
+#include "game/data/StageDataAccess.h"
 #include "game/foundation/Names.h"
 #include "game/stage/Banana.h"
 #include "game/stage/DeskSlot.h"
@@ -39,7 +39,7 @@
 namespace game {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using engine::LogLevel;
 using engine::Transform;
 using engine::Vec3;
@@ -51,23 +51,23 @@ class BossContentTest : public ContentFixture {};
 
 // An effect placed under a character must not bring a volume (it would join the owner's body and its
 // contacts) nor an animation player (the owner's clip companion takes the first one it finds).
-void ExpectInertEffect(GameObject& effect) {
+void ExpectInertEffect(Entity& effect) {
     EXPECT_TRUE(effect.GetComponentsInChildren<engine::Collider>(true).empty()) << effect.name;
     EXPECT_EQ(effect.GetComponentInChildren<engine::Animation>(true), nullptr) << effect.name;
 }
 
 TEST_F(BossContentTest, BossTemplateCarriesWhatTheCodeLooksUp) {
-    GameObject* boss = Place(std::string(ResourcePaths::Enemy));
+    Entity* boss = Place(std::string(ResourcePaths::Enemy));
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(boss->tag, Tags::Enemy);
     auto* volume = boss->GetComponent<engine::CapsuleCollider>();
     ASSERT_NE(volume, nullptr);
     EXPECT_TRUE(volume->isTrigger);  // the player, traps and boxes must notice him, not stop him
     // Coworkers, traps, boxes and the start point have no body of their own: the boss brings one.
-    auto* body = boss->GetComponent<engine::Rigidbody>();
+    auto* body = boss->GetComponent<engine::Body>();
     ASSERT_NE(body, nullptr);
-    EXPECT_TRUE(body->isKinematic);
-    EXPECT_NE(boss->GetComponent<engine::AIPath>(), nullptr);
+    EXPECT_TRUE(body->kinematic);
+    EXPECT_NE(boss->GetComponent<engine::PathFollower>(), nullptr);
     EXPECT_NE(boss->GetComponent<EnemyFSM>(), nullptr);
     EXPECT_NE(boss->GetComponent<EnemyAni>(), nullptr);
     EXPECT_NE(boss->transform()->Find(ObjectNames::PositionAnchor), nullptr);
@@ -96,18 +96,18 @@ TEST_F(BossContentTest, BossTemplateCarriesWhatTheCodeLooksUp) {
     // office walls recognise.
     auto* thrower = boss->GetComponent<Projectile>();
     ASSERT_NE(thrower, nullptr);
-    GameObject* shot = Place(thrower->objProjectile);
+    Entity* shot = Place(thrower->objProjectile);
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->tag, Tags::Projectile);
-    auto* shotBody = shot->GetComponent<engine::Rigidbody>();
+    auto* shotBody = shot->GetComponent<engine::Body>();
     ASSERT_NE(shotBody, nullptr);
-    EXPECT_FALSE(shotBody->isKinematic);
+    EXPECT_FALSE(shotBody->kinematic);
     auto* shotVolume = shot->GetComponent<engine::Collider>();
     ASSERT_NE(shotVolume, nullptr);
     EXPECT_TRUE(shotVolume->isTrigger);
 
     for (std::string_view path : {ResourcePaths::EffectEnemyAngry, ResourcePaths::SkillMonillnessEnemy}) {
-        GameObject* effect = Place(std::string(path));
+        Entity* effect = Place(std::string(path));
         ASSERT_NE(effect, nullptr) << path;
         ExpectInertEffect(*effect);
     }
@@ -128,7 +128,7 @@ TEST_F(BossContentTest, EverySkillRowHasItsTemplate) {
     for (const SkillData* row : SKILLDATA::GetTable()->DataList()) {
         SCOPED_TRACE(row->PrefabName);
         seen.insert(row->SkillType);
-        GameObject* copy = Place("Prefab/Skill/" + row->PrefabName);
+        Entity* copy = Place("Prefab/Skill/" + row->PrefabName);
         ASSERT_NE(copy, nullptr);
         auto trap = std::find_if(traps.begin(), traps.end(), [&](const TrapCase& t) { return t.type == row->SkillType; });
         if (trap == traps.end()) {
@@ -152,11 +152,11 @@ TEST_F(BossContentTest, EverySkillRowHasItsTemplate) {
 
 // Nothing in code removes a throw that hits nothing or a dad joke, so both must go by themselves.
 TEST_F(BossContentTest, ThrowsAndDadJokesGoByThemselves) {
-    GameObject* boss = Place(std::string(ResourcePaths::Enemy));
+    Entity* boss = Place(std::string(ResourcePaths::Enemy));
     ASSERT_NE(boss, nullptr);
     ASSERT_NE(boss->GetComponent<Projectile>(), nullptr);
     boss->SetActive(false);  // only his thrower's template is wanted
-    std::vector<engine::Ref<GameObject>> left;
+    std::vector<engine::Ref<Entity>> left;
     left.emplace_back(Place(boss->GetComponent<Projectile>()->objProjectile));
     for (const SkillData* row : SKILLDATA::GetTable()->DataList())
         if (row->SkillType == eSkillType::DadJoke) left.emplace_back(Place("Prefab/Skill/" + row->PrefabName));
@@ -221,7 +221,7 @@ std::vector<Vec3> CorridorPoints(const std::vector<FloorRect>& desks) {
 }
 
 float SceneLinkDistance() {
-    const engine::Prefab* scene = engine::Resources::Load("Scenes/Game");
+    const engine::Prefab* scene = engine::Assets::Load("Scenes/Game");
     if (!scene) return 0;
     for (const auto& child : scene->json().at("children"))
         if (child.value("name", "") == "Pathfinder")
@@ -240,14 +240,14 @@ TEST_F(BossContentTest, PatrolPathsCoverTheCorridorsOfTheirLayouts) {
     for (const StageData* stage : STAGEDATA::GetTable()->DataList()) {
         if (stage->EnemyPath == "None") continue;
         SCOPED_TRACE(stage->EnemyPath + " with " + stage->DeskSlot);
-        GameObject* layout = Place("Prefab/Stage/" + stage->DeskSlot);
-        GameObject* path = Place("Prefab/Stage/" + stage->EnemyPath);
+        Entity* layout = Place("Prefab/Stage/" + stage->DeskSlot);
+        Entity* path = Place("Prefab/Stage/" + stage->EnemyPath);
         ASSERT_NE(layout, nullptr);
         ASSERT_NE(path, nullptr);
 
         std::vector<FloorRect> desks;
         for (Transform* t : layout->GetComponentsInChildren<Transform>()) {
-            const DeskSlot* slot = t->gameObject()->GetComponent<DeskSlot>();
+            const DeskSlot* slot = t->entity()->GetComponent<DeskSlot>();
             if (!slot || slot->deskType == eDeskType::None) continue;
             ASSERT_NEAR(std::abs(t->eulerAngles().y), 180.0f, 0.1f);  // the cover below assumes the turn
             const Vec3 p = t->position();
@@ -255,7 +255,7 @@ TEST_F(BossContentTest, PatrolPathsCoverTheCorridorsOfTheirLayouts) {
         }
         ASSERT_FALSE(desks.empty());
 
-        engine::PointGraph graph;
+        engine::WaypointGraph graph;
         graph.maxDistance = link;
         graph.SetRoot(path->transform());
         graph.Scan();
@@ -296,11 +296,11 @@ TEST_F(BossContentTest, RoamingTemplatesBringTaggedObstacles) {
     ASSERT_FALSE(names.empty());
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        GameObject* roaming = Place("Prefab/NPC/" + name);
+        Entity* roaming = Place("Prefab/NPC/" + name);
         ASSERT_NE(roaming, nullptr);
         int roamers = 0, boxes = 0;
         for (Transform* t : roaming->GetComponentsInChildren<Transform>()) {
-            GameObject* g = t->gameObject();
+            Entity* g = t->entity();
             if (g->tag == Tags::Roamer) {
                 ++roamers;
                 auto* capsule = g->GetComponent<engine::CapsuleCollider>();

@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPrefsStore.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "game/foundation/CipherSettings.h"
 #include "game/foundation/EncryptedPrefs.h"
 #include "game/foundation/TextCipher.h"
@@ -357,11 +357,11 @@ class EncryptedPrefsTest : public testing::Test {
     void SetUp() override {
         auto store = std::make_unique<engine::MemoryPrefsStore>();
         store_ = store.get();
-        engine::PlayerPrefs::SetStore(std::move(store));
+        engine::Preferences::SetStore(std::move(store));
         CipherSettings::SetForTesting(kTablePassword, kPrefsPassword);
     }
     void TearDown() override {
-        engine::PlayerPrefs::SetStore(nullptr);
+        engine::Preferences::SetStore(nullptr);
         CipherSettings::ResetForTesting();
     }
 
@@ -372,7 +372,7 @@ class EncryptedPrefsTest : public testing::Test {
 TEST_F(EncryptedPrefsTest, StoresCipherTextAndReadsPlainTextBack) {
     const std::string profile = R"({"Gold":1200,"Nick":"민수😀"})";
     const std::string stored = EncryptedPrefs::SetEncryptString("UserData", profile);
-    EXPECT_EQ(engine::PlayerPrefs::GetString("UserData"), stored);
+    EXPECT_EQ(engine::Preferences::GetString("UserData"), stored);
     EXPECT_EQ(stored, TextCipher::Encrypt(profile, kPrefsPassword));
     EXPECT_EQ(EncryptedPrefs::GetDecryptString("UserData"), profile);
     EXPECT_EQ(EncryptedPrefs::SetEncryptString("UserData", profile), stored);
@@ -384,12 +384,12 @@ TEST_F(EncryptedPrefsTest, MissingKeyReadsAsEmptyText) {
 }
 
 TEST_F(EncryptedPrefsTest, UndecryptableValueFailsAndNamesTheKey) {
-    engine::PlayerPrefs::SetString("UserData", *TextCipher::Encrypt("x", kTablePassword));
+    engine::Preferences::SetString("UserData", *TextCipher::Encrypt("x", kTablePassword));
     EXPECT_EQ(EncryptedPrefs::GetDecryptString("UserData"), std::nullopt);
-    engine::PlayerPrefs::SetString("UserData", "{not cipher text}");
+    engine::Preferences::SetString("UserData", "{not cipher text}");
     EXPECT_EQ(EncryptedPrefs::GetDecryptString("UserData"), std::nullopt);
     EXPECT_TRUE(log_.Contains("UserData"));
-    EXPECT_EQ(engine::PlayerPrefs::GetString("UserData"), "{not cipher text}");  // left for inspection
+    EXPECT_EQ(engine::Preferences::GetString("UserData"), "{not cipher text}");  // left for inspection
 }
 
 TEST_F(EncryptedPrefsTest, AFailedWriteKeepsTheOldValue) {
@@ -401,10 +401,10 @@ TEST_F(EncryptedPrefsTest, AFailedWriteKeepsTheOldValue) {
 }
 
 TEST_F(EncryptedPrefsTest, WithoutAPasswordNothingIsWritten) {
-    engine::PlayerPrefs::SetString("UserData", "kept");
+    engine::Preferences::SetString("UserData", "kept");
     CipherSettings::SetForTesting(kTablePassword, "");
     EXPECT_EQ(EncryptedPrefs::SetEncryptString("UserData", "secret value"), "");
-    EXPECT_EQ(engine::PlayerPrefs::GetString("UserData"), "kept");
+    EXPECT_EQ(engine::Preferences::GetString("UserData"), "kept");
     EXPECT_TRUE(log_.Contains("UserData"));
     EXPECT_TRUE(log_.Contains("no preference password"));
     EXPECT_FALSE(log_.Contains("secret"));

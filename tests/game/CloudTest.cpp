@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/scene/GameObject.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "game/foundation/CipherSettings.h"
 #include "game/profile/CloudDataManager.h"
@@ -30,7 +30,7 @@ class CloudTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FrameLoop::ResetWorld();
-        engine::PlayerPrefs::SetStore(nullptr);
+        engine::Preferences::SetStore(nullptr);
         CipherSettings::SetForTesting("cloud-test-table-password", "cloud-test-prefs-password");
         RegisterServicesComponents();
         RegisterProfileComponents();
@@ -49,7 +49,7 @@ protected:
     void TearDown() override {
         GameServicesManager::SetPlatform(nullptr);
         engine::FrameLoop::ResetWorld();
-        engine::PlayerPrefs::SetStore(nullptr);
+        engine::Preferences::SetStore(nullptr);
         CipherSettings::ResetForTesting();
     }
 
@@ -234,7 +234,7 @@ TEST_F(CloudTest, AnswersArrivingAfterTheManagerIsGoneAreDropped) {
     services->options().latencyFrames = 3;
     int completions = 0;
     ASSERT_TRUE(manager->LoadFromCloud([&](const std::string&) { ++completions; }));
-    engine::Destroy(manager->gameObject());
+    engine::Destroy(manager->entity());
     loop.RunFrames(2, kDt);
     // A new manager pumps the old answers into nothing.
     GameServicesManager* next = GameServicesManager::INSTANCE();

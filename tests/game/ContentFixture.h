@@ -8,15 +8,15 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/Prefab.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "game/GameComponents.h"
-#include "game/data/CHARDATA.h"
+#include "game/data/CharDataAccess.h"
 #include "game/data/DataManager.h"
-#include "game/data/SKILLDATA.h"
-#include "game/data/STAGEDATA.h"
+#include "game/data/SkillDataAccess.h"
+#include "game/data/StageDataAccess.h"
 
 namespace game {
 
@@ -26,8 +26,8 @@ class ContentFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FrameLoop::ResetWorld();
-        engine::Resources::ResetRoots();
-        engine::Resources::ClearCache();
+        engine::Assets::ResetRoots();
+        engine::Assets::ClearCache();
         engine::RegisterEngineComponents();
         RegisterGameComponents();
         log_ = std::make_unique<engine::LogCapture>();
@@ -39,17 +39,17 @@ protected:
     void TearDown() override {
         engine::FrameLoop::ResetWorld();
         DataManager::ForgetInstanceForTesting();
-        engine::Resources::ClearCache();
+        engine::Assets::ClearCache();
         log_.reset();
     }
 
     // A copy of the template at `path` that loaded without a problem, or null (with a test failure).
-    engine::GameObject* Place(const std::string& path) {
-        const engine::Prefab* prefab = engine::Resources::Load(path);
+    engine::Entity* Place(const std::string& path) {
+        const engine::Prefab* prefab = engine::Assets::Load(path);
         EXPECT_NE(prefab, nullptr) << path;
         if (!prefab) return nullptr;
         EXPECT_EQ(prefab->errorCount(), 0) << path;
-        return engine::Instantiate(*prefab);
+        return engine::Spawn(*prefab);
     }
 
     void ExpectNoProblemsLogged() {

@@ -14,18 +14,18 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/CapsuleMover.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/Prefab.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/Assets.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "game/GameComponents.h"
-#include "game/data/CHARDATA.h"
+#include "game/data/CharDataAccess.h"
 #include "game/data/DataManager.h"
-#include "game/data/STAGEDATA.h"
+#include "game/data/StageDataAccess.h"
 #include "game/foundation/EnumReflection.h"
 #include "game/foundation/Names.h"
 #include "game/stage/DeskFSM.h"
@@ -38,7 +38,7 @@
 namespace game {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using engine::LogLevel;
 using engine::Transform;
 using engine::Vec3;
@@ -51,7 +51,7 @@ protected:
         return out;
     }
 
-    static bool HasComponentNamed(const GameObject& go, std::string_view name) {
+    static bool HasComponentNamed(const Entity& go, std::string_view name) {
         for (const auto& c : go.components())
             for (const engine::ComponentType* t = engine::ComponentRegistry::Find(*c); t; t = t->base)
                 if (t->name == name) return true;
@@ -65,7 +65,7 @@ protected:
         }
     }
 
-    static const engine::AnimationClip* Clip(const GameObject& go, std::string_view name) {
+    static const engine::AnimationClip* Clip(const Entity& go, std::string_view name) {
         auto* anim = go.GetComponent<engine::Animation>();
         return anim ? anim->GetClip(name) : nullptr;
     }
@@ -92,10 +92,10 @@ TEST_F(ContentTest, EveryTemplateTheTablesNameLoadsWithoutProblems) {
 
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        const engine::Prefab* prefab = engine::Resources::Load(path);
+        const engine::Prefab* prefab = engine::Assets::Load(path);
         ASSERT_NE(prefab, nullptr);
         EXPECT_EQ(prefab->errorCount(), 0);
-        EXPECT_NE(engine::Instantiate(*prefab), nullptr);
+        EXPECT_NE(engine::Spawn(*prefab), nullptr);
     }
     ExpectNoProblemsLogged();
 }
@@ -106,13 +106,13 @@ TEST_F(ContentTest, EveryLayoutIsMadeOfMarkedDeskPoints) {
     std::set<std::string> seen;
     for (const StageData* s : Stages()) {
         SCOPED_TRACE(s->DeskSlot);
-        GameObject* layout = Place("Prefab/Stage/" + s->DeskSlot);
+        Entity* layout = Place("Prefab/Stage/" + s->DeskSlot);
         ASSERT_NE(layout, nullptr);
         int points = 0, players = 0;
         ForEachDescendant(layout->transform(), [&](Transform* t) {
             ++points;
-            auto* slot = t->gameObject()->GetComponent<DeskSlot>();
-            ASSERT_NE(slot, nullptr) << t->gameObject()->name;
+            auto* slot = t->entity()->GetComponent<DeskSlot>();
+            ASSERT_NE(slot, nullptr) << t->entity()->name;
             if (slot->npcType == eNPCType::Player) {
                 ++players;
                 EXPECT_NE(slot->deskType, eDeskType::None);
@@ -121,7 +121,7 @@ TEST_F(ContentTest, EveryLayoutIsMadeOfMarkedDeskPoints) {
                 EXPECT_EQ(slot->npcType, eNPCType::None);
             }
             Vec3 p = t->position();
-            EXPECT_NEAR(p.y - p.z, kFloor, 1e-3f) << t->gameObject()->name;
+            EXPECT_NEAR(p.y - p.z, kFloor, 1e-3f) << t->entity()->name;
             EXPECT_GT(p.x, 0.5f);
             EXPECT_LT(p.x, 19.5f);
             EXPECT_GT(p.y, 0.5f);
@@ -144,7 +144,7 @@ TEST_F(ContentTest, DesksHaveASeatVolumeAndAHiddenHighlight) {
         for (const char* suffix : {"", "B"}) {
             std::string path = "Prefab/NPC/Desk" + std::string(EnumName(static_cast<eDeskType>(t))) + suffix;
             SCOPED_TRACE(path);
-            GameObject* desk = Place(path);
+            Entity* desk = Place(path);
             ASSERT_NE(desk, nullptr);
             EXPECT_NE(desk->GetComponent<DeskFSM>(), nullptr);
             auto* volume = desk->GetComponent<engine::BoxCollider>();
@@ -153,7 +153,7 @@ TEST_F(ContentTest, DesksHaveASeatVolumeAndAHiddenHighlight) {
             EXPECT_TRUE(volume->bounds().Contains(desk->transform()->TransformPoint(Stage::kNpcPosition)));
             Transform* bubble = desk->transform()->Find(ObjectNames::EventBubble);
             ASSERT_NE(bubble, nullptr);
-            EXPECT_FALSE(bubble->gameObject()->activeSelf());
+            EXPECT_FALSE(bubble->entity()->IsActiveSelf());
         }
     }
     ExpectNoProblemsLogged();
@@ -165,7 +165,7 @@ TEST_F(ContentTest, CoworkersCarryTheirVolumeComponentsAndClips) {
     for (int n = static_cast<int>(eNPCType::ChiefF00); n < static_cast<int>(eNPCType::Count); ++n) {
         std::string name(EnumName(static_cast<eNPCType>(n)));
         SCOPED_TRACE(name);
-        GameObject* npc = Place("Prefab/NPC/" + name);
+        Entity* npc = Place("Prefab/NPC/" + name);
         ASSERT_NE(npc, nullptr);
         EXPECT_EQ(npc->tag, Tags::Npc);
         auto* body = npc->GetComponent<engine::CapsuleCollider>();
@@ -190,16 +190,16 @@ TEST_F(ContentTest, CoworkersCarryTheirVolumeComponentsAndClips) {
 // The player's body and every character model: the mover, the two components, the six clips with a
 // swing shorter than a coworker's 0.61 s strike window, the head node, and the striking volume.
 TEST_F(ContentTest, PlayerBodyAndCharacterModelsFitTogether) {
-    GameObject* body = Place(std::string(ResourcePaths::PlayerBody));
+    Entity* body = Place(std::string(ResourcePaths::PlayerBody));
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->tag, Tags::Player);
-    EXPECT_NE(body->GetComponent<engine::CharacterController>(), nullptr);
+    EXPECT_NE(body->GetComponent<engine::CapsuleMover>(), nullptr);
     EXPECT_TRUE(HasComponentNamed(*body, "PlayerFSM"));
     EXPECT_TRUE(HasComponentNamed(*body, "PlayerAni"));
 
     for (const CharData* c : CHARDATA::GetTable()->DataList()) {
         SCOPED_TRACE(c->PrefabName);
-        GameObject* model = Place("Prefab/Character/" + c->PrefabName);
+        Entity* model = Place("Prefab/Character/" + c->PrefabName);
         ASSERT_NE(model, nullptr);
         for (const char* clip : {"Idle", "Run", "Attack", "Damage", "Die", "Sitdown"}) {
             const engine::AnimationClip* k = Clip(*model, clip);
@@ -214,7 +214,7 @@ TEST_F(ContentTest, PlayerBodyAndCharacterModelsFitTogether) {
                   nullptr);
         int strikers = 0;
         for (auto* col : model->GetComponentsInChildren<engine::Collider>(true))
-            if (col->gameObject()->tag == Tags::Head && col->isTrigger) ++strikers;
+            if (col->entity()->tag == Tags::Head && col->isTrigger) ++strikers;
         EXPECT_EQ(strikers, 1);
     }
     ExpectNoProblemsLogged();
@@ -222,9 +222,9 @@ TEST_F(ContentTest, PlayerBodyAndCharacterModelsFitTogether) {
 
 // The critical-strike effect is placed by the coworker and destroyed by nobody, so it must go by itself.
 TEST_F(ContentTest, CriticalEffectRemovesItself) {
-    GameObject* effect = Place(std::string(ResourcePaths::EffectNpcCritical));
+    Entity* effect = Place(std::string(ResourcePaths::EffectNpcCritical));
     ASSERT_NE(effect, nullptr);
-    engine::Ref<GameObject> ref(effect);
+    engine::Ref<Entity> ref(effect);
     engine::FrameLoop loop;
     loop.RunSeconds(3.0f);
     EXPECT_FALSE(ref);
@@ -251,21 +251,21 @@ TEST_F(ContentTest, ScenesHoldTheObjectsFoundByName) {
     };
     for (const char* scene : {"Scenes/Game", "Scenes/Title"}) {
         SCOPED_TRACE(scene);
-        const engine::Prefab* prefab = engine::Resources::Load(scene);
+        const engine::Prefab* prefab = engine::Assets::Load(scene);
         ASSERT_NE(prefab, nullptr);
         EXPECT_EQ(prefab->errorCount(), 0);
-        const Node* ui = find(prefab->root(), "UIRoot");
+        const Node* ui = find(prefab->root(), "ScreenRoot");
         ASSERT_NE(ui, nullptr);
-        EXPECT_TRUE(has(*ui, "UIRoot"));
+        EXPECT_TRUE(has(*ui, "ScreenRoot"));
         EXPECT_TRUE(has(*ui, "UIWindowManager"));
         const Node* cam = find(*ui, "Camera");
         ASSERT_NE(cam, nullptr);
-        EXPECT_TRUE(has(*cam, "UICamera"));
+        EXPECT_TRUE(has(*cam, "PointerRouter"));
         const Node* gray = find(*ui, ObjectNames::GrayBG);
         ASSERT_NE(gray, nullptr);
         EXPECT_FALSE(gray->active);
     }
-    const Node& game = engine::Resources::Load("Scenes/Game")->root();
+    const Node& game = engine::Assets::Load("Scenes/Game")->root();
     const Node* start = find(game, ObjectNames::StartPoint);
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->tag, Tags::Start);
@@ -278,7 +278,7 @@ TEST_F(ContentTest, ScenesHoldTheObjectsFoundByName) {
     for (const Node& n : find(game, "Office")->children)
         if (has(n, "OfficeFSM") && has(n, "BoxCollider")) ++walls;
     EXPECT_EQ(walls, 4);
-    const Node* title = find(engine::Resources::Load("Scenes/Title")->root(), "Title");
+    const Node* title = find(engine::Assets::Load("Scenes/Title")->root(), "Title");
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(has(*title, "Title"));
     ExpectNoProblemsLogged();

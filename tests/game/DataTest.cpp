@@ -11,19 +11,19 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/Reflect.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UILabel.h"
-#include "game/data/ACHIEVEMENTDATA.h"
-#include "game/data/CHARDATA.h"
+#include "engine/ui/Label.h"
+#include "game/data/AchievementDataAccess.h"
+#include "game/data/CharDataAccess.h"
 #include "game/data/DataComponents.h"
 #include "game/data/DataManager.h"
-#include "game/data/ITEMDATA.h"
+#include "game/data/ItemDataAccess.h"
 #include "game/data/MeshString.h"
-#include "game/data/STAGEDATA.h"
 #include "game/data/STRING.h"
 #include "game/data/SkillDataTable.h"
+#include "game/data/StageDataAccess.h"
 #include "game/data/UIString.h"
 #include "game/foundation/CipherSettings.h"
 #include "game/foundation/DisplayLanguage.h"
@@ -95,13 +95,13 @@ protected:
                 (std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "Data");
-        engine::Resources::SetRoots({root_, FixtureDir(), fs::path(DESKRAID_SOURCE_ASSETS)});
+        engine::Assets::SetRoots({root_, FixtureDir(), fs::path(DESKRAID_SOURCE_ASSETS)});
     }
     void TearDown() override {
         engine::FrameLoop::ResetWorld();
         ProbeSingleton::ForgetInstanceForTesting();
         DataManager::ForgetInstanceForTesting();
-        engine::Resources::ResetRoots();
+        engine::Assets::ResetRoots();
         CipherSettings::ResetForTesting();
         DisplayLanguage::SetSource(nullptr);
         fs::remove_all(root_);
@@ -399,13 +399,13 @@ TEST_F(DataTest, TextComponentsFillTheirTextWhenCreatedAndKeepItUntilUpdated) {
     eLanguageType language = eLanguageType::ENG;
     DisplayLanguage::SetSource([&] { return language; });
 
-    // As content builds them: fields set before the first Awake.
+    // As content builds them: fields set before the first OnCreate.
     engine::SceneManager::BeginConstruction();
-    auto* labelObject = engine::GameObject::Create("Label");
-    auto* label = labelObject->AddComponent<engine::UILabel>();
+    auto* labelObject = engine::Entity::Create("Label");
+    auto* label = labelObject->AddComponent<engine::Label>();
     auto* uiString = labelObject->AddComponent<UIString>();
     uiString->key = "text_ui_msg_game_quit";
-    auto* meshObject = engine::GameObject::Create("Mesh");
+    auto* meshObject = engine::Entity::Create("Mesh");
     auto* mesh = meshObject->AddComponent<engine::TextMesh>();
     meshObject->AddComponent<MeshString>()->key = "text_lines";
     engine::SceneManager::EndConstruction();
@@ -427,25 +427,24 @@ TEST_F(DataTest, InstanceIsCreatedOnceFromItsTemplateAndKeptAcrossScenes) {
     EXPECT_TRUE(ProbeSingleton::IsValid());
     EXPECT_EQ(ProbeSingleton::INSTANCE(), first);
     EXPECT_EQ(probeAwakes, 1);
-    EXPECT_EQ(first->gameObject()->name, "ProbeSingleton");
-    EXPECT_EQ(first->gameObject()->scene(), &engine::SceneManager::PersistentScene());
+    EXPECT_EQ(first->entity()->name, "ProbeSingleton");
+    EXPECT_EQ(first->entity()->scene(), &engine::SceneManager::PersistentScene());
 
     // A scene that brings its own copy keeps using the first one.
-    engine::SceneManager::RegisterSceneBuilder("WithProbe", [](engine::Scene&) {
-        engine::Instantiate(*engine::Resources::Load("Prefab/ProbeSingleton"));
-    });
+    engine::SceneManager::RegisterSceneBuilder(
+        "WithProbe", [](engine::Scene&) { engine::Spawn(*engine::Assets::Load("Prefab/ProbeSingleton")); });
     engine::SceneManager::LoadScene("WithProbe");
     loop_.RunFrames(3);
-    EXPECT_EQ(engine::FindObjectsOfType<ProbeSingleton>(), std::vector<ProbeSingleton*>{first});
+    EXPECT_EQ(engine::FindAll<ProbeSingleton>(), std::vector<ProbeSingleton*>{first});
     EXPECT_EQ(ProbeSingleton::INSTANCE(), first);
     EXPECT_EQ(probeAwakes, 1);
     EXPECT_EQ(probeStarts, 1);  // only the stored instance starts
 }
 
 TEST_F(DataTest, InstanceFindsOneInTheSceneFirstAndIsEmptyWithoutSceneOrTemplate) {
-    auto* own = engine::GameObject::Create("Placed")->AddComponent<ProbeSingleton>();
+    auto* own = engine::Entity::Create("Placed")->AddComponent<ProbeSingleton>();
     EXPECT_EQ(ProbeSingleton::INSTANCE(), own);
-    EXPECT_EQ(own->gameObject()->name, "Placed");
+    EXPECT_EQ(own->entity()->name, "Placed");
     EXPECT_EQ(probeAwakes, 1);
 
     engine::LogCapture log;
@@ -505,7 +504,7 @@ TEST_F(DataTest, DataManagerBuildsTheTablesInRegistryOrder) {
 }
 
 TEST_F(DataTest, FindTableIsEmptyBeforeTheRegistryIsBuilt) {
-    auto* manager = engine::GameObject::Create("Manager")->AddComponent<DataManager>();
+    auto* manager = engine::Entity::Create("Manager")->AddComponent<DataManager>();
     EXPECT_EQ(manager->FindTable<StageDataTable>(), nullptr);
 }
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/physics/SphereCollider.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/Prefab.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/UILabel.h"
+#include "engine/ui/Label.h"
 #include "game/stage/DeskFSM.h"
 #include "game/stage/Event.h"
 #include "game/stage/OfficeFSM.h"
@@ -17,19 +17,19 @@
 namespace game::stagetest {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 
 constexpr float kFrame = 1.0f / 60;
 
 class DeskTest : public StageWorld {
 protected:
     DeskFSM* PlaceDesk() {
-        const engine::Prefab* prefab = engine::Resources::Load("Prefab/NPC/DeskEmployee");
+        const engine::Prefab* prefab = engine::Assets::Load("Prefab/NPC/DeskEmployee");
         EXPECT_NE(prefab, nullptr);
-        return prefab ? engine::Instantiate(*prefab)->GetComponent<DeskFSM>() : nullptr;
+        return prefab ? engine::Spawn(*prefab)->GetComponent<DeskFSM>() : nullptr;
     }
     static bool BubbleShown(DeskFSM* desk) {
-        return desk->transform()->Find("EventBubble")->gameObject()->activeSelf();
+        return desk->transform()->Find("EventBubble")->entity()->IsActiveSelf();
     }
 };
 
@@ -74,20 +74,20 @@ TEST_F(DeskTest, TwoDesksInQuickSuccessionEachShowCloseAndCount) {
 class EventBoardTest : public StageWorld {
 protected:
     Event* PlaceBoard() {
-        GameObject* go = GameObject::Create("EventBoard");
+        Entity* go = Entity::Create("EventBoard");
         auto* board = go->AddComponent<Event>();
         for (int i = 1; i <= 4; ++i) {
-            GameObject* icon = GameObject::Create("I" + std::to_string(i), go->transform());
+            Entity* icon = Entity::Create("I" + std::to_string(i), go->transform());
             icon->SetActive(false);
             board->spriteIconList.push_back(icon);
         }
-        board->labelProgress = GameObject::Create("Label", go->transform())->AddComponent<engine::UILabel>();
-        board->goActiveEvent = GameObject::Create("Done", go->transform());
+        board->labelProgress = Entity::Create("Label", go->transform())->AddComponent<engine::Label>();
+        board->goActiveEvent = Entity::Create("Done", go->transform());
         return board;
     }
     static std::vector<bool> Icons(Event* board) {
         std::vector<bool> out;
-        for (auto& icon : board->spriteIconList) out.push_back(icon->activeSelf());
+        for (auto& icon : board->spriteIconList) out.push_back(icon->IsActiveSelf());
         return out;
     }
 };
@@ -98,7 +98,7 @@ TEST_F(EventBoardTest, FourStepsFillTheBoardAndMarkTheProfileAFifthChangesNothin
     ASSERT_EQ(board->spriteIconList.size(), 4u);
     board->Init();
     EXPECT_EQ(board->labelProgress->text, "0%");
-    EXPECT_FALSE(board->goActiveEvent->activeSelf());
+    EXPECT_FALSE(board->goActiveEvent->IsActiveSelf());
     EXPECT_EQ(board->completeCount, 4);
 
     const std::vector<std::string> texts{"25%", "50%", "75%", "100%"};
@@ -111,7 +111,7 @@ TEST_F(EventBoardTest, FourStepsFillTheBoardAndMarkTheProfileAFifthChangesNothin
         for (int i = 0; i < step; ++i) want[static_cast<size_t>(i)] = true;
         EXPECT_EQ(Icons(board), want);
     }
-    EXPECT_TRUE(board->goActiveEvent->activeSelf());
+    EXPECT_TRUE(board->goActiveEvent->IsActiveSelf());
     EXPECT_EQ(User::INSTANCE()->EventType, eEventType::Revenge);
 
     User::INSTANCE()->EventType = eEventType::None;
@@ -123,20 +123,20 @@ TEST_F(EventBoardTest, FourStepsFillTheBoardAndMarkTheProfileAFifthChangesNothin
     board->Init();
     EXPECT_EQ(board->count, 0);
     EXPECT_EQ(board->labelProgress->text, "0%");
-    EXPECT_FALSE(board->goActiveEvent->activeSelf());
+    EXPECT_FALSE(board->goActiveEvent->IsActiveSelf());
 }
 
 TEST_F(DeskTest, OfficeWallsRemoveProjectilesOnly) {
-    GameObject* office = GameObject::Create("Office");
+    Entity* office = Entity::Create("Office");
     auto* walls = office->AddComponent<OfficeFSM>();
-    GameObject* projectile = GameObject::Create("Book");
+    Entity* projectile = Entity::Create("Book");
     projectile->tag = "PROJECTILE";
-    GameObject* other = GameObject::Create("Chair");
-    walls->OnTriggerEnter(projectile->AddComponent<engine::SphereCollider>());
-    walls->OnTriggerEnter(other->AddComponent<engine::SphereCollider>());
+    Entity* other = Entity::Create("Chair");
+    walls->OnOverlapBegin(projectile->AddComponent<engine::SphereCollider>());
+    walls->OnOverlapBegin(other->AddComponent<engine::SphereCollider>());
     loop.Frame(kFrame);
-    EXPECT_EQ(GameObject::Find("Book"), nullptr);
-    EXPECT_NE(GameObject::Find("Chair"), nullptr);
+    EXPECT_EQ(Entity::Find("Book"), nullptr);
+    EXPECT_NE(Entity::Find("Chair"), nullptr);
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/nav/AIPath.h"
+#include "engine/nav/PathFollower.h"
 #include "engine/nav/Pathfinder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "game/stage/Banana.h"
 #include "game/stage/DeskFSM.h"
@@ -28,7 +28,7 @@
 namespace game::stagetest {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using engine::LogLevel;
 using engine::Quat;
 using engine::Vec3;
@@ -82,13 +82,13 @@ protected:
                                Point("B", "Employee", "Front", "NpcM00", FloorJson(17, 5))});
         // The boss chases and catches only what carries the player's tag.
         WritePrefab("Prefab/Character/Player", R"({"tag": "Player", "components": [
-            {"type": "CharacterController", "radius": 0.4}, {"type": "PlayerFSM"}]})");
+            {"type": "CapsuleMover", "radius": 0.4}, {"type": "PlayerFSM"}]})");
         WritePrefab("Prefab/Character/CharA", R"({"name": "Model", "children": [)" + Skeleton() + "]}");
         WritePrefab("Prefab/NPC/Enemy", R"({"name": "Boss", "tag": "ENEMY", "components": [
             {"type": "CapsuleCollider", "isTrigger": true, "radius": 0.5, "height": 2},
-            {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
-            {"type": "AIPath", "rotationSpeed": 100000},
-            {"type": "Animation", "playAutomatically": false, "clips": [
+            {"type": "Body", "kinematic": true, "useGravity": false},
+            {"type": "PathFollower", "rotationSpeed": 100000},
+            {"type": "Animation", "autoPlay": false, "clips": [
                 {"name": "Idle", "length": 1, "loop": true}, {"name": "Run", "length": 1, "loop": true},
                 {"name": "Walk", "length": 1, "loop": true}, {"name": "Knockdown", "length": 1},
                 {"name": "Tired", "length": 0.5}, {"name": "Rage", "length": 1}, {"name": "Skill1", "length": 0.5},
@@ -98,7 +98,7 @@ protected:
             "children": [)" + Skeleton() + "]}");
         WritePrefab("Prefab/Skill/Stapler", R"({"tag": "PROJECTILE", "components": [
             {"type": "SphereCollider", "isTrigger": true, "radius": 0.2},
-            {"type": "Rigidbody", "useGravity": false}]})");
+            {"type": "Body", "useGravity": false}]})");
         WritePrefab("Prefab/Effect/EnemyAngry", R"({"name": "Angry"})");
         WritePrefab("Prefab/Skill/MonillnessEnemy", R"({"name": "Ill"})");
         // Floor nodes every unit over the office.
@@ -113,9 +113,9 @@ protected:
     // The boss's stage built and its first frame played, the clock running and the player seated.
     void StartStage(const BossStage& s = {}) {
         WriteContent(s);
-        GameObject* host = GameObject::Create("AStar");
-        host->AddComponent<engine::Pathfinder>()->pointGraph().maxDistance = 1.8f;
-        GameObject* home = GameObject::Create("StartPoint");
+        Entity* host = Entity::Create("Pathfinder");
+        host->AddComponent<engine::Pathfinder>()->waypointGraph().maxDistance = 1.8f;
+        Entity* home = Entity::Create("StartPoint");
         home->tag = "START";
         home->transform()->SetPosition(kStart);
         // A small home volume, so "home" means at the start point and not just near it.
@@ -127,11 +127,11 @@ protected:
         Profile().Review = eReview::S;
         gm = Build();
         loop.Frame(kFrame);
-        GameObject* enemy = GameObject::Find("Enemy");
+        Entity* enemy = Entity::Find("Enemy");
         ASSERT_NE(enemy, nullptr);
         boss = enemy->GetComponent<EnemyFSM>();
-        agent = enemy->GetComponent<engine::AIPath>();
-        player = GameObject::Find("Player")->GetComponent<PlayerFSM>();
+        agent = enemy->GetComponent<engine::PathFollower>();
+        player = Entity::Find("Player")->GetComponent<PlayerFSM>();
         ASSERT_TRUE(boss && agent && player);
         gm->IsTimer = true;
     }
@@ -166,28 +166,28 @@ protected:
         player->Sitdown();
         ASSERT_EQ(player->state, PlayerFSM::State::Sitdown);
     }
-    static int Projectiles() { return static_cast<int>(GameObject::FindGameObjectsWithTag("PROJECTILE").size()); }
+    static int Projectiles() { return static_cast<int>(Entity::FindAllTagged("PROJECTILE").size()); }
     // A coworker knocked out the way a strike leaves him, with a stun that outlasts the test.
     void Stun(NpcFSM* npc) {
         npc->desk->isSit = false;
         gm->emptySlotList.emplace_back(npc->desk->transform());
-        gm->stunNpcList.emplace_back(npc->gameObject());
+        gm->stunNpcList.emplace_back(npc->entity());
         npc->ChangeState(NpcFSM::State::Stun, "Stun");
-        npc->stunRoutine = npc->StartCoroutine(npc->WaitForStateTime(1000, NpcFSM::State::Stun));
+        npc->stunRoutine = npc->StartRoutine(npc->WaitForStateTime(1000, NpcFSM::State::Stun));
     }
     // The coworker seated at the desk placed on the layout point `point` (desks are not its children).
     static NpcFSM* CoworkerAt(const std::string& point) {
-        GameObject* at = GameObject::Find(point);
+        Entity* at = Entity::Find(point);
         if (!at) return nullptr;
-        for (GameObject* go : GameObject::FindGameObjectsWithTag("NPC")) {
+        for (Entity* go : Entity::FindAllTagged("NPC")) {
             NpcFSM* npc = go->GetComponent<NpcFSM>();
             if (npc && npc->desk && Vec3::Distance(npc->desk->transform()->position(), at->transform()->position()) < 0.01f)
                 return npc;
         }
         return nullptr;
     }
-    GameObject* PlaceTrap(const std::string& tag, const Vec3& at) {
-        GameObject* trap = GameObject::Create("Trap");
+    Entity* PlaceTrap(const std::string& tag, const Vec3& at) {
+        Entity* trap = Entity::Create("Trap");
         trap->tag = tag;
         trap->transform()->SetPosition(at);
         trap->AddComponent<engine::BoxCollider>()->isTrigger = true;
@@ -196,7 +196,7 @@ protected:
 
     GameManager* gm = nullptr;
     EnemyFSM* boss = nullptr;
-    engine::AIPath* agent = nullptr;
+    engine::PathFollower* agent = nullptr;
     PlayerFSM* player = nullptr;
 };
 
@@ -230,7 +230,7 @@ TEST_F(EnemyTest, SeatedPlayerIsNeverChasedBossWakesEachStunnedCoworkerAndGoesHo
     bool angry = false;
     Run(20, [&] {
         for (size_t i = 0; i < npcs.size(); ++i) awoken[i] = awoken[i] || npcs[i]->state == NpcFSM::State::Awake;
-        angry = angry || boss->isAngry || GameObject::Find("EnemyAngry");
+        angry = angry || boss->isAngry || Entity::Find("EnemyAngry");
     });
     EXPECT_EQ(awoken, (std::vector<bool>{true, true}));  // woken by him, not by their own timer
     EXPECT_TRUE(gm->stunNpcList.empty());
@@ -270,9 +270,9 @@ TEST_F(EnemyTest, StandingStartsTheChaseAngerShowsAtSevenAndHeThrowsAtTen) {
     EXPECT_TRUE(boss->isAngry);
     EXPECT_LT(Vec3::Distance(boss->transform()->position(), player->transform()->position()),
               Vec3::Distance(from, player->transform()->position()));
-    EXPECT_EQ(GameObject::Find("EnemyAngry"), nullptr);
+    EXPECT_EQ(Entity::Find("EnemyAngry"), nullptr);
     Run(0.2f);
-    GameObject* effect = GameObject::Find("EnemyAngry");
+    Entity* effect = Entity::Find("EnemyAngry");
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->transform()->parent(), boss->transform()->Find("@Position"));
     Run(2.8f);
@@ -285,7 +285,7 @@ TEST_F(EnemyTest, StandingStartsTheChaseAngerShowsAtSevenAndHeThrowsAtTen) {
     EXPECT_FALSE(boss->isAngry);
     EXPECT_FALSE(boss->angryRoutine);
     Run(0.1f);
-    EXPECT_EQ(GameObject::Find("EnemyAngry"), nullptr);
+    EXPECT_EQ(Entity::Find("EnemyAngry"), nullptr);
     // The throw clip ends and the chase goes on.
     EXPECT_GT(TimeUntil(State::Run, 1), 0.0f);
 }
@@ -294,12 +294,12 @@ TEST_F(EnemyTest, SittingAtNineSecondsCancelsTheThrowStandingAgainGivesAFreshTen
     StartStage();
     player->StandUp();
     Run(9);
-    ASSERT_NE(GameObject::Find("EnemyAngry"), nullptr);
+    ASSERT_NE(Entity::Find("EnemyAngry"), nullptr);
     SitDown();
     EXPECT_FALSE(boss->isAngry);
     EXPECT_FALSE(boss->angryRoutine);
     Run(3);
-    EXPECT_EQ(GameObject::Find("EnemyAngry"), nullptr);
+    EXPECT_EQ(Entity::Find("EnemyAngry"), nullptr);
     EXPECT_EQ(Projectiles(), 0);
     EXPECT_NE(boss->state, State::Skill);
 
@@ -358,14 +358,14 @@ TEST_F(EnemyTest, BananaDuringTheBuildUpCancelsTheThrowHeTumblesThenGetsAFreshTe
     StartStage();
     player->StandUp();
     Run(8);
-    ASSERT_NE(GameObject::Find("EnemyAngry"), nullptr);
-    GameObject* banana = PlaceTrap("SKILL.BANANA", boss->transform()->position());
+    ASSERT_NE(Entity::Find("EnemyAngry"), nullptr);
+    Entity* banana = PlaceTrap("SKILL.BANANA", boss->transform()->position());
     banana->AddComponent<Banana>();
     Run(0.1f);
     EXPECT_EQ(boss->state, State::Tumble);
     EXPECT_FALSE(boss->isAngry);
     EXPECT_FALSE(boss->angryRoutine);
-    EXPECT_EQ(GameObject::Find("EnemyAngry"), nullptr);
+    EXPECT_EQ(Entity::Find("EnemyAngry"), nullptr);
     const Vec3 at = boss->transform()->position();
     Run(0.8f);
     EXPECT_EQ(boss->transform()->position(), at);  // lies still while the clip plays
@@ -391,7 +391,7 @@ TEST_F(EnemyTest, IllnessTrapOnlyShowsItsEffectForTheSkillDurationDadJokeDoesNot
     Run(1);
     ASSERT_EQ(boss->state, State::Run);
     engine::LogCapture log;
-    GameObject* trap = PlaceTrap("SKILL.MONILLNESS", boss->transform()->position());
+    Entity* trap = PlaceTrap("SKILL.MONILLNESS", boss->transform()->position());
     EquipSkill skill;
     skill.Duration = 3;
     skill.Value = 7;
@@ -399,7 +399,7 @@ TEST_F(EnemyTest, IllnessTrapOnlyShowsItsEffectForTheSkillDurationDadJokeDoesNot
     PlaceTrap("SKILL.DADJOKE", boss->transform()->position());
 
     Run(0.5f);
-    GameObject* effect = GameObject::Find("MonillnessEnemy");
+    Entity* effect = Entity::Find("MonillnessEnemy");
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->transform()->parent(), boss->transform()->Find(EnemyFSM::HeadNode));
     EXPECT_EQ(log.Texts(LogLevel::Info), (std::vector<std::string>{"Duration : 3", "Value : 7"}));
@@ -408,9 +408,9 @@ TEST_F(EnemyTest, IllnessTrapOnlyShowsItsEffectForTheSkillDurationDadJokeDoesNot
         untouched = untouched && boss->state == State::Run && agent->canMove && agent->maxSpeed == 0.5f;
     });
     EXPECT_TRUE(untouched);
-    EXPECT_NE(GameObject::Find("MonillnessEnemy"), nullptr);
+    EXPECT_NE(Entity::Find("MonillnessEnemy"), nullptr);
     Run(0.3f);
-    EXPECT_EQ(GameObject::Find("MonillnessEnemy"), nullptr);
+    EXPECT_EQ(Entity::Find("MonillnessEnemy"), nullptr);
     EXPECT_EQ(log.Texts(LogLevel::Info),
               (std::vector<std::string>{"Duration : 3", "Value : 7", "Destroy : MonillnessEnemy"}));
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
@@ -449,14 +449,14 @@ TEST_F(EnemyTest, CatchingTheStandingPlayerKillsHimAndRagesTheSeatedOneIsSafe) {
     boss->Replay();
     player->StandUp();
     Run(8);
-    ASSERT_NE(GameObject::Find("EnemyAngry"), nullptr);
+    ASSERT_NE(Entity::Find("EnemyAngry"), nullptr);
     boss->transform()->SetPosition(player->transform()->position() + Vec3(0.5f, 0, 0));
     Run(0.1f);
     EXPECT_EQ(player->state, PlayerFSM::State::Die);
     EXPECT_EQ(Profile().Review, eReview::A);
     EXPECT_EQ(boss->state, State::Rage);
     EXPECT_FALSE(boss->angryRoutine);
-    EXPECT_EQ(GameObject::Find("EnemyAngry"), nullptr);
+    EXPECT_EQ(Entity::Find("EnemyAngry"), nullptr);
     // He faced the player, upright.
     const Vec3 toPlayer = player->transform()->position() - boss->transform()->position();
     EXPECT_GT(Vec3::Dot(boss->transform()->forward(), Vec3(toPlayer.x, 0, toPlayer.z).normalized()), 0.99f);

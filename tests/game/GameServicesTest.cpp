@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/app/FrameLoop.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "game/profile/CloudDataManager.h"
 #include "game/services/GameServiceIds.h"
@@ -46,10 +46,10 @@ protected:
 TEST_F(GameServicesTest, TemplateCarriesTheCloudManager) {
     GameServicesManager* manager = GameServicesManager::INSTANCE();
     ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(manager->gameObject()->name, "GameServicesManager");
+    EXPECT_EQ(manager->entity()->name, "GameServicesManager");
     CloudDataManager* cloud = manager->CDManager();
     ASSERT_NE(cloud, nullptr);
-    EXPECT_EQ(cloud->gameObject(), manager->gameObject());
+    EXPECT_EQ(cloud->entity(), manager->entity());
     EXPECT_EQ(manager->CDManager(), cloud);
 }
 
@@ -117,7 +117,7 @@ TEST_F(GameServicesTest, ScoresAndAchievementsReachThePlatform) {
 TEST_F(GameServicesTest, PlatformIsPumpedOncePerFrameEvenWithADuplicateManager) {
     Start({.latencyFrames = 2});
     loop.RunFrames(2, kDt);
-    engine::GameObject::Create("Duplicate")->AddComponent<GameServicesManager>();
+    engine::Entity::Create("Duplicate")->AddComponent<GameServicesManager>();
     bool done = false;
     GameServicesManager::Platform().ReportScore(1, "board", [&](bool) { done = true; });
     loop.Frame(kDt);

@@ -4,21 +4,21 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screen.h"
+#include "engine/input/Device.h"
 #include "engine/input/Input.h"
-#include "engine/input/SystemInfo.h"
 #include "engine/resources/EngineComponents.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/UICamera.h"
-#include "engine/ui/UIRoot.h"
-#include "engine/ui/UIWidget.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/ScreenRoot.h"
+#include "engine/ui/Widget.h"
 #include "game/GameComponents.h"
 #include "game/ui/UIJoystick.h"
 
 namespace game {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using engine::Input;
 using engine::KeyCode;
 using engine::Vec2;
@@ -44,27 +44,27 @@ protected:
     }
     void TearDown() override {
         engine::FrameLoop::ResetWorld();
-        engine::SystemInfo::Reset();
+        engine::Device::Reset();
         engine::Screen::Reset();
     }
 
     UIJoystick* Build() {
-        GameObject* root = GameObject::Create("UIRoot");
-        root->AddComponent<engine::UIRoot>();
-        cam = GameObject::Create("Camera", root->transform())->AddComponent<engine::UICamera>();
-        GameObject* bg = GameObject::Create("JoyStickBG_Sprite", root->transform());
+        Entity* root = Entity::Create("ScreenRoot");
+        root->AddComponent<engine::ScreenRoot>();
+        cam = Entity::Create("Camera", root->transform())->AddComponent<engine::PointerRouter>();
+        Entity* bg = Entity::Create("JoyStickBG_Sprite", root->transform());
         bg->transform()->SetLocalPosition({-400, -200, 0});
-        auto* widget = bg->AddComponent<engine::UIWidget>();
+        auto* widget = bg->AddComponent<engine::Widget>();
         widget->width = widget->height = 200;
         widget->raycastTarget = true;
-        knob = GameObject::Create("Knob", bg->transform());
-        knob->AddComponent<engine::UIWidget>()->width = 80;
+        knob = Entity::Create("Knob", bg->transform());
+        knob->AddComponent<engine::Widget>()->width = 80;
         UIJoystick* stick = bg->AddComponent<UIJoystick>();
         stick->joystickSprite = knob;
         loop.Frame(kFrame);
         return stick;
     }
-    Vec2 KnobOnScreen() const { return cam->WorldToScreenPoint(knob->transform()->position()); }
+    Vec2 KnobOnScreen() const { return cam->WorldToScreen(knob->transform()->position()); }
     void Touch(int finger, Vec2 at) {
         Input::InjectTouchDown(finger, at);
         loop.Frame(kFrame);
@@ -84,8 +84,8 @@ protected:
     }
 
     engine::FrameLoop loop;
-    engine::UICamera* cam = nullptr;
-    GameObject* knob = nullptr;
+    engine::PointerRouter* cam = nullptr;
+    Entity* knob = nullptr;
 };
 
 TEST_F(JoystickTest, AnyOffsetIsAFullStepAlongTheLargerComponentAndLiftingCentresIt) {
@@ -170,7 +170,7 @@ TEST_F(JoystickTest, KeysEmulateTheStickOppositesCancelAndReleaseCentresOnce) {
 }
 
 TEST_F(JoystickTest, HandheldIgnoresLetterKeysButRawAxesStillStandIn) {
-    engine::SystemInfo::SetDeviceType(engine::DeviceType::Handheld);
+    engine::Device::SetKind(engine::DeviceKind::Handheld);
     UIJoystick* stick = Build();
     EXPECT_FALSE(stick->isKeyboardEmulation);
     Keys({KeyCode::D, KeyCode::W});

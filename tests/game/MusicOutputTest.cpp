@@ -5,7 +5,7 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "game/audio/Music.h"
 #include "game/audio/SoundLibrary.h"
 #include "tests/engine/DiskAudioOutput.h"
@@ -25,7 +25,7 @@ TEST(MusicOutputTest, ACrossFadeToTheGameTrackRaisesItsLevelOverTheFadeTime) {
     ASSERT_TRUE(out.Install(&error)) << error;
     engine::FrameLoop loop;
 
-    auto* music = engine::GameObject::Create("Music")->AddComponent<Music>();
+    auto* music = engine::Entity::Create("Music")->AddComponent<Music>();
     music->SourceCount = 2;
     music->Sources = {SoundLibrary::Find("TitleBGM"), SoundLibrary::Find("GameBGM")};
     ASSERT_TRUE(music->Sources[0]->streamed && music->Sources[1]->streamed);

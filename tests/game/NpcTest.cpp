@@ -20,7 +20,7 @@
 namespace game::stagetest {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using engine::Quat;
 using engine::Vec3;
 using State = NpcFSM::State;
@@ -53,9 +53,9 @@ protected:
         Profile().IsIntro = true;
         gm = Build();
         loop.Frame(kFrame);
-        player = GameObject::Find("Player")->GetComponent<PlayerFSM>();
+        player = Entity::Find("Player")->GetComponent<PlayerFSM>();
         std::vector<DeskFSM*> desks;
-        for (GameObject* g : GameObject::FindGameObjectsWithTag("DESK"))
+        for (Entity* g : Entity::FindAllTagged("DESK"))
             desks.push_back(g->GetComponent<DeskFSM>());
         ASSERT_EQ(desks.size(), 4u);
         own = desks[1];
@@ -64,7 +64,7 @@ protected:
         npc = own->GetComponentInChildren<NpcFSM>();
         ASSERT_NE(npc, nullptr);
         ASSERT_EQ(npc->desk.Get(), own);
-        fist = GameObject::Create("Fist");
+        fist = Entity::Create("Fist");
         fist->tag = "HEAD";
         fist->transform()->SetPosition(Vec3(100, 100, 100));
         head = fist->AddComponent<engine::SphereCollider>();
@@ -89,7 +89,7 @@ protected:
     DeskFSM* spare1 = nullptr;
     DeskFSM* spare2 = nullptr;
     NpcFSM* npc = nullptr;
-    GameObject* fist = nullptr;
+    Entity* fist = nullptr;
     engine::SphereCollider* head = nullptr;
     Vec3 start;
 };
@@ -136,7 +136,7 @@ TEST_F(NpcTest, StunPaysOnceFreesTheDeskAndSlidesAwayInTotalPointSix) {
     EXPECT_EQ(player->GetSalary(), 100);
     EXPECT_FALSE(own->isSit);
     EXPECT_TRUE(Holds(gm->emptySlotList, own->transform()));
-    EXPECT_TRUE(Holds(gm->stunNpcList, npc->gameObject()));
+    EXPECT_TRUE(Holds(gm->stunNpcList, npc->entity()));
 
     for (int i = 0; i < 3; ++i) {
         Pause();

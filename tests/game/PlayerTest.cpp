@@ -9,13 +9,13 @@
 #include "engine/app/Screen.h"
 #include "engine/core/Quat.h"
 #include "engine/input/Input.h"
-#include "engine/physics/CharacterController.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/CapsuleMover.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/UICamera.h"
+#include "engine/ui/PointerRouter.h"
 #include "game/stage/CameraLookAt.h"
 #include "game/stage/DeskFSM.h"
 #include "game/stage/EnemyFSM.h"
@@ -31,7 +31,7 @@
 namespace game::playertest {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using engine::Input;
 using engine::KeyCode;
 using engine::Quat;
@@ -72,11 +72,11 @@ protected:
                                Point("Free", "Employee", "Back", "None", R"({"position": [6, 0, 0]})"),
                                Point("Taken", "Employee", "Front", "NpcF00", R"({"position": [10, 0, 0]})")});
         WritePrefab("Prefab/Character/Player", R"({"components": [
-                        {"type": "CharacterController", "radius": 0.4},
+                        {"type": "CapsuleMover", "radius": 0.4},
                         {"type": "PlayerFSM"}, {"type": "PlayerAni"}]})");
         // The striking volume sits on the model, around the body.
         WritePrefab("Prefab/Character/CharA", R"({"name": "Model", "components": [
-                        {"type": "Animation", "playAutomatically": false, "clips": [
+                        {"type": "Animation", "autoPlay": false, "clips": [
                             {"name": "Idle", "length": 1, "wrapMode": "Loop"},
                             {"name": "Run", "length": 1, "wrapMode": "Loop"},
                             {"name": "Attack", "length": 0.4}, {"name": "Damage", "length": 0.5},
@@ -85,10 +85,10 @@ protected:
                           {"type": "SphereCollider", "isTrigger": true, "radius": 0.6}]}]})");
         Profile().StageID = 1;
         Profile().IsIntro = true;
-        stick = GameObject::Create("JoyStickBG_Sprite")->AddComponent<UIJoystick>();
+        stick = Entity::Create("JoyStickBG_Sprite")->AddComponent<UIJoystick>();
         gm = Build();
         loop.Frame(kFrame);
-        player = GameObject::Find("Player")->GetComponent<PlayerFSM>();
+        player = Entity::Find("Player")->GetComponent<PlayerFSM>();
         ASSERT_TRUE(player);
         for (DeskFSM* d : DesksByX()) desks.emplace_back(d);
         ASSERT_EQ(desks.size(), 3u);
@@ -102,7 +102,7 @@ protected:
 
     static std::vector<DeskFSM*> DesksByX() {
         std::vector<DeskFSM*> out;
-        for (GameObject* g : GameObject::FindGameObjectsWithTag("DESK"))
+        for (Entity* g : Entity::FindAllTagged("DESK"))
             if (auto* d = g->GetComponent<DeskFSM>()) out.push_back(d);
         std::sort(out.begin(), out.end(), [](DeskFSM* a, DeskFSM* b) {
             return a->transform()->position().x < b->transform()->position().x;
@@ -141,7 +141,7 @@ protected:
     }
     // The boss without his path: he only has to hear the player.
     EnemyFSM* Enemy(const Vec3& at) {
-        GameObject* e = GameObject::Create("Enemy");
+        Entity* e = Entity::Create("Enemy");
         e->transform()->SetPosition(at);
         return e->AddComponent<EnemyFSM>();
     }
@@ -210,7 +210,7 @@ TEST_F(PlayerTest, StandingUpFreesHisDeskAndSittingTakesOnlyAFreeOne) {
     EXPECT_TRUE(player->IsMove);
     EXPECT_FALSE(Own().isSit);
     EXPECT_TRUE(InEmptyList(Own()));
-    EXPECT_FLOAT_EQ(player->GetComponent<engine::CharacterController>()->radius, PlayerFSM::StandRadius);
+    EXPECT_FLOAT_EQ(player->GetComponent<engine::CapsuleMover>()->radius, PlayerFSM::StandRadius);
 
     // Next to a coworker's desk the attack button swings.
     StandAt(Taken());
@@ -238,7 +238,7 @@ TEST_F(PlayerTest, StandingUpFreesHisDeskAndSittingTakesOnlyAFreeOne) {
     EXPECT_EQ(player->transform()->parent(), Free().transform());
     EXPECT_TRUE(Near(player->transform()->localPosition(), player->npcPosition));
     EXPECT_TRUE(SameRotation(player->transform()->rotation(), Quat::identity())) << "a back desk";
-    EXPECT_FLOAT_EQ(player->GetComponent<engine::CharacterController>()->radius, PlayerFSM::SitRadius);
+    EXPECT_FLOAT_EQ(player->GetComponent<engine::CapsuleMover>()->radius, PlayerFSM::SitRadius);
     loop.RunFrames(3);
     EXPECT_FALSE(player->IsCanSit) << "his own seat is taken now";
 }
@@ -273,7 +273,7 @@ TEST_F(PlayerTest, LeavingTheDeskVolumeForgetsTheDeskAndSittingCalmsTheBoss) {
 // ---- striking and counter-attacks
 
 TEST_F(PlayerTest, SwingsCountOncePer061SecondsAndOnlyWhileSwinging) {
-    GameObject* coworker = Taken().transform()->GetChild(1)->gameObject();
+    Entity* coworker = Taken().transform()->GetChild(1)->entity();
     NpcFSM* npc = coworker->GetComponent<NpcFSM>();
     ASSERT_TRUE(npc);
     npc->counterPercent = 0;
@@ -339,8 +339,8 @@ TEST_F(PlayerTest, CounterDuringASwingKeepsHimStillUntilTheDamageClipEnds) {
 TEST_F(PlayerTest, SpoonIgnoresCounterAttacksForItsDuration) {
     StandUp();
     StandInTheOpen();
-    GameObject* effect = GameObject::Create("Spoon", player->transform());
-    engine::Ref<GameObject> effectRef(effect);
+    Entity* effect = Entity::Create("Spoon", player->transform());
+    engine::Ref<Entity> effectRef(effect);
     player->SkillActive(Skill(eSkillType::Spoon, 3, 0), effect);
     EXPECT_TRUE(player->IsSkillSpoon);
     const Vec3 start = player->transform()->position();
@@ -377,13 +377,13 @@ TEST_F(PlayerTest, SpeedUpReturnsToTheStartingSpeedAndCriticalAlwaysEndsAtTen) {
 
 class ProjectileCase : public PlayerTest {
 protected:
-    engine::Ref<GameObject> Throw() {
-        GameObject* p = GameObject::Create("Projectile");
+    engine::Ref<Entity> Throw() {
+        Entity* p = Entity::Create("Projectile");
         p->tag = "PROJECTILE";
         p->transform()->SetPosition(player->transform()->position());
         p->AddComponent<engine::SphereCollider>()->isTrigger = true;
-        p->AddComponent<engine::Rigidbody>()->useGravity = false;
-        engine::Ref<GameObject> ref(p);  // taken before the hit may destroy it
+        p->AddComponent<engine::Body>()->useGravity = false;
+        engine::Ref<Entity> ref(p);  // taken before the hit may destroy it
         loop.RunFrames(3);
         return ref;
     }
@@ -392,7 +392,7 @@ protected:
 TEST_F(ProjectileCase, HitKillsShieldSavesAndSeatedOrStoppedClockIgnoresIt) {
     Profile().Review = eReview::B;
     // Seated: left alone.
-    engine::Ref<GameObject> p = Throw();
+    engine::Ref<Entity> p = Throw();
     EXPECT_TRUE(p);
     EXPECT_EQ(player->state, State::Sitdown);
     engine::Destroy(p.Get());
@@ -449,7 +449,7 @@ TEST_F(PlayerTest, CaughtWithGradesLeftLosesOneAndRestartsTwoSecondsLater) {
         EXPECT_TRUE(player->IsMove);
         EXPECT_TRUE(Near(player->transform()->position(), PlayerFSM::RestartPosition));
         EXPECT_TRUE(SameRotation(player->transform()->rotation(), Quat::Yaw(180)));
-        engine::Destroy(enemy->gameObject());
+        engine::Destroy(enemy->entity());
         loop.Frame(kFrame);
     }
 }
@@ -504,8 +504,8 @@ TEST_F(ScreenFitTest, OnlyTheUiCameraShrinksAndOnlyOnNarrowerScreens) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.w);
         engine::Screen::SetSize(c.w, c.h);
-        GameObject* go = GameObject::Create("Camera");
-        go->AddComponent<engine::UICamera>()->orthographicSize = 1.0f;
+        Entity* go = Entity::Create("Camera");
+        go->AddComponent<engine::PointerRouter>()->orthographicSize = 1.0f;
         auto* fit = go->AddComponent<FullScreenUtil>();
         fit->IsUICam = c.ui;
         fit->SetAspect(1.0f);
@@ -519,9 +519,9 @@ TEST_F(ScreenFitTest, OnlyTheUiCameraShrinksAndOnlyOnNarrowerScreens) {
 }
 
 TEST_F(ScreenFitTest, BillboardFacesTheMainCamera) {
-    GameObject* cam = GameObject::Create("Main Camera");
+    Entity* cam = Entity::Create("Main Camera");
     cam->transform()->SetPosition({0, 0, -10});
-    GameObject* sign = GameObject::Create("Sign");
+    Entity* sign = Entity::Create("Sign");
     sign->transform()->SetPosition({10, 0, 0});
     sign->AddComponent<CameraLookAt>();
     loop.Frame(kFrame);

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/prefs/DataDirectory.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "game/foundation/CipherSettings.h"
 #include "game/foundation/EncryptedPrefs.h"
@@ -59,7 +59,7 @@ TEST(ProfileKillTest, DISABLED_SaverChild) {
     std::string error;
     auto store = engine::SqlitePrefsStore::Open((fs::path(dir) / engine::kPrefsFileName).string(), &error);
     if (!store) ::_exit(3);
-    engine::PlayerPrefs::SetStore(std::move(store));
+    engine::Preferences::SetStore(std::move(store));
     for (int64_t n = std::atoll(std::getenv(kStartVariable));; ++n) {
         if (!EncryptedPrefs::SetEncryptString("UserData", Profile(n).ToJson().dump()).saved) ::_exit(4);
         if (::write(fd, &n, sizeof n) != sizeof n) ::_exit(5);

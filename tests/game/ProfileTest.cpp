@@ -16,7 +16,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPrefsStore.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "game/data/DataComponents.h"
 #include "game/data/DataManager.h"
@@ -25,8 +25,8 @@
 #include "game/foundation/EncryptedPrefs.h"
 #include "game/foundation/TextCipher.h"
 #include "game/profile/ProfileComponents.h"
-#include "game/profile/USER.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/services/GameServicesManager.h"
 #include "game/services/ServicesComponents.h"
 #include "platform/gameservices/IGameServices.h"
@@ -35,7 +35,7 @@ namespace game {
 namespace {
 
 using engine::LogLevel;
-using engine::PlayerPrefs;
+using engine::Preferences;
 
 // The platform as the profile sees it: records reports and sign-ins, serves one saved game, and answers
 // from Pump like a networked service.
@@ -133,7 +133,7 @@ protected:
     void SetUp() override {
         engine::FrameLoop::ResetWorld();
         CipherSettings::ResetForTesting();
-        PlayerPrefs::SetStore(nullptr);
+        Preferences::SetStore(nullptr);
         RegisterDataComponents();
         RegisterProfileComponents();
         RegisterServicesComponents();
@@ -154,7 +154,7 @@ protected:
         GameServicesManager::SetPlatform(nullptr);
         User::SetClockForTesting(nullptr);
         DisplayLanguage::SetSource(nullptr);
-        PlayerPrefs::SetStore(nullptr);
+        Preferences::SetStore(nullptr);
         for (size_t i = 0; i < savedLocale_.size(); ++i) {
             if (savedLocale_[i])
                 setenv(kLocaleVariables[i], savedLocale_[i]->c_str(), 1);
@@ -186,7 +186,7 @@ protected:
     static std::string Decrypt(const std::string& text) {
         return TextCipher::Decrypt(text, EncryptedPrefs::privateKey()).value_or("");
     }
-    static std::string StoredProfile() { return PlayerPrefs::GetString("UserData"); }
+    static std::string StoredProfile() { return Preferences::GetString("UserData"); }
     static std::string StoredJson(int stage) {
         UserInfo info;
         info.Init();
@@ -233,7 +233,7 @@ TEST_F(ProfileTest, FirstStartTakesTheDeviceLanguageAndTheNewPlayersValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + "|" + c.lcAll + "|" + c.lang);
         engine::FrameLoop::ResetWorld();
-        PlayerPrefs::SetStore(nullptr);
+        Preferences::SetStore(nullptr);
         SetLocale(c.language, c.lcAll, c.lang);
         User& user = LoggedIn();
         const UserInfo& info = user.Info;
@@ -248,7 +248,7 @@ TEST_F(ProfileTest, FirstStartTakesTheDeviceLanguageAndTheNewPlayersValues) {
         EXPECT_EQ(info.MusicState, eSoundStateType::ON);
         EXPECT_EQ(info.SoundState, eSoundStateType::ON);
         EXPECT_TRUE(user.IsLogin);
-        EXPECT_FALSE(PlayerPrefs::HasKey("UserData"));  // nothing is written before the first save
+        EXPECT_FALSE(Preferences::HasKey("UserData"));  // nothing is written before the first save
     }
 }
 
@@ -294,7 +294,7 @@ TEST_F(ProfileTest, EveryFieldSurvivesASaveInFieldOrderAndTheSameRecordGivesTheS
 }
 
 TEST_F(ProfileTest, ReadingIgnoresOrderAndUnknownMembersAndLeavesMissingOnesAtZero) {
-    PlayerPrefs::SetString("UserData", Encrypt(R"({"Bogus":[1],"Cash":5,"Review":3,"ItemList":[4]})"));
+    Preferences::SetString("UserData", Encrypt(R"({"Bogus":[1],"Cash":5,"Review":3,"ItemList":[4]})"));
     engine::LogCapture log;
     const UserInfo& info = LoggedIn().Info;
     EXPECT_EQ(log.lines().size(), 0u);
@@ -359,14 +359,14 @@ TEST_F(ProfileTest, ADamagedDeviceProfileIsKeptAndPlayGoesOnWithANewRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::FrameLoop::ResetWorld();
-        PlayerPrefs::SetStore(nullptr);
-        PlayerPrefs::SetString("UserData", c.text);
+        Preferences::SetStore(nullptr);
+        Preferences::SetString("UserData", c.text);
 
         engine::LogCapture log;
         User& user = LoggedIn();
         EXPECT_EQ(user.Info.StageID, 1);
         EXPECT_EQ(user.Info.CharList, std::vector<int32_t>{1});
-        EXPECT_EQ(PlayerPrefs::GetString("UserData.damaged"), c.text);
+        EXPECT_EQ(Preferences::GetString("UserData.damaged"), c.text);
         EXPECT_EQ(StoredProfile(), c.text);  // until the next save
 
         ASSERT_EQ(log.lines().size(), 1u);
@@ -382,7 +382,7 @@ TEST_F(ProfileTest, ADamagedDeviceProfileIsKeptAndPlayGoesOnWithANewRecord) {
         user.Login();
         EXPECT_EQ(log.lines().size(), 0u);
         EXPECT_EQ(StoredProfile(), saved);
-        EXPECT_EQ(PlayerPrefs::GetString("UserData.damaged"), c.text);
+        EXPECT_EQ(Preferences::GetString("UserData.damaged"), c.text);
     }
 }
 
@@ -391,13 +391,13 @@ TEST_F(ProfileTest, ADamagedCloudTextIsKeptAndTheDeviceProfileIsUsed) {
     user.Info.StageID = 4;
     user.SaveData();
     for (const std::string& bad : {Encrypt("not json"), Encrypt(R"({"StageID":9,"Cash":1e400})")}) {
-        PlayerPrefs::DeleteKey("UserData.damaged");
+        Preferences::DeleteKey("UserData.damaged");
         MakeCloudPending(bad);
 
         engine::LogCapture log;
         user.Login();
         EXPECT_EQ(user.Info.StageID, 4);
-        EXPECT_EQ(PlayerPrefs::GetString("UserData.damaged"), bad);
+        EXPECT_EQ(Preferences::GetString("UserData.damaged"), bad);
         ASSERT_EQ(log.Count(LogLevel::Error), 1);
         EXPECT_TRUE(log.Contains("cloud profile"));
     }
@@ -406,7 +406,7 @@ TEST_F(ProfileTest, ADamagedCloudTextIsKeptAndTheDeviceProfileIsUsed) {
 TEST_F(ProfileTest, MembersOfTheWrongKindStartAtZeroAndTheTextIsKept) {
     const std::string text =
         Encrypt(R"({"StageID":"seven","Cash":12,"Review":42,"CharList":[1,"x",3],"GameMoney":1.5})");
-    PlayerPrefs::SetString("UserData", text);
+    Preferences::SetString("UserData", text);
     engine::LogCapture log;
     const UserInfo& info = LoggedIn().Info;
     EXPECT_EQ(info.Cash, 12);
@@ -414,7 +414,7 @@ TEST_F(ProfileTest, MembersOfTheWrongKindStartAtZeroAndTheTextIsKept) {
     EXPECT_EQ(info.GameMoney, 0);
     EXPECT_EQ(info.Review, eReview::D);  // 0 is F, which loads as D
     EXPECT_EQ(info.CharList, (std::vector<int32_t>{1, 3}));
-    EXPECT_EQ(PlayerPrefs::GetString("UserData.damaged"), text);
+    EXPECT_EQ(Preferences::GetString("UserData.damaged"), text);
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
     for (const char* member : {"StageID", "Review", "CharList", "GameMoney"})
         EXPECT_TRUE(log.Contains(member));
@@ -469,7 +469,7 @@ struct StoreFolder {
 TEST_F(ProfileTest, AFailedSaveIsReturnedToldOnceAndRetriedAtTheNextSave) {
     auto memory = std::make_unique<engine::MemoryPrefsStore>();
     engine::MemoryPrefsStore* store = memory.get();
-    PlayerPrefs::SetStore(std::move(memory));
+    Preferences::SetStore(std::move(memory));
     User& user = LoggedIn();
     user.Info.StageID = 3;
     const std::string good = user.SaveData();
@@ -512,7 +512,7 @@ TEST_F(ProfileTest, AFullDiskSaveThroughARealStoreKeepsTheLastGoodProfile) {
     auto opened = folder.Open();
     ASSERT_TRUE(opened);
     engine::SqlitePrefsStore* store = opened.get();
-    PlayerPrefs::SetStore(std::move(opened));
+    Preferences::SetStore(std::move(opened));
     User& user = LoggedIn();
     ASSERT_TRUE(user.SaveData().saved);
     const std::string good = StoredProfile();
@@ -525,7 +525,7 @@ TEST_F(ProfileTest, AFullDiskSaveThroughARealStoreKeepsTheLastGoodProfile) {
     EXPECT_NE(user.PendingNotice().find("the disk is full"), std::string::npos) << user.PendingNotice();
     EXPECT_EQ(StoredProfile(), good);
 
-    PlayerPrefs::SetStore(nullptr);
+    Preferences::SetStore(nullptr);
     EXPECT_EQ(folder.Open()->Get("UserData"), good);
 }
 
@@ -547,7 +547,7 @@ TEST_F(ProfileTest, ADamagedStoreIsKeptBesideAndAFreshOneIsMade) {
     bytes.replace(at, 4, "\x7f\xff\xff\xff");
     std::ofstream(folder.file, std::ios::binary | std::ios::trunc) << bytes;
 
-    PlayerPrefs::SetStore(folder.Open());
+    Preferences::SetStore(folder.Open());
     engine::LogCapture log;
     User& user = LoggedIn();
     EXPECT_EQ(user.Info.StageID, 1);
@@ -563,10 +563,10 @@ TEST_F(ProfileTest, ADamagedStoreIsKeptBesideAndAFreshOneIsMade) {
     EXPECT_TRUE(log.Contains(kept[0].string()));
 
     // The fresh file has what still read, and takes the next save.
-    EXPECT_EQ(PlayerPrefs::GetString("Volume"), "7");
+    EXPECT_EQ(Preferences::GetString("Volume"), "7");
     user.Info.StageID = 2;
     EXPECT_TRUE(user.SaveData().saved);
-    PlayerPrefs::SetStore(nullptr);
+    Preferences::SetStore(nullptr);
     EXPECT_EQ(Decrypt(folder.Open()->Get("UserData").value_or("")), user.Info.ToJson().dump());
 }
 
@@ -645,7 +645,7 @@ TEST_F(ProfileTest, StageAndReviewStopAtTheirBoundsAndSaveEveryTime) {
         {[&] { user.DecreaseReview(); }, 1, eReview::F, 1, eReview::F},
     };
     for (const Case& c : cases) {
-        PlayerPrefs::DeleteKey("UserData");
+        Preferences::DeleteKey("UserData");
         user.Info.StageID = c.stage;
         user.Info.Review = c.review;
         c.op();

@@ -9,10 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/CapsuleMover.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/GameObject.h"
+#include "engine/physics/Body.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "game/stage/Banana.h"
 #include "game/stage/Box.h"
@@ -26,7 +26,7 @@
 namespace game::stagetest {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using engine::LogLevel;
 using engine::Vec3;
 
@@ -49,13 +49,13 @@ protected:
     }
 
     // A chain of empty nodes along `path` under `root`; the last one is returned.
-    static engine::Transform* Nodes(GameObject* root, const std::string& path, const Vec3& lastLocal) {
+    static engine::Transform* Nodes(Entity* root, const std::string& path, const Vec3& lastLocal) {
         engine::Transform* at = root->transform();
         size_t from = 0;
         while (from <= path.size()) {
             const size_t slash = path.find('/', from);
             const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-            at = GameObject::Create(name, at)->transform();
+            at = Entity::Create(name, at)->transform();
             if (slash == std::string::npos) break;
             from = slash + 1;
         }
@@ -63,19 +63,19 @@ protected:
         return at;
     }
     // The boss's stand-in: tagged "ENEMY", a trigger capsule on a kinematic body, as his template has it.
-    static GameObject* Enemy(const Vec3& at) {
-        GameObject* go = GameObject::Create("Enemy");
+    static Entity* Enemy(const Vec3& at) {
+        Entity* go = Entity::Create("Enemy");
         go->tag = "ENEMY";
         go->transform()->SetPosition(at);
         auto* capsule = go->AddComponent<engine::CapsuleCollider>();
         capsule->isTrigger = true;
         capsule->radius = 0.5f;
-        auto* body = go->AddComponent<engine::Rigidbody>();
-        body->isKinematic = true;
+        auto* body = go->AddComponent<engine::Body>();
+        body->kinematic = true;
         body->useGravity = false;
         return go;
     }
-    static int Projectiles() { return static_cast<int>(GameObject::FindGameObjectsWithTag("PROJECTILE").size()); }
+    static int Projectiles() { return static_cast<int>(Entity::FindAllTagged("PROJECTILE").size()); }
 };
 
 // ---- the thrower
@@ -86,24 +86,24 @@ protected:
         SkillObjectTest::SetUp();
         WritePrefab("Prefab/Skill/Stapler", R"({"tag": "PROJECTILE", "components": [
             {"type": "SphereCollider", "isTrigger": true, "radius": 0.2},
-            {"type": "Rigidbody", "useGravity": false}]})");
-        boss = GameObject::Create("Enemy");
+            {"type": "Body", "useGravity": false}]})");
+        boss = Entity::Create("Enemy");
         boss->transform()->SetPosition({14, 5, 0});
         bossHead = Nodes(boss, kHeadPath, {0, 1.5f, 0});
         thrower = boss->AddComponent<Projectile>();
         thrower->objProjectile = "Prefab/Skill/Stapler";
-        player = GameObject::Create("Player");
+        player = Entity::Create("Player");
         player->transform()->SetPosition({6, 5, 0});
         playerHead = Nodes(player, std::string("PlayerModel/") + kHeadPath, {0, 1, 0});
         // The office's left wall, as the game scene has it.
-        GameObject* wall = GameObject::Create("Wall_Left");
+        Entity* wall = Entity::Create("Wall_Left");
         wall->transform()->SetPosition({-0.5f, 6, -5});
         wall->AddComponent<engine::BoxCollider>()->size = Vec3(1, 16, 60);
         wall->AddComponent<OfficeFSM>();
     }
 
-    GameObject* boss = nullptr;
-    GameObject* player = nullptr;
+    Entity* boss = nullptr;
+    Entity* player = nullptr;
     engine::Transform* bossHead = nullptr;
     engine::Transform* playerHead = nullptr;
     Projectile* thrower = nullptr;
@@ -112,20 +112,20 @@ protected:
 TEST_F(ThrowTest, FliesAtWhereTheHeadWasAtTwiceTheSpeedAndEndsAtTheOfficeWall) {
     const Vec3 from = bossHead->position();
     const Vec3 aim = playerHead->position();
-    GameObject* thrown = thrower->FireProjectile(player->transform(), boss->transform(), 3);
+    Entity* thrown = thrower->FireProjectile(player->transform(), boss->transform(), 3);
     ASSERT_NE(thrown, nullptr);
     EXPECT_EQ(thrower->strTr.Get(), bossHead);
     EXPECT_EQ(thrower->endTr.Get(), playerHead);
     EXPECT_EQ(thrown->transform()->parent(), nullptr);
     EXPECT_EQ(thrown->transform()->position(), from);
-    const Vec3 v = thrown->GetComponent<engine::Rigidbody>()->velocity;
+    const Vec3 v = thrown->GetComponent<engine::Body>()->velocity;
     EXPECT_NEAR(v.magnitude(), 6.0f, 1e-4f);
     EXPECT_GT(Vec3::Dot(v.normalized(), (aim - from).normalized()), 0.9999f);
 
     // The player steps out of the line: the throw keeps its course and misses him.
     player->transform()->SetPosition({6, 8, 3});
     Run(1);
-    ASSERT_TRUE(GameObject::FindWithTag("PROJECTILE"));
+    ASSERT_TRUE(Entity::FindTagged("PROJECTILE"));
     const Vec3 at = thrown->transform()->position();
     const Vec3 line = (aim - from).normalized();
     const Vec3 off = (at - from) - line * Vec3::Dot(at - from, line);
@@ -155,13 +155,13 @@ TEST_F(ThrowTest, MissingPiecesAreReportedAndNothingBreaks) {
         // A player without a model: aimed at his object, with a warning.
         engine::LogCapture log;
         thrower->objProjectile = "Prefab/Skill/Stapler";
-        GameObject* bare = GameObject::Create("Bare");
+        Entity* bare = Entity::Create("Bare");
         bare->transform()->SetPosition({4, 6, 1});
-        GameObject* thrown = thrower->FireProjectile(bare->transform(), boss->transform(), 1);
+        Entity* thrown = thrower->FireProjectile(bare->transform(), boss->transform(), 1);
         ASSERT_NE(thrown, nullptr);
         EXPECT_EQ(thrower->endTr.Get(), bare->transform());
         EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-        const Vec3 v = thrown->GetComponent<engine::Rigidbody>()->velocity;
+        const Vec3 v = thrown->GetComponent<engine::Body>()->velocity;
         EXPECT_GT(Vec3::Dot(v.normalized(), (Vec3(4, 6, 1) - bossHead->position()).normalized()), 0.9999f);
     }
     EXPECT_EQ(thrower->FireProjectile(nullptr, boss->transform(), 3), nullptr);
@@ -173,28 +173,28 @@ TEST_F(SkillObjectTest, TrapsGoOffOnceForTheBossOnlyAndRemoveThemselves) {
     struct Case {
         std::string tag;
         float lifetime;
-        std::function<void(GameObject*)> attach;
+        std::function<void(Entity*)> attach;
     } cases[] = {
-        {"SKILL.MONILLNESS", 1.0f, [](GameObject* g) { g->AddComponent<SkillMonillness>(); }},
-        {"SKILL.BANANA", 2.0f, [](GameObject* g) { g->AddComponent<Banana>(); }},
+        {"SKILL.MONILLNESS", 1.0f, [](Entity* g) { g->AddComponent<SkillMonillness>(); }},
+        {"SKILL.BANANA", 2.0f, [](Entity* g) { g->AddComponent<Banana>(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        GameObject* trap = GameObject::Create("Trap");
+        Entity* trap = Entity::Create("Trap");
         trap->tag = c.tag;
         trap->transform()->SetPosition({5, 5, 0});
         auto* volume = trap->AddComponent<engine::BoxCollider>();
         volume->isTrigger = true;
         c.attach(trap);
-        GameObject* model = GameObject::Create("Model", trap->transform());
+        Entity* model = Entity::Create("Model", trap->transform());
         auto* ani = model->AddComponent<engine::Animation>();
-        ani->playAutomatically = false;
+        ani->autoPlay = false;
         ani->AddClip({"Idle", 1, engine::WrapMode::Loop});
         ani->AddClip({"Active", 0.8f, engine::WrapMode::Once});
         loop.Frame(kFrame);
 
         // Someone else walking over it changes nothing.
-        GameObject* walker = Enemy({5, 5, 0});
+        Entity* walker = Enemy({5, 5, 0});
         walker->tag = "Player";
         Run(0.2f);
         EXPECT_TRUE(volume->enabled());
@@ -202,11 +202,11 @@ TEST_F(SkillObjectTest, TrapsGoOffOnceForTheBossOnlyAndRemoveThemselves) {
         engine::Destroy(walker);
         loop.Frame(kFrame);
 
-        GameObject* boss = Enemy({5, 5, 0});
+        Entity* boss = Enemy({5, 5, 0});
         Run(0.05f);  // at least one physics step
         EXPECT_FALSE(volume->enabled());
         EXPECT_TRUE(ani->IsPlaying("Active"));
-        engine::Ref<GameObject> alive = trap;
+        engine::Ref<Entity> alive = trap;
         Run(c.lifetime - 0.15f);
         EXPECT_TRUE(alive);
         Run(0.2f);
@@ -217,7 +217,7 @@ TEST_F(SkillObjectTest, TrapsGoOffOnceForTheBossOnlyAndRemoveThemselves) {
 }
 
 TEST_F(SkillObjectTest, IllnessTrapHandsOverTheSkillItWasGiven) {
-    GameObject* trap = GameObject::Create("Trap");
+    Entity* trap = Entity::Create("Trap");
     auto* ill = trap->AddComponent<SkillMonillness>();
     EquipSkill skill;
     skill.Index = 4;
@@ -236,16 +236,16 @@ TEST_F(SkillObjectTest, IllnessTrapHandsOverTheSkillItWasGiven) {
 TEST_F(SkillObjectTest, ObstaclesLetTheBossThroughUntilHeHasLeftAndBlockThePlayer) {
     struct Case {
         std::string kind;
-        std::function<engine::Collider*(GameObject*)> attach;
+        std::function<engine::Collider*(Entity*)> attach;
     } cases[] = {
         {"Box",
-         [](GameObject* g) {
+         [](Entity* g) {
              auto* c = g->AddComponent<engine::BoxCollider>();
              g->AddComponent<Box>();
              return static_cast<engine::Collider*>(c);
          }},
         {"Roamer",
-         [](GameObject* g) {
+         [](Entity* g) {
              auto* c = g->AddComponent<engine::CapsuleCollider>();
              c->radius = 0.5f;
              g->AddComponent<Roamer>();
@@ -254,16 +254,16 @@ TEST_F(SkillObjectTest, ObstaclesLetTheBossThroughUntilHeHasLeftAndBlockThePlaye
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        GameObject* obstacle = GameObject::Create(c.kind);
+        Entity* obstacle = Entity::Create(c.kind);
         obstacle->transform()->SetPosition({10, 5, 0});
         engine::Collider* solid = c.attach(obstacle);
         loop.Frame(kFrame);
 
         // The player walks into it and is stopped.
-        GameObject* player = GameObject::Create("Player");
+        Entity* player = Entity::Create("Player");
         player->tag = "Player";
         player->transform()->SetPosition({7, 5, 0});
-        auto* cc = player->AddComponent<engine::CharacterController>();
+        auto* cc = player->AddComponent<engine::CapsuleMover>();
         cc->radius = 0.4f;
         for (int i = 0; i < 60; ++i) {
             cc->Move({0.05f, 0, 0});
@@ -274,7 +274,7 @@ TEST_F(SkillObjectTest, ObstaclesLetTheBossThroughUntilHeHasLeftAndBlockThePlaye
         player->transform()->SetPosition({7, 5, 0});
 
         // The boss walks into it up to its middle, stays a while, and leaves on the other side.
-        GameObject* boss = Enemy({8.5f, 5, 0});
+        Entity* boss = Enemy({8.5f, 5, 0});
         bool passable = true;
         for (int i = 0; i < 31; ++i) {
             boss->transform()->SetPosition({8.5f + 0.05f * static_cast<float>(i), 5, 0});
@@ -295,7 +295,7 @@ TEST_F(SkillObjectTest, ObstaclesLetTheBossThroughUntilHeHasLeftAndBlockThePlaye
         }
         EXPECT_LT(player->transform()->position().x, 9.2f);
 
-        for (GameObject* g : {obstacle, player, boss}) engine::Destroy(g);
+        for (Entity* g : {obstacle, player, boss}) engine::Destroy(g);
         loop.Frame(kFrame);
     }
 }
@@ -309,8 +309,8 @@ TEST_F(SkillObjectTest, TheRoamingCoworkersTaggedPartsGetTheirComponents) {
     Profile().StageID = 1;
     Profile().IsIntro = true;
     Build();
-    GameObject* walker = GameObject::Find("Walker");
-    GameObject* cart = GameObject::Find("Cart");
+    Entity* walker = Entity::Find("Walker");
+    Entity* cart = Entity::Find("Cart");
     ASSERT_TRUE(walker && cart);
     EXPECT_NE(walker->GetComponent<Roamer>(), nullptr);
     EXPECT_EQ(walker->GetComponent<Box>(), nullptr);

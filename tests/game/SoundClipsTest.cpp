@@ -10,7 +10,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/audio/OggVorbisFile.h"
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/Assets.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/foundation/AudioEnums.h"
 #include "game/foundation/EnumReflection.h"
@@ -53,7 +53,7 @@ double Db(double v) {
 
 OggVorbisFile::Decoded DecodeBuilt(std::string_view name) {
     const std::string file = SoundLibrary::FileOf(name);
-    auto path = engine::Resources::Locate(file);
+    auto path = engine::Assets::Locate(file);
     EXPECT_TRUE(path) << file << " was not built";
     if (!path) return {};
     std::string error;
@@ -160,7 +160,7 @@ TEST(SoundFilesTest, ABadOrMissingFileIsOneErrorAndTheOtherClipsStillLoad) {
         // for in the bad folder alone.
         std::vector<std::filesystem::path> roots = {dir};
         if (c.bytes) roots.emplace_back(DESKRAID_BUILD_ASSETS);
-        engine::Resources::SetRoots(roots);
+        engine::Assets::SetRoots(roots);
 
         engine::LogCapture log;
         engine::AudioClipPtr click = SoundLibrary::Find("Click");
@@ -176,7 +176,7 @@ TEST(SoundFilesTest, ABadOrMissingFileIsOneErrorAndTheOtherClipsStillLoad) {
         }
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << c.what;
     }
-    engine::Resources::ResetRoots();
+    engine::Assets::ResetRoots();
     engine::FrameLoop::ResetWorld();
     std::filesystem::remove_all(dir);
 }

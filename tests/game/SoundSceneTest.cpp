@@ -14,7 +14,7 @@ TEST_F(SoundSceneTest, TheMainCameraOfTheGameSceneListens) {
     ASSERT_TRUE(Place("Scenes/Game"));
     engine::AudioListener* listener = engine::AudioSystem::listener();
     ASSERT_NE(listener, nullptr);
-    EXPECT_EQ(listener->gameObject()->tag, "MainCamera");
+    EXPECT_EQ(listener->entity()->tag, "MainCamera");
 }
 
 }  // namespace

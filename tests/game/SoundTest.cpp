@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/resources/EngineComponents.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "game/audio/AudioComponents.h"
@@ -21,8 +21,8 @@
 #include "game/audio/SoundManager.h"
 #include "game/foundation/EnumReflection.h"
 #include "game/profile/ProfileComponents.h"
-#include "game/profile/USER.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 
 namespace game {
 namespace {
@@ -72,7 +72,7 @@ protected:
     static int CountObjects(const std::string& name) {
         int n = 0;
         for (engine::Component* c : engine::SceneManager::AllComponents())
-            if (auto* s = dynamic_cast<AudioSource*>(c); s && s->gameObject()->name == name) ++n;
+            if (auto* s = dynamic_cast<AudioSource*>(c); s && s->entity()->name == name) ++n;
         return n;
     }
 
@@ -126,7 +126,7 @@ TEST_F(SoundTest, StandInsDifferPerNameAndUnknownNamesHaveNone) {
 }
 
 TEST_F(SoundTest, ClipLookUpIsExactAndTheFirstOfANameWins) {
-    auto* player = engine::GameObject::Create("Player")->AddComponent<Sound>();
+    auto* player = engine::Entity::Create("Player")->AddComponent<Sound>();
     auto first = engine::AudioClip::Silent("Click", 0.1f);
     player->Sources = {first, engine::AudioClip::Silent("Close", 0.1f),
                        engine::AudioClip::Silent("Click", 0.2f)};
@@ -158,9 +158,9 @@ TEST_F(SoundTest, EffectsAreOneShotsOnThePooledSourceAndPositionalOnesRemoveThem
     EXPECT_TRUE(rec().plays()[3].positional);
     EXPECT_FLOAT_EQ(rec().plays()[3].volume, 0.7f);
     ASSERT_EQ(CountObjects("One shot audio"), 1);
-    auto* shot = engine::GameObject::Find("One shot audio")->GetComponent<AudioSource>();
+    auto* shot = engine::Entity::Find("One shot audio")->GetComponent<AudioSource>();
     EXPECT_EQ(shot->transform()->position(), where);
-    EXPECT_EQ(shot->spatialBlend, 1.0f);
+    EXPECT_EQ(shot->spatial, 1.0f);
     EXPECT_EQ(shot->minDistance, 2.0f);
     EXPECT_EQ(shot->maxDistance, 5.0f);
 
@@ -298,7 +298,7 @@ TEST_F(SoundTest, SwitchingMusicOffAndStoppingEndsTheMusicAtOnce) {
 }
 
 TEST_F(SoundTest, AMusicPoolOfOneWrapsToItsOnlySourceAndStillChangesPiece) {
-    auto* music = engine::GameObject::Create("Music")->AddComponent<Music>();
+    auto* music = engine::Entity::Create("Music")->AddComponent<Music>();
     music->Sources = {SoundLibrary::Find("TitleBGM"), SoundLibrary::Find("GameBGM")};
     music->Init(ON);
     music->SetCurSoruceIndex(1);

@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/Pathfinder.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "game/stage/DeskFSM.h"
 #include "game/stage/GameManager.h"
@@ -22,7 +22,7 @@
 namespace game::stagetest {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using engine::LogLevel;
 using engine::Quat;
 using engine::Vec3;
@@ -36,7 +36,7 @@ bool SameRotation(const Quat& a, const Quat& b) {
 
 std::vector<DeskFSM*> Desks() {
     std::vector<DeskFSM*> out;
-    for (GameObject* g : GameObject::FindGameObjectsWithTag("DESK"))
+    for (Entity* g : Entity::FindAllTagged("DESK"))
         if (auto* d = g->GetComponent<DeskFSM>()) out.push_back(d);
     return out;
 }
@@ -235,8 +235,8 @@ TEST_F(StageTest, InstanceWithoutControllerCreatesOneThatSurvivesSceneLoads) {
     Profile().StageID = 2;
     GameManager* gm = GameManager::INSTANCE();
     ASSERT_NE(gm, nullptr);
-    EXPECT_EQ(gm->gameObject()->name, "GameManager");
-    EXPECT_EQ(gm->gameObject()->scene(), &engine::SceneManager::PersistentScene());
+    EXPECT_EQ(gm->entity()->name, "GameManager");
+    EXPECT_EQ(gm->entity()->scene(), &engine::SceneManager::PersistentScene());
     EXPECT_EQ(GameManager::INSTANCE(), gm);
     ASSERT_TRUE(gm->stage);
     EXPECT_EQ(gm->TimeLimit, 90.0f);
@@ -258,7 +258,7 @@ TEST_F(StageTest, DesksOccupantsPositionsAndRotations) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.lines().empty() ? "" : log.lines()[0].text);
 
     ASSERT_EQ(gm->stage->deskPoints.size(), 6u);
-    GameObject* layout = GameObject::Find("DeskSlot");
+    Entity* layout = Entity::Find("DeskSlot");
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(gm->stage->deskPoints[0].Get(), layout->transform());
 
@@ -273,7 +273,7 @@ TEST_F(StageTest, DesksOccupantsPositionsAndRotations) {
     EXPECT_TRUE(SameRotation(mine->transform()->rotation(), Quat::Yaw(90)));
     EXPECT_TRUE(mine->isSit);
     EXPECT_EQ(mine->deskDir, eDeskDirection::Back);
-    GameObject* player = GameObject::Find("Player");
+    Entity* player = Entity::Find("Player");
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->transform()->parent(), mine->transform());
     EXPECT_EQ(player->transform()->localPosition(), Stage::kNpcPosition);
@@ -307,7 +307,7 @@ TEST_F(StageTest, DesksOccupantsPositionsAndRotations) {
         EXPECT_EQ(npc->salary, s.salary);
         EXPECT_FALSE(npc->GetComponent<engine::CapsuleCollider>()->enabled()) << "until his first frame";
     }
-    EXPECT_EQ(desks[2]->gameObject()->name, "DeskDeputyB");
+    EXPECT_EQ(desks[2]->entity()->name, "DeskDeputyB");
 
     // A desk without occupant is free, faces Front and is not listed as left free.
     EXPECT_FALSE(desks[3]->isSit);
@@ -403,7 +403,7 @@ TEST_F(EventDrawTest, AtMostFourEventDesksNeverThePlayersWhateverTheSeed) {
         StartAtWithoutFrame(2);
         const int n = EventDesks();
         EXPECT_EQ(n, 4) << "five draws over eight points: at most one is the player's, the fifth is cut";
-        GameObject* player = GameObject::Find("Player");
+        Entity* player = Entity::Find("Player");
         ASSERT_NE(player, nullptr);
         EXPECT_FALSE(player->transform()->parent()->GetComponent<DeskFSM>()->isEventDesk);
         TearDown();
@@ -450,9 +450,9 @@ TEST_F(StageTest, MissingBossPathAndRoamerAreSkippedQuietly) {
     StartAtWithoutFrame(2);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
-    EXPECT_EQ(GameObject::Find("Enemy"), nullptr);
-    EXPECT_EQ(GameObject::Find("EnemyPath"), nullptr);
-    EXPECT_EQ(GameObject::Find("RoamingNPC"), nullptr);
+    EXPECT_EQ(Entity::Find("Enemy"), nullptr);
+    EXPECT_EQ(Entity::Find("EnemyPath"), nullptr);
+    EXPECT_EQ(Entity::Find("RoamingNPC"), nullptr);
 }
 
 TEST_F(StageTest, BossStartsTurnedAtHisPointPathIsScannedRoamersGetTheirHooks) {
@@ -467,29 +467,29 @@ TEST_F(StageTest, BossStartsTurnedAtHisPointPathIsScannedRoamersGetTheirHooks) {
         "children": [{"name": "N1"}, {"name": "N2", "transform": {"position": [3, 0, 0]}}]})");
     WritePrefab("Prefab/NPC/Roamer", R"({"transform": {"position": [4, 5, 6]},
         "children": [{"name": "R", "tag": "ROAMER"}, {"name": "B1", "tag": "BOX"}, {"name": "B2", "tag": "BOX"}]})");
-    GameObject* host = GameObject::Create("AStar");
+    Entity* host = Entity::Create("Pathfinder");
     auto* pathfinder = host->AddComponent<engine::Pathfinder>();
     std::vector<std::string> roamers, boxes;
-    Stage::AttachRoamer = [&](GameObject& g) { roamers.push_back(g.name); };
-    Stage::AttachBox = [&](GameObject& g) { boxes.push_back(g.name); };
+    Stage::AttachRoamer = [&](Entity& g) { roamers.push_back(g.name); };
+    Stage::AttachBox = [&](Entity& g) { boxes.push_back(g.name); };
 
     StartAtWithoutFrame(2);
     Stage::AttachRoamer = nullptr;
     Stage::AttachBox = nullptr;
 
-    GameObject* enemy = GameObject::Find("Enemy");
+    Entity* enemy = Entity::Find("Enemy");
     ASSERT_NE(enemy, nullptr);
     EXPECT_TRUE(Near(enemy->transform()->position(), Vec3(14.7f, 9.25f, -1.45f)));
     EXPECT_TRUE(SameRotation(enemy->transform()->rotation(), Quat::Yaw(180)));
 
-    GameObject* path = GameObject::Find("EnemyPath");
+    Entity* path = Entity::Find("EnemyPath");
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->transform()->parent(), host->transform());
     EXPECT_EQ(path->transform()->localPosition(), Vec3(1, 0, 0));
-    EXPECT_EQ(pathfinder->pointGraph().root.Get(), path->transform());
-    EXPECT_EQ(pathfinder->pointGraph().nodeCount(), 2);
+    EXPECT_EQ(pathfinder->waypointGraph().root.Get(), path->transform());
+    EXPECT_EQ(pathfinder->waypointGraph().nodeCount(), 2);
 
-    GameObject* roamer = GameObject::Find("RoamingNPC");
+    Entity* roamer = Entity::Find("RoamingNPC");
     ASSERT_NE(roamer, nullptr);
     EXPECT_EQ(roamer->transform()->position(), Vec3(4, 5, 6));
     EXPECT_EQ(roamers, std::vector<std::string>{"R"});

@@ -13,10 +13,10 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/MemoryPrefsStore.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/EngineComponents.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
 #include "game/audio/SoundManager.h"
@@ -24,8 +24,8 @@
 #include "game/foundation/CipherSettings.h"
 #include "game/foundation/DisplayLanguage.h"
 #include "game/foundation/TextCipher.h"
-#include "game/profile/USER.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/StageUi.h"
 
@@ -85,7 +85,7 @@ protected:
         RegisterGameComponents();
         CipherSettings::SetForTesting(kTablePassword, "stage-test-prefs-password");
         DisplayLanguage::SetSource(nullptr);
-        engine::PlayerPrefs::SetStore(std::make_unique<engine::MemoryPrefsStore>());
+        engine::Preferences::SetStore(std::make_unique<engine::MemoryPrefsStore>());
         engine::Random::InitState(7);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root_ =
@@ -93,14 +93,14 @@ protected:
             (std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_);
-        engine::Resources::SetRoots({root_});
+        engine::Assets::SetRoots({root_});
         WriteBaseContent();
         StageUi::SetListenerForTesting(&ui);
     }
     void TearDown() override {
         StageUi::SetListenerForTesting(nullptr);
         Forget();
-        engine::Resources::ResetRoots();
+        engine::Assets::ResetRoots();
         CipherSettings::ResetForTesting();
         DisplayLanguage::SetSource(nullptr);
         fs::remove_all(root_);
@@ -119,7 +119,7 @@ protected:
         const fs::path file = root_ / relative;
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
-        engine::Resources::ClearCache();
+        engine::Assets::ClearCache();
     }
     void WritePrefab(const std::string& path, const std::string& json) { WriteFile(path + ".json", json); }
     void WriteTable(const std::string& name, const std::string& plain) {
@@ -180,15 +180,14 @@ protected:
                                 "children": [{"name": "EventBubble", "active": false}]})");
         for (const char* npc : {"ChiefF00", "DeputyM00", "NpcF00", "NpcM00", "Head00"})
             WritePrefab(std::string("Prefab/NPC/") + npc, CoworkerJson());
-        WritePrefab(
-            "Prefab/Character/Player",
-            R"({"components": [{"type": "CharacterController", "radius": 0.4}, {"type": "PlayerFSM"}]})");
+        WritePrefab("Prefab/Character/Player",
+                    R"({"components": [{"type": "CapsuleMover", "radius": 0.4}, {"type": "PlayerFSM"}]})");
         WritePrefab("Prefab/Character/CharA", R"({"name": "Model"})");
     }
     static std::string CoworkerJson() {
         return R"({"tag": "NPC", "components": [
                     {"type": "CapsuleCollider", "isTrigger": true, "radius": 0.4, "height": 1.6},
-                    {"type": "Animation", "playAutomatically": false, "clips": [
+                    {"type": "Animation", "autoPlay": false, "clips": [
                         {"name": "Action", "length": 1}, {"name": "Attack", "length": 0.5},
                         {"name": "Counter", "length": 1}, {"name": "Damage", "length": 0.3},
                         {"name": "Sitdown", "length": 1}, {"name": "Stun", "length": 0.5},
@@ -203,7 +202,7 @@ protected:
     // The game scene's controller, created (and its stage built) as the scene load does.
     GameManager* Build() {
         if (Profile().CharID == 0) Profile().CharID = 1;
-        engine::GameObject* go = engine::GameObject::Create("GameManager");
+        engine::Entity* go = engine::Entity::Create("GameManager");
         return go->AddComponent<GameManager>();
     }
 

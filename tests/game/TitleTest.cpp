@@ -7,14 +7,14 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/MemoryPrefsStore.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/resources/EngineComponents.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "game/GameComponents.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/DataManager.h"
-#include "game/profile/USER.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/services/AdsComponents.h"
 #include "game/services/GameServicesManager.h"
 #include "game/services/PlacementAdManager.h"
@@ -47,7 +47,7 @@ class TitleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Forget();
-        engine::PlayerPrefs::SetStore(std::make_unique<engine::MemoryPrefsStore>());
+        engine::Preferences::SetStore(std::make_unique<engine::MemoryPrefsStore>());
         engine::RegisterEngineComponents();
         RegisterGameComponents();
         auto analytics = std::make_unique<CountingAnalytics>();
@@ -68,7 +68,7 @@ protected:
         PlacementAdManager::ForgetInstanceForTesting();
         UnitAdManager::ForgetInstanceForTesting();
     }
-    static Title* MakeTitle() { return engine::GameObject::Create("Title")->AddComponent<Title>(); }
+    static Title* MakeTitle() { return engine::Entity::Create("Title")->AddComponent<Title>(); }
 
     CountingAnalytics* analytics = nullptr;
     engine::FrameLoop loop;

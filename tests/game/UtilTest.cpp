@@ -18,10 +18,10 @@
 #include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/EngineComponents.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/Assets.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "game/foundation/DisplayLanguage.h"
 #include "engine/resources/Reflect.h"
@@ -32,7 +32,7 @@ namespace game {
 namespace {
 
 using engine::Color;
-using engine::GameObject;
+using engine::Entity;
 using engine::Vec3;
 
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
@@ -287,8 +287,8 @@ TEST(UtilTest, CipherForwardsAndReportsFailure) {
 class Counter : public engine::Component {
 public:
     int enables = 0, disables = 0;
-    void OnEnable() override { ++enables; }
-    void OnDisable() override { ++disables; }
+    void OnActivate() override { ++enables; }
+    void OnDeactivate() override { ++disables; }
 };
 
 class UtilSceneTest : public ::testing::Test {
@@ -296,20 +296,20 @@ protected:
     void SetUp() override { engine::FrameLoop::ResetWorld(); }
     void TearDown() override {
         engine::FrameLoop::ResetWorld();
-        engine::Resources::ResetRoots();
+        engine::Assets::ResetRoots();
     }
     engine::FrameLoop loop;
 };
 
 TEST_F(UtilSceneTest, ActivationIsNullSafeAndUsesTheOwnFlag) {
-    GameObject* parent = GameObject::Create("Parent");
-    GameObject* child = GameObject::Create("Child", parent->transform());
+    Entity* parent = Entity::Create("Parent");
+    Entity* child = Entity::Create("Child", parent->transform());
     auto* counter = child->AddComponent<Counter>();
     parent->SetActive(false);
     EXPECT_TRUE(Util::IsActive(child));  // its own flag, though its parent hides it
     EXPECT_TRUE(Util::IsActive(counter));
     EXPECT_FALSE(Util::IsActive(parent));
-    EXPECT_FALSE(Util::IsActive(static_cast<GameObject*>(nullptr)));
+    EXPECT_FALSE(Util::IsActive(static_cast<Entity*>(nullptr)));
     EXPECT_FALSE(Util::IsActive(static_cast<engine::Component*>(nullptr)));
 
     parent->SetActive(true);
@@ -317,18 +317,18 @@ TEST_F(UtilSceneTest, ActivationIsNullSafeAndUsesTheOwnFlag) {
     Util::SetActive(child, true);  // already active: nothing happens
     EXPECT_EQ(counter->enables, enables);
     Util::SetActive(counter, false);
-    EXPECT_FALSE(child->activeSelf());
+    EXPECT_FALSE(child->IsActiveSelf());
     EXPECT_EQ(counter->disables, disables + 1);
     Util::SetActive(child, false);
     EXPECT_EQ(counter->disables, disables + 1);
-    Util::SetActive(static_cast<GameObject*>(nullptr), true);
+    Util::SetActive(static_cast<Entity*>(nullptr), true);
     Util::SetActive(static_cast<engine::Component*>(nullptr), true);
 }
 
 TEST_F(UtilSceneTest, PositionAndScaleHelpers) {
-    GameObject* parent = GameObject::Create("Parent");
+    Entity* parent = Entity::Create("Parent");
     parent->transform()->SetPosition({10, 100, 0});
-    GameObject* obj = GameObject::Create("Obj", parent->transform());
+    Entity* obj = Entity::Create("Obj", parent->transform());
     obj->transform()->SetLocalPosition({1, 2, 3});
 
     Util::SetXPos(obj, 5);  // world
@@ -353,9 +353,9 @@ TEST_F(UtilSceneTest, PositionAndScaleHelpers) {
 }
 
 TEST_F(UtilSceneTest, RendererHelpersReachTheWholeTree) {
-    GameObject* root = GameObject::Create("Root");
-    GameObject* ignored = GameObject::Create("Ignored", root->transform());
-    GameObject* hidden = GameObject::Create("Hidden", root->transform());
+    Entity* root = Entity::Create("Root");
+    Entity* ignored = Entity::Create("Ignored", root->transform());
+    Entity* hidden = Entity::Create("Hidden", root->transform());
     hidden->SetActive(false);
     auto* a = root->AddComponent<engine::Renderer>();
     auto* b = ignored->AddComponent<engine::Renderer>();
@@ -389,7 +389,7 @@ TEST_F(UtilSceneTest, RendererHelpersReachTheWholeTree) {
     Util::SetAlpha(nullptr, 0.5f);
 
     EXPECT_TRUE(Util::ChangeLayersRecursively(root->transform(), "UI"));
-    for (GameObject* g : {root, ignored, hidden}) EXPECT_EQ(g->layer, 5) << g->name;
+    for (Entity* g : {root, ignored, hidden}) EXPECT_EQ(g->layer, 5) << g->name;
     EXPECT_FALSE(Util::ChangeLayersRecursively(root->transform(), "NoSuchLayer"));
     EXPECT_EQ(hidden->layer, 5);
 
@@ -398,7 +398,7 @@ TEST_F(UtilSceneTest, RendererHelpersReachTheWholeTree) {
 }
 
 TEST_F(UtilSceneTest, AnimationClipLookup) {
-    auto* anim = GameObject::Create("Model")->AddComponent<engine::Animation>();
+    auto* anim = Entity::Create("Model")->AddComponent<engine::Animation>();
     anim->AddClip({"Run", 1.0f});
     EXPECT_TRUE(Util::HasAnimClip(anim, "Run"));
     EXPECT_FALSE(Util::HasAnimClip(anim, "Walk"));
@@ -411,17 +411,17 @@ TEST_F(UtilSceneTest, LoadResourcePlacesACopyAtTheParentsOrigin) {
     std::ofstream(root / "Prefab" / "Panel.json") << R"({"name": "Panel",
         "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
         "children": [{"name": "Label"}]})";
-    engine::Resources::SetRoots({root});
+    engine::Assets::SetRoots({root});
 
-    GameObject* parent = GameObject::Create("UIRoot");
+    Entity* parent = Entity::Create("ScreenRoot");
     parent->transform()->SetPosition({5, 5, 5});
-    GameObject* panel = Util::LoadResource("Prefab/Panel", parent->transform(), false);
+    Entity* panel = Util::LoadResource("Prefab/Panel", parent->transform(), false);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->transform()->parent(), parent->transform());
     ExpectVec(panel->transform()->localPosition(), Vec3::zero(), "position");
     ExpectVec(panel->transform()->localScale(), Vec3::one(), "scale");
     EXPECT_EQ(panel->transform()->localRotation().w, 1);
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->IsActiveSelf());
     EXPECT_NE(panel->transform()->Find("Label"), nullptr);
 
     engine::LogCapture log;
@@ -445,7 +445,7 @@ TEST_F(UtilSceneTest, GetTypeByPlainOrQualifiedName) {
 
 struct ErrorList : engine::FieldReadContext {
     std::vector<std::string> errors;
-    void DeferRef(std::string, std::function<void(GameObject*)>) override {}
+    void DeferRef(std::string, std::function<void(Entity*)>) override {}
     void Error(std::string message) override { errors.push_back(std::move(message)); }
 };
 

@@ -8,21 +8,21 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/resources/EngineComponents.h"
 #include "game/audio/AudioComponents.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/VolumeSettings.h"
 #include "game/profile/ProfileComponents.h"
-#include "game/profile/USER.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 
 namespace game {
 namespace {
 
 using engine::Audio;
 using engine::AudioBus;
-using engine::PlayerPrefs;
+using engine::Preferences;
 
 class VolumeSettingsTest : public ::testing::Test {
 protected:
@@ -30,7 +30,7 @@ protected:
     void TearDown() override { Forget(); }
     static void Forget() {
         engine::FrameLoop::ResetWorld();
-        PlayerPrefs::SetStore(nullptr);
+        Preferences::SetStore(nullptr);
         SoundManager::ForgetInstanceForTesting();
         User::ForgetInstanceForTesting();
     }
@@ -68,7 +68,7 @@ TEST_F(VolumeSettingsTest, StoredVolumesAreKeptAppliedAndAChangeOfOneKeepsTheOth
     EXPECT_EQ(VolumeSettings::Effects(), 100);
 
     VolumeSettings::Store({60, 80});
-    EXPECT_EQ(PlayerPrefs::GetString(VolumeSettings::kMusicKey), "60");
+    EXPECT_EQ(Preferences::GetString(VolumeSettings::kMusicKey), "60");
     EXPECT_FLOAT_EQ(Audio::BusVolume(AudioBus::Music), 0.6f);
     EXPECT_FLOAT_EQ(Audio::BusVolume(AudioBus::Effects), 0.8f);
 
@@ -85,7 +85,7 @@ TEST_F(VolumeSettingsTest, StoredVolumesAreKeptAppliedAndAChangeOfOneKeepsTheOth
 
 TEST_F(VolumeSettingsTest, ADamagedStoredVolumeIsReportedByKeyAndCountsAsFull) {
     for (const char* stored : {"loud", "250", "", "-3"}) {
-        PlayerPrefs::SetString(VolumeSettings::kMusicKey, stored);
+        Preferences::SetString(VolumeSettings::kMusicKey, stored);
         engine::LogCapture log;
         VolumeSettings::Apply();
         EXPECT_FLOAT_EQ(Audio::BusVolume(AudioBus::Music), 1.0f) << stored;

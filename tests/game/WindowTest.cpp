@@ -11,22 +11,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/MemoryPrefsStore.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/GameObject.h"
-#include "engine/ui/TweenScale.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UICamera.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UIRoot.h"
+#include "engine/scene/Entity.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/ScaleTween.h"
+#include "engine/ui/ScreenRoot.h"
 #include "game/GameComponents.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
 #include "game/foundation/EnumReflection.h"
 #include "game/foundation/Util.h"
-#include "game/profile/USER.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
 #include "game/ui/MESSAGE.h"
@@ -42,7 +42,7 @@
 namespace game {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using Result = eMessageResultType;
 constexpr float kFrame = 1.0f / 60;
 
@@ -52,14 +52,14 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Forget();
-        engine::PlayerPrefs::SetStore(std::make_unique<engine::MemoryPrefsStore>());
+        engine::Preferences::SetStore(std::make_unique<engine::MemoryPrefsStore>());
         engine::RegisterEngineComponents();
         RegisterGameComponents();
 
-        GameObject* root = GameObject::Create("UIRoot");
-        root->AddComponent<engine::UIRoot>();
-        GameObject::Create("Camera", root->transform())->AddComponent<engine::UICamera>();
-        gray = GameObject::Create("GrayBG", root->transform());
+        Entity* root = Entity::Create("ScreenRoot");
+        root->AddComponent<engine::ScreenRoot>();
+        Entity::Create("Camera", root->transform())->AddComponent<engine::PointerRouter>();
+        gray = Entity::Create("GrayBG", root->transform());
         gray->SetActive(false);
         manager = root->AddComponent<UIWindowManager>();
         manager->bg = gray;
@@ -82,7 +82,7 @@ protected:
 
     // A bare window built in code, stored hidden like a layout.
     static UIWindow* Popup(const std::string& name, bool popup = true) {
-        GameObject* go = GameObject::Create(name);
+        Entity* go = Entity::Create(name);
         go->SetActive(false);
         auto* w = go->AddComponent<UIWindow>();
         w->IsPopup = popup;
@@ -99,7 +99,7 @@ protected:
 
     engine::FrameLoop loop;
     UIWindowManager* manager = nullptr;
-    GameObject* gray = nullptr;
+    Entity* gray = nullptr;
 };
 
 // ---- the popup chain
@@ -132,7 +132,7 @@ TEST_F(WindowTest, PopupChainUnwindsInOrder) {
 TEST_F(WindowTest, ShowingAShownPopupMakesItTopWithoutReplayingItsTweens) {
     UIWindow* a = Popup("A");
     UIWindow* b = Popup("B");
-    auto* tween = a->gameObject()->AddComponent<engine::TweenScale>();
+    auto* tween = a->entity()->AddComponent<engine::ScaleTween>();
     tween->from = engine::Vec3(0.5f, 0.5f, 1);
     tween->to = engine::Vec3::one();
     tween->duration = 0.1f;
@@ -185,7 +185,7 @@ TEST_F(WindowTest, WindowsOutsideTheChainAndDestroyedWindowsLeaveItAlone) {
     EXPECT_TRUE(plain->IsShow());
     EXPECT_EQ(UIWindow::TopWindow(), a);
 
-    engine::Destroy(a->gameObject());
+    engine::Destroy(a->entity());
     loop.Frame(kFrame);
     EXPECT_EQ(UIWindow::TopWindow(), nullptr);
 }
@@ -235,7 +235,7 @@ TEST_F(WindowTest, EveryWindowTypeShowsFromItsLayoutWithItsClassAndGrayRule) {
         } else {
             EXPECT_TRUE(w->IsShow());
         }
-        EXPECT_EQ(gray->activeSelf(), c.grayBackground);
+        EXPECT_EQ(gray->IsActiveSelf(), c.grayBackground);
         EXPECT_EQ(manager->FindWindow(c.type), w) << "a window is created once";
     }
     for (const std::string& line : log.Texts(engine::LogLevel::Error)) ADD_FAILURE() << line;
@@ -243,9 +243,9 @@ TEST_F(WindowTest, EveryWindowTypeShowsFromItsLayoutWithItsClassAndGrayRule) {
 
 TEST_F(WindowTest, ClosingNeverLowersTheGrayBackground) {
     manager->ShowWindow(eUIWindowType::UILobby);
-    ASSERT_TRUE(gray->activeSelf());
+    ASSERT_TRUE(gray->IsActiveSelf());
     manager->CloseWindow(eUIWindowType::UILobby);
-    EXPECT_TRUE(gray->activeSelf());
+    EXPECT_TRUE(gray->IsActiveSelf());
     EXPECT_FALSE(manager->FindWindow(eUIWindowType::UILobby)->IsShow());
 }
 
@@ -254,14 +254,14 @@ TEST_F(WindowTest, CloseWindowOnANeverShownTypeCreatesItHidden) {
     manager->CloseWindow(eUIWindowType::UIShop);
     const auto& instance = manager->DataList[static_cast<int>(eUIWindowType::UIShop)].Instance;
     ASSERT_TRUE(instance);
-    EXPECT_FALSE(instance->activeSelf());
-    EXPECT_FALSE(gray->activeSelf());
+    EXPECT_FALSE(instance->IsActiveSelf());
+    EXPECT_FALSE(gray->IsActiveSelf());
 }
 
 TEST_F(WindowTest, UnknownTypesAndMissingLayoutsShowNothing) {
     EXPECT_EQ(manager->FindWindow(eUIWindowType::Count), nullptr);
     manager->ShowWindow(eUIWindowType::Count);
-    EXPECT_FALSE(gray->activeSelf());
+    EXPECT_FALSE(gray->IsActiveSelf());
 
     engine::LogCapture log;
     EXPECT_EQ(manager->CreateWindow("UI/NoSuchWindow"), nullptr);
@@ -269,9 +269,9 @@ TEST_F(WindowTest, UnknownTypesAndMissingLayoutsShowNothing) {
 
 TEST_F(WindowTest, GetFindsTheNewManagerAfterTheOldOneIsGone) {
     EXPECT_EQ(UIWindowManager::Get(), manager);
-    engine::Destroy(manager->gameObject());
+    engine::Destroy(manager->entity());
     loop.Frame(kFrame);
-    GameObject* root = GameObject::Create("UIRoot2");
+    Entity* root = Entity::Create("ScreenRoot2");
     auto* second = root->AddComponent<UIWindowManager>();
     EXPECT_EQ(UIWindowManager::Get(), second);
 }
@@ -309,10 +309,10 @@ TEST_F(WindowTest, MessageOkReportsOnceAndClicksTwice) {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(MESSAGE::IsShow());
     EXPECT_EQ(box->labelMsg->text, "Quit?");
-    EXPECT_FALSE(gray->activeSelf()) << "the message box is not opened through ShowWindow";
+    EXPECT_FALSE(gray->IsActiveSelf()) << "the message box is not opened through ShowWindow";
     EXPECT_EQ(UIWindow::TopWindow(), box);
 
-    ASSERT_TRUE(engine::UICamera::SimulateClick(box->buttonOK->gameObject()));
+    ASSERT_TRUE(engine::PointerRouter::SimulateClick(box->buttonOK->entity()));
     EXPECT_EQ(answers.got, std::vector<Result>{Result::OK});
     EXPECT_EQ(Played("Click"), 2);
     EXPECT_FALSE(MESSAGE::IsShow());
@@ -323,7 +323,7 @@ TEST_F(WindowTest, MessageCancelAndTheBackKeyReportCancelOnce) {
     Answers answers;
     MESSAGE::Show(eMessageType::OKCancel, "Quit?", answers.Record());
     auto* box = manager->FindWindow<UIWindowMessage>();
-    ASSERT_TRUE(engine::UICamera::SimulateClick(box->buttonCancel->gameObject()));
+    ASSERT_TRUE(engine::PointerRouter::SimulateClick(box->buttonCancel->entity()));
     EXPECT_EQ(answers.got, std::vector<Result>{Result::Cancel});
     EXPECT_EQ(Played("Click"), 1);
 
@@ -348,14 +348,14 @@ TEST_F(WindowTest, MessageTypesChooseTheButtonsAndTheirCaptions) {
         SCOPED_TRACE(EnumName(c.type));
         MESSAGE::Show(c.type, "text", nullptr);
         auto* box = manager->FindWindow<UIWindowMessage>();
-        EXPECT_EQ(box->buttonOK->gameObject()->activeSelf(), c.ok);
-        EXPECT_EQ(box->buttonCancel->gameObject()->activeSelf(), c.cancel);
+        EXPECT_EQ(box->buttonOK->entity()->IsActiveSelf(), c.ok);
+        EXPECT_EQ(box->buttonCancel->entity()->IsActiveSelf(), c.cancel);
         if (c.ok) {
-            EXPECT_EQ(box->buttonOK->GetComponentInChildren<engine::UILabel>(true)->text,
+            EXPECT_EQ(box->buttonOK->GetComponentInChildren<engine::Label>(true)->text,
                       STRING::GET("text_ui_btn_ok", "{0}"));
         }
         if (c.cancel) {
-            EXPECT_EQ(box->buttonCancel->GetComponentInChildren<engine::UILabel>(true)->text,
+            EXPECT_EQ(box->buttonCancel->GetComponentInChildren<engine::Label>(true)->text,
                       STRING::GET("text_ui_btn_cancel", "{0}"));
         }
     }
@@ -367,7 +367,7 @@ TEST_F(WindowTest, ASecondMessageReplacesTheFirstWithoutAnAnswer) {
     MESSAGE::Show(eMessageType::OK, "two", second.Record());
     auto* box = manager->FindWindow<UIWindowMessage>();
     EXPECT_EQ(box->labelMsg->text, "two");
-    EXPECT_FALSE(box->buttonCancel->gameObject()->activeSelf());
+    EXPECT_FALSE(box->buttonCancel->entity()->IsActiveSelf());
     box->OnOKButtonClicked();
     EXPECT_TRUE(first.got.empty());
     EXPECT_EQ(second.got, std::vector<Result>{Result::OK});
@@ -389,7 +389,7 @@ TEST_F(WindowTest, AnAnswerThatAsksTheNextQuestionLeavesItUp) {
 }
 
 TEST_F(WindowTest, MessageWithoutAManagerShowsNothing) {
-    engine::Destroy(manager->gameObject());
+    engine::Destroy(manager->entity());
     loop.Frame(kFrame);
     Answers answers;
     MESSAGE::Show(eMessageType::OK, "nobody", answers.Record());
@@ -426,23 +426,23 @@ TEST_F(WindowTest, HudFollowsTheProfileAndRebuildsSkillButtonsBeforePlay) {
     EXPECT_EQ(bar->labelSalary->text, "0");
     EXPECT_EQ(bar->labelReview->text, Util::GetReviewText(eReview::B));
     ASSERT_EQ(bar->skillButtonList.size(), 3u);
-    EXPECT_TRUE(bar->skillButtonList[0]->activeSelf());
-    EXPECT_FALSE(bar->skillButtonList[1]->activeSelf());
+    EXPECT_TRUE(bar->skillButtonList[0]->IsActiveSelf());
+    EXPECT_FALSE(bar->skillButtonList[1]->IsActiveSelf());
 
     // An item bought before the clock starts rebuilds the buttons; once it runs they stay.
     info.SlotList = {1, 2, 0};
     info.ItemList.push_back(7);
     loop.Frame(kFrame);
-    EXPECT_TRUE(bar->skillButtonList[1]->activeSelf());
+    EXPECT_TRUE(bar->skillButtonList[1]->IsActiveSelf());
     game->TimeLimit -= 1;
     info.SlotList = {0, 0, 0};
     info.ItemList.push_back(8);
     loop.Frame(kFrame);
-    EXPECT_TRUE(bar->skillButtonList[0]->activeSelf());
+    EXPECT_TRUE(bar->skillButtonList[0]->IsActiveSelf());
 
     // The buttons were bound when the HUD was created.
     game->IsTimer = true;
-    ASSERT_TRUE(engine::UICamera::SimulateClick(bar->buttonPause->gameObject()));
+    ASSERT_TRUE(engine::PointerRouter::SimulateClick(bar->buttonPause->entity()));
     EXPECT_EQ(engine::Time::timeScale(), 0);
     EXPECT_FALSE(game->IsTimer);
     EXPECT_TRUE(manager->FindWindow<UIPause>()->IsShow());
@@ -453,14 +453,14 @@ TEST_F(WindowTest, FingerHintGoesWithTheFirstAttackPress) {
     StillGameManager();
     auto* bar = manager->FindWindow<UITopBar>();
     bar->ShowFingerPoint();
-    EXPECT_TRUE(bar->goFingerPoint->activeSelf());
+    EXPECT_TRUE(bar->goFingerPoint->IsActiveSelf());
     bar->OnAttackButtonClicked();
-    EXPECT_FALSE(bar->goFingerPoint->activeSelf());
+    EXPECT_FALSE(bar->goFingerPoint->IsActiveSelf());
 }
 
 TEST_F(WindowTest, AttackButtonActsByThePlayersState) {
     StillGameManager();
-    auto* player = GameObject::Create("Player")->AddComponent<PlayerFSM>();
+    auto* player = Entity::Create("Player")->AddComponent<PlayerFSM>();
     auto* bar = manager->FindWindow<UITopBar>();
     bar->player = player;
     using S = PlayerFSM::State;
@@ -486,7 +486,7 @@ TEST_F(WindowTest, AnUnlinkedGrayBackgroundIsFoundByNameAndReported) {
     manager->bg = nullptr;
     engine::LogCapture log;
     manager->ShowWindow(eUIWindowType::UILobby);
-    EXPECT_TRUE(gray->activeSelf());
+    EXPECT_TRUE(gray->IsActiveSelf());
     manager->ShowWindow(eUIWindowType::UIShop);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("bg"));
@@ -499,7 +499,7 @@ TEST_F(WindowTest, CountDownEndsByItselfAndStartsTheClock) {
     engine::Time::SetTimeScale(0);  // resumed from the pause window
     manager->ShowWindow(eUIWindowType::UICount);
     auto* count = manager->FindWindow<UICount>();
-    EXPECT_TRUE(gray->activeSelf());
+    EXPECT_TRUE(gray->IsActiveSelf());
     EXPECT_EQ(Played("Count123"), 1);
 
     loop.RunSeconds(1, kFrame);
@@ -509,7 +509,7 @@ TEST_F(WindowTest, CountDownEndsByItselfAndStartsTheClock) {
     EXPECT_FALSE(count->IsShow());
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_TRUE(game->IsTimer);
-    EXPECT_FALSE(gray->activeSelf());
+    EXPECT_FALSE(gray->IsActiveSelf());
 }
 
 TEST_F(WindowTest, BackKeyPausesThenResumesThroughTheCountDown) {
@@ -544,9 +544,9 @@ TEST_F(WindowTest, BackKeyWithNothingUpAsksToQuitAndClosesTheQuestionFirst) {
     EXPECT_FALSE(engine::Application::quitRequested());
 
     bar->OnESC();
-    engine::PlayerPrefs::DeleteAll();
+    engine::Preferences::DeleteAll();
     box->OnOKButtonClicked();
-    EXPECT_TRUE(engine::PlayerPrefs::HasKey("UserData")) << "the profile is saved before quitting";
+    EXPECT_TRUE(engine::Preferences::HasKey("UserData")) << "the profile is saved before quitting";
     EXPECT_TRUE(engine::Application::quitRequested());
     engine::Application::ResetQuit();
 }
@@ -560,7 +560,7 @@ TEST_F(WindowTest, TooltipInstanceIsFoundWhileHidden) {
     EXPECT_FALSE(tip->Active());
     tip->SetActive(true);
     EXPECT_TRUE(tip->IsShow());
-    EXPECT_FALSE(gray->activeSelf());
+    EXPECT_FALSE(gray->IsActiveSelf());
 }
 
 }  // namespace

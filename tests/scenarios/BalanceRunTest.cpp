@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/routine/RoutineHandle.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "game/autoplay/StagePlayer.h"
-#include "game/data/STAGEDATA.h"
+#include "game/data/StageDataAccess.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/GameManager.h"
@@ -84,14 +84,14 @@ public:
         out.qualify = gm->stage->Info.Qualify;
         out.boss = h.Boss() != nullptr;
 
-        engine::GameObject* go = engine::GameObject::Create("StagePlayer");
+        engine::Entity* go = engine::Entity::Create("StagePlayer");
         auto* player = go->AddComponent<game::StagePlayer>();
         player->style = style_ == Style::Careful ? game::StagePlayer::Style::Careful : game::StagePlayer::Style::Careless;
         // The HUD's attack handler at once, as these balance figures were set; the game's own run taps the
         // button on the screen (two frames later), which AutoplayScenarioTest plays.
         player->pressAttack = [this] { h.PressAttack(); };
         bool done = false;
-        player->StartCoroutine(player->Then(player->Play(), &done));
+        player->StartRoutine(player->Then(player->Play(), &done));
         // A few restarts stop the clock for 2 s each.
         h.StepUntil([&] { return done; }, gm->TimeLimit + 20);
         for (eUIWindowType t : {eUIWindowType::UIGameOver, eUIWindowType::UIAllClear, eUIWindowType::UIClear})

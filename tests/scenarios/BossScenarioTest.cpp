@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/core/Quat.h"
-#include "engine/nav/AIPath.h"
+#include "engine/nav/PathFollower.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/CapsuleMover.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/GameObject.h"
+#include "engine/physics/Body.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "game/foundation/Names.h"
 #include "game/profile/UserInfo.h"
@@ -54,7 +54,7 @@ float Yaw(const engine::Transform* t) {
 }
 
 // The angry mark over the boss's head, or null.
-engine::GameObject* AngryMark() { return engine::GameObject::Find(game::EnemyFSM::AngryEffectName); }
+engine::Entity* AngryMark() { return engine::Entity::Find(game::EnemyFSM::AngryEffectName); }
 
 // One stage with the boss, played from the count-down on.
 struct BossRun {
@@ -169,7 +169,7 @@ TEST(BossScenarioTest, StandingStartsAChaseThatThrowsAfterTenSecondsUnlessHeSits
     h.StepSeconds(6.8f);
     EXPECT_EQ(AngryMark(), nullptr);
     h.StepSeconds(0.4f);
-    engine::GameObject* mark = AngryMark();
+    engine::Entity* mark = AngryMark();
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->transform()->parent(), r.boss->transform()->Find(game::ObjectNames::PositionAnchor));
     h.StepSeconds(1.75f);
@@ -222,9 +222,9 @@ TEST(BossScenarioTest, ProjectileAimsWhereTheHeadWasAndEndsAtTheWalls) {
                 return !h.Projectiles().empty();
             },
             12));
-        engine::GameObject* thrown = h.Projectiles().front();
-        engine::Ref<engine::GameObject> ref(thrown);
-        auto* body = thrown->GetComponent<engine::Rigidbody>();
+        engine::Entity* thrown = h.Projectiles().front();
+        engine::Ref<engine::Entity> ref(thrown);
+        auto* body = thrown->GetComponent<engine::Body>();
         ASSERT_NE(body, nullptr);
         const Vec3 from = thrown->transform()->position();
         const Vec3 aim = (head - from).normalized();
@@ -333,13 +333,13 @@ TEST(BossScenarioTest, CaughtCostsAGradeAndRestartsOrEndsTheGameAtD) {
 // The roaming coworker's box and the roamer himself ("BOX", "ROAMER" on stage 4), with the obstacle's
 // solid collider and its half width along x.
 struct Obstacle {
-    engine::GameObject* object = nullptr;
+    engine::Entity* object = nullptr;
     engine::Collider* collider = nullptr;
     float halfWidth = 0;
 };
 
 Obstacle FindObstacle(const char* tag) {
-    std::vector<engine::GameObject*> found = engine::GameObject::FindGameObjectsWithTag(tag);
+    std::vector<engine::Entity*> found = engine::Entity::FindAllTagged(tag);
     if (found.size() != 1) return {};
     Obstacle o{found.front(), found.front()->GetComponent<engine::Collider>(), 0};
     if (auto* box = dynamic_cast<engine::BoxCollider*>(o.collider)) o.halfWidth = box->size.x / 2;
@@ -421,7 +421,7 @@ TEST(BossScenarioTest, ObstaclesBlockThePlayer) {
                 EXPECT_LT(farthest, -obstacle.halfWidth) << "got past it";
             } else {
                 const float touching =
-                    obstacle.halfWidth + h.Player()->GetComponent<engine::CharacterController>()->radius;
+                    obstacle.halfWidth + h.Player()->GetComponent<engine::CapsuleMover>()->radius;
                 EXPECT_GT(nearest, touching - 0.05f) << "walked into him";
             }
             EXPECT_FALSE(obstacle.collider->isTrigger);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/DeskFSM.h"
@@ -46,7 +46,7 @@ protected:
     }
     bool Stunned(const NpcFSM* npc) const {
         for (const auto& g : h.Manager()->stunNpcList)
-            if (g && g.Get() == npc->gameObject()) return true;
+            if (g && g.Get() == npc->entity()) return true;
         return false;
     }
     void ExpectSeatedAt(const NpcFSM* npc, const game::DeskFSM* desk) const {

@@ -8,13 +8,13 @@
 #include "engine/app/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"
-#include "engine/nav/AIPath.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/scene/GameObject.h"
+#include "engine/nav/PathFollower.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UITestDriver.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
@@ -35,7 +35,7 @@ using game::eUIWindowType;
 using BossState = game::EnemyFSM::State;
 using PlayerState = game::PlayerFSM::State;
 
-constexpr const char* kHud = "UIRoot/Camera/UITopBar/Panel/";
+constexpr const char* kHud = "ScreenRoot/Camera/UITopBar/Panel/";
 constexpr int32_t kBanana = 1;  // skill table: SKILL_BANANA_1, two uses
 constexpr int32_t kShield = 2;  // SKILL_SHIELD_1, two uses of 8 s
 
@@ -63,13 +63,13 @@ TEST(HudScenarioTest, TheBananaButtonPlacesATrapTheBossTumblesOverUntilItsUsesAr
     ScenarioHarness h;
     ASSERT_NO_FATAL_FAILURE(StandUpWith(h, kBanana));
     EXPECT_EQ(h.Label(Hud("Button_Skill0/Label_LimitCount")), "2");
-    EXPECT_EQ(UITestDriver::Find(Hud("Button_Skill0"))->GetComponent<engine::UISprite>()->spriteName,
+    EXPECT_EQ(UITestDriver::Find(Hud("Button_Skill0"))->GetComponent<engine::Sprite>()->spriteName,
               "Button_Skill_Banana");
 
     ASSERT_TRUE(UITestDriver::Click(Hud("Button_Skill0")));
-    engine::GameObject* banana = engine::GameObject::Find("SkillBanana");
+    engine::Entity* banana = engine::Entity::Find("SkillBanana");
     ASSERT_NE(banana, nullptr);
-    engine::Ref<engine::GameObject> placed(banana);
+    engine::Ref<engine::Entity> placed(banana);
     EXPECT_LT(engine::Vec3::Distance(banana->transform()->position(), h.Player()->transform()->position()),
               0.01f);
     EXPECT_EQ(h.Label(Hud("Button_Skill0/Label_LimitCount")), "1");
@@ -111,7 +111,7 @@ TEST(HudScenarioTest, TheShieldButtonMakesAProjectileHarmless) {
     EXPECT_EQ(h.SoundCount("SkillShield"), 1);
     EXPECT_EQ(h.Label(Hud("Button_Skill0/Label_LimitCount")), "1");
 
-    engine::Ref<engine::GameObject> thrown(h.Projectiles().front());
+    engine::Ref<engine::Entity> thrown(h.Projectiles().front());
     ASSERT_TRUE(h.StepUntil([&] { return !thrown; }, 6));
     EXPECT_NE(h.Player()->state, PlayerState::Die);
     EXPECT_EQ(h.Profile().Review, eReview::S);
@@ -128,7 +128,7 @@ TEST(HudScenarioTest, TheCountDownShowsEachSecond) {
     manager->ShowWindow(eUIWindowType::UICount);
     std::vector<std::string> seen;
     while (!h.Manager()->IsTimer && seen.size() < 10) {
-        const std::string digit = h.Label("UIRoot/Camera/UICount/Panel/Label_Count");
+        const std::string digit = h.Label("ScreenRoot/Camera/UICount/Panel/Label_Count");
         if (seen.empty() || seen.back() != digit) seen.push_back(digit);
         h.Step();
     }
@@ -165,7 +165,7 @@ TEST(HudScenarioTest, EachSkillKindIsPlacedOrStartedWithItsSound) {
         EXPECT_EQ(h.SoundCount(c.sound), 1);
         EXPECT_EQ(std::stoi(h.Label(Hud("Button_Skill1/Label_LimitCount"))), std::stoi(count) - 1);
         if (c.placed) {
-            engine::GameObject* trap = engine::GameObject::Find(c.placed);
+            engine::Entity* trap = engine::Entity::Find(c.placed);
             ASSERT_NE(trap, nullptr);
             EXPECT_LT(
                 engine::Vec3::Distance(trap->transform()->position(), h.Player()->transform()->position()),
@@ -186,7 +186,7 @@ TEST(HudScenarioTest, EachSkillKindIsPlacedOrStartedWithItsSound) {
 TEST(HudScenarioTest, TheFrameRateDisplayShowsWithF3AndColoursItsRate) {
     ScenarioHarness h;
     h.StartGame();
-    const char* label = "UIRoot/Camera/UIFPS/Label";
+    const char* label = "ScreenRoot/Camera/UIFPS/Label";
     EXPECT_FALSE(UITestDriver::IsShown(label));
     h.HoldKey(engine::KeyCode::F3);
     h.Step();
@@ -195,10 +195,10 @@ TEST(HudScenarioTest, TheFrameRateDisplayShowsWithF3AndColoursItsRate) {
     ASSERT_TRUE(UITestDriver::IsShown(label));
     h.StepSeconds(1.2f);
     EXPECT_EQ(h.Label(label), "FPS : 60.00");
-    auto* fps = engine::FindObjectOfType<game::UIFPS>();
+    auto* fps = engine::FindFirst<game::UIFPS>();
     ASSERT_NE(fps, nullptr);
     EXPECT_TRUE(fps->HasFPS());
-    EXPECT_EQ(UITestDriver::Find(label)->GetComponent<engine::UILabel>()->color, engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(UITestDriver::Find(label)->GetComponent<engine::Label>()->color, engine::Color(0, 1, 0, 1));
     h.HoldKey(engine::KeyCode::F3);
     h.Step();
     h.ReleaseKey(engine::KeyCode::F3);
@@ -236,7 +236,7 @@ TEST(HudScenarioTest, TheBackKeyPausesAndResumesThroughTheCountDown) {
     EXPECT_NEAR(h.Manager()->TimeLimit, left, 0.05f);
 
     ASSERT_TRUE(UITestDriver::Click(Hud("Button_Pause")));
-    ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UIPause/Panel/Button_Lobby"));
+    ASSERT_TRUE(UITestDriver::Click("ScreenRoot/Camera/UIPause/Panel/Button_Lobby"));
     EXPECT_TRUE(h.IsShown(eUIWindowType::UILobby));
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     ExpectNoProblems(h);
@@ -254,12 +254,12 @@ TEST(HudScenarioTest, TheBackKeyInTheLobbyAsksToQuitAndSavesFirst) {
     EXPECT_FALSE(h.IsShown(eUIWindowType::UIWindowMessage));
     EXPECT_FALSE(engine::Application::quitRequested());
     ReleaseBackKey(h);
-    ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UIWindowMessage/Panel/Button_OK"));
+    ASSERT_TRUE(UITestDriver::Click("ScreenRoot/Camera/UIWindowMessage/Panel/Button_OK"));
     EXPECT_TRUE(engine::Application::quitRequested());
     game::UserInfo stored;
     std::string error;
     ASSERT_TRUE(
-        game::User::ReadProfileText(engine::PlayerPrefs::GetString("UserData"), stored, error, nullptr));
+        game::User::ReadProfileText(engine::Preferences::GetString("UserData"), stored, error, nullptr));
     EXPECT_EQ(stored.Cash, 4321);
     engine::Application::ResetQuit();
     ExpectNoProblems(h);

@@ -16,9 +16,9 @@
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UIButton.h"
+#include "engine/ui/Button.h"
 #include "game/autoplay/ScreenInput.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/GameManager.h"
@@ -49,18 +49,18 @@ std::string BrokenInvariant(const game::UserInfo& profile) {
     if (profile.TotalSalary < 0 || profile.MaxSalary < 0)
         why << "a salary total is negative (" << profile.TotalSalary << ", " << profile.MaxSalary << "); ";
 
-    if (auto* gm = engine::FindObjectOfType<game::GameManager>()) {
+    if (auto* gm = engine::FindFirst<game::GameManager>()) {
         if (const game::PlayerFSM* p = gm->player.Get(); p && p->GetSalary() < 0)
             why << "the stage salary is " << p->GetSalary() << "; ";
 
         std::set<const engine::Transform*> slots;
         for (const auto& slot : gm->emptySlotList)
             if (const engine::Transform* t = slot.Get(); t && !slots.insert(t).second)
-                why << "the desk '" << t->gameObject()->name << "' is twice on the free-desk list; ";
+                why << "the desk '" << t->entity()->name << "' is twice on the free-desk list; ";
 
-        std::set<const engine::GameObject*> stunned;
+        std::set<const engine::Entity*> stunned;
         for (const auto& entry : gm->stunNpcList) {
-            const engine::GameObject* g = entry.Get();
+            const engine::Entity* g = entry.Get();
             if (!g) continue;
             if (!stunned.insert(g).second) why << "'" << g->name << "' is twice on the stunned list; ";
             const NpcFSM* npc = g->GetComponent<NpcFSM>();
@@ -69,17 +69,17 @@ std::string BrokenInvariant(const game::UserInfo& profile) {
             else if (npc->state == NpcFSM::State::Sitdown || npc->state == NpcFSM::State::Action)
                 why << "'" << g->name << "' is on the stunned list but back at work; ";
         }
-        for (NpcFSM* npc : engine::FindObjectsOfType<NpcFSM>())
-            if (npc->state == NpcFSM::State::Stun && !stunned.count(npc->gameObject()))
-                why << "'" << npc->gameObject()->name << "' is stunned but not on the stunned list; ";
+        for (NpcFSM* npc : engine::FindAll<NpcFSM>())
+            if (npc->state == NpcFSM::State::Stun && !stunned.count(npc->entity()))
+                why << "'" << npc->entity()->name << "' is stunned but not on the stunned list; ";
     }
 
     // One window on top, and shown: the back key closes what is seen. (Closing a popup that is not on
     // top hands the top to that popup's previous one, and showing a shown popup again may make the chain
     // loop; both are how the chain is meant to work, and closing walks past hidden windows.)
     if (const game::UIWindow* top = game::UIWindow::TopWindow()) {
-        if (!top->IsShow()) why << "the top window '" << top->gameObject()->name << "' is hidden; ";
-        if (!top->IsPopup) why << "the top window '" << top->gameObject()->name << "' is no popup; ";
+        if (!top->IsShow()) why << "the top window '" << top->entity()->name << "' is hidden; ";
+        if (!top->IsPopup) why << "the top window '" << top->entity()->name << "' is no popup; ";
     }
     return why.str();
 }
@@ -120,9 +120,9 @@ private:
     int Pick(int n) { return n <= 1 ? 0 : static_cast<int>(rng_() % static_cast<uint64_t>(n)); }
 
     void TapAButton() {
-        std::vector<engine::GameObject*> buttons;
-        for (engine::UIButton* b : engine::FindObjectsOfType<engine::UIButton>())
-            if (game::ScreenInput::ScreenPointOf(b->gameObject())) buttons.push_back(b->gameObject());
+        std::vector<engine::Entity*> buttons;
+        for (engine::Button* b : engine::FindAll<engine::Button>())
+            if (game::ScreenInput::ScreenPointOf(b->entity())) buttons.push_back(b->entity());
         if (!buttons.empty()) game::ScreenInput::Tap(buttons[static_cast<size_t>(Pick(static_cast<int>(buttons.size())))]);
     }
 
@@ -146,7 +146,7 @@ TEST(MonkeyTest, RandomInputNeverBreaksTheGamesBookkeeping) {
             FAIL() << "monkey seed " << seed << ", frame " << frame << ": " << broken
                    << "(repeat with MONKEY_SEED=" << seed << " MONKEY_FRAMES=" << frame + 1 << ")";
         }
-        auto* gm = engine::FindObjectOfType<game::GameManager>();
+        auto* gm = engine::FindFirst<game::GameManager>();
         const bool timer = gm && gm->IsTimer;
         if (timer && !timerWas) ++stagesStarted;
         timerWas = timer;

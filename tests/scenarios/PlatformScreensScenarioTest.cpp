@@ -14,8 +14,8 @@
 #include "engine/ui/UITestDriver.h"
 #include "game/audio/Music.h"
 #include "game/audio/SoundManager.h"
-#include "game/data/STAGEDATA.h"
 #include "game/data/STRING.h"
+#include "game/data/StageDataAccess.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
 #include "game/services/AdsComponents.h"
@@ -35,7 +35,7 @@ using engine::UITestDriver;
 using game::eUIWindowType;
 using platform::LocalGameServices;
 
-constexpr const char* kClear = "UIRoot/Camera/UIClear/Panel/";
+constexpr const char* kClear = "ScreenRoot/Camera/UIClear/Panel/";
 constexpr const char* kLayer = "GameServicesLayer/Camera/Panel/";
 constexpr int32_t kNoAdItem = 1;
 
@@ -204,9 +204,9 @@ TEST(PlatformScreensScenarioTest, AMissingStageRecordNeverCountsAsAClear) {
     });
     EXPECT_TRUE(h.IsShown(eUIWindowType::UILobby));
     ASSERT_TRUE(h.IsShown(eUIWindowType::UIWindowMessage));
-    EXPECT_EQ(UITestDriver::LabelText("UIRoot/Camera/UIWindowMessage/Panel/Label_Msg"),
+    EXPECT_EQ(UITestDriver::LabelText("ScreenRoot/Camera/UIWindowMessage/Panel/Label_Msg"),
               game::STRING::GET("text_ui_msg_stage_missing", "{0}"));
-    ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UIWindowMessage/Panel/Button_OK"));
+    ASSERT_TRUE(UITestDriver::Click("ScreenRoot/Camera/UIWindowMessage/Panel/Button_OK"));
 
     ASSERT_TRUE(h.StartCountDown());
     h.StepSeconds(3);

@@ -40,7 +40,7 @@ TEST(PlayFlowScenarioTest, FromTheCountDownThroughAClearedStageToTheNextLobby) {
 
     // On from the results: a fresh game scene with the next stage and its lobby.
     const game::GameManager* played = h.Manager();
-    ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UIClear/Panel/Button_Play"));
+    ASSERT_TRUE(UITestDriver::Click("ScreenRoot/Camera/UIClear/Panel/Button_Play"));
     h.Step(2);
     ASSERT_NE(h.Manager(), played);
     EXPECT_EQ(h.Manager()->stage->Info.Index, 2);

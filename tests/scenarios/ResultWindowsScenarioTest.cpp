@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "engine/scene/GameObject.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UISprite.h"
+#include "engine/scene/Entity.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UITestDriver.h"
-#include "game/data/STAGEDATA.h"
+#include "game/data/StageDataAccess.h"
 #include "game/foundation/GlobalType.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
@@ -31,9 +31,9 @@ using game::eReview;
 using game::eUIWindowType;
 using PlayerState = game::PlayerFSM::State;
 
-constexpr const char* kClear = "UIRoot/Camera/UIClear/Panel/";
-constexpr const char* kGameOver = "UIRoot/Camera/UIGameOver/Panel/";
-constexpr const char* kMessage = "UIRoot/Camera/UIWindowMessage/Panel/";
+constexpr const char* kClear = "ScreenRoot/Camera/UIClear/Panel/";
+constexpr const char* kGameOver = "ScreenRoot/Camera/UIGameOver/Panel/";
+constexpr const char* kMessage = "ScreenRoot/Camera/UIWindowMessage/Panel/";
 constexpr const char* kAdSkip = "AdLayer/Camera/Panel/Button_Skip";
 constexpr int32_t kNoAdItem = 1;  // ITEM_NO_AD in the item table
 
@@ -76,8 +76,8 @@ TEST(ResultWindowsScenarioTest, ARisingGradeShowsTheRankUpThenTheVideoRewardOnTo
     // The clear itself: C to B, with its notice for two seconds.
     EXPECT_EQ(h.Profile().Review, eReview::B);
     EXPECT_TRUE(h.IsShown(eUIWindowType::UIRankUp));
-    EXPECT_EQ(h.Label("UIRoot/Camera/UIRankUp/Panel/Label_Before"), "C");
-    EXPECT_EQ(h.Label("UIRoot/Camera/UIRankUp/Panel/Label_After"), "B");
+    EXPECT_EQ(h.Label("ScreenRoot/Camera/UIRankUp/Panel/Label_Before"), "C");
+    EXPECT_EQ(h.Label("ScreenRoot/Camera/UIRankUp/Panel/Label_After"), "B");
     EXPECT_EQ(h.SoundCount("RankUp"), 1);
     EXPECT_EQ(h.SoundCount("StageClear"), 1);
     h.StepSeconds(2.1f);
@@ -91,10 +91,10 @@ TEST(ResultWindowsScenarioTest, ARisingGradeShowsTheRankUpThenTheVideoRewardOnTo
     EXPECT_FALSE(AdOnScreen());
     EXPECT_EQ(h.Profile().Review, eReview::A);
     EXPECT_EQ(h.Profile().GameMoney, money + game::GlobalType::AdRewardMoney);
-    EXPECT_EQ(h.Label("UIRoot/Camera/UIRankUpReward/Panel/Label_Before"), "B");
-    EXPECT_EQ(h.Label("UIRoot/Camera/UIRankUpReward/Panel/Label_After"), "A");
+    EXPECT_EQ(h.Label("ScreenRoot/Camera/UIRankUpReward/Panel/Label_Before"), "B");
+    EXPECT_EQ(h.Label("ScreenRoot/Camera/UIRankUpReward/Panel/Label_After"), "A");
     EXPECT_EQ(h.SoundCount("RankUpReward"), 1);
-    ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UIRankUpReward/Panel/Button_Close"));
+    ASSERT_TRUE(UITestDriver::Click("ScreenRoot/Camera/UIRankUpReward/Panel/Button_Close"));
     EXPECT_FALSE(h.IsShown(eUIWindowType::UIRankUpReward));
     ExpectNoProblems(h);
 }
@@ -129,8 +129,8 @@ TEST(ResultWindowsScenarioTest, TheVideoPaysOnlyWhenWatchedToTheEndAndOnlyOnce) 
     // At S the button is off and gray, and a click asks for no ad.
     auto* ad = UITestDriver::Find(At(kClear, "Button_Ad"));
     ASSERT_NE(ad, nullptr);
-    EXPECT_FALSE(ad->GetComponent<engine::UIButton>()->isEnabled);
-    EXPECT_TRUE(ad->GetComponent<engine::UISprite>()->isGray);
+    EXPECT_FALSE(ad->GetComponent<engine::Button>()->isEnabled);
+    EXPECT_TRUE(ad->GetComponent<engine::Sprite>()->isGray);
     UITestDriver::Click(At(kClear, "Button_Ad"));
     h.StepSeconds(1);
     EXPECT_FALSE(AdOnScreen());
@@ -146,7 +146,7 @@ void GameOverOnStage2(ScenarioHarness& h, std::vector<int32_t> items = {}, int32
         info.ADCount = continuesUsed;
     });
     ASSERT_TRUE(h.StartCountDown());
-    ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UITopBar/Panel/Button_Attack"));
+    ASSERT_TRUE(UITestDriver::Click("ScreenRoot/Camera/UITopBar/Panel/Button_Attack"));
     ASSERT_TRUE(h.StepUntil([&] { return h.IsShown(eUIWindowType::UIGameOver); }, 15));
     ASSERT_EQ(h.Player()->state, PlayerState::Die);
     ASSERT_EQ(h.Profile().Review, eReview::F);
@@ -215,7 +215,7 @@ TEST(ResultWindowsScenarioTest, TheLobbyButtonAsksThenRestartsTheRunInAFreshStag
         info.TotalSalary = 5000000;
     });
     ASSERT_TRUE(h.StartCountDown());
-    ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UITopBar/Panel/Button_Attack"));
+    ASSERT_TRUE(UITestDriver::Click("ScreenRoot/Camera/UITopBar/Panel/Button_Attack"));
     ASSERT_TRUE(h.StepUntil([&] { return h.IsShown(eUIWindowType::UIGameOver); }, 15));
     const game::GameManager* played = h.Manager();
 
@@ -266,8 +266,8 @@ TEST(ResultWindowsScenarioTest, TheAllClearGrantsTheNextCoworkerBeforeTheRestart
         ASSERT_TRUE(h.StepUntil([&] { return h.IsShown(eUIWindowType::UIAllClear); }, 5));
         EXPECT_EQ(h.SoundCount("AllClear"), 1);
         const auto& chars = h.Profile().CharList;
-        const char* reward = "UIRoot/Camera/UIAllClear/Panel/Button_Reward";
-        const char* restart = "UIRoot/Camera/UIAllClear/Panel/Button_Restart";
+        const char* reward = "ScreenRoot/Camera/UIAllClear/Panel/Button_Reward";
+        const char* restart = "ScreenRoot/Camera/UIAllClear/Panel/Button_Restart";
         if (c.granted) {
             EXPECT_NE(std::find(chars.begin(), chars.end(), c.granted), chars.end());
             EXPECT_EQ(chars.size(), c.owned.size() + 1);
@@ -281,7 +281,7 @@ TEST(ResultWindowsScenarioTest, TheAllClearGrantsTheNextCoworkerBeforeTheRestart
             EXPECT_TRUE(h.IsShown(eUIWindowType::UIReward));
             EXPECT_EQ(h.SoundCount("Reward"), 1);
             EXPECT_FALSE(UITestDriver::IsShown(reward));
-            ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UIReward/Panel/Button_Close"));
+            ASSERT_TRUE(UITestDriver::Click("ScreenRoot/Camera/UIReward/Panel/Button_Close"));
         } else {
             EXPECT_EQ(chars.size(), c.owned.size());
             EXPECT_FALSE(UITestDriver::IsShown(reward));

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UITestDriver.h"
-#include "game/data/STAGEDATA.h"
+#include "game/data/StageDataAccess.h"
 #include "game/foundation/Names.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
@@ -30,7 +30,7 @@ using game::DeskFSM;
 using game::eUIWindowType;
 using game::NpcFSM;
 
-constexpr const char* kBoard = "UIRoot/Camera/UITopBar/Panel/EventRevenge";
+constexpr const char* kBoard = "ScreenRoot/Camera/UITopBar/Panel/EventRevenge";
 
 std::vector<DeskFSM*> Desks() {
     std::vector<DeskFSM*> out;
@@ -48,7 +48,7 @@ std::vector<DeskFSM*> EventDesks() {
 
 bool BubbleShown(const DeskFSM* desk) {
     engine::Transform* bubble = desk->transform()->Find(game::ObjectNames::EventBubble);
-    return bubble && bubble->gameObject()->activeInHierarchy();
+    return bubble && bubble->entity()->IsActiveInTree();
 }
 
 NpcFSM* OccupantOf(ScenarioHarness& h, const DeskFSM* desk) {
@@ -77,7 +77,7 @@ TEST(RevengeScenarioTest, TakingEveryHighlightedDeskLeadsToTheEventStage) {
     ASSERT_EQ(events.size(), 4u);
 
     // The route is about the desks; the boss, played elsewhere, would catch a player this busy.
-    if (auto* boss = engine::FindObjectOfType<game::EnemyFSM>()) boss->gameObject()->SetActive(false);
+    if (auto* boss = engine::FindFirst<game::EnemyFSM>()) boss->entity()->SetActive(false);
     ASSERT_TRUE(h.StartCountDown());
     h.PressAttack();  // stand up
     h.Step();

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/prefs/MemoryPrefsStore.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/UILabel.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/ui/Label.h"
 #include "game/profile/User.h"
 #include "game/ui/UIWindowMessage.h"
 #include "tests/scenarios/ScenarioHarness.h"
@@ -17,7 +17,7 @@ namespace {
 TEST(SaveFailureScenarioTest, AFailedSaveIsShownOnceAndTheNextSaveTriesAgain) {
     ScenarioHarness game;
     game.StartGame([](game::UserInfo& info) { info.StageID = 2; });
-    auto* store = dynamic_cast<engine::MemoryPrefsStore*>(engine::PlayerPrefs::Store());
+    auto* store = dynamic_cast<engine::MemoryPrefsStore*>(engine::Preferences::Store());
     ASSERT_NE(store, nullptr);
     game::User* user = game::User::INSTANCE();
     ASSERT_NE(user, nullptr);
@@ -42,7 +42,7 @@ TEST(SaveFailureScenarioTest, AFailedSaveIsShownOnceAndTheNextSaveTriesAgain) {
 
     store->SetFailWrites(false);
     EXPECT_TRUE(user->SaveData().saved);
-    EXPECT_FALSE(engine::PlayerPrefs::GetString("UserData").empty());
+    EXPECT_FALSE(engine::Preferences::GetString("UserData").empty());
     EXPECT_TRUE(game.IsShown(game::eUIWindowType::UILobby));
 }
 

@@ -10,15 +10,15 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/MemoryPrefsStore.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/EngineComponents.h"
-#include "engine/resources/Resources.h"
 #include "engine/routine/RoutineHandle.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/UILabel.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UITestDriver.h"
 #include "game/GameComponents.h"
 #include "game/autoplay/StagePlayer.h"
@@ -43,14 +43,14 @@ ScenarioHarness::ScenarioHarness(uint64_t seed) : ScenarioHarness(seed, nullptr)
 
 ScenarioHarness::ScenarioHarness(uint64_t seed, std::unique_ptr<engine::RenderBackend> render) {
     engine::FrameLoop::ResetWorld();
-    engine::Resources::ResetRoots();
-    engine::Resources::ClearCache();
+    engine::Assets::ResetRoots();
+    engine::Assets::ClearCache();
     log_ = std::make_unique<engine::LogCapture>();
-    engine::PlayerPrefs::SetStore(std::make_unique<engine::MemoryPrefsStore>());
+    engine::Preferences::SetStore(std::make_unique<engine::MemoryPrefsStore>());
     engine::Random::InitState(seed);
     engine::RegisterEngineComponents();
     game::RegisterGameComponents();
-    engine::Resources::InstallSceneLoader();
+    engine::Assets::InstallSceneLoader();
     if (!render) render = std::make_unique<engine::NullRenderBackend>();
     loop_ = std::make_unique<engine::FrameLoop>(std::move(render));
 
@@ -63,7 +63,7 @@ ScenarioHarness::~ScenarioHarness() {
     ReleaseAllKeys();
     loop_.reset();
     engine::FrameLoop::ResetWorld();
-    engine::Resources::ClearCache();
+    engine::Assets::ClearCache();
 }
 
 void ScenarioHarness::StartGame(const std::function<void(game::UserInfo&)>& edit) {
@@ -124,7 +124,7 @@ void ScenarioHarness::ReleaseAllKeys() {
 
 void ScenarioHarness::PressAttack() {
     // The HUD's real button, through the UI kit's click delivery.
-    engine::UITestDriver::Click("UIRoot/Camera/UITopBar/Panel/Button_Attack");
+    engine::UITestDriver::Click("ScreenRoot/Camera/UITopBar/Panel/Button_Attack");
 }
 
 bool ScenarioHarness::WaitUntilPlayerFree(float maxSeconds) {
@@ -150,8 +150,8 @@ void ReleaseWalkingKeys(ScenarioHarness& h) {
 // their end with the HUD's attack handler called at once.
 game::StagePlayer* ScenarioHarness::Walker() {
     if (!walker_) {
-        engine::GameObject* go = engine::GameObject::Create("ScenarioWalker");
-        engine::SceneManager::DontDestroyOnLoad(go);
+        engine::Entity* go = engine::Entity::Create("ScenarioWalker");
+        engine::SceneManager::KeepAcrossScenes(go);
         auto* walker = go->AddComponent<game::StagePlayer>();
         walker->pressAttack = [this] { PressAttack(); };
         walker_ = walker;
@@ -162,7 +162,7 @@ game::StagePlayer* ScenarioHarness::Walker() {
 bool ScenarioHarness::RunToEnd(engine::Routine routine) {
     game::StagePlayer* walker = Walker();
     bool done = false;
-    walker->StartCoroutine(walker->Then(std::move(routine), &done));
+    walker->StartRoutine(walker->Then(std::move(routine), &done));
     while (!done) Step();
     return true;
 }
@@ -210,12 +210,12 @@ game::GameManager* ScenarioHarness::Manager() const {
 }
 
 game::PlayerFSM* ScenarioHarness::Player() const {
-    engine::GameObject* go = engine::GameObject::Find(game::ObjectNames::Player);
+    engine::Entity* go = engine::Entity::Find(game::ObjectNames::Player);
     return go ? go->GetComponent<game::PlayerFSM>() : nullptr;
 }
 
 game::EnemyFSM* ScenarioHarness::Boss() const {
-    engine::GameObject* go = engine::GameObject::Find(game::ObjectNames::Enemy);
+    engine::Entity* go = engine::Entity::Find(game::ObjectNames::Enemy);
     return go ? go->GetComponent<game::EnemyFSM>() : nullptr;
 }
 
@@ -244,8 +244,8 @@ engine::Vec3 ScenarioHarness::PlayerHead() const {
     return (head ? head : player->transform())->position();
 }
 
-std::vector<engine::GameObject*> ScenarioHarness::Projectiles() const {
-    return engine::GameObject::FindGameObjectsWithTag(game::Tags::Projectile);
+std::vector<engine::Entity*> ScenarioHarness::Projectiles() const {
+    return engine::Entity::FindAllTagged(game::Tags::Projectile);
 }
 
 std::vector<game::NpcFSM*> ScenarioHarness::Coworkers() const {

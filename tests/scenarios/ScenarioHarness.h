@@ -16,7 +16,7 @@
 namespace engine {
 class FrameLoop;
 class RenderBackend;
-class GameObject;
+class Entity;
 }  // namespace engine
 
 namespace game {
@@ -103,7 +103,7 @@ public:
     // The player's head node inside his character model (his own transform when the model lacks it).
     engine::Vec3 PlayerHead() const;
     // Thrown projectiles now in the scene.
-    std::vector<engine::GameObject*> Projectiles() const;
+    std::vector<engine::Entity*> Projectiles() const;
     // The coworkers of the stage, in the order of their desk points.
     std::vector<game::NpcFSM*> Coworkers() const;
     // The coworker seated in the front row of the shipped office at desk column `deskX` (seats sit 0.8
@@ -112,7 +112,7 @@ public:
     // Whether the window of this type exists and is shown; never creates it.
     bool IsShown(game::eUIWindowType type) const;
     game::UIWindow* Window(game::eUIWindowType type) const;
-    // The text of the label at an object path from the scene roots ("UIRoot/Camera/UITopBar/..."), or
+    // The text of the label at an object path from the scene roots ("ScreenRoot/Camera/UITopBar/..."), or
     // the label on the first active object of that name; "" when there is none.
     std::string Label(std::string_view path) const;
     game::UserInfo& Profile() const;

@@ -11,9 +11,9 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UILabel.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UITestDriver.h"
 #include "game/audio/Music.h"
 #include "game/audio/SoundManager.h"
@@ -34,8 +34,8 @@ using game::eLanguageType;
 using game::eSoundStateType;
 using game::eUIWindowType;
 
-constexpr const char* kSet = "UIRoot/Camera/UISet/Panel/";
-constexpr const char* kMessage = "UIRoot/Camera/UIWindowMessage/Panel/";
+constexpr const char* kSet = "ScreenRoot/Camera/UISet/Panel/";
+constexpr const char* kMessage = "ScreenRoot/Camera/UIWindowMessage/Panel/";
 
 std::string At(const char* window, const char* path) {
     return std::string(window) + path;
@@ -45,10 +45,10 @@ std::string At(const char* window, const char* path) {
 void OpenSettings(ScenarioHarness& h, const std::function<void(game::UserInfo&)>& edit = {}) {
     h.StartGame(edit);
     ASSERT_TRUE(h.StartCountDown());
-    ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UITopBar/Panel/Button_Pause"));
+    ASSERT_TRUE(UITestDriver::Click("ScreenRoot/Camera/UITopBar/Panel/Button_Pause"));
     ASSERT_EQ(engine::Time::timeScale(), 0.0f);
     ASSERT_TRUE(h.IsShown(eUIWindowType::UIPause));
-    ASSERT_TRUE(UITestDriver::Click("UIRoot/Camera/UIPause/Panel/Button_Set"));
+    ASSERT_TRUE(UITestDriver::Click("ScreenRoot/Camera/UIPause/Panel/Button_Set"));
     ASSERT_TRUE(h.IsShown(eUIWindowType::UISet));
 }
 
@@ -62,9 +62,9 @@ void AnswerOK(ScenarioHarness& h) {
 // the table says in the current language.
 std::vector<std::pair<std::string, std::string>> LocalisedLabels() {
     std::vector<std::pair<std::string, std::string>> out;
-    for (game::UIString* s : engine::FindObjectsOfType<game::UIString>()) {
-        const auto* label = s->GetComponent<engine::UILabel>();
-        if (label && s->gameObject()->activeInHierarchy())
+    for (game::UIString* s : engine::FindAll<game::UIString>()) {
+        const auto* label = s->GetComponent<engine::Label>();
+        if (label && s->entity()->IsActiveInTree())
             out.emplace_back(label->text, game::STRING::GET(s->key, "{0}"));
     }
     return out;
@@ -74,7 +74,7 @@ void ExpectAllLabelsIn(const char* pauseTitle) {
     const auto labels = LocalisedLabels();
     ASSERT_FALSE(labels.empty());
     for (const auto& [shown, expected] : labels) EXPECT_EQ(shown, expected);
-    EXPECT_EQ(UITestDriver::LabelText("UIRoot/Camera/UITopBar/Panel/Button_Pause/Label"), pauseTitle);
+    EXPECT_EQ(UITestDriver::LabelText("ScreenRoot/Camera/UITopBar/Panel/Button_Pause/Label"), pauseTitle);
 }
 
 TEST(SettingsScenarioTest, TheLanguageFlagsRedrawEveryLabelAfterARestartAtTheTitle) {
@@ -111,7 +111,7 @@ TEST(SettingsScenarioTest, TheLanguageFlagsRedrawEveryLabelAfterARestartAtTheTit
         game::UserInfo stored;
         std::string error;
         ASSERT_TRUE(
-            game::User::ReadProfileText(engine::PlayerPrefs::GetString("UserData"), stored, error, nullptr));
+            game::User::ReadProfileText(engine::Preferences::GetString("UserData"), stored, error, nullptr));
         EXPECT_EQ(stored.LanguageType, language);
         h.StartGame();
         ExpectAllLabelsIn(pauseTitle);
@@ -187,7 +187,7 @@ TEST(SettingsScenarioTest, QuittingFromTheSettingsSavesTheProfileFirst) {
     game::UserInfo stored;
     std::string error;
     ASSERT_TRUE(
-        game::User::ReadProfileText(engine::PlayerPrefs::GetString("UserData"), stored, error, nullptr));
+        game::User::ReadProfileText(engine::Preferences::GetString("UserData"), stored, error, nullptr));
     EXPECT_EQ(stored.SoundState, switched);
     engine::Application::ResetQuit();
     ExpectNoProblems(h);

@@ -20,10 +20,10 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlWindowBackend.h"
 #include "engine/resources/Prefab.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/GameObject.h"
+#include "engine/resources/Assets.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
-#include "game/data/CHARDATA.h"
+#include "game/data/CharDataAccess.h"
 #include "game/foundation/EnumReflection.h"
 #include "game/foundation/StageEnums.h"
 #include "game/profile/User.h"
@@ -38,7 +38,7 @@
 namespace {
 
 using engine::Color;
-using engine::GameObject;
+using engine::Entity;
 using engine::Vec3;
 
 constexpr int kWidth = 1280, kHeight = 720;
@@ -125,7 +125,7 @@ public:
     // Screen pixel (from the top-left) of a world point.
     static std::pair<int, int> ToScreen(const Vec3& p) {
         const engine::Camera* cam = engine::Camera::main();
-        const GameObject* at = GameObject::FindWithTag(engine::Camera::kMainCameraTag);
+        const Entity* at = Entity::FindTagged(engine::Camera::kMainCameraTag);
         const float size = cam ? cam->orthographicSize : engine::Camera::kDefaultSize;
         const Vec3 c = at ? at->transform()->position() : Vec3{};
         const float halfW = size * engine::Camera::kDefaultAspect;
@@ -152,22 +152,22 @@ bool Shows(const Color& pixel, const Color& own) {
     return dr * dr + dg * dg + db * db < 0.004f;
 }
 
-std::vector<Color> OwnColours(GameObject* figure) {
+std::vector<Color> OwnColours(Entity* figure) {
     std::vector<Color> colours;
     for (engine::MeshRenderer* m : figure->GetComponentsInChildren<engine::MeshRenderer>(false))
         if (m->visible) colours.push_back(m->color);
     return colours;
 }
 
-void SetShown(const std::vector<GameObject*>& figures, bool shown) {
-    for (GameObject* f : figures)
+void SetShown(const std::vector<Entity*>& figures, bool shown) {
+    for (Entity* f : figures)
         for (engine::MeshRenderer* m : f->GetComponentsInChildren<engine::MeshRenderer>(false))
             m->visible = shown;
 }
 
 // Pixels round a figure standing at its position that differ from the frame without the figures and
 // show one of its own colours.
-int OwnPixels(GameObject* figure, const std::vector<Color>& colours, const Shot& shown, const Shot& hidden) {
+int OwnPixels(Entity* figure, const std::vector<Color>& colours, const Shot& shown, const Shot& hidden) {
     const Vec3 foot = figure->transform()->position();
     auto [x0, y1] = StageLook::ToScreen(foot + Vec3{-0.8f, -0.3f, 0});
     auto [x1, y0] = StageLook::ToScreen(foot + Vec3{0.8f, 2.2f, 0});
@@ -206,14 +206,14 @@ TEST_P(StageLookTest, EveryFigureShowsInItsOwnColoursWhereTheCameraPutsIt) {
     const Shot shot = look.Draw();
     Keep(shot, "stage-" + std::to_string(stage) + "-world.png");
 
-    std::vector<std::pair<std::string, GameObject*>> figures = {{"the player", h.Player()->gameObject()}};
-    if (h.Boss()) figures.emplace_back("the boss", h.Boss()->gameObject());
+    std::vector<std::pair<std::string, Entity*>> figures = {{"the player", h.Player()->entity()}};
+    if (h.Boss()) figures.emplace_back("the boss", h.Boss()->entity());
     std::map<std::string, int> types;
     for (game::NpcFSM* npc : h.Coworkers()) {
-        figures.emplace_back(npc->gameObject()->name, npc->gameObject());
-        types[npc->gameObject()->name] += 1;
+        figures.emplace_back(npc->entity()->name, npc->entity());
+        types[npc->entity()->name] += 1;
     }
-    std::vector<GameObject*> all;
+    std::vector<Entity*> all;
     std::vector<std::vector<Color>> colours;
     for (auto& [name, figure] : figures) {
         all.push_back(figure);
@@ -232,12 +232,12 @@ TEST_P(StageLookTest, EveryFigureShowsInItsOwnColoursWhereTheCameraPutsIt) {
     EXPECT_GE(types.size(), 5u);
 
     // The office shows the look of this stage and no other.
-    GameObject* office = GameObject::Find("Office");
+    Entity* office = Entity::Find("Office");
     ASSERT_NE(office, nullptr);
     std::vector<std::string> shownLooks;
     for (int i = 0; i < office->transform()->childCount(); ++i) {
-        GameObject* child = office->transform()->GetChild(i)->gameObject();
-        if (child->name.rfind("Look", 0) == 0 && child->activeSelf()) shownLooks.push_back(child->name);
+        Entity* child = office->transform()->GetChild(i)->entity();
+        if (child->name.rfind("Look", 0) == 0 && child->IsActiveSelf()) shownLooks.push_back(child->name);
     }
     EXPECT_EQ(shownLooks, std::vector<std::string>{game::OfficeLook::LookName(stage)});
     EXPECT_TRUE(h.Problems().empty()) << h.Problems().front();
@@ -262,15 +262,15 @@ TEST(CastLookTest, EveryCharacterCoworkerAndTheBossShowInTheirOwnColours) {
         cast.emplace_back("Prefab/NPC/" + std::string(game::EnumName(static_cast<game::eNPCType>(n))),
                           "Walk");
 
-    GameObject* camera = GameObject::Create("Main Camera");
+    Entity* camera = Entity::Create("Main Camera");
     camera->tag = engine::Camera::kMainCameraTag;
     camera->transform()->SetPosition({5.2f, 2.6f, -30});
     camera->AddComponent<engine::Camera>()->orthographicSize = 3.3f;
-    std::vector<GameObject*> figures;
+    std::vector<Entity*> figures;
     for (size_t i = 0; i < cast.size(); ++i) {
-        const engine::Prefab* prefab = engine::Resources::Load(cast[i].first);
+        const engine::Prefab* prefab = engine::Assets::Load(cast[i].first);
         ASSERT_NE(prefab, nullptr) << cast[i].first;
-        GameObject* f = engine::Instantiate(*prefab);
+        Entity* f = engine::Spawn(*prefab);
         // Only the look and the clips: the actors' own logic needs a stage around it.
         for (const auto& c : f->components())
             if (!dynamic_cast<engine::Animation*>(c.get()) && !dynamic_cast<engine::Transform*>(c.get()))
@@ -301,7 +301,7 @@ TEST(CastLookTest, EveryCharacterCoworkerAndTheBossShowInTheirOwnColours) {
     const Shot shown = draw();
     Keep(shown, "cast.png");
     std::vector<std::vector<Color>> colours;
-    for (GameObject* f : figures) colours.push_back(OwnColours(f));
+    for (Entity* f : figures) colours.push_back(OwnColours(f));
     SetShown(figures, false);
     const Shot hidden = draw();
     for (size_t i = 0; i < figures.size(); ++i)

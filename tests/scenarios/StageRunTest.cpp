@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/STAGEDATA.h"
+#include "game/data/StageDataAccess.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/NpcFSM.h"
@@ -104,7 +104,7 @@ TEST(StageRunTest, TimeOverJudgesTheSalaryAgainstTheQualification) {
 TEST(StageRunTest, HudClockShowsEverySecondOfNinety) {
     ScenarioHarness h;
     h.StartGame([](game::UserInfo& info) { info.StageID = 1; });
-    const std::string path = "UIRoot/Camera/UITopBar/Panel/Label_Time";
+    const std::string path = "ScreenRoot/Camera/UITopBar/Panel/Label_Time";
     EXPECT_EQ(h.Label(path), "01:30");
     ASSERT_TRUE(h.StartCountDown());
     std::vector<std::string> shown{h.Label(path)};

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
-#include "engine/ui/UIToggle.h"
-#include "game/data/SKILLDATA.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Toggle.h"
+#include "game/data/SkillDataAccess.h"
 #include "game/services/GameServicesManager.h"
 #include "game/ui/Character.h"
 #include "game/ui/UICharacterSlot.h"
@@ -33,7 +33,7 @@ void PressEscape(ScenarioHarness& h) {
 // Closing a page on the title shows nothing else.
 TEST_F(WindowRulesTest, TitleBackKeyClosesTheHelpPageThenAsksToQuit) {
     h.Step(kSettle);
-    ASSERT_TRUE(Tap("UIRoot/Camera/UITitle/Panel/Button_Help"));
+    ASSERT_TRUE(Tap("ScreenRoot/Camera/UITitle/Panel/Button_Help"));
     ASSERT_TRUE(h.IsShown(eUIWindowType::UITutorial1));
     EXPECT_EQ(h.SoundCount("Page"), 1);
     ASSERT_TRUE(Tap(Path(eUIWindowType::UITutorial1, "Button_Next")));
@@ -52,7 +52,7 @@ TEST_F(WindowRulesTest, TitleBackKeyClosesTheHelpPageThenAsksToQuit) {
 // lobby back; on the title the close leaves only the title.
 TEST_F(WindowRulesTest, HelpPagesTurnBothWaysAndCloseByScene) {
     h.Step(kSettle);
-    ASSERT_TRUE(Tap("UIRoot/Camera/UITitle/Panel/Button_Help"));
+    ASSERT_TRUE(Tap("ScreenRoot/Camera/UITitle/Panel/Button_Help"));
     ASSERT_TRUE(Tap(Path(eUIWindowType::UITutorial1, "Button_Close")));
     EXPECT_FALSE(h.IsShown(eUIWindowType::UITutorial1));
     EXPECT_EQ(h.SoundCount("Close"), 1);
@@ -90,7 +90,7 @@ TEST_F(WindowRulesTest, OnePageIntroClosesOnTheFirstTap) {
     intro->buttonList.resize(1);
     intro->Close();
     intro->Show();
-    ASSERT_TRUE(Tap(intro->buttonList[0]->gameObject()));
+    ASSERT_TRUE(Tap(intro->buttonList[0]->entity()));
     EXPECT_FALSE(h.IsShown(eUIWindowType::UIIntro));
     EXPECT_TRUE(h.Profile().IsIntro);
     EXPECT_TRUE(h.IsShown(eUIWindowType::UILobby));
@@ -116,7 +116,7 @@ TEST_F(WindowRulesTest, SkillListOrderAndLocksFollowStageAndItem) {
         std::vector<bool> locks;
         for (const auto& s : lobby->skillInventory->skills) {
             stages.push_back(s->Info->UnlockStage);
-            locks.push_back(s->spriteLock->gameObject()->activeSelf());
+            locks.push_back(s->spriteLock->entity()->IsActiveSelf());
         }
         if (c.unlockAll) {
             EXPECT_TRUE(std::is_sorted(stages.rbegin(), stages.rend()));
@@ -148,10 +148,10 @@ TEST_F(WindowRulesTest, SlotsShowExAndUpMarkersAndOnlyTwoWithoutTheSlotItem) {
     ASSERT_TRUE(spoon->skill && banana->skill);
     EXPECT_EQ(spoon->skill->LimitCount, game::SKILLDATA::GetData(3)->LimitCount + 2);
     EXPECT_EQ(spoon->labelLimitCount->text, "[FF8A00]" + std::to_string(spoon->skill->LimitCount) + "[-]");
-    EXPECT_TRUE(spoon->spriteEx->gameObject()->activeSelf());
-    EXPECT_FALSE(spoon->spriteUp->gameObject()->activeSelf());
+    EXPECT_TRUE(spoon->spriteEx->entity()->IsActiveSelf());
+    EXPECT_FALSE(spoon->spriteUp->entity()->IsActiveSelf());
     EXPECT_EQ(banana->labelLimitCount->text, std::to_string(game::SKILLDATA::GetData(1)->LimitCount));
-    EXPECT_FALSE(banana->spriteEx->gameObject()->activeSelf());
+    EXPECT_FALSE(banana->spriteEx->entity()->IsActiveSelf());
     EXPECT_FALSE(third->skill.has_value());
     EXPECT_TRUE(engine::UITestDriver::IsShown(Path(eUIWindowType::UILobby, "Button_AddSlot")));
 }
@@ -162,13 +162,13 @@ TEST_F(WindowRulesTest, CharacterToggleChoosesOnlyOwnedOthers) {
     StartGame([](game::UserInfo& info) { info.CharList = {1, 2}; });
     auto* chars = Lobby()->charInventory.Get();
     ASSERT_EQ(chars->chars.size(), 5u);
-    ASSERT_TRUE(Tap(chars->chars[0]->gameObject()));
+    ASSERT_TRUE(Tap(chars->chars[0]->entity()));
     EXPECT_EQ(h.Profile().CharID, 1);
     EXPECT_EQ(h.SoundCount("Select"), 0);
-    Tap(chars->chars[2]->gameObject());
+    Tap(chars->chars[2]->entity());
     EXPECT_EQ(h.Profile().CharID, 1) << "not owned";
     EXPECT_TRUE(chars->chars[2]->spriteIcon->isGray);
-    ASSERT_TRUE(Tap(chars->chars[1]->gameObject()));
+    ASSERT_TRUE(Tap(chars->chars[1]->entity()));
     EXPECT_EQ(h.Profile().CharID, 2);
     EXPECT_EQ(h.SoundCount("Select"), 1);
     EXPECT_EQ(Lobby()->spritePortrait->spriteName, chars->chars[1]->Info->Portait);
@@ -183,12 +183,12 @@ TEST_F(WindowRulesTest, PurchaseWhileSignedOutIsUndoneAndSaved) {
     h.Step(2);
     ASSERT_TRUE(Tap(Path(eUIWindowType::UILobby, "Button_Shop")));
     h.Step(kSettle);
-    engine::GameObject* list = engine::UITestDriver::Find(Path(eUIWindowType::UIShop, "ItemList"));
+    engine::Entity* list = engine::UITestDriver::Find(Path(eUIWindowType::UIShop, "ItemList"));
     game::UIShopItem* entry = nullptr;
     for (auto* item : list->GetComponentsInChildren<game::UIShopItem>(false))
         if (item->itemIndex == 7) entry = item;
     ASSERT_NE(entry, nullptr);
-    ASSERT_TRUE(Tap(entry->buttonBuy->gameObject()));
+    ASSERT_TRUE(Tap(entry->buttonBuy->entity()));
     h.Step(kSettle);
     ASSERT_TRUE(Tap(Path(eUIWindowType::UIShopBuy, "Button_Confirm")));
     EXPECT_EQ(h.Profile().Cash, 500);
@@ -196,7 +196,7 @@ TEST_F(WindowRulesTest, PurchaseWhileSignedOutIsUndoneAndSaved) {
     EXPECT_EQ(Stored().Cash, 500);
     EXPECT_TRUE(Stored().ItemList.empty());
     EXPECT_EQ(engine::UITestDriver::LabelText(Path(eUIWindowType::UIInform, "Label_Msg")),
-              engine::UILabel::StripMarkup(game::STRING::GET("MSG_SYSTEM_SHOP_BUY_ITEM_ERR", "{0}")));
+              engine::Label::StripMarkup(game::STRING::GET("MSG_SYSTEM_SHOP_BUY_ITEM_ERR", "{0}")));
 }
 
 // Only the exchange confirmation plays the exchange sound; every other notice, a done purchase too,
@@ -219,13 +219,13 @@ TEST_F(WindowRulesTest, TooltipFollowsThePressAndStaysOnScreen) {
     StartGame({});
     game::UISLTooltip* tooltip = game::UISLTooltip::Instance();
     ASSERT_NE(tooltip, nullptr);
-    engine::GameObject* control = engine::UITestDriver::Find(Path(eUIWindowType::UILobby, "Sprite_Portrait"));
+    engine::Entity* control = engine::UITestDriver::Find(Path(eUIWindowType::UILobby, "Sprite_Portrait"));
     ASSERT_NE(control, nullptr);
     control->transform()->SetLocalPosition({630, 200, 0});  // at the right edge
     auto* content = game::UITooltipContent::Get(control);
     content->text = "A long tooltip text that needs room";
     int reported = 0;
-    content->onTooltip = [&](engine::GameObject*) { ++reported; };
+    content->onTooltip = [&](engine::Entity*) { ++reported; };
     ASSERT_TRUE(engine::UITestDriver::Press(Path(eUIWindowType::UILobby, "Sprite_Portrait"), true));
     EXPECT_TRUE(tooltip->IsShow());
     EXPECT_EQ(tooltip->background->width, tooltip->label->width + tooltip->margin);

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/scene/GameObject.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UITestDriver.h"
 #include "game/autoplay/ScreenInput.h"
-#include "game/data/ITEMDATA.h"
-#include "game/data/SKILLDATA.h"
+#include "game/data/ItemDataAccess.h"
+#include "game/data/SkillDataAccess.h"
 #include "game/foundation/EnumReflection.h"
 #include "game/foundation/LocalClock.h"
 #include "game/profile/User.h"
@@ -65,14 +65,14 @@ protected:
 
     // Taps the object at the path (from the scene roots) and lets the click land.
     bool Tap(std::string_view path) { return Tap(engine::UITestDriver::Find(path)); }
-    bool Tap(engine::GameObject* g) {
+    bool Tap(engine::Entity* g) {
         if (!g || !ScreenInput::IsHittable(g)) return false;
         ScreenInput::Tap(g);
         h.Step(kSettle);
         return true;
     }
     // Presses on `item`, moves across in steps and lets go over `onto`.
-    void Drag(engine::GameObject* item, engine::GameObject* onto) {
+    void Drag(engine::Entity* item, engine::Entity* onto) {
         const engine::Vec2 from = *ScreenInput::ScreenPointOf(item);
         const engine::Vec2 to = *ScreenInput::ScreenPointOf(onto);
         ScreenInput::Down(from);
@@ -86,7 +86,7 @@ protected:
     }
     // Taps Start on the title and runs until the game scene is up.
     bool StartFromTitle() {
-        if (!Tap("UIRoot/Camera/UITitle/Panel/Button_Start")) return false;
+        if (!Tap("ScreenRoot/Camera/UITitle/Panel/Button_Start")) return false;
         return h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "Game"; }, 5) &&
                (h.Step(2), true);
     }
@@ -101,15 +101,15 @@ protected:
             if (s && s->index == index) return s.Get();
         return nullptr;
     }
-    engine::GameObject* Slot(int n) const { return engine::GameObject::Find("SkillSlot_Sprite " + std::to_string(n)); }
+    engine::Entity* Slot(int n) const { return engine::Entity::Find("SkillSlot_Sprite " + std::to_string(n)); }
     std::string Path(eUIWindowType type, std::string_view rest) const {
-        return "UIRoot/Camera/" + std::string(game::EnumName(type)) + "/Panel/" + std::string(rest);
+        return "ScreenRoot/Camera/" + std::string(game::EnumName(type)) + "/Panel/" + std::string(rest);
     }
     // The profile as stored, read back.
     game::UserInfo Stored() const {
         game::UserInfo info;
         std::string error;
-        game::User::ReadProfileText(engine::PlayerPrefs::GetString("UserData"), info, error, nullptr);
+        game::User::ReadProfileText(engine::Preferences::GetString("UserData"), info, error, nullptr);
         return info;
     }
 

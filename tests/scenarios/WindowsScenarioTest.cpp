@@ -38,9 +38,9 @@ TEST_F(WindowsScenarioTest, FirstStartReachesTheLobbyThroughIntroAndAttendance) 
 // before a scene switch can take it away.
 class FillWatch : public engine::Component {
 public:
-    engine::Ref<engine::UISprite> bar;
+    engine::Ref<engine::Sprite> bar;
     std::vector<float> seen;
-    void LateUpdate() override {
+    void AfterUpdate() override {
         if (bar) seen.push_back(bar->fillAmount);
     }
 };
@@ -50,14 +50,14 @@ public:
 TEST_F(WindowsScenarioTest, LoadingBarRisesToFullBeforeTheGameSceneShows) {
     auto* title = dynamic_cast<game::UITitle*>(h.Window(eUIWindowType::UITitle));
     ASSERT_NE(title, nullptr);
-    engine::GameObject* watcher = engine::GameObject::Create("FillWatch");
-    engine::SceneManager::DontDestroyOnLoad(watcher);
+    engine::Entity* watcher = engine::Entity::Create("FillWatch");
+    engine::SceneManager::KeepAcrossScenes(watcher);
     auto* watch = watcher->AddComponent<FillWatch>();
     watch->bar = title->spriteLoadingBar;
     ASSERT_TRUE(watch->bar);
-    ASSERT_TRUE(Tap("UIRoot/Camera/UITitle/Panel/Button_Start"));
+    ASSERT_TRUE(Tap("ScreenRoot/Camera/UITitle/Panel/Button_Start"));
     const int clicks = h.SoundCount("Click");
-    ASSERT_TRUE(Tap("UIRoot/Camera/UITitle/Panel/Button_Start"));
+    ASSERT_TRUE(Tap("ScreenRoot/Camera/UITitle/Panel/Button_Start"));
     EXPECT_EQ(h.SoundCount("Click"), clicks);
     ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "Game"; }, 5));
     ASSERT_GE(watch->seen.size(), 3u);
@@ -77,19 +77,19 @@ TEST_F(WindowsScenarioTest, DraggingASkillIntoASlotEquipsSavesAndReachesTheHud) 
     ASSERT_NE(Lobby(), nullptr);
     game::Skill* spoon = SkillEntry(3);
     ASSERT_NE(spoon, nullptr);
-    Drag(spoon->gameObject(), Slot(2));
+    Drag(spoon->entity(), Slot(2));
     EXPECT_EQ(h.Profile().SlotList[1], 3);
     auto* slot = Slot(2)->GetComponent<game::UISkillSlot>();
     ASSERT_TRUE(slot->skill.has_value());
     EXPECT_EQ(slot->skill->Index, 3);
     EXPECT_EQ(h.SoundCount("SkillSocket"), 1);
-    EXPECT_TRUE(SkillEntry(3)->spriteEquip->gameObject()->activeSelf()) << "the list marks what is equipped";
-    EXPECT_TRUE(SkillEntry(1)->spriteEquip->gameObject()->activeSelf());
-    EXPECT_FALSE(SkillEntry(2)->spriteEquip->gameObject()->activeSelf());
+    EXPECT_TRUE(SkillEntry(3)->spriteEquip->entity()->IsActiveSelf()) << "the list marks what is equipped";
+    EXPECT_TRUE(SkillEntry(1)->spriteEquip->entity()->IsActiveSelf());
+    EXPECT_FALSE(SkillEntry(2)->spriteEquip->entity()->IsActiveSelf());
     auto* hud = dynamic_cast<game::UITopBar*>(h.Window(eUIWindowType::UITopBar));
     ASSERT_NE(hud, nullptr);
     ASSERT_GE(hud->skillButtonList.size(), 2u);
-    EXPECT_TRUE(hud->skillButtonList[1]->activeSelf());
+    EXPECT_TRUE(hud->skillButtonList[1]->IsActiveSelf());
     ASSERT_TRUE(Tap(Path(eUIWindowType::UILobby, "Button_Play")));
     EXPECT_EQ(Stored().SlotList[1], 3);
     ExpectNoProblems(h);
@@ -106,21 +106,21 @@ TEST_F(WindowsScenarioTest, LockedSameTypeAndMissedDropsEquipNothing) {
     ASSERT_NE(Lobby(), nullptr);
     game::Skill* locked = SkillEntry(5);  // unlocked at stage 5
     ASSERT_NE(locked, nullptr);
-    EXPECT_TRUE(locked->spriteLock->gameObject()->activeSelf());
-    Drag(locked->gameObject(), Slot(2));
+    EXPECT_TRUE(locked->spriteLock->entity()->IsActiveSelf());
+    Drag(locked->entity(), Slot(2));
     EXPECT_EQ(h.Profile().SlotList[1], 0);
     EXPECT_EQ(h.SoundCount("SkillSocket"), 0);
 
-    Drag(SkillEntry(1)->gameObject(), Slot(2));  // the banana is in slot 1 already
+    Drag(SkillEntry(1)->entity(), Slot(2));  // the banana is in slot 1 already
     EXPECT_EQ(h.Profile().SlotList[1], 0);
     EXPECT_TRUE(h.IsShown(eUIWindowType::UIInform));
     ASSERT_TRUE(Tap(Path(eUIWindowType::UIInform, "Button_Close")));
 
-    Drag(SkillEntry(2)->gameObject(), engine::UITestDriver::Find(Path(eUIWindowType::UILobby, "Label_Title")));
+    Drag(SkillEntry(2)->entity(), engine::UITestDriver::Find(Path(eUIWindowType::UILobby, "Label_Title")));
     EXPECT_EQ(h.Profile().SlotList[1], 0);
     EXPECT_EQ(h.SoundCount("SkillSocketCancel"), 1);
     // Slot 3 takes nothing until the slot item is owned.
-    Drag(SkillEntry(2)->gameObject(), Slot(3));
+    Drag(SkillEntry(2)->entity(), Slot(3));
     EXPECT_EQ(h.Profile().SlotList[2], 0);
     ExpectNoProblems(h);
 }
@@ -139,10 +139,10 @@ TEST_F(WindowsScenarioTest, ShopBuysWithGemsRefusesWithoutAndExchangesSalary) {
     ASSERT_TRUE(Tap(Path(eUIWindowType::UILobby, "Button_Shop")));
     ASSERT_TRUE(h.IsShown(eUIWindowType::UIShop));
     h.Step(2);
-    auto entryButton = [&](const char* list, int index) -> engine::GameObject* {
-        engine::GameObject* l = engine::UITestDriver::Find(Path(eUIWindowType::UIShop, list));
+    auto entryButton = [&](const char* list, int index) -> engine::Entity* {
+        engine::Entity* l = engine::UITestDriver::Find(Path(eUIWindowType::UIShop, list));
         for (auto* item : l->GetComponentsInChildren<game::UIShopItem>(false))
-            if (item->itemIndex == index) return item->buttonBuy->gameObject();
+            if (item->itemIndex == index) return item->buttonBuy->entity();
         return nullptr;
     };
     // Too few gems for the no-ads item (300).
@@ -228,7 +228,7 @@ TEST_F(WindowsScenarioTest, FifteenthDayGrantsTheExtraRewardInTheFirstFourTermsO
         ASSERT_EQ(window->dayCount, 14);
         const game::UserInfo before = run.Profile();
         const int term = c.count / 15;
-        ASSERT_TRUE(ScreenInput::Tap(window->buttonReward->gameObject()));
+        ASSERT_TRUE(ScreenInput::Tap(window->buttonReward->entity()));
         run.Step(4);
         const game::UserInfo& after = run.Profile();
         EXPECT_EQ(after.AttendanceCount, c.count + 1);
@@ -238,7 +238,7 @@ TEST_F(WindowsScenarioTest, FifteenthDayGrantsTheExtraRewardInTheFirstFourTermsO
                                after.ItemList != before.ItemList;
         EXPECT_EQ(extraPaid, c.extra);
         if (c.extra) {
-            EXPECT_TRUE(window->ExtraRewardList[static_cast<size_t>(term)].Reward->transform()->Find("Stamp_Scale")->gameObject()->activeSelf());
+            EXPECT_TRUE(window->ExtraRewardList[static_cast<size_t>(term)].Reward->transform()->Find("Stamp_Scale")->entity()->IsActiveSelf());
         }
     }
 }

@@ -51,7 +51,7 @@ def layout_names():
                     w, h = comp.get("width"), comp.get("height")
                     if isinstance(w, (int, float)) and isinstance(h, (int, float)) and w > 0 and h > 0:
                         LAYOUT_SIZES.setdefault(v, (w, h))
-                    if any(isinstance(ch, dict) and any(isinstance(c, dict) and c.get("type") == "UILabel"
+                    if any(isinstance(ch, dict) and any(isinstance(c, dict) and c.get("type") == "Label"
                                                         for c in ch.get("components", []))
                            for ch in node.get("children", []) if isinstance(node.get("children"), list)):
                         LABELLED.add(v)

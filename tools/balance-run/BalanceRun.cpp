@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/routine/RoutineHandle.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Entity.h"
 #include "game/autoplay/StagePlayer.h"
-#include "game/data/STAGEDATA.h"
+#include "game/data/StageDataAccess.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/GameManager.h"
@@ -59,12 +59,12 @@ void PlayOne(int stage, uint64_t seed, bool careful) {
         return;
     }
     const int64_t qualify = gm->stage->Info.Qualify;
-    engine::GameObject* go = engine::GameObject::Create("StagePlayer");
+    engine::Entity* go = engine::Entity::Create("StagePlayer");
     auto* player = go->AddComponent<game::StagePlayer>();
     player->style = careful ? game::StagePlayer::Style::Careful : game::StagePlayer::Style::Careless;
     player->pressAttack = [&h] { h.PressAttack(); };
     bool done = false;
-    player->StartCoroutine(player->Then(player->Play(), &done));
+    player->StartRoutine(player->Then(player->Play(), &done));
     h.StepUntil([&] { return done; }, gm->TimeLimit + 20);
     const char* result = "none";
     if (h.IsShown(game::eUIWindowType::UIGameOver))

@@ -203,7 +203,7 @@ def player_body():
         "name": "Player",
         "tag": "Player",
         "components": [
-            {"type": "CharacterController", "center": [0, 0.5, 0], "radius": 0.5, "height": 1.6},
+            {"type": "CapsuleMover", "center": [0, 0.5, 0], "radius": 0.5, "height": 1.6},
             {"type": "PlayerFSM"},
             {"type": "PlayerAni"},
         ],
@@ -269,10 +269,10 @@ def enemy_template():
             {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 0.8, 0], "radius": 0.5, "height": 1.8},
             # The agent sets the position itself; the kinematic body only lets the volume meet the
             # body-less ones (coworkers, traps, the start point, boxes).
-            {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+            {"type": "Body", "kinematic": True, "useGravity": False},
             # maxSpeed is the stage's EnemySpeed once the boss starts.
-            {"type": "AIPath", "maxSpeed": 2.0, "repathRate": 0.5, "repathDistance": 0.5,
-             "endReachedDistance": 0.2, "rotationSpeed": 720},
+            {"type": "PathFollower", "maxSpeed": 2.0, "replanInterval": 0.5, "replanDistance": 0.5,
+             "arriveDistance": 0.2, "rotationSpeed": 720},
             {"type": "Animation", "clips": animated_clips(BOSS_CLIPS, rig.boss_clips()), "defaultClip": "Idle"},
             {"type": "EnemyFSM"},
             {"type": "EnemyAni"},
@@ -291,7 +291,7 @@ def projectile():
         "tag": "PROJECTILE",
         "components": [
             {"type": "SphereCollider", "isTrigger": True, "radius": 0.3},
-            {"type": "Rigidbody", "useGravity": False},
+            {"type": "Body", "useGravity": False},
             {"type": "AutoDestroy", "delay": 8.0},
             pulse("Model", 0.4, 1.0, 1.0, spin=360),
         ],
@@ -614,13 +614,13 @@ ROAMING = {
 # The frame-rate display of the game scene (F3), over every window.
 FPS_DISPLAY = {
     "name": "UIFPS",
-    "components": [{"type": "UIFPS", "label": "@UIRoot/Camera/UIFPS/Label", "updateInterval": 0.5}],
+    "components": [{"type": "UIFPS", "label": "@ScreenRoot/Camera/UIFPS/Label", "updateInterval": 0.5}],
     "children": [{
         "name": "Label",
         "active": False,
         "transform": {"position": [-540, 335, 0]},
-        "components": [{"type": "UIPanel", "depth": 90},
-                       {"type": "UILabel", "text": "", "fontSize": 20, "width": 200, "height": 28}],
+        "components": [{"type": "WidgetLayer", "depth": 90},
+                       {"type": "Label", "text": "", "fontSize": 20, "width": 200, "height": 28}],
     }],
 }
 
@@ -630,20 +630,20 @@ def ui_root(extra_children=None, camera_children=()):
         "name": "GrayBG",
         "active": False,
         "components": [
-            {"type": "UIPanel", "depth": 1},
-            {"type": "UISprite", "width": 2560, "height": 1440, "color": [0, 0, 0, 0.55], "raycastTarget": True,
+            {"type": "WidgetLayer", "depth": 1},
+            {"type": "Sprite", "width": 2560, "height": 1440, "color": [0, 0, 0, 0.55], "raycastTarget": True,
              "depth": 0},
         ],
     }
     camera = {
         "name": "Camera",
-        "components": [{"type": "UICamera"}, {"type": "FullScreenUtil", "IsUICam": True}],
+        "components": [{"type": "PointerRouter"}, {"type": "FullScreenUtil", "IsUICam": True}],
         "children": [gray] + list(camera_children),
     }
     return {
-        "name": "UIRoot",
+        "name": "ScreenRoot",
         "transform": {"position": [0, -100, 0]},
-        "components": [{"type": "UIRoot"}, {"type": "UIWindowManager", "bg": "@UIRoot/Camera/GrayBG"}],
+        "components": [{"type": "ScreenRoot"}, {"type": "UIWindowManager", "bg": "@ScreenRoot/Camera/GrayBG"}],
         "children": [camera] + (extra_children or []),
     }
 

@@ -36,7 +36,7 @@ def node(name, pos=(0, 0), components=None, children=None, active=True):
 
 
 def sprite(name, w, h, depth=None, **extra):
-    c = {"type": "UISprite", "atlas": "UI", "spriteName": name, "width": w, "height": h}
+    c = {"type": "Sprite", "atlas": "UI", "spriteName": name, "width": w, "height": h}
     if depth is not None:
         c["depth"] = depth
     c.update(extra)
@@ -44,7 +44,7 @@ def sprite(name, w, h, depth=None, **extra):
 
 
 def label(w, h, size, text="", depth=None, **extra):
-    c = {"type": "UILabel", "text": text, "fontSize": size, "width": w, "height": h}
+    c = {"type": "Label", "text": text, "fontSize": size, "width": w, "height": h}
     if depth is not None:
         c["depth"] = depth
     c.update(extra)
@@ -56,14 +56,14 @@ def text_key(key):
 
 
 def button(name, pos, sprite_name, key, w=220, h=64, size=26):
-    return node(name, pos, [sprite(sprite_name, w, h), {"type": "UIButton"}],
+    return node(name, pos, [sprite(sprite_name, w, h), {"type": "Button"}],
                 [node("Label", (0, 0), [label(w - 20, h - 16, size, depth=1), text_key(key)])])
 
 
 def panel(depth, children):
     return node("Panel", (0, 0), [
-        {"type": "UIPanel", "depth": depth},
-        {"type": "TweenScale", "from": [0.8, 0.8, 1], "to": [1, 1, 1], "duration": 0.2, "ignoreTimeScale": True},
+        {"type": "WidgetLayer", "depth": depth},
+        {"type": "ScaleTween", "from": [0.8, 0.8, 1], "to": [1, 1, 1], "duration": 0.2, "unscaled": True},
     ], children)
 
 
@@ -74,7 +74,7 @@ def window(name, window_class, fields, children, popup=False):
 
 
 def grid(cell_w, cell_h, per_line):
-    return {"type": "UIGrid", "arrangement": "Horizontal", "cellWidth": cell_w, "cellHeight": cell_h,
+    return {"type": "Grid", "arrangement": "Horizontal", "cellWidth": cell_w, "cellHeight": cell_h,
             "maxPerLine": per_line, "hideInactive": True}
 
 
@@ -83,7 +83,7 @@ def grid(cell_w, cell_h, per_line):
 def lobby():
     char_entry = node("CharEntry", (0, 0), [
         sprite("slot_bg", 80, 80, depth=1),
-        {"type": "UIToggle", "group": 1, "activeSprite": "@Panel/CharList/CharEntry/Sprite_Selected",
+        {"type": "Toggle", "group": 1, "activeSprite": "@Panel/CharList/CharEntry/Sprite_Selected",
          "onChange": [{"target": "@", "method": "OnChangeCharacter"}]},
         {"type": "Character", "spriteIcon": "@Panel/CharList/CharEntry/Sprite_Icon",
          "spriteSelected": "@Panel/CharList/CharEntry/Sprite_Selected"},
@@ -138,7 +138,7 @@ def lobby():
                   "spriteEx": path + "/Sprite_Ex", "spriteUp": path + "/Sprite_Up",
                   "labelLimitCount": path + "/Label_LimitCount"}]
         if i < 2:
-            comps.append({"type": "UIDragDropContainer"})
+            comps.append({"type": "DropZone"})
         slots.append(node("SkillSlot_Sprite %d" % (i + 1), (-500 + 100 * i, -150), comps, [
             node("Sprite_Icon", (0, 0), [sprite("skill_empty", 72, 72, depth=2)], active=False),
             node("Sprite_Ex", (-30, 30), [sprite("mark_ex", 28, 20, depth=3)], active=False),
@@ -188,7 +188,7 @@ def shop_entry(list_path):
         node("Sprite_Icon", (-80, 0), [sprite("item_empty", 56, 56, depth=2)]),
         node("Label_Name", (25, 26), [label(150, 22, 18, depth=2)]),
         node("Label_Desc", (25, 4), [label(150, 18, 12, depth=2)]),
-        node("Button_Buy", (25, -26), [sprite("btn_buy", 130, 32, depth=2), {"type": "UIButton"}], [
+        node("Button_Buy", (25, -26), [sprite("btn_buy", 130, 32, depth=2), {"type": "Button"}], [
             node("Sprite_MoneyType", (-48, 0), [sprite("gem", 24, 24, depth=3)], active=False),
             node("Label_MoneyType", (-40, 0), [label(40, 24, 14, depth=3)], active=False),
             node("Label_Price", (10, 0), [label(90, 24, 16, depth=3)]),
@@ -209,7 +209,7 @@ def shop():
     def tab(name, pos, key, on):
         return node(name, pos, [
             sprite("btn_tab", 220, 56),
-            {"type": "UIToggle", "group": 2, "value": on, "activeSprite": "@Panel/%s/Sprite_On" % name,
+            {"type": "Toggle", "group": 2, "value": on, "activeSprite": "@Panel/%s/Sprite_On" % name,
              "onChange": [{"target": "@", "method": "OnChangeToggle"}]},
         ], [node("Sprite_On", (0, 0), [sprite("tab_on", 220, 56, depth=1)], active=on),
             node("Label", (0, 0), [label(200, 40, 24, depth=2), text_key(key)])])
@@ -221,7 +221,7 @@ def shop():
         node("Label_Title", (0, 290), [label(700, 56, 40), text_key("text_ui_title_shop")]),
         node("Label_GameMoney", (-300, 230), [label(300, 40, 26)]),
         node("Label_Gem", (300, 230), [label(300, 40, 26)]),
-        node("Button_Close", (540, 300), [sprite("btn_close", 120, 56), {"type": "UIButton"}],
+        node("Button_Close", (540, 300), [sprite("btn_close", 120, 56), {"type": "Button"}],
              [node("Label", (0, 0), [label(100, 40, 22, depth=1), text_key("text_ui_btn_close")])]),
         tab("Tab_Item", (-150, 170), "text_ui_lbl_item", True),
         tab("Tab_Exchange", (150, 170), "text_ui_btn_exchange", False),
@@ -248,8 +248,8 @@ def attendance():
             node("Label_No", (-45, 35), [label(40, 26, 20, depth=3)]),
             node("Label_GameMoney", (0, -10), [label(130, 28, 18, depth=3)]),
             node("Stamp", (0, 0), [sprite("stamp", 90, 90, depth=4),
-                                   {"type": "TweenScale", "from": [2, 2, 1], "to": [1, 1, 1], "duration": 0.3,
-                                    "ignoreTimeScale": True}], active=False),
+                                   {"type": "ScaleTween", "from": [2, 2, 1], "to": [1, 1, 1], "duration": 0.3,
+                                    "unscaled": True}], active=False),
             node("Active", (0, 0), [sprite("day_active", 146, 111, depth=2)], active=False),
         ]))
         rewards.append({"ItemType": kind, "Value": value, "Reward": "@Panel/Days/" + name})
@@ -261,8 +261,8 @@ def attendance():
             node("Label", (0, 80), [label(170, 30, 20, depth=2), text_key("text_ui_lbl_attendance_extra")]),
             node("Sprite_Icon", (0, 0), [sprite("extra_%s_%d" % (kind.lower(), value), 100, 100, depth=2)]),
             node("Stamp_Scale", (0, 0), [sprite("stamp", 120, 120, depth=4),
-                                         {"type": "TweenScale", "from": [2, 2, 1], "to": [1, 1, 1], "duration": 0.3,
-                                          "ignoreTimeScale": True}], active=False),
+                                         {"type": "ScaleTween", "from": [2, 2, 1], "to": [1, 1, 1], "duration": 0.3,
+                                          "unscaled": True}], active=False),
         ], active=False))
         extra_rewards.append({"ItemType": kind, "Value": value, "Reward": "@Panel/Extras/" + name})
     fields = {"buttonReward": "@Panel/Button_Reward", "buttonClose": "@Panel/Button_Close",
@@ -287,7 +287,7 @@ INTRO_PAGES = 3
 def intro():
     pages = []
     for p in range(INTRO_PAGES):
-        pages.append(node("Page%d" % p, (0, 0), [sprite("intro_%d" % p, 1280, 720, depth=1 + p), {"type": "UIButton"}], [
+        pages.append(node("Page%d" % p, (0, 0), [sprite("intro_%d" % p, 1280, 720, depth=1 + p), {"type": "Button"}], [
             node("Label_Msg", (0, -250), [label(1000, 80, 28, depth=10 + p), text_key("text_ui_msg_intro_%d" % (p + 1))]),
         ], active=p == 0))
     fields = {"buttonList": ["@Panel/Page%d" % p for p in range(INTRO_PAGES)]}

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/Assets.h"
 #include "game/data/AchievementDataTable.h"
 #include "game/data/CharDataTable.h"
 #include "game/data/ItemDataTable.h"
@@ -31,7 +31,7 @@ struct Context {
 // Loads one table the way the registry does and reports it. Null when the file is missing.
 template <class Table>
 std::unique_ptr<Table> LoadTable(Context& ctx, std::string_view resource) {
-    if (!engine::Resources::Exists(resource)) {
+    if (!engine::Assets::Exists(resource)) {
         ctx.out << fmt::format("{}: missing", resource) << (ctx.options.allowMissing ? " (allowed)\n" : "\n");
         if (!ctx.options.allowMissing) ++ctx.problems;
         return nullptr;
@@ -92,7 +92,7 @@ std::pair<std::string R::*, const char*> Col(std::string R::*member, const char*
 }  // namespace
 
 int TableCheck::Run(const std::filesystem::path& dataDir, const Options& options, std::ostream& out) {
-    engine::Resources::SetRoots({dataDir.parent_path()});
+    engine::Assets::SetRoots({dataDir.parent_path()});
     Context ctx{options, out};
 
     // The registry's order.
@@ -122,7 +122,7 @@ int TableCheck::Run(const std::filesystem::path& dataDir, const Options& options
                            game::ResourcePaths::TextData);
     }
 
-    engine::Resources::ResetRoots();
+    engine::Assets::ResetRoots();
     return ctx.problems;
 }
 

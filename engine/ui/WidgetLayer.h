@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/core/Rect.h"
+#include "engine/core/Vec2.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// Groups the widgets below it: their drawing order is decided by the panel's depth first, its alpha
+// multiplies theirs, and with `clipping` set only the part inside the clip rectangle (centred on the
+// panel's position plus clipCenter, clipSize UI units large, scaled with the transform) is drawn and hit.
+// Scroll views move their content inside that rectangle.
+class WidgetLayer : public Component {
+public:
+    float alpha = 1;
+    int depth = 0;
+    bool clipping = false;
+    Vec2 clipCenter;
+    Vec2 clipSize{100, 100};
+
+    // Own alpha times that of every panel above.
+    float finalAlpha() const;
+    // The clip rectangle in the root's UI units.
+    Rect uiClipRect() const;
+    WidgetLayer* parentPanel() const;
+
+    // The nearest enabled panel on `g` or above it.
+    static WidgetLayer* Find(const Entity& g);
+};
+
+}  // namespace engine
