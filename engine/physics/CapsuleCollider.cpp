@@ -9,7 +9,7 @@ namespace engine {
 
 CollisionShape CapsuleCollider::worldShape() const {
     const Transform* t = transform();
-    Vec3 s = t->lossyScale();
+    Vec3 s = t->worldScale();
     Vec3 scale{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
     int dir = std::clamp(direction, 0, 2);
     Vec3 local = dir == 0 ? Vec3::right() : (dir == 1 ? Vec3::up() : Vec3::forward());

@@ -45,7 +45,7 @@ bool InsideAny(const CollisionShape& capsule, const std::vector<Solid>& solids) 
 
 CollisionShape CapsuleMover::worldShape() const {
     const Transform* t = transform();
-    Vec3 s = t->lossyScale();
+    Vec3 s = t->worldScale();
     float r = radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     float half = std::max(0.0f, height * std::fabs(s.y) * 0.5f - r);
     Vec3 c = t->TransformPoint(center);

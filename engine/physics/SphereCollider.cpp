@@ -9,7 +9,7 @@ namespace engine {
 
 CollisionShape SphereCollider::worldShape() const {
     const Transform* t = transform();
-    Vec3 s = t->lossyScale();
+    Vec3 s = t->worldScale();
     float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     return CollisionShape::Sphere(t->TransformPoint(center), radius * scale);
 }

@@ -8,7 +8,7 @@ namespace engine {
 
 // A 4x4 matrix in column-major order, the layout GL reads, for the renderer's transforms:
 //
-//   Mat4 model = Mat4::TRS(t->position(), t->rotation(), t->lossyScale());
+//   Mat4 model = Mat4::TRS(t->position(), t->rotation(), t->worldScale());
 //   Vec3 p = (viewProj * model).MultiplyPoint(localPoint);
 struct Mat4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

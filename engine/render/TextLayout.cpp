@@ -121,7 +121,7 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
         runEnds.push_back(static_cast<uint32_t>(text.size()));
     }
 
-    const bool wrap = style.multiLine && style.overflow != TextOverflow::ResizeFreely && style.width >= 1;
+    const bool wrap = style.multiLine && style.overflow != TextOverflow::Fit && style.width >= 1;
     const float wrapWidth = std::floor(style.width);
     std::vector<std::vector<Item>> lines;
     std::vector<Item> items;
@@ -225,7 +225,7 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
     // Into the box: lines aligned, the block centred vertically (from the top when clamped).
     const int boxW = style.width >= 1 ? static_cast<int>(std::floor(style.width)) : out.width;
     const int boxH = style.height >= 1 ? static_cast<int>(std::floor(style.height)) : out.height;
-    const bool clamp = style.overflow == TextOverflow::ClampContent;
+    const bool clamp = style.overflow == TextOverflow::Clip;
     const int shiftY = clamp && out.height > boxH ? boxH - top : (boxH - out.height) / 2 - bottom;
     std::vector<Glyph> kept;
     for (const Line& l : placed) {
@@ -266,7 +266,7 @@ const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, con
     const float w = std::floor(style.width), h = std::floor(style.height);
     auto fits = [&](const TextLayout& l) { return (w < 1 || l.width <= w) && (h < 1 || l.height <= h); };
     int size = style.pixelSize;
-    if (style.overflow == TextOverflow::ShrinkContent) {
+    if (style.overflow == TextOverflow::Shrink) {
         const TextLayout probe = Build(runs, style, size, false);
         if (probe.hasFont && !fits(probe)) {
             // The largest size that fits; wrapping makes the fit jump, so search rather than scale.
@@ -296,10 +296,10 @@ const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, con
 const TextLayout& TextLayout::Measure(std::string_view text, const TextStyle& style) {
     TextStyle free = style;
     free.height = 0;
-    if (!free.multiLine || free.overflow == TextOverflow::ResizeFreely) free.width = 0;
-    free.overflow = TextOverflow::ResizeFreely;
-    free.multiLine = style.multiLine && style.overflow != TextOverflow::ResizeFreely;
-    if (free.multiLine) free.overflow = TextOverflow::ResizeHeight;
+    if (!free.multiLine || free.overflow == TextOverflow::Fit) free.width = 0;
+    free.overflow = TextOverflow::Fit;
+    free.multiLine = style.multiLine && style.overflow != TextOverflow::Fit;
+    if (free.multiLine) free.overflow = TextOverflow::FitHeight;
     return Lay({text}, free);
 }
 

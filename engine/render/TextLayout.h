@@ -9,7 +9,7 @@ namespace engine {
 
 // What a label does with text that does not fit its box: shrink the font until it fits, cut off what
 // sticks out, or let the box follow the text (both ways, or the height only, wrapping at the width).
-enum class TextOverflow { ShrinkContent, ClampContent, ResizeFreely, ResizeHeight };
+enum class TextOverflow { Shrink, Clip, Fit, FitHeight };
 
 // Lays out a label's text in a box: shaped lines, word wrap, alignment and overflow. The result is the
 // ink box of every glyph in whole pixels, so labels are sharp and a glyph that fits stays inside.
@@ -30,7 +30,7 @@ struct TextStyle {
     int pixelSize = 24;
     float width = 0, height = 0;  // the box; width 0 = no wrapping
     int alignment = 1;            // 0 left, 1 centre, 2 right
-    TextOverflow overflow = TextOverflow::ShrinkContent;
+    TextOverflow overflow = TextOverflow::Shrink;
     bool multiLine = true;
     bool coarse = false;  // shrink only to a few sizes (8, 12, 16, 24, 32, 48, ...), for text being scaled
 };

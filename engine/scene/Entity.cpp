@@ -33,14 +33,16 @@ Entity* Entity::Create(std::string name, Transform* parent) {
         g->treeActive_ = p->treeActive_;
         p->children_.push_back(std::move(owned));
     } else {
-        Scene& s = SceneManager::GetActiveScene();
+        Scene& s = SceneManager::ActiveScene();
         g->scene_ = &s;
         s.roots_.push_back(std::move(owned));
     }
     return g;
 }
 
-bool Entity::IsDying(const Component* c) { return c->destroyed_; }
+bool Entity::IsDying(const Component* c) {
+    return c->destroyed_;
+}
 
 Component* Entity::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();

@@ -51,7 +51,7 @@ void ForEachLive(std::vector<Component*>& list, F&& f) {
 }
 }  // namespace
 
-Scene& SceneManager::GetActiveScene() { return *S().active; }
+Scene& SceneManager::ActiveScene() { return *S().active; }
 Scene& SceneManager::PersistentScene() { return *S().persistent; }
 
 void SceneManager::Register(Component* c) {

@@ -21,7 +21,7 @@ public:
     // Fills a freshly created scene; returns false when it knows no scene of that name.
     using SceneLoader = std::function<bool(Scene&, const std::string& name)>;
 
-    static Scene& GetActiveScene();
+    static Scene& ActiveScene();
     static Scene& PersistentScene();
 
     // The switch happens at the end of the current frame.

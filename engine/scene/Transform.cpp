@@ -24,7 +24,7 @@ Transform* Transform::parent() const {
     return p ? p->transform() : nullptr;
 }
 
-Vec3 Transform::lossyScale() const {
+Vec3 Transform::worldScale() const {
     Vec3 s = localScale_;
     for (Transform* p = parent(); p; p = p->parent()) s = Vec3::Scale(s, p->localScale_);
     return s;
@@ -91,7 +91,7 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
     SetRotation(Quat::LookRotation(d, worldUp));
 }
 
-void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     Entity* self = entity();
     if (newParent == parent()) return;
     if (newParent && (newParent == this || newParent->IsChildOf(*this))) {
@@ -101,7 +101,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     Vec3 wp = position();
     Quat wr = rotation();
-    Vec3 ws = lossyScale();
+    Vec3 ws = worldScale();
 
     auto& from = OwnerList(self);
     auto it = std::find_if(from.begin(), from.end(), [&](auto& u) { return u.get() == self; });
@@ -118,15 +118,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         if (self->scene_ != p->scene_) SetSceneRecursive(self, p->scene_);
     } else {
         self->parent_ = nullptr;
-        Scene* s = self->scene_ ? self->scene_ : &SceneManager::GetActiveScene();
+        Scene* s = self->scene_ ? self->scene_ : &SceneManager::ActiveScene();
         s->roots_.push_back(std::move(owned));
     }
 
-    if (worldPositionStays) {
+    if (keepWorldPose) {
         SetPosition(wp);
         SetRotation(wr);
         Transform* p = parent();
-        localScale_ = p ? SafeDivide(ws, p->lossyScale()) : ws;
+        localScale_ = p ? SafeDivide(ws, p->worldScale()) : ws;
         Touch();
     }
     self->RefreshActiveInTree(newParent ? newParent->entity()->IsActiveInTree() : true);
@@ -172,7 +172,7 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(cur);
 }
 
-int Transform::GetSiblingIndex() const {
+int Transform::SiblingIndex() const {
     Entity* self = entity();
     auto& list = OwnerList(self);
     for (size_t i = 0; i < list.size(); ++i)
@@ -183,7 +183,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     Entity* self = entity();
     auto& list = OwnerList(self);
-    int cur = GetSiblingIndex();
+    int cur = SiblingIndex();
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (cur < 0 || cur == index) return;
     auto owned = std::move(list[cur]);
@@ -191,7 +191,7 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, std::move(owned));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(OwnerList(entity()).size()) - 1); }
+void Transform::MoveToLast() { SetSiblingIndex(static_cast<int>(OwnerList(entity()).size()) - 1); }
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent())

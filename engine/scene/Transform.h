@@ -47,7 +47,7 @@ public:
         localScale_ = s;
         Touch();
     }
-    Vec3 lossyScale() const;
+    Vec3 worldScale() const;
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
@@ -65,16 +65,16 @@ public:
     void LookAt(const Transform& target, const Vec3& worldUp = Vec3::up()) { LookAt(target.position(), worldUp); }
 
     Transform* parent() const;
-    // worldPositionStays keeps the world placement; otherwise the local values are kept.
-    void SetParent(Transform* parent, bool worldPositionStays = true);
+    // keepWorldPose keeps the world placement; otherwise the local values are kept.
+    void SetParent(Transform* parent, bool keepWorldPose = true);
     Transform* root() const;
     int childCount() const;
     Transform* GetChild(int index) const;
     // Child by name, or by a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
-    int GetSiblingIndex() const;
+    int SiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsLastSibling();
+    void MoveToLast();
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     bool IsChildOf(const Transform& other) const;
     void DetachChildren();

@@ -17,7 +17,7 @@ void Button::SetDefaultColor(Color c) {
 }
 
 Button::State Button::wantedState() const {
-    return !isEnabled ? State::Disabled : pressed_ ? State::Pressed : hovered_ ? State::Hover : State::Normal;
+    return !clickable ? State::Disabled : pressed_ ? State::Pressed : hovered_ ? State::Hover : State::Normal;
 }
 
 void Button::UpdateColor() {
@@ -66,7 +66,7 @@ void Button::Update() {
 }
 
 void Button::OnPress(bool down) {
-    pressed_ = down && isEnabled;
+    pressed_ = down && clickable;
     UpdateColor();
 }
 
@@ -76,14 +76,14 @@ void Button::OnHover(bool over) {
 }
 
 void Button::OnClick() {
-    if (!isEnabled) return;
+    if (!clickable) return;
     Ref<Button> previous = current;
     current = this;
     MethodCall::Execute(onClick);
     current = previous;
 }
 
-DESKRAID_COMPONENT(Button, Component, DESKRAID_FIELD(onClick), DESKRAID_FIELD(isEnabled),
+DESKRAID_COMPONENT(Button, Component, DESKRAID_FIELD(onClick), DESKRAID_FIELD(clickable),
                    DESKRAID_FIELD(tweenTarget), DESKRAID_FIELD(hover), DESKRAID_FIELD(pressed),
                    DESKRAID_FIELD(disabledColor))
 

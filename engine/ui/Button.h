@@ -12,7 +12,7 @@ namespace engine {
 class Widget;
 
 // A clickable control: a click runs `onClick` (with Button::current set to the button). A button that
-// is not `isEnabled` ignores clicks and shows `disabledColor`. The look is the colour of the widget on
+// is not `clickable` ignores clicks and shows `disabledColor`. The look is the colour of the widget on
 // `tweenTarget` (the button's own object when unset): its colour at wake-up normally, `hover` and
 // `pressed` while the pointer is over it or holds it. The change is immediate. The button makes its
 // own widget a hit area when it wakes.
@@ -21,7 +21,7 @@ public:
     enum class State { Normal, Hover, Pressed, Disabled };
 
     std::vector<MethodCall> onClick;
-    bool isEnabled = true;
+    bool clickable = true;
     Ref<Entity> tweenTarget;
     Color hover{0.88f, 0.88f, 0.88f, 1};
     Color pressed{0.72f, 0.72f, 0.72f, 1};
@@ -31,7 +31,7 @@ public:
     static inline Ref<Button> current;
 
     State state() const { return state_; }
-    // Applies isEnabled and the pointer state to the look now.
+    // Applies clickable and the pointer state to the look now.
     void UpdateColor();
     // The colour of the normal state (what the target had when the button woke).
     Color defaultColor() const { return defaultColor_; }
@@ -47,7 +47,7 @@ public:
 
 private:
     Widget* targetWidget() const;
-    // The state isEnabled and the pointer ask for.
+    // The state clickable and the pointer ask for.
     State wantedState() const;
     State state_ = State::Normal;
     Color defaultColor_ = Color::white();

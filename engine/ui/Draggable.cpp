@@ -46,7 +46,7 @@ void Draggable::OnDragStart() {
             if (std::abs(d.y) <= std::abs(d.x)) return;
             break;
         case Restriction::PressAndHold:
-            if (Time::realTime() - pressTime_ < pressAndHoldDelay) return;
+            if (Time::realTime() - pressTime_ < holdDelay) return;
             break;
     }
     notDragDrop_ = false;
@@ -56,7 +56,7 @@ void Draggable::OnDragStart() {
 void Draggable::BeginDrag() {
     ScreenRoot* root = GetComponentInParent<ScreenRoot>();
     Draggable* item = this;
-    if (cloneOnDrag) {
+    if (dragCopy) {
         Entity* copy = Spawn(*entity(), transform()->parent());
         copy->transform()->SetPosition(transform()->position());
         copy->transform()->SetLocalRotation(transform()->localRotation());
@@ -68,7 +68,7 @@ void Draggable::BeginDrag() {
     } else {
         originalParent = transform()->parent();
         originalLocalPosition = transform()->localPosition();
-        originalSiblingIndex = transform()->GetSiblingIndex();
+        originalSiblingIndex = transform()->SiblingIndex();
     }
     // Out of grids and clips while it moves, and drawn over everything.
     if (root) item->transform()->SetParent(root->transform(), true);
@@ -120,7 +120,7 @@ void Draggable::OnDragDropRelease(Entity* surface) {
     if (container) {
         Transform* target = container->target();
         transform()->SetParent(target, true);
-        if (auto* grid = target->GetComponent<Grid>()) grid->Reposition();
+        if (auto* grid = target->GetComponent<Grid>()) grid->LayOut();
         return;
     }
     if (isClone_) {
@@ -138,7 +138,7 @@ void Draggable::OnDragDropRelease(Entity* surface) {
         transform()->SetParent(home, false);
         transform()->SetLocalPosition(originalLocalPosition);
         transform()->SetSiblingIndex(originalSiblingIndex);
-        if (auto* grid = home->GetComponent<Grid>()) grid->Reposition();
+        if (auto* grid = home->GetComponent<Grid>()) grid->LayOut();
     }
 }
 
@@ -153,7 +153,7 @@ struct EnumNames<Draggable::Restriction> {
     }
 };
 
-DESKRAID_COMPONENT(Draggable, Component, DESKRAID_FIELD(restriction), DESKRAID_FIELD(cloneOnDrag),
-                   DESKRAID_FIELD(interactable), DESKRAID_FIELD(pressAndHoldDelay))
+DESKRAID_COMPONENT(Draggable, Component, DESKRAID_FIELD(restriction), DESKRAID_FIELD(dragCopy),
+                   DESKRAID_FIELD(interactable), DESKRAID_FIELD(holdDelay))
 
 }  // namespace engine

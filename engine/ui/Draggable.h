@@ -9,7 +9,7 @@ namespace engine {
 class ScreenRoot;
 
 // Something the player can pick up and drop. When a drag starts (and `restriction` allows it), the item
-// itself or, with cloneOnDrag, a copy of it (the original stays in place) follows the pointer; the
+// itself or, with dragCopy, a copy of it (the original stays in place) follows the pointer; the
 // dragged object goes under the UI root while it moves so no clip or grid holds it. On release
 // OnDragDropRelease(surface) runs with the object under the pointer; then the UI camera tells that
 // surface OnDrop(dragged).
@@ -20,16 +20,16 @@ class ScreenRoot;
 // override OnDragDropStart/OnDragDropRelease and may call the base.
 //
 // `restriction`: a drag that goes mostly the other way (or, for PressAndHold, starts before
-// `pressAndHoldDelay` seconds of holding) is not a drag-and-drop; the drag then goes to a scroll view on the
+// `holdDelay` seconds of holding) is not a drag-and-drop; the drag then goes to a scroll view on the
 // same object.
 class Draggable : public Component, public PointerTarget {
 public:
     enum class Restriction { None, Horizontal, Vertical, PressAndHold };
 
     Restriction restriction = Restriction::None;
-    bool cloneOnDrag = false;
+    bool dragCopy = false;
     bool interactable = true;
-    float pressAndHoldDelay = 1;
+    float holdDelay = 1;
 
     // The item being dragged now (the copy when cloning), if any.
     static inline Ref<Draggable> draggedItem;

@@ -9,14 +9,14 @@
 
 namespace engine {
 
-void Grid::Reposition() {
-    repositionNow = false;
+void Grid::LayOut() {
+    layOutNow = false;
     std::vector<Transform*> children;
     const Transform* t = transform();
     for (int i = 0; i < t->childCount(); ++i) {
         Transform* c = t->GetChild(i);
         if (c->entity()->destroyed()) continue;
-        if (hideInactive && !c->entity()->IsActiveSelf()) continue;
+        if (skipInactive && !c->entity()->IsActiveSelf()) continue;
         children.push_back(c);
     }
     if (sorting == Sorting::Alphabetic)
@@ -29,7 +29,7 @@ void Grid::Reposition() {
             c->SetLocalPosition({cellWidth * static_cast<float>(x), -cellHeight * static_cast<float>(y), z});
         else
             c->SetLocalPosition({cellWidth * static_cast<float>(y), -cellHeight * static_cast<float>(x), z});
-        if (++x >= maxPerLine && maxPerLine > 0) {
+        if (++x >= perLine && perLine > 0) {
             x = 0;
             ++y;
         }
@@ -38,11 +38,11 @@ void Grid::Reposition() {
 }
 
 void Grid::Start() {
-    Reposition();
+    LayOut();
 }
 
 void Grid::Update() {
-    if (repositionNow) Reposition();
+    if (layOutNow) LayOut();
 }
 
 template <>
@@ -64,7 +64,7 @@ struct EnumNames<Grid::Sorting> {
 };
 
 DESKRAID_COMPONENT(Grid, Component, DESKRAID_FIELD(arrangement), DESKRAID_FIELD(sorting),
-                   DESKRAID_FIELD(cellWidth), DESKRAID_FIELD(cellHeight), DESKRAID_FIELD(maxPerLine),
-                   DESKRAID_FIELD(hideInactive), DESKRAID_FIELD(repositionNow))
+                   DESKRAID_FIELD(cellWidth), DESKRAID_FIELD(cellHeight), DESKRAID_FIELD(perLine),
+                   DESKRAID_FIELD(skipInactive), DESKRAID_FIELD(layOutNow))
 
 }  // namespace engine

@@ -7,9 +7,9 @@ namespace engine {
 
 // Lays its children out in cells of cellWidth x cellHeight (UI units, local to the grid), the first at
 // the grid's origin, filling rows to the right (Horizontal) or columns downwards (Vertical) with at
-// most maxPerLine per line (0 = one line). Children are taken in hierarchy order, or sorted by name
-// (Alphabetic); with hideInactive set inactive children take no cell. Reposition() runs on Start and
-// whenever asked; setting repositionNow asks for it at the next Update.
+// most perLine per line (0 = one line). Children are taken in hierarchy order, or sorted by name
+// (Alphabetic); with skipInactive set inactive children take no cell. LayOut() runs on Start and
+// whenever asked; setting layOutNow asks for it at the next Update.
 class Grid : public Component {
 public:
     enum class Arrangement { Horizontal, Vertical };
@@ -19,12 +19,12 @@ public:
     Sorting sorting = Sorting::None;
     float cellWidth = 200;
     float cellHeight = 200;
-    int maxPerLine = 0;
-    bool hideInactive = true;
-    bool repositionNow = false;
+    int perLine = 0;
+    bool skipInactive = true;
+    bool layOutNow = false;
     std::function<void()> onReposition;
 
-    void Reposition();
+    void LayOut();
 
     void Start() override;
     void Update() override;

@@ -85,11 +85,11 @@ void Label::SetText(std::string value) {
 }
 
 std::string Label::processedText() const {
-    return supportEncoding ? StripMarkup(text) : text;
+    return markup ? StripMarkup(text) : text;
 }
 
 std::vector<Label::Run> Label::runs() const {
-    if (!supportEncoding) return text.empty() ? std::vector<Run>{} : std::vector<Run>{{text, finalColor()}};
+    if (!markup) return text.empty() ? std::vector<Run>{} : std::vector<Run>{{text, finalColor()}};
     return ParseMarkup(text, finalColor());
 }
 
@@ -99,7 +99,7 @@ Vec2 Label::printedSize() const {
     TextStyle style;
     style.font = font;
     style.pixelSize = std::max(1, fontSize);
-    style.width = effectiveOverflow() == TextOverflow::ResizeFreely ? 0 : static_cast<float>(width);
+    style.width = effectiveOverflow() == TextOverflow::Fit ? 0 : static_cast<float>(width);
     style.multiLine = multiLine;
     style.overflow = effectiveOverflow();
     const TextLayout& t = TextLayout::Measure(shown, style);
@@ -124,23 +124,23 @@ Vec2 Label::printedSize() const {
 
 void Label::Update() {
     const TextOverflow o = effectiveOverflow();
-    if (o != TextOverflow::ResizeFreely && o != TextOverflow::ResizeHeight) return;
+    if (o != TextOverflow::Fit && o != TextOverflow::FitHeight) return;
     std::string key = text + '\x1f' + font + '\x1f' + std::to_string(fontSize) + '\x1f' +
-                      std::to_string(o == TextOverflow::ResizeHeight ? width : 0) + (multiLine ? "m" : "s");
+                      std::to_string(o == TextOverflow::FitHeight ? width : 0) + (multiLine ? "m" : "s");
     if (sizedFor_ == key) return;
     sizedFor_ = std::move(key);
     const Vec2 s = printedSize();
-    if (o == TextOverflow::ResizeFreely) width = static_cast<int>(std::ceil(s.x));
+    if (o == TextOverflow::Fit) width = static_cast<int>(std::ceil(s.x));
     height = static_cast<int>(std::ceil(s.y));
 }
 
 template <>
 struct EnumNames<TextOverflow> {
     static std::optional<TextOverflow> FromName(std::string_view s) {
-        if (s == "ShrinkContent") return TextOverflow::ShrinkContent;
-        if (s == "ClampContent") return TextOverflow::ClampContent;
-        if (s == "ResizeFreely") return TextOverflow::ResizeFreely;
-        if (s == "ResizeHeight") return TextOverflow::ResizeHeight;
+        if (s == "Shrink") return TextOverflow::Shrink;
+        if (s == "Clip") return TextOverflow::Clip;
+        if (s == "Fit") return TextOverflow::Fit;
+        if (s == "FitHeight") return TextOverflow::FitHeight;
         return std::nullopt;
     }
 };
@@ -156,7 +156,7 @@ struct EnumNames<UITextAlignment> {
 };
 
 DESKRAID_COMPONENT(Label, Widget, DESKRAID_FIELD(text), DESKRAID_FIELD(fontSize), DESKRAID_FIELD(font),
-                   DESKRAID_FIELD(supportEncoding), DESKRAID_FIELD(autoResize), DESKRAID_FIELD(alignment),
+                   DESKRAID_FIELD(markup), DESKRAID_FIELD(autoResize), DESKRAID_FIELD(alignment),
                    DESKRAID_FIELD(overflow), DESKRAID_FIELD(multiLine))
 
 }  // namespace engine

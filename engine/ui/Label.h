@@ -13,11 +13,11 @@ enum class UITextAlignment { Left, Center, Right };
 
 // A text on the user interface. The text may carry colour mark-up: "[RRGGBB]" opens a colour and
 // "[-]" returns to the colour before it; they nest. Anything else in brackets is plain text. A marked
-// colour keeps the label's alpha. With supportEncoding off the text is shown as it is.
+// colour keeps the label's alpha. With markup off the text is shown as it is.
 //
 // Sizes come from the real font (FontLibrary), headless too. `overflow` says what happens to text
 // that does not fit: by default it shrinks until it does; the resize kinds make the label's size follow
-// its text whenever the text, font or size changes (`autoResize` is the same as ResizeFreely).
+// its text whenever the text, font or size changes (`autoResize` is the same as Fit).
 // `multiLine` wraps at the label's width.
 class Label : public Widget {
 public:
@@ -36,21 +36,21 @@ public:
     std::string text;
     int fontSize = 24;
     std::string font;  // font resource name; empty = the default UI font
-    bool supportEncoding = true;
+    bool markup = true;
     bool autoResize = false;
     UITextAlignment alignment = UITextAlignment::Center;
-    TextOverflow overflow = TextOverflow::ShrinkContent;
+    TextOverflow overflow = TextOverflow::Shrink;
     bool multiLine = true;
 
     void SetText(std::string value);
-    // The text as shown: without mark-up when supportEncoding is set.
+    // The text as shown: without mark-up when markup is set.
     std::string processedText() const;
     // The shown text in coloured runs, unmarked text in the label's final colour.
     std::vector<Run> runs() const;
     // Size of the shown text in UI units, wrapped at the width when the label wraps.
     Vec2 printedSize() const;
     // What the renderer is told: the overflow, with autoResize folded in.
-    TextOverflow effectiveOverflow() const { return autoResize ? TextOverflow::ResizeFreely : overflow; }
+    TextOverflow effectiveOverflow() const { return autoResize ? TextOverflow::Fit : overflow; }
 
     static std::string StripMarkup(std::string_view text);
     // Runs in order, none empty; neighbours differ in colour.

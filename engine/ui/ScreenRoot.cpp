@@ -77,9 +77,9 @@ Vec2 ScreenRoot::UIPosition(const Transform& t) {
 }
 
 Vec2 ScreenRoot::UIScale(const Transform& t) {
-    Vec3 s = t.lossyScale();
+    Vec3 s = t.worldScale();
     if (const ScreenRoot* root = t.entity()->GetComponentInParent<ScreenRoot>()) {
-        Vec3 r = root->transform()->lossyScale();
+        Vec3 r = root->transform()->worldScale();
         s.x = r.x != 0 ? s.x / r.x : 0;
         s.y = r.y != 0 ? s.y / r.y : 0;
     }

@@ -58,7 +58,7 @@ void ScrollView::Drag(Vec2 delta) {
     if (movement == Movement::Horizontal) delta.y = 0;
     if (movement == Movement::Vertical) delta.x = 0;
     MoveContent(ToLocal(delta));
-    if (restrictWithinPanel) RestrictWithinBounds();
+    if (keepInsideLayer) RestrictWithinBounds();
 }
 
 void ScrollView::MoveContent(Vec2 localDelta) {
@@ -91,7 +91,7 @@ void ScrollView::RestrictWithinBounds() {
     MoveContent(ToLocal(d));
 }
 
-void ScrollView::ResetPosition() {
+void ScrollView::ScrollToStart() {
     SetDragAmount(0, 0);
 }
 
@@ -120,6 +120,6 @@ struct EnumNames<ScrollView::Movement> {
     }
 };
 
-DESKRAID_COMPONENT(ScrollView, Component, DESKRAID_FIELD(movement), DESKRAID_FIELD(restrictWithinPanel))
+DESKRAID_COMPONENT(ScrollView, Component, DESKRAID_FIELD(movement), DESKRAID_FIELD(keepInsideLayer))
 
 }  // namespace engine

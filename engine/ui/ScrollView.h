@@ -10,14 +10,14 @@ class WidgetLayer;
 // Sits on a clipping panel and moves the panel's children (the content) by drags, along `movement`,
 // keeping the content inside the clip rectangle where it is larger than it (and at the top-left
 // otherwise). Drags reach it from DragScrolls on the items, or on its own object through its
-// widget. ResetPosition puts the content's top-left at the clip's top-left; SetDragAmount(x, y) puts it
+// widget. ScrollToStart puts the content's top-left at the clip's top-left; SetDragAmount(x, y) puts it
 // at a fraction (0 = left/top, 1 = right/bottom) of its travel.
 class ScrollView : public Component {
 public:
     enum class Movement { Horizontal, Vertical, Unrestricted };
 
     Movement movement = Movement::Vertical;
-    bool restrictWithinPanel = true;
+    bool keepInsideLayer = true;
 
     WidgetLayer* panel() const;
     // The content's bounds in the root's UI units; empty when there is no enabled widget.
@@ -26,7 +26,7 @@ public:
     void Drag(Vec2 delta);
     void MoveContent(Vec2 localDelta);
     void RestrictWithinBounds();
-    void ResetPosition();
+    void ScrollToStart();
     void SetDragAmount(float x, float y);
     bool isDragging() const { return dragging_; }
 

@@ -174,7 +174,7 @@ engine::Routine AutoPlayer::Title() {
     if (!title) co_return;
     co_await Tap(ObjectOf(title->buttonStart.Get()));
     // The title goes with its scene once the bar is full.
-    for (int i = 0; i < 600 && engine::SceneManager::GetActiveScene().name != SceneNames::Game; ++i)
+    for (int i = 0; i < 600 && engine::SceneManager::ActiveScene().name != SceneNames::Game; ++i)
         co_await engine::NextFrame();
 }
 
@@ -194,7 +194,7 @@ engine::Routine AutoPlayer::Attendance() {
     co_await Arrive("attendance");
     engine::Ref<UIAttendance> window(Shown<UIAttendance>(eUIWindowType::UIAttendance));
     if (!window) co_return;
-    if (window->buttonReward && window->buttonReward->isEnabled) {
+    if (window->buttonReward && window->buttonReward->clickable) {
         const int before = USER::INFO().AttendanceCount;
         co_await Tap(ObjectOf(window->buttonReward.Get()));
         if (USER::INFO().AttendanceCount != before)

@@ -273,7 +273,7 @@ void Stage::CreateEnemyPath() {
     engine::Pathfinder* host = engine::Pathfinder::active();
     if (!host) {
         engine::Log::Error("Scene {}: no path-finding host; the boss's path {} is not scanned",
-                           engine::SceneManager::GetActiveScene().name, Info.EnemyPath);
+                           engine::SceneManager::ActiveScene().name, Info.EnemyPath);
         return;
     }
     path->transform()->SetParent(host->transform(), false);

@@ -65,7 +65,7 @@ void Skill::OnDragDropRelease(engine::Entity* surface) {
     if (!onSlot) {
         if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::SkillSocketCancel);
         // Let go anywhere else: the copy goes, whatever lies under it.
-        if (cloneOnDrag) {
+        if (dragCopy) {
             Destroy(entity());
             return;
         }

@@ -11,7 +11,7 @@ namespace game {
 
 namespace {
 bool InGameScene() {
-    return engine::SceneManager::GetActiveScene().name == SceneNames::Game;
+    return engine::SceneManager::ActiveScene().name == SceneNames::Game;
 }
 void Play(eSoundType type) {
     if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(type);

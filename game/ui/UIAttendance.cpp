@@ -93,7 +93,7 @@ void UIAttendance::Show() {
     }
     // A window shown again on a later day offers the button again.
     if (buttonReward) {
-        buttonReward->isEnabled = IsDue();
+        buttonReward->clickable = IsDue();
         if (auto* sprite = buttonReward->GetComponent<engine::Sprite>()) sprite->isGray = !IsDue();
         buttonReward->UpdateColor();
     }
@@ -120,7 +120,7 @@ void UIAttendance::OnGetRewardButtonClicked() {
     info.AttendanceDate = LocalClock::NowTicks();
     user->SaveData();
     if (buttonReward) {
-        buttonReward->isEnabled = false;
+        buttonReward->clickable = false;
         if (auto* sprite = buttonReward->GetComponent<engine::Sprite>()) sprite->isGray = true;
         buttonReward->UpdateColor();
     }

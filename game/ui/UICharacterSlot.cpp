@@ -28,7 +28,7 @@ void UICharacterSlot::Build(engine::Component* lobby) {
         entry->Set(*row);
         chars.emplace_back(entry);
     }
-    if (uiGrid) uiGrid->Reposition();
+    if (uiGrid) uiGrid->LayOut();
 }
 
 void UICharacterSlot::Clear() {

@@ -135,7 +135,7 @@ engine::Routine UIClear::ShowInterstitialAD(bool isReview) {
 
 void UIClear::DisableRewardADButton() {
     if (USER::INFO().Review != eReview::S || !buttonAd) return;
-    buttonAd->isEnabled = false;
+    buttonAd->clickable = false;
     buttonAd->UpdateColor();
     if (engine::Sprite* sprite = buttonAd->GetComponent<engine::Sprite>()) sprite->isGray = true;
 }

@@ -17,7 +17,7 @@ DESKRAID_COMPONENT(UIItemInventory, engine::Component, DESKRAID_FIELD(itemContai
 
 void UIItemInventory::Build() {
     for (int32_t index : USER::INFO().ItemList) Add(index);
-    if (uiGrid) uiGrid->Reposition();
+    if (uiGrid) uiGrid->LayOut();
 }
 
 void UIItemInventory::Refresh() {
@@ -25,7 +25,7 @@ void UIItemInventory::Refresh() {
     if (itemList.size() >= owned.size()) return;
     for (int32_t index : owned)
         if (std::find(itemList.begin(), itemList.end(), index) == itemList.end()) Add(index);
-    if (uiGrid) uiGrid->Reposition();
+    if (uiGrid) uiGrid->LayOut();
 }
 
 void UIItemInventory::Add(int32_t itemIndex) {

@@ -82,7 +82,7 @@ void UISet::SetFlag(const LanguageButtonList& buttonLanguage, bool isSet) {
     const float scale = isSet ? kSelectedFlagScale : 1.0f;
     flag->transform()->SetLocalScale({scale, scale, scale});
     if (mark) mark->entity()->SetActive(isSet);
-    flag->isEnabled = !isSet;
+    flag->clickable = !isSet;
     flag->UpdateColor();
     // The same call by name each time, which the click list keeps once.
     BindClick(flag, this, "UISet", "OnLanguageFlagClicked", static_cast<int>(buttonLanguage.Type));

@@ -37,8 +37,8 @@ void UIShopList::Add(const std::function<void(UIShopItem&)>& set) {
     engine::Entity* copy = engine::Spawn(*container, parent);
     Util::SetActive(copy, true);
     if (auto* entry = copy->GetComponent<UIShopItem>()) set(*entry);
-    if (uiGrid) uiGrid->Reposition();
-    if (uiScrollView) uiScrollView->ResetPosition();
+    if (uiGrid) uiGrid->LayOut();
+    if (uiScrollView) uiScrollView->ScrollToStart();
 }
 
 }  // namespace game

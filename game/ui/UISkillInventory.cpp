@@ -52,7 +52,7 @@ void UISkillInventory::Build() {
         entry->Set(*row);
         skills.emplace_back(entry);
     }
-    if (uiGrid) uiGrid->Reposition();
+    if (uiGrid) uiGrid->LayOut();
 }
 
 void UISkillInventory::RefreshMarks() {

@@ -335,7 +335,7 @@ TEST_F(AssetsTest, SceneLoaderBuildsTheSceneFromItsFile) {
     Assets::InstallSceneLoader();
     SceneManager::LoadScene("Office");
     loop.Frame(1.0f / 60);
-    Scene& scene = SceneManager::GetActiveScene();
+    Scene& scene = SceneManager::ActiveScene();
     EXPECT_EQ(scene.name, "Office");
     auto roots = scene.RootEntities();
     ASSERT_EQ(roots.size(), 2u);

@@ -121,7 +121,7 @@ TEST_F(RenderUiTest, AHalfFilledRadialSpriteCoversHalf) {
 TEST_F(RenderUiTest, LabelsInEveryLanguageInkOnlyTheirRectangle) {
     for (const char* text : {"안녕하세요 여러분", "Hello, office!", "こんにちは世界"}) {
         Label* l = MakeLabel(text, {0, 0}, 500, 60);
-        l->overflow = TextOverflow::ClampContent;
+        l->overflow = TextOverflow::Clip;
         const Frame f = Draw();
         Keep(f, "label");
         EXPECT_GT(Inked(f, X(-250), Y(-30), X(250), Y(30)), 300) << text;
@@ -136,7 +136,7 @@ TEST_F(RenderUiTest, LabelsInEveryLanguageInkOnlyTheirRectangle) {
 // A colour run colours only its span: the red word comes first and nothing red follows it.
 TEST_F(RenderUiTest, AColourRunColoursOnlyItsSpan) {
     Label* l = MakeLabel("[FF0000]RED[-] white", {0, 0}, 600, 60);
-    l->supportEncoding = true;
+    l->markup = true;
     const Frame f = Draw();
     int redMaxX = -1, whiteMinX = 100000, reds = 0, whites = 0;
     for (int y = Y(-30); y < Y(30); ++y)

@@ -105,7 +105,7 @@ TEST_F(SceneTest, AsyncLoadActivatesOnlyWhenAllowed) {
     loop.Frame(1.0f / 60);
     EXPECT_TRUE(op->done);
     EXPECT_FLOAT_EQ(op->progress, 1.0f);
-    EXPECT_EQ(SceneManager::GetActiveScene().name, "Next");
+    EXPECT_EQ(SceneManager::ActiveScene().name, "Next");
     EXPECT_EQ(Entity::Find("InFirst"), nullptr);
     EXPECT_NE(Entity::Find("InNext"), nullptr);
 }
@@ -123,7 +123,7 @@ TEST_F(SceneTest, SceneSwitchDestroysAllButKeptObjects) {
     SceneManager::LoadScene("Other");
     EXPECT_TRUE(gone);  // the switch waits for the end of the frame
     loop.Frame(1.0f / 60);
-    EXPECT_EQ(SceneManager::GetActiveScene().name, "Other");
+    EXPECT_EQ(SceneManager::ActiveScene().name, "Other");
     EXPECT_FALSE(gone);
     EXPECT_TRUE(k);
     EXPECT_EQ(Entity::Find("Kept/Child"), keptChild);

@@ -200,7 +200,7 @@ TEST_F(TextRenderTest, OverflowShrinksOrClamps) {
     const std::string text = "Collect every salary before the clock runs out";
     auto shrink = LabelCommand(text, r);
     auto clamp = shrink;
-    clamp.overflow = static_cast<int>(TextOverflow::ClampContent);
+    clamp.overflow = static_cast<int>(TextOverflow::Clip);
     const auto shrunk = GlyphBoxes(Build({shrink})), clamped = GlyphBoxes(Build({clamp}));
     EXPECT_EQ(shrunk.size(), 39u) << "every letter is still there";
     EXPECT_LT(clamped.size(), shrunk.size()) << "lines that do not fit are dropped";
@@ -250,7 +250,7 @@ TEST_F(TextRenderTest, LabelsMeasureWithRealMetrics) {
     Label para;
     para.fontSize = 26;
     para.width = 150;
-    para.overflow = TextOverflow::ResizeHeight;
+    para.overflow = TextOverflow::FitHeight;
     para.SetText("Collect every salary before the clock runs out");
     EXPECT_EQ(para.width, 150);
     EXPECT_GT(para.height, 3 * 26);

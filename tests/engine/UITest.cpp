@@ -281,14 +281,14 @@ TEST_F(UITest, DisabledButtonIgnoresClicksAndLooksDisabled) {
     MethodCall::Add(button->onClick, [&] { ++clicks; });
     loop.Frame(1.0f / 60);
 
-    button->isEnabled = false;
+    button->clickable = false;
     loop.Frame(1.0f / 60);
     EXPECT_EQ(g->GetComponent<Sprite>()->color, button->disabledColor);
     Tap(Pixel(0, 0));
     PointerRouter::SimulateClick(g);
     EXPECT_EQ(clicks, 0);
 
-    button->isEnabled = true;
+    button->clickable = true;
     loop.Frame(1.0f / 60);
     EXPECT_EQ(g->GetComponent<Sprite>()->color, (Color{0.2f, 0.4f, 0.6f, 1}));
     Tap(Pixel(0, 0));
@@ -340,8 +340,8 @@ TEST_F(UITest, TogglesInAGroupActLikeRadioButtons) {
 TEST_F(UITest, GridLaysOutChildrenInCells) {
     struct Case {
         Grid::Arrangement arrangement;
-        int maxPerLine;
-        bool hideInactive;
+        int perLine;
+        bool skipInactive;
         Grid::Sorting sorting;
         std::vector<Vec2> expected;  // for children C, A, B, D (B inactive) in hierarchy order
     };
@@ -362,8 +362,8 @@ TEST_F(UITest, GridLaysOutChildrenInCells) {
         grid->cellWidth = 10;
         grid->cellHeight = 20;
         grid->arrangement = c.arrangement;
-        grid->maxPerLine = c.maxPerLine;
-        grid->hideInactive = c.hideInactive;
+        grid->perLine = c.perLine;
+        grid->skipInactive = c.skipInactive;
         grid->sorting = c.sorting;
         std::vector<Entity*> kids;
         for (const char* n : {"C", "A", "B", "D"}) {
@@ -373,7 +373,7 @@ TEST_F(UITest, GridLaysOutChildrenInCells) {
         kids[2]->SetActive(false);
         loop.Frame(1.0f / 60);  // Start lays them out
         for (size_t i = 0; i < kids.size(); ++i) {
-            if (i == 2 && c.hideInactive) {
+            if (i == 2 && c.skipInactive) {
                 EXPECT_EQ(kids[i]->transform()->localPosition(), (Vec3{99, 99, 0}));
                 continue;
             }
@@ -391,7 +391,7 @@ TEST_F(UITest, GridLaysOutChildrenInCells) {
     loop.Frame(1.0f / 60);
     Entity* late = Entity::Create("Late", g->transform());
     Entity::Create("Later", g->transform());
-    grid->repositionNow = true;
+    grid->layOutNow = true;
     loop.Frame(1.0f / 60);
     EXPECT_EQ(g->transform()->Find("Later")->localPosition(), (Vec3{50, 0, 0}));
     EXPECT_EQ(late->transform()->localPosition(), (Vec3{0, 0, 0}));
@@ -465,7 +465,7 @@ TEST_F(UITest, DraggedCopyDropsIntoAContainer) {
     Entity* list = Entity::Create("List", cameraObject->transform());
     Entity* item = MakeWidget("Skill", -300, 0, 80, 80, 1, list->transform());
     auto* drag = item->AddComponent<Draggable>();
-    drag->cloneOnDrag = true;
+    drag->dragCopy = true;
     Entity* slot = MakeWidget("Slot", 300, 0, 120, 120);
     auto* container = slot->AddComponent<DropZone>();
     Entity* holder = Entity::Create("Holder", slot->transform());
@@ -495,7 +495,7 @@ TEST_F(UITest, DraggedCopyDropsIntoAContainer) {
     EXPECT_FALSE(Draggable::draggedItem);
 
     // The item itself, dropped on nothing, goes home.
-    drag->cloneOnDrag = false;
+    drag->dragCopy = false;
     journal.clear();
     EXPECT_TRUE(PointerRouter::SimulateDrag(item, nullptr));
     EXPECT_EQ(item->transform()->parent(), list->transform());
@@ -519,7 +519,7 @@ TEST_F(UITest, ScrollViewKeepsItsContentInsideTheClip) {
         row->AddComponent<DragScrolls>();
     }
     loop.Frame(1.0f / 60);
-    scroll->ResetPosition();
+    scroll->ScrollToStart();
     // 200 units of rows in a 100 unit clip: the top row's top at the clip's top.
     EXPECT_NEAR(scroll->contentBounds().yMax(), 50, 1e-3f);
     scroll->Drag({0, 60});
@@ -531,7 +531,7 @@ TEST_F(UITest, ScrollViewKeepsItsContentInsideTheClip) {
     EXPECT_NEAR(scroll->contentBounds().yMax(), 100, 1e-3f);
 
     // A drag on a row scrolls the view; the rows outside the clip cannot be touched.
-    scroll->ResetPosition();
+    scroll->ScrollToStart();
     EXPECT_EQ(PointerRouter::Raycast(Pixel(0, -150)), nullptr);
     Input::InjectTouchDown(1, Pixel(0, 0));
     loop.Frame(1.0f / 60);
@@ -583,7 +583,7 @@ TEST(LabelMarkup, ColourMarksBecomeRuns) {
     Label label;
     label.text = "[00ff00]ok[-]";
     EXPECT_EQ(label.processedText(), "ok");
-    label.supportEncoding = false;
+    label.markup = false;
     EXPECT_EQ(label.processedText(), "[00ff00]ok[-]");
 }
 

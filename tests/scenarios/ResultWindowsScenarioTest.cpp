@@ -129,7 +129,7 @@ TEST(ResultWindowsScenarioTest, TheVideoPaysOnlyWhenWatchedToTheEndAndOnlyOnce) 
     // At S the button is off and gray, and a click asks for no ad.
     auto* ad = UITestDriver::Find(At(kClear, "Button_Ad"));
     ASSERT_NE(ad, nullptr);
-    EXPECT_FALSE(ad->GetComponent<engine::Button>()->isEnabled);
+    EXPECT_FALSE(ad->GetComponent<engine::Button>()->clickable);
     EXPECT_TRUE(ad->GetComponent<engine::Sprite>()->isGray);
     UITestDriver::Click(At(kClear, "Button_Ad"));
     h.StepSeconds(1);

@@ -104,7 +104,7 @@ TEST(SettingsScenarioTest, TheLanguageFlagsRedrawEveryLabelAfterARestartAtTheTit
         ASSERT_TRUE(UITestDriver::Click(At(kSet, flag)));
         ASSERT_NO_FATAL_FAILURE(AnswerOK(h));
         h.Step(2);
-        EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Title");
+        EXPECT_EQ(engine::SceneManager::ActiveScene().name, "Title");
         EXPECT_EQ(h.Profile().LanguageType, language);
         for (const auto& [shown, expected] : LocalisedLabels()) EXPECT_EQ(shown, expected);
         // Saved, so the next start keeps it.
@@ -167,7 +167,7 @@ TEST(SettingsScenarioTest, ACloudLoadRestoresWhatTheCloudSaveKept) {
     h.Profile().StageID = 9;
     ASSERT_TRUE(UITestDriver::Click(At(kSet, "Button_CloudLoad")));
     ASSERT_NO_FATAL_FAILURE(AnswerOK(h));
-    ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "Title"; }, 5));
+    ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::ActiveScene().name == "Title"; }, 5));
     h.Step(2);
     EXPECT_EQ(h.Profile().Cash, 321);
     EXPECT_EQ(h.Profile().StageID, 5);

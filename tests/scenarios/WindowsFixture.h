@@ -87,7 +87,7 @@ protected:
     // Taps Start on the title and runs until the game scene is up.
     bool StartFromTitle() {
         if (!Tap("ScreenRoot/Camera/UITitle/Panel/Button_Start")) return false;
-        return h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "Game"; }, 5) &&
+        return h.StepUntil([] { return engine::SceneManager::ActiveScene().name == "Game"; }, 5) &&
                (h.Step(2), true);
     }
     // Loads the game scene for the profile and waits for the windows' entrance tweens to settle.

@@ -59,7 +59,7 @@ TEST_F(WindowsScenarioTest, LoadingBarRisesToFullBeforeTheGameSceneShows) {
     const int clicks = h.SoundCount("Click");
     ASSERT_TRUE(Tap("ScreenRoot/Camera/UITitle/Panel/Button_Start"));
     EXPECT_EQ(h.SoundCount("Click"), clicks);
-    ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene().name == "Game"; }, 5));
+    ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::ActiveScene().name == "Game"; }, 5));
     ASSERT_GE(watch->seen.size(), 3u);
     EXPECT_TRUE(std::is_sorted(watch->seen.begin(), watch->seen.end()));
     EXPECT_EQ(watch->seen.back(), 1.0f);

@@ -75,7 +75,7 @@ def window(name, window_class, fields, children, popup=False):
 
 def grid(cell_w, cell_h, per_line):
     return {"type": "Grid", "arrangement": "Horizontal", "cellWidth": cell_w, "cellHeight": cell_h,
-            "maxPerLine": per_line, "hideInactive": True}
+            "perLine": per_line, "skipInactive": True}
 
 
 # ---- lobby
@@ -97,7 +97,7 @@ def lobby():
 
     skill_entry = node("SkillEntry", (0, 0), [
         sprite("slot_bg", 64, 64, depth=1),
-        {"type": "Skill", "cloneOnDrag": True, "restriction": "None",
+        {"type": "Skill", "dragCopy": True, "restriction": "None",
          "labelName": "@Panel/SkillList/SkillEntry/Label_Name",
          "labelDesc": "@Panel/SkillList/SkillEntry/Label_Desc",
          "spriteIcon": "@Panel/SkillList/SkillEntry/Sprite_Icon",
