@@ -6,10 +6,10 @@ namespace engine {
 // Frame time. The frame loop advances it; game code only reads it (and sets the time scale).
 class Time {
 public:
-    static float deltaTime();          // scaled; the fixed step inside FixedStep
-    static float realDeltaTime();     // unscaled, like realTime
-    static float time();               // scaled time since start-up
-    static float realTime();           // unscaled time since start-up
+    static float deltaTime();      // scaled; the fixed step inside FixedStep
+    static float realDeltaTime();  // unscaled, like realTime
+    static float time();           // scaled time since start-up
+    static float realTime();       // unscaled time since start-up
     // Full-precision clocks for schedulers that run for hours.
     static double timePrecise();
     static double realTimePrecise();

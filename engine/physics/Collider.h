@@ -10,12 +10,10 @@
 
 namespace engine {
 
-class Body;
-
 // Base of the box, sphere and capsule colliders (and of CapsuleMover). A collider is in the
 // physics world while it is enabled on an active object: it joins in OnActivate and leaves in OnDeactivate,
 // so subclasses that override those must call the base. `center` is in the object's local space; the
-// world shape follows the object's position, rotation and lossy scale (radii use the largest scale
+// world shape follows the object's position, rotation and world scale (radii use the largest scale
 // component, so keep scale roughly uniform). See Physics.h for how triggers work.
 class Collider : public Component {
 public:

@@ -40,10 +40,10 @@ std::string Holder(int fd) {
 }  // namespace
 
 void DataFolderLock::SetProgramName(std::string_view name) {
-    // One line of the lock file: nothing that would break the key=value lines.
+    // One line of the lock file: a line break would split it.
     std::string clean;
     for (char c : name)
-        if (c != '\n' && c != '\r' && c != '=') clean += c;
+        if (c != '\n' && c != '\r') clean += c;
     ProgramName() = clean.empty() ? "desk-raid" : clean;
 }
 

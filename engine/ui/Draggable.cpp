@@ -75,7 +75,7 @@ void Draggable::BeginDrag() {
     if (!item->GetComponent<WidgetLayer>()) {
         auto* p = item->entity()->AddComponent<WidgetLayer>();
         p->depth = kDragDepth;
-        item->dragPanel_ = p;
+        item->dragLayer_ = p;
     }
     item->dragging_ = true;
     draggedItem = item;
@@ -91,8 +91,8 @@ void Draggable::OnDragEnd() {
     if (!dragging_) return;
     dragging_ = false;
     if (draggedItem.Get() == this) draggedItem = nullptr;
-    if (Component* p = dragPanel_.Get()) Destroy(p);
-    dragPanel_ = nullptr;
+    if (Component* p = dragLayer_.Get()) Destroy(p);
+    dragLayer_ = nullptr;
     Entity* surface = PointerRouter::currentPointer ? PointerRouter::currentPointer->current.Get() : nullptr;
     OnDragDropRelease(surface);
 }

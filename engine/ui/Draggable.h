@@ -57,7 +57,7 @@ private:
     bool dragging_ = false;
     bool notDragDrop_ = false;  // this touch's drag went to a scroll view instead
     bool isClone_ = false;
-    Ref<Component> dragPanel_;  // the panel that lifts the dragged object above the rest
+    Ref<Component> dragLayer_;  // the layer that lifts the dragged object above the rest
     float pressTime_ = 0;
 };
 

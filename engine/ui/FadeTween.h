@@ -3,7 +3,7 @@
 
 namespace engine {
 
-// Tweens the alpha of the object's widget, or of its panel when it has no widget.
+// Tweens the alpha of the object's widget, or of its layer when it has no widget.
 class FadeTween : public Tween {
 public:
     float from = 1;

@@ -13,7 +13,7 @@ class ScreenRoot;
 // its Update, the first enabled UI camera reads every touch from Input (the left mouse button is
 // touch 0) and finds the object under it: the front-most hit area (see Widget::raycastTarget) on an
 // active object whose rectangle, and every clip rectangle above it, holds the point. Front-most means
-// the higher panel depth, then the higher widget depth, then later in the hierarchy. With several UI
+// the higher layer depth, then the higher widget depth, then later in the hierarchy. With several UI
 // cameras the one with the higher `depth` is asked first. The receivers (PointerTarget) on the object
 // are told:
 //

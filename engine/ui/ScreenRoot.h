@@ -53,7 +53,7 @@ public:
     static Vec2 UIScale(const Transform& t);
 
     // The enabled widgets of this tree on active objects, in drawing order: by the depth of their
-    // panel, then their own depth, then their place in the hierarchy (later is on top). The UI camera
+    // layer, then their own depth, then their place in the hierarchy (later is on top). The UI camera
     // hits them in the reverse order, so what is drawn on top is what a touch reaches.
     std::vector<Widget*> WidgetsInDrawOrder() const;
 

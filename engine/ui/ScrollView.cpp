@@ -33,7 +33,7 @@ void Grow(const Entity& g, bool& any, Rect& r) {
 
 }  // namespace
 
-WidgetLayer* ScrollView::panel() const {
+WidgetLayer* ScrollView::layer() const {
     return GetComponent<WidgetLayer>();
 }
 
@@ -70,7 +70,7 @@ void ScrollView::MoveContent(Vec2 localDelta) {
 }
 
 void ScrollView::RestrictWithinBounds() {
-    const WidgetLayer* p = panel();
+    const WidgetLayer* p = layer();
     const Rect b = contentBounds();
     if (!p || (b.width <= 0 && b.height <= 0)) return;
     const Rect clip = p->uiClipRect();
@@ -96,7 +96,7 @@ void ScrollView::ScrollToStart() {
 }
 
 void ScrollView::SetDragAmount(float x, float y) {
-    const WidgetLayer* p = panel();
+    const WidgetLayer* p = layer();
     const Rect b = contentBounds();
     if (!p || (b.width <= 0 && b.height <= 0)) return;
     const Rect clip = p->uiClipRect();

@@ -7,7 +7,7 @@ namespace engine {
 
 class WidgetLayer;
 
-// Sits on a clipping panel and moves the panel's children (the content) by drags, along `movement`,
+// Sits on a clipping layer and moves the layer's children (the content) by drags, along `movement`,
 // keeping the content inside the clip rectangle where it is larger than it (and at the top-left
 // otherwise). Drags reach it from DragScrolls on the items, or on its own object through its
 // widget. ScrollToStart puts the content's top-left at the clip's top-left; SetDragAmount(x, y) puts it
@@ -19,7 +19,7 @@ public:
     Movement movement = Movement::Vertical;
     bool keepInsideLayer = true;
 
-    WidgetLayer* panel() const;
+    WidgetLayer* layer() const;
     // The content's bounds in the root's UI units; empty when there is no enabled widget.
     Rect contentBounds() const;
     void Press(bool down);

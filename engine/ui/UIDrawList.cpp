@@ -25,7 +25,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 void AddClip(const ScreenRoot& root, const Widget& w, UIDrawCommand& cmd) {
-    for (const WidgetLayer* p = w.panel(); p; p = p->parentPanel()) {
+    for (const WidgetLayer* p = w.layer(); p; p = p->parentLayer()) {
         if (!p->clipping) continue;
         const Rect r = ToScreen(root, p->uiClipRect());
         cmd.clip = cmd.clipped ? Intersect(cmd.clip, r) : r;

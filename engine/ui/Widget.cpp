@@ -12,7 +12,7 @@ namespace engine {
 
 float Widget::finalAlpha() const {
     float a = color.a;
-    if (const WidgetLayer* p = panel()) a *= p->finalAlpha();
+    if (const WidgetLayer* p = layer()) a *= p->finalAlpha();
     return a;
 }
 
@@ -77,7 +77,7 @@ Vec3 Widget::worldCenter() const {
 }
 
 bool Widget::IsInsideClip(Vec2 ui) const {
-    for (const WidgetLayer* p = panel(); p; p = p->parentPanel())
+    for (const WidgetLayer* p = layer(); p; p = p->parentLayer())
         if (p->clipping && !p->uiClipRect().Contains(ui)) return false;
     return true;
 }
@@ -96,7 +96,7 @@ bool Widget::ScreenPointToLocal(Vec2 pixel, Vec2& local) const {
     return true;
 }
 
-WidgetLayer* Widget::panel() const {
+WidgetLayer* Widget::layer() const {
     return WidgetLayer::Find(*entity());
 }
 

@@ -32,7 +32,7 @@ public:
 
     float alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }
-    // Own alpha times the alpha of every panel above.
+    // Own alpha times the alpha of every layer above.
     float finalAlpha() const;
     Color finalColor() const;
     // Enabled, on an active object, and not fully transparent.
@@ -48,13 +48,13 @@ public:
     std::array<Vec3, 4> worldCorners() const;
     // The centre of the rectangle in world space.
     Vec3 worldCenter() const;
-    // Whether a UI point lies inside the clip rectangle of every clipping panel above.
+    // Whether a UI point lies inside the clip rectangle of every clipping layer above.
     bool IsInsideClip(Vec2 ui) const;
     // A screen point in the widget's own space (pivot at the origin, widget units); false when the
     // widget has no root to measure against.
     bool ScreenPointToLocal(Vec2 pixel, Vec2& local) const;
-    // The nearest enabled panel on this object or above; null when there is none.
-    WidgetLayer* panel() const;
+    // The nearest enabled layer on this object or above; null when there is none.
+    WidgetLayer* layer() const;
     ScreenRoot* root() const;
 };
 

@@ -7,7 +7,7 @@ namespace engine {
 
 float WidgetLayer::finalAlpha() const {
     float a = alpha;
-    for (const WidgetLayer* p = parentPanel(); p; p = p->parentPanel()) a *= p->alpha;
+    for (const WidgetLayer* p = parentLayer(); p; p = p->parentLayer()) a *= p->alpha;
     return a;
 }
 
@@ -18,7 +18,7 @@ Rect WidgetLayer::uiClipRect() const {
     return {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
 }
 
-WidgetLayer* WidgetLayer::parentPanel() const {
+WidgetLayer* WidgetLayer::parentLayer() const {
     Transform* parent = transform()->parent();
     return parent ? Find(*parent->entity()) : nullptr;
 }

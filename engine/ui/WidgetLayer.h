@@ -5,9 +5,9 @@
 
 namespace engine {
 
-// Groups the widgets below it: their drawing order is decided by the panel's depth first, its alpha
+// Groups the widgets below it: their drawing order is decided by the layer's depth first, its alpha
 // multiplies theirs, and with `clipping` set only the part inside the clip rectangle (centred on the
-// panel's position plus clipCenter, clipSize UI units large, scaled with the transform) is drawn and hit.
+// layer's position plus clipCenter, clipSize UI units large, scaled with the transform) is drawn and hit.
 // Scroll views move their content inside that rectangle.
 class WidgetLayer : public Component {
 public:
@@ -17,13 +17,13 @@ public:
     Vec2 clipCenter;
     Vec2 clipSize{100, 100};
 
-    // Own alpha times that of every panel above.
+    // Own alpha times that of every layer above.
     float finalAlpha() const;
     // The clip rectangle in the root's UI units.
     Rect uiClipRect() const;
-    WidgetLayer* parentPanel() const;
+    WidgetLayer* parentLayer() const;
 
-    // The nearest enabled panel on `g` or above it.
+    // The nearest enabled layer on `g` or above it.
     static WidgetLayer* Find(const Entity& g);
 };
 
