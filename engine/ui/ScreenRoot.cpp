@@ -14,21 +14,24 @@ namespace {
 
 struct Entry {
     Widget* widget;
+    int stack;
     int panelDepth;
 };
 
-void Collect(const Entity& g, int panelDepth, std::vector<Entry>& out) {
+// `stack` comes from the outermost layer that sets one, `panelDepth` from the nearest layer.
+void Collect(const Entity& g, int stack, int panelDepth, std::vector<Entry>& out) {
     if (!g.IsActiveInTree() || g.destroyed()) return;
     for (auto& c : g.components())
         if (auto* p = dynamic_cast<WidgetLayer*>(c.get()); p && p->enabled() && !p->destroyed()) {
             panelDepth = p->depth;
+            if (stack == 0) stack = p->stack;
             break;
         }
     for (auto& c : g.components())
         if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled() && !w->destroyed())
-            out.push_back({w, panelDepth});
+            out.push_back({w, stack, panelDepth});
     const Transform* t = g.transform();
-    for (int i = 0; i < t->childCount(); ++i) Collect(*t->GetChild(i)->entity(), panelDepth, out);
+    for (int i = 0; i < t->childCount(); ++i) Collect(*t->GetChild(i)->entity(), stack, panelDepth, out);
 }
 
 }  // namespace
@@ -88,8 +91,9 @@ Vec2 ScreenRoot::UIScale(const Transform& t) {
 
 std::vector<Widget*> ScreenRoot::WidgetsInDrawOrder() const {
     std::vector<Entry> entries;
-    Collect(*entity(), 0, entries);
+    Collect(*entity(), 0, 0, entries);
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.stack != b.stack) return a.stack < b.stack;
         if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
         return a.widget->depth < b.widget->depth;
     });

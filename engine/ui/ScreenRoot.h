@@ -52,9 +52,10 @@ public:
     static Vec2 UIPosition(const Transform& t);
     static Vec2 UIScale(const Transform& t);
 
-    // The enabled widgets of this tree on active objects, in drawing order: by the depth of their
-    // layer, then their own depth, then their place in the hierarchy (later is on top). The UI camera
-    // hits them in the reverse order, so what is drawn on top is what a touch reaches.
+    // The enabled widgets of this tree on active objects, in drawing order: by the stack of their
+    // outermost stacked layer (see WidgetLayer::stack), then the depth of their layer, then their own
+    // depth, then their place in the hierarchy (later is on top). The UI camera hits them in the reverse
+    // order, so what is drawn on top is what a touch reaches.
     std::vector<Widget*> WidgetsInDrawOrder() const;
 
     void OnCreate() override;

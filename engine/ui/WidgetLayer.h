@@ -9,10 +9,15 @@ namespace engine {
 // multiplies theirs, and with `clipping` set only the part inside the clip rectangle (centred on the
 // layer's position plus clipCenter, clipSize UI units large, scaled with the transform) is drawn and hit.
 // Scroll views move their content inside that rectangle.
+//
+// `stack` orders whole trees, the way windows lie on each other: the widgets below the outermost layer
+// that sets a stack (non-zero) sort by that stack before any depth, so a tree with a higher stack is
+// drawn, and hit, above every widget of a lower one whatever their depths. Trees without one count as 0.
 class WidgetLayer : public Component {
 public:
     float alpha = 1;
     int depth = 0;
+    int stack = 0;
     bool clipping = false;
     Vec2 clipCenter;
     Vec2 clipSize{100, 100};

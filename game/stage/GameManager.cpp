@@ -37,6 +37,12 @@ int64_t GameManager::TodayTicks() {
     return LocalClock::TodayTicks();
 }
 
+GameManager* GameManager::Existing() {
+    std::lock_guard<std::recursive_mutex> guard(pLock());
+    if (!instance) instance = engine::FindFirst<GameManager>();
+    return instance.Get();
+}
+
 std::recursive_mutex& GameManager::pLock() {
     // Re-entrant: a controller created here builds its stage, which asks for INSTANCE again.
     static std::recursive_mutex lock;
@@ -118,6 +124,7 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
+    if (IsJudged) IsTimer = false;
     if (TimeLimit < 0) {
         if (IsTimer) TimeOver();
         return;
@@ -140,6 +147,8 @@ void GameManager::ShowStageMissing() {
 
 void GameManager::TimeOver() {
     IsTimer = false;
+    if (IsJudged) return;
+    IsJudged = true;
     // An empty stage is no clear: the profile stays as it was.
     if (IsStageMissing) {
         ShowStageMissing();

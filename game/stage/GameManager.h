@@ -31,6 +31,8 @@ public:
     // The controller of the loaded scene; one named "GameManager" is created (and kept across scene loads)
     // when the scene has none.
     static GameManager* INSTANCE();
+    // The controller of the loaded scene if there is one; never creates one (the title scene has none).
+    static GameManager* Existing();
     // Loads the game scene anew: every stage starts from a fresh build.
     static void LoadScene();
 
@@ -43,6 +45,8 @@ public:
     // Remaining stage time; it equals the record's TimeLimit until play starts.
     float TimeLimit = 0;
     bool IsTimer = false;
+    // Set once the stage has been judged: its clock never runs again, whatever window asks for it.
+    bool IsJudged = false;
     int32_t chkChangeTime = -1;
     bool IsEventStage = false;
     // The profile's stage has no record: nothing was built, and the stage never counts as played.

@@ -14,6 +14,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/foundation/Names.h"
 #include "game/stage/GameManager.h"
+#include "game/ui/UIWindowManager.h"
 
 namespace game {
 
@@ -41,9 +42,16 @@ void UICount::Update() {
 
 void UICount::Close() {
     UIWindow::Close();
-    engine::Time::SetTimeScale(1);
-    if (GameManager* game = GameManager::INSTANCE()) game->IsTimer = true;
+    UIWindowManager* manager = UIWindowManager::Get();
+    if (manager && manager->IsMenuUp()) {
+        // A menu came up over the count: play goes on once it is gone.
+        manager->ResumeClockLater();
+        return;
+    }
     if (engine::Entity* grayBG = engine::Entity::Find(ObjectNames::GrayBG)) grayBG->SetActive(false);
+    engine::Time::SetTimeScale(1);
+    // A judged stage stays over; only a new scene plays again.
+    if (GameManager* game = GameManager::Existing(); game && !game->IsJudged) game->IsTimer = true;
 }
 
 }  // namespace game

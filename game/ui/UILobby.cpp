@@ -18,6 +18,8 @@
 #include "game/ui/UIItemInventory.h"
 #include "game/ui/UISkillInventory.h"
 #include "game/ui/UISkillSlot.h"
+#include "game/stage/GameManager.h"
+#include "game/ui/MESSAGE.h"
 #include "game/ui/UIWindowManager.h"
 
 namespace game {
@@ -119,12 +121,33 @@ void UILobby::SetupSlots() {
 }
 
 void UILobby::OnPlayButtonClicked() {
+    Play(eSoundType::Click);
+    GameManager* game = GameManager::Existing();
+    if (game && game->IsJudged) {
+        // The stage under the lobby is over: the next one is built by a fresh scene.
+        if (User* user = User::INSTANCE()) user->SaveData();
+        GameManager::LoadScene();
+        return;
+    }
+    const bool paused = game && game->stage && game->TimeLimit < game->stage->Info.TimeLimit;
+    if (!paused) {
+        StartPlay();
+        return;
+    }
+    // A stage left through the pause window goes on where it stopped; the player is told so first.
+    engine::Ref<UILobby> self(this);
+    MESSAGE::Show(eMessageType::OKCancel, STRING::GET("text_ui_msg_stage_resume", "{0}"),
+                  [self](eMessageResultType result) {
+                      if (self && result == eMessageResultType::OK) self->StartPlay();
+                  });
+}
+
+void UILobby::StartPlay() {
     if (UIWindowManager* manager = UIWindowManager::Get()) {
         manager->CloseWindow(eUIWindowType::UILobby);
         manager->ShowWindow(eUIWindowType::UICount);
     }
     if (User* user = User::INSTANCE()) user->SaveData();
-    Play(eSoundType::Click);
 }
 
 void UILobby::OnRankButtonClicked() {

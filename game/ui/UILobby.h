@@ -48,6 +48,8 @@ public:
     void Show() override;
 
     void OnPlayButtonClicked();
+    // Closes the lobby and counts the stage in (the profile saved first).
+    void StartPlay();
     void OnRankButtonClicked();
     void OnMissionButtonClicked();
     void OnShopButtonClicked();

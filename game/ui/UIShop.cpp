@@ -30,6 +30,9 @@ void UIShop::OnWindowCreated() {
 
 void UIShop::Show() {
     UIWindow::Show();
+    // Opened from the HUD it has no window to go back to: closing it uncovers whatever lies beneath
+    // (an older return window would show the lobby over a running stage).
+    type = eUIWindowType::Count;
     RefreshMoney();
 }
 

@@ -15,6 +15,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
 #include "game/foundation/Names.h"
+#include "game/ui/BackKey.h"
 #include "game/ui/UIWindowManager.h"
 #include "game/ui/WindowActions.h"
 
@@ -89,11 +90,7 @@ void UITitle::OnHelpButtonClicked() {
 }
 
 void UITitle::OnESC() {
-    if (UIWindow* top = UIWindow::TopWindow()) {
-        top->Close();
-        return;
-    }
-    WindowActions::AskToQuit();
+    if (!BackKey::OnTopWindow()) WindowActions::AskToQuit();
 }
 
 }  // namespace game

@@ -21,13 +21,10 @@
 #include "game/stage/Event.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
+#include "game/ui/BackKey.h"
 #include "game/ui/ButtonBinding.h"
-#include "game/ui/MESSAGE.h"
-#include "game/ui/UIPause.h"
-#include "game/ui/UIShop.h"
 #include "game/ui/UISkillButton.h"
 #include "game/ui/UIWindowManager.h"
-#include "game/ui/WindowActions.h"
 #include "platform/ui/PlatformOverlay.h"
 
 namespace game {
@@ -52,11 +49,6 @@ const StageData* CurrentStage() {
     return game && game->stage ? &game->stage->Info : nullptr;
 }
 
-// "Shown" for the back key: an active window of that class somewhere in the scene.
-template <class T>
-T* ShownWindow() {
-    return engine::FindFirst<T>();
-}
 }  // namespace
 
 void UITopBar::OnWindowCreated() {
@@ -149,11 +141,16 @@ void UITopBar::RefreshReview() {
 }
 
 void UITopBar::OnGemButtonClicked() {
+    // Under a window the HUD is covered; a click that still gets here (a key, a test) changes nothing.
+    if (UIWindowManager* manager = UIWindowManager::Get(); manager && manager->TopOfStack()) return;
     if (UIWindowManager* manager = UIWindowManager::Get()) manager->ShowWindow(eUIWindowType::UIShop);
     Play(eSoundType::Click);
 }
 
 void UITopBar::OnPauseButtonClicked() {
+    // Only a running stage pauses: a finished clock must never start again from the pause window.
+    GameManager* running = GameManager::INSTANCE();
+    if (!running || !running->IsTimer) return;
     engine::Time::SetTimeScale(0);
     if (GameManager* game = GameManager::INSTANCE()) game->IsTimer = false;
     if (UIWindowManager* manager = UIWindowManager::Get()) manager->ShowWindow(eUIWindowType::UIPause);
@@ -182,27 +179,11 @@ void UITopBar::OnAttackButtonClicked() {
 }
 
 void UITopBar::OnESC() {
-    if (UIWindow* top = UIWindow::TopWindow()) {
-        top->Close();
-        return;
-    }
+    // The window on top takes the key; with none up a running stage pauses, and anything else (the two
+    // seconds after a catch) lets it pass.
+    if (BackKey::OnTopWindow()) return;
     GameManager* game = GameManager::INSTANCE();
-    if (game && game->IsTimer) {
-        OnPauseButtonClicked();
-        return;
-    }
-    if (UIPause* pause = ShownWindow<UIPause>()) {
-        pause->OnPlayButtonClicked();
-        return;
-    }
-    if (ShownWindow<UIShop>()) {
-        if (UIWindowManager* manager = UIWindowManager::Get()) {
-            manager->CloseWindow(eUIWindowType::UIShop);
-            manager->ShowWindow(eUIWindowType::UILobby);
-        }
-        return;
-    }
-    WindowActions::AskToQuit();
+    if (game && game->IsTimer) OnPauseButtonClicked();
 }
 
 }  // namespace game

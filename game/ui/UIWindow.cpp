@@ -4,12 +4,22 @@
 #include "engine/scene/Entity.h"
 #include "engine/ui/Tween.h"
 #include "game/foundation/Util.h"
+#include "game/ui/UIWindowManager.h"
 
 namespace game {
 
 namespace {
 // Popup chains are a handful of windows deep; the bound only stops a chain that loops.
 constexpr int kMaxChain = 64;
+
+void TellManager(UIWindow& window, bool shown) {
+    UIWindowManager* manager = UIWindowManager::Get();
+    if (!manager) return;
+    if (shown)
+        manager->WindowShown(window);
+    else
+        manager->WindowClosed(window);
+}
 }  // namespace
 
 DESKRAID_COMPONENT(UIWindow, engine::Component, DESKRAID_FIELD(WindowType), DESKRAID_FIELD(IsPopup))
@@ -40,8 +50,16 @@ void UIWindow::ShowBase() {
         if (top && top != this) preWindow_ = top;
         topWindow_ = this;
     }
-    if (entity()->IsActiveSelf()) return;
+    engine::Ref<UIWindow> self(this);
+    if (entity()->IsActiveSelf()) {
+        // Shown again: it comes back to the top of the stack, without its entrance.
+        TellManager(*this, true);
+        return;
+    }
     entity()->SetActive(true);
+    // Activation runs the window's own code, which may take it away again.
+    if (!self) return;
+    TellManager(*this, true);
     PlayTweens();
 }
 
@@ -63,6 +81,7 @@ void UIWindow::Close() {
         preWindow_.Reset();
     }
     entity()->SetActive(false);
+    TellManager(*this, false);
 }
 
 bool UIWindow::Active() const {
@@ -70,7 +89,9 @@ bool UIWindow::Active() const {
 }
 
 void UIWindow::SetActive(bool value) {
+    if (entity()->IsActiveSelf() == value) return;
     Util::SetActive(entity(), value);
+    TellManager(*this, value);
 }
 
 bool UIWindow::IsShow() const {

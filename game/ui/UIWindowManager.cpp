@@ -2,16 +2,20 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <typeindex>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/resources/Assets.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Reflect.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/PointerRouter.h"
+#include "engine/ui/WidgetLayer.h"
 #include "game/foundation/Names.h"
 #include "game/foundation/Util.h"
+#include "game/stage/GameManager.h"
 
 namespace game {
 
@@ -27,6 +31,25 @@ engine::Entity* FindByName(engine::Transform* node, std::string_view name) {
 
 std::string WindowPath(eUIWindowType type) {
     return fmt::format(ResourcePaths::Window, EnumName(type));
+}
+
+bool RaisesGrayBG(eUIWindowType type) {
+    switch (type) {
+        case eUIWindowType::UICoin:
+        case eUIWindowType::UITooltip:
+        case eUIWindowType::UIRankUp:
+        case eUIWindowType::UIRankDown:
+        case eUIWindowType::UIEventRevenge:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// The layer that places a whole tree in the stack: on the tree's root, added when the layout has none.
+engine::WidgetLayer* StackLayer(engine::Entity& root) {
+    if (auto* layer = root.GetComponent<engine::WidgetLayer>()) return layer;
+    return root.AddComponent<engine::WidgetLayer>();
 }
 }  // namespace
 
@@ -66,6 +89,9 @@ engine::Entity* UIWindowManager::CreateWindow(std::string_view path) {
     }
     engine::Entity* copy = engine::Spawn(*layout, parent);
     if (!copy) return nullptr;
+    StackLayer(*copy)->stack = IsPlayLayer(EnumParse<eUIWindowType>(copy->name).value_or(eUIWindowType::Count))
+                                   ? kPlayLayerStack
+                                   : kWindowStack;
     copy->transform()->SetLocalPosition(engine::Vec3::zero());
     copy->transform()->SetLocalScale(engine::Vec3::one());
     copy->transform()->SetLocalRotation(engine::Quat::identity());
@@ -93,16 +119,7 @@ UIWindow* UIWindowManager::FindWindow(eUIWindowType type) {
 }
 
 void UIWindowManager::ShowGrayBG(eUIWindowType windowType) {
-    switch (windowType) {
-        case eUIWindowType::UICoin:
-        case eUIWindowType::UITooltip:
-        case eUIWindowType::UIRankUp:
-        case eUIWindowType::UIRankDown:
-        case eUIWindowType::UIEventRevenge:
-            return;
-        default:
-            break;
-    }
+    if (!RaisesGrayBG(windowType)) return;
     if (!bg) {
         // A scene that forgot to link its background usually still has one, hidden.
         engine::Entity* found = FindByName(transform()->root(), ObjectNames::GrayBG);
@@ -122,6 +139,7 @@ void UIWindowManager::ShowGrayBG(eUIWindowType windowType) {
         if (!bg) return;
     }
     Util::SetActive(bg.Get(), true);
+    Restack();
 }
 
 template <class F>
@@ -148,6 +166,124 @@ void UIWindowManager::ShowWindow(eUIWindowType type, eUIWindowType windowType) {
 
 void UIWindowManager::CloseWindow(eUIWindowType type) {
     if (UIWindow* window = FindWindow(type)) window->Close();
+}
+
+bool UIWindowManager::IsPlayLayer(eUIWindowType type) {
+    switch (type) {
+        case eUIWindowType::UITopBar:
+        case eUIWindowType::UICoin:
+        case eUIWindowType::UIEventRevenge:
+        case eUIWindowType::UIRankDown:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool UIWindowManager::IsMenu(eUIWindowType type) {
+    switch (type) {
+        case eUIWindowType::UIPause:
+        case eUIWindowType::UILobby:
+        case eUIWindowType::UISet:
+        case eUIWindowType::UIShop:
+        case eUIWindowType::UIShopBuy:
+        case eUIWindowType::UIInform:
+        case eUIWindowType::UIWaiting:
+        case eUIWindowType::UIWindowMessage:
+        case eUIWindowType::UIIntro:
+        case eUIWindowType::UIAttendance:
+        case eUIWindowType::UITutorial1:
+        case eUIWindowType::UITutorial2:
+        case eUIWindowType::UITutorial3:
+        case eUIWindowType::UITutorial4:
+        case eUIWindowType::UITutorial5:
+        case eUIWindowType::UITutorial6:
+        case eUIWindowType::UITutorial7:
+            return true;
+        default:
+            return false;
+    }
+}
+
+template <class F>
+void UIWindowManager::ForEachShown(F&& f) {
+    for (UIWindowData& d : DataList) {
+        if (!d.Instance || !d.Instance->IsActiveSelf() || d.Instance->destroyed()) continue;
+        if (UIWindow* w = d.Instance->GetComponent<UIWindow>()) f(*w);
+    }
+}
+
+int UIWindowManager::StackOf(const UIWindow& window) const {
+    const auto* layer = window.entity()->GetComponent<engine::WidgetLayer>();
+    return layer ? layer->stack : 0;
+}
+
+UIWindow* UIWindowManager::TopOfStack() {
+    UIWindow* top = nullptr;
+    ForEachShown([&](UIWindow& w) {
+        if (IsPlayLayer(w.WindowType)) return;
+        if (!top || StackOf(w) > StackOf(*top)) top = &w;
+    });
+    return top;
+}
+
+bool UIWindowManager::IsMenuUp() {
+    bool up = false;
+    ForEachShown([&](UIWindow& w) { up = up || IsMenu(w.WindowType); });
+    return up;
+}
+
+void UIWindowManager::WindowShown(UIWindow& window) {
+    if (window.entity()->transform()->parent() && !IsPlayLayer(window.WindowType)) {
+        nextStack_ += 2;
+        StackLayer(*window.entity())->stack = nextStack_;
+    }
+    Restack();
+    HoldStage();
+}
+
+void UIWindowManager::WindowClosed(UIWindow&) {
+    Restack();
+    HoldStage();
+}
+
+void UIWindowManager::Update() {
+    // Windows hidden without Close (a scene object switched off) still hand the stage back.
+    if (holding_) HoldStage();
+}
+
+void UIWindowManager::Restack() {
+    if (!bg) return;
+    // Just under the highest shown window that raises it; with none up, at the bottom of the windows.
+    int under = kWindowStack;
+    ForEachShown([&](UIWindow& w) {
+        if (!IsPlayLayer(w.WindowType) && RaisesGrayBG(w.WindowType)) under = std::max(under, StackOf(w));
+    });
+    StackLayer(*bg.Get())->stack = under - 1;
+}
+
+void UIWindowManager::HoldStage() {
+    GameManager* game = GameManager::Existing();
+    if (!game) return;
+    const bool menu = IsMenuUp();
+    if (menu && !holding_) {
+        holding_ = true;
+        resumeClock_ = game->IsTimer;
+        heldTimeScale_ = engine::Time::timeScale();
+        game->IsTimer = false;
+        engine::Time::SetTimeScale(0);
+    } else if (!menu && holding_) {
+        holding_ = false;
+        if (resumeClock_ && !game->IsJudged) {
+            // Play went on under nothing but the menu: it comes back through the count-down, as after a
+            // pause.
+            resumeClock_ = false;
+            ShowWindow(eUIWindowType::UICount);
+        } else {
+            resumeClock_ = false;
+            engine::Time::SetTimeScale(heldTimeScale_);
+        }
+    }
 }
 
 std::optional<eUIWindowType> UIWindowManager::TypeOfClass(const std::type_info& type) {

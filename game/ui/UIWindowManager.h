@@ -23,6 +23,18 @@ namespace game {
 // "UI/<type name>" the first time anything asks for them, placed under the UI camera and kept until
 // the scene goes. Showing a window raises the gray background unless the type is one of the small
 // overlays (coin, tooltip, rank up/down, revenge event); nothing here lowers it again.
+//
+// The window stack. Windows lie on each other in the order they were shown: each show puts the window's
+// tree (its root's WidgetLayer stack) above every window shown before it, whatever the depths inside its
+// layout, so what is drawn on top is also what a touch reaches. The HUD and the stage's effects (coin,
+// revenge board, rank down) form the play layer below every window. The gray background lies just under
+// the highest shown window that raises it, dimming and blocking everything beneath. Only the top window
+// of the stack takes the back key (BackKey).
+//
+// While a menu window is up in the game scene (intro, attendance, lobby, shop, settings, help, pause,
+// notices and questions), the stage stands still: the clock stops and the time scale is held at 0. When
+// the last menu goes, a clock that was running resumes through the count-down; one that was not keeps
+// waiting, and the time scale returns to what it was.
 class UIWindowManager : public engine::Component {
 public:
     std::vector<UIWindowData> DataList;
@@ -74,7 +86,33 @@ public:
     }
     static std::optional<eUIWindowType> TypeOfClass(const std::type_info& type);
 
+    // ---- the stack
+    // The HUD and the stage effects, below every window.
+    static bool IsPlayLayer(eUIWindowType type);
+    // Windows under which the stage stands still.
+    static bool IsMenu(eUIWindowType type);
+    // The shown window above all others (the play layer left out); null when none is up.
+    UIWindow* TopOfStack();
+    bool IsMenuUp();
+    // A clock the count-down finished while a menu was up runs once the menus are gone.
+    void ResumeClockLater() { resumeClock_ = true; }
+    // Windows report here whenever they are shown or hidden.
+    void WindowShown(UIWindow& window);
+    void WindowClosed(UIWindow& window);
+
+    void Update() override;
+
+    // Stack places: the play layer lies at kPlayLayerStack, windows from kWindowStack up.
+    static constexpr int kPlayLayerStack = 1;
+    static constexpr int kWindowStack = 100;
+
 private:
+    void Restack();
+    void HoldStage();
+    int StackOf(const UIWindow& window) const;
+    template <class F>
+    void ForEachShown(F&& f);
+
     template <class F>
     void Show(eUIWindowType type, F&& show);
 
@@ -83,6 +121,11 @@ private:
     bool camLookedUp_ = false;
     bool bgReported_ = false;
     bool camReported_ = false;
+    int nextStack_ = kWindowStack;
+    // Whether the stage is held still under a menu, and what to give back when the menus are gone.
+    bool holding_ = false;
+    bool resumeClock_ = false;
+    float heldTimeScale_ = 1;
 };
 
 }  // namespace game

@@ -529,10 +529,11 @@ TEST_F(WindowTest, BackKeyPausesThenResumesThroughTheCountDown) {
     EXPECT_TRUE(manager->FindWindow<UICount>()->IsShow());
 }
 
-TEST_F(WindowTest, BackKeyWithNothingUpAsksToQuitAndClosesTheQuestionFirst) {
+TEST_F(WindowTest, BackKeyInTheLobbyAsksToQuitAndClosesTheQuestionFirst) {
     StillGameManager()->IsTimer = false;
     auto* bar = manager->FindWindow<UITopBar>();
     UIWindow::SetTopWindow(nullptr);
+    manager->ShowWindow(eUIWindowType::UILobby);
 
     bar->OnESC();
     auto* box = manager->FindWindow<UIWindowMessage>();

@@ -24,7 +24,10 @@
 #include "game/stage/GameManager.h"
 #include "game/stage/NpcFSM.h"
 #include "game/stage/PlayerFSM.h"
+#include "engine/prefs/Preferences.h"
+#include "game/profile/User.h"
 #include "game/ui/UIWindow.h"
+#include "game/ui/UIWindowManager.h"
 #include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
@@ -84,6 +87,75 @@ std::string BrokenInvariant(const game::UserInfo& profile) {
     return why.str();
 }
 
+// The window (or platform screen) a button belongs to: the nearest object above it without a parent or
+// with a window on it.
+const engine::Entity* OwnerOf(const engine::Entity* g) {
+    for (; g; g = g->transform()->parent() ? g->transform()->parent()->entity() : nullptr)
+        if (g->GetComponent<game::UIWindow>() || !g->transform()->parent()) return g;
+    return nullptr;
+}
+
+// Rules of the window stack, checked now and then (they ray-cast every button): at most one window
+// answers touches, and the clock never runs under a menu.
+std::string BrokenStackRule() {
+    std::ostringstream why;
+    std::set<const engine::Entity*> answering;
+    for (engine::Button* b : engine::FindAll<engine::Button>())
+        if (b->clickable && game::ScreenInput::IsHittable(b->entity())) answering.insert(OwnerOf(b->entity()));
+    if (answering.size() > 1) {
+        why << "buttons of " << answering.size() << " windows answer touches:";
+        for (const engine::Entity* w : answering) why << " '" << (w ? w->name : "?") << "'";
+        why << "; ";
+    }
+    auto* gm = engine::FindFirst<game::GameManager>();
+    game::UIWindowManager* manager = game::UIWindowManager::Get();
+    if (gm && gm->IsTimer && manager && manager->IsMenuUp()) {
+        const game::UIWindow* top = manager->TopOfStack();
+        why << "the stage clock runs under the menu '" << (top ? top->entity()->name : "?") << "'; ";
+    }
+    return why.str();
+}
+
+// The stage count rises only after a stage was judged, and while a result window is up the stored
+// profile is not behind the one in play.
+class StageBookkeeping {
+public:
+    std::string Check(const game::UserInfo& profile, bool deep) {
+        std::ostringstream why;
+        auto* gm = engine::FindFirst<game::GameManager>();
+        if (engine::SceneManager::ActiveScene().name != "Game") {
+            // A cloud load or a language change starts over at the title with whatever profile it has.
+            lastStage_ = profile.StageID;
+            return "";
+        }
+        if (gm && gm->IsJudged && gm != judged_.Get()) {
+            judged_ = gm;
+            ++judgements_;
+        }
+        if (profile.StageID > lastStage_) {
+            if (judgements_ == 0)
+                why << "the stage rose from " << lastStage_ << " to " << profile.StageID
+                    << " without a stage played to its end; ";
+            judgements_ = 0;
+        }
+        lastStage_ = profile.StageID;
+        if (deep && gm && gm->IsJudged) {
+            game::UserInfo stored;
+            std::string error;
+            if (game::User::ReadProfileText(engine::Preferences::GetString("UserData"), stored, error, nullptr) &&
+                stored.StageID != profile.StageID)
+                why << "a result is shown for stage " << profile.StageID << " but the saved profile is at stage "
+                    << stored.StageID << "; ";
+        }
+        return why.str();
+    }
+
+private:
+    int32_t lastStage_ = 0;
+    int judgements_ = 0;
+    engine::Ref<game::GameManager> judged_;
+};
+
 class Monkey {
 public:
     explicit Monkey(uint64_t seed) : rng_(seed) {}
@@ -137,10 +209,13 @@ TEST(MonkeyTest, RandomInputNeverBreaksTheGamesBookkeeping) {
     Monkey monkey(seed);
     int stagesStarted = 0, quits = 0, maxStage = 0;
     bool timerWas = false;
+    StageBookkeeping stages;
     for (uint64_t frame = 0; frame < frames; ++frame) {
         monkey.Act();
         h.Step();
-        const std::string broken = BrokenInvariant(h.Profile());
+        const bool deep = frame % 20 == 0;
+        std::string broken = BrokenInvariant(h.Profile()) + stages.Check(h.Profile(), deep);
+        if (deep) broken += BrokenStackRule();
         if (!broken.empty()) {
             monkey.ReleaseKeys();
             FAIL() << "monkey seed " << seed << ", frame " << frame << ": " << broken

@@ -102,8 +102,11 @@ TEST(PlatformScreensScenarioTest, TheLeaderboardListsTheTotalSalaryAfterAClearAn
     EXPECT_FALSE(UITestDriver::IsShown(kLayer));
     EXPECT_FALSE(h.IsShown(eUIWindowType::UIWindowMessage));
     EXPECT_TRUE(h.IsShown(eUIWindowType::UIClear));
+    // Then it is the clear window's: its lobby action, never a question from below.
     ReleaseBackKey(h);
-    EXPECT_TRUE(h.IsShown(eUIWindowType::UIWindowMessage));
+    EXPECT_FALSE(h.IsShown(eUIWindowType::UIWindowMessage));
+    h.Step(3);
+    EXPECT_TRUE(h.IsShown(eUIWindowType::UILobby));
     ExpectNoProblems(h);
 }
 
