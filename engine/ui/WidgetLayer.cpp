@@ -30,7 +30,8 @@ WidgetLayer* WidgetLayer::Find(const Entity& g) {
     return nullptr;
 }
 
-DESKRAID_COMPONENT(WidgetLayer, Component, DESKRAID_FIELD(alpha), DESKRAID_FIELD(depth), DESKRAID_FIELD(stack),
-                   DESKRAID_FIELD(clipping), DESKRAID_FIELD(clipCenter), DESKRAID_FIELD(clipSize))
+DESKRAID_COMPONENT(WidgetLayer, Component, DESKRAID_FIELD(alpha), DESKRAID_FIELD(depth),
+                   DESKRAID_FIELD(stack), DESKRAID_FIELD(clipping), DESKRAID_FIELD(clipCenter),
+                   DESKRAID_FIELD(clipSize))
 
 }  // namespace engine

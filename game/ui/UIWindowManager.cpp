@@ -89,9 +89,9 @@ engine::Entity* UIWindowManager::CreateWindow(std::string_view path) {
     }
     engine::Entity* copy = engine::Spawn(*layout, parent);
     if (!copy) return nullptr;
-    StackLayer(*copy)->stack = IsPlayLayer(EnumParse<eUIWindowType>(copy->name).value_or(eUIWindowType::Count))
-                                   ? kPlayLayerStack
-                                   : kWindowStack;
+    StackLayer(*copy)->stack =
+        IsPlayLayer(EnumParse<eUIWindowType>(copy->name).value_or(eUIWindowType::Count)) ? kPlayLayerStack
+                                                                                         : kWindowStack;
     copy->transform()->SetLocalPosition(engine::Vec3::zero());
     copy->transform()->SetLocalScale(engine::Vec3::one());
     copy->transform()->SetLocalRotation(engine::Quat::identity());

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/GlDriverPin.h"
 #include "engine/anim/Animation.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Color.h"
@@ -33,6 +32,7 @@
 #include "game/stage/NpcFSM.h"
 #include "game/stage/OfficeLook.h"
 #include "game/stage/PlayerFSM.h"
+#include "tests/scenarios/PictureFixture.h"
 #include "tests/scenarios/ScenarioHarness.h"
 
 namespace {
@@ -41,43 +41,12 @@ using engine::Color;
 using engine::Entity;
 using engine::Vec3;
 
-constexpr int kWidth = 1280, kHeight = 720;
-
-struct Shot {
-    std::vector<uint8_t> rgba;
-    Color At(int x, int y) const {  // y from the top
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
-        return Color::FromRGBA32(p[0], p[1], p[2], p[3]);
-    }
-};
-
-// The GL window, drawing only the frames a test looks at: the frames played to get there cost no
-// rasterising (Mesa draws on the CPU).
-class OnDemandBackend : public engine::RenderBackend {
-public:
-    explicit OnDemandBackend(std::unique_ptr<engine::SdlWindowBackend> w) : window(std::move(w)) {}
-    void Render() override {
-        if (draw) window->Render();
-    }
-    bool PumpEvents() override { return window->PumpEvents(); }
-
-    std::unique_ptr<engine::SdlWindowBackend> window;
-    bool draw = false;
-};
-
-// A hidden offscreen GL window of the pictures' size, the driver pinned for the leak check; null with
-// the reason in *error when GL cannot be had.
-std::unique_ptr<engine::SdlWindowBackend> OpenHiddenWindow(std::string* error) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::WindowOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.hidden = true;
-    o.vsync = false;
-    auto window = engine::SdlWindowBackend::Open(o, error);
-    if (window) testing_gl::KeepGlDriverLoaded();
-    return window;
-}
+using pictures::kHeight;
+using pictures::kWidth;
+using pictures::Keep;
+using pictures::OnDemandBackend;
+using pictures::OpenHiddenWindow;
+using pictures::Shot;
 
 // The real game on a hidden GL window, at one stage, a moment into play with the player up.
 class StageLook {
@@ -183,14 +152,6 @@ int OwnPixels(Entity* figure, const std::vector<Color>& colours, const Shot& sho
                 }
         }
     return count;
-}
-
-void Keep(const Shot& shot, const std::string& name) {
-    std::string error;
-    engine::SdlWindowBackend::WritePng(std::string(DESKRAID_TEST_BINARY_DIR) + "/" + name, kWidth, kHeight,
-                                       shot.rgba, &error);
-    if (const char* dir = std::getenv("DESKRAID_SCREENSHOT_DIR"))
-        engine::SdlWindowBackend::WritePng(std::string(dir) + "/" + name, kWidth, kHeight, shot.rgba, &error);
 }
 
 class StageLookTest : public ::testing::TestWithParam<int> {};

@@ -101,8 +101,8 @@ TEST_F(WindowStackTest, EveryPointOfTheTopWindowsButtonsReachesThatWindowOnly) {
     }
     // Outside Settings the gray background takes the touch, not the lobby or the HUD.
     engine::Entity* hud = WindowEntity(eUIWindowType::UITopBar);
-    for (engine::Entity* beneath : {Lobby()->buttonPlay->entity(), Hud()->buttonPause->entity(),
-                                    Hud()->buttonGem->entity()})
+    for (engine::Entity* beneath :
+         {Lobby()->buttonPlay->entity(), Hud()->buttonPause->entity(), Hud()->buttonGem->entity()})
         EXPECT_FALSE(game::ScreenInput::IsHittable(beneath)) << beneath->name;
     EXPECT_TRUE(IsInside(Hud()->buttonPause->entity(), hud));
 
@@ -119,9 +119,7 @@ TEST_F(WindowStackTest, TheGrayBackgroundLiesUnderTheTopWindowAndOverTheHud) {
     ASSERT_NO_FATAL_FAILURE(OpenLobby());
     engine::Entity* bg = engine::Entity::Find("GrayBG");
     ASSERT_TRUE(bg && bg->IsActiveInTree());
-    auto order = [&] {
-        return engine::ScreenRoot::instance()->WidgetsInDrawOrder();
-    };
+    auto order = [&] { return engine::ScreenRoot::instance()->WidgetsInDrawOrder(); };
     auto place = [&](const std::vector<engine::Widget*>& list, const engine::Entity* under) {
         int first = -1, last = -1;
         for (int i = 0; i < static_cast<int>(list.size()); ++i)

@@ -631,7 +631,8 @@ def ui_root(extra_children=None, camera_children=()):
         "active": False,
         "components": [
             {"type": "WidgetLayer", "depth": 1},
-            {"type": "Sprite", "width": 2560, "height": 1440, "color": [0, 0, 0, 0.55], "raycastTarget": True,
+            {"type": "Sprite", "atlas": "UI", "spriteName": "white", "width": 2560, "height": 1440, "color": [0, 0, 0, 0.55],
+             "raycastTarget": True,
              "depth": 0},
         ],
     }
