@@ -89,9 +89,13 @@ engine::Entity* UIWindowManager::CreateWindow(std::string_view path) {
     }
     engine::Entity* copy = engine::Spawn(*layout, parent);
     if (!copy) return nullptr;
-    StackLayer(*copy)->stack =
-        IsPlayLayer(EnumParse<eUIWindowType>(copy->name).value_or(eUIWindowType::Count)) ? kPlayLayerStack
-                                                                                         : kWindowStack;
+    if (const UIWindow* window = copy->GetComponent<UIWindow>()) {
+        // The stage's effects lie under the HUD, so a coin never hides the salary it adds to.
+        const eUIWindowType type = window->WindowType;
+        StackLayer(*copy)->stack = type == eUIWindowType::UITopBar ? kPlayLayerStack + 1
+                                   : IsPlayLayer(type)             ? kPlayLayerStack
+                                                                   : kWindowStack;
+    }
     copy->transform()->SetLocalPosition(engine::Vec3::zero());
     copy->transform()->SetLocalScale(engine::Vec3::one());
     copy->transform()->SetLocalRotation(engine::Quat::identity());

@@ -27,7 +27,7 @@ namespace game {
 // The window stack. Windows lie on each other in the order they were shown: each show puts the window's
 // tree (its root's WidgetLayer stack) above every window shown before it, whatever the depths inside its
 // layout, so what is drawn on top is also what a touch reaches. The HUD and the stage's effects (coin,
-// revenge board, rank down) form the play layer below every window. The gray background lies just under
+// revenge board, rank down; beneath the HUD) form the play layer below every window. The gray background lies just under
 // the highest shown window that raises it, dimming and blocking everything beneath. Only the top window
 // of the stack takes the back key (BackKey).
 //
@@ -102,7 +102,8 @@ public:
 
     void Update() override;
 
-    // Stack places: the play layer lies at kPlayLayerStack, windows from kWindowStack up.
+    // Stack places: the stage's effects at kPlayLayerStack with the HUD just above, windows from
+    // kWindowStack up.
     static constexpr int kPlayLayerStack = 1;
     static constexpr int kWindowStack = 100;
 
