@@ -16,12 +16,17 @@ bool ParseNumber(const std::string& s, T& out) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: desk-raid [--headless] [--frames N] [--seed S] [--data-dir DIR] [--offline] [--no-ads]\n"
-           "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--volume music=N,effects=N]\n"
-           "                 [--autoplay [careful|careless]] [--record FILE] [--replay FILE] [--help] [--version]\n"
+    return "usage: desk-raid [--headless] [--frames N] [--fps N] [--seed S] [--data-dir DIR] [--offline] "
+           "[--no-ads]\n"
+           "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--volume "
+           "music=N,effects=N]\n"
+           "                 [--autoplay [careful|careless]] [--record FILE] [--replay FILE] [--help] "
+           "[--version]\n"
            "       desk-raid [--data-dir DIR] profile show|export FILE|import FILE|reset\n"
-           "  --headless      run without a window or sound, on a virtual 60 Hz clock\n"
+           "  --headless      run without a window or sound, on a virtual clock (60 Hz unless --fps says)\n"
            "  --frames N      stop after N frames\n"
+           "  --fps N         frames a second of the virtual clock of --headless, --frames and --screenshot\n"
+           "                  (3 to 1000, default 60): the same game, stepped in longer or shorter frames\n"
            "  --seed S        seed the game's random source (default: from the clock)\n"
            "  --data-dir DIR  where the profile and settings are kept\n"
            "                  (default: $XDG_DATA_HOME/desk-raid or ~/.local/share/desk-raid)\n"
@@ -52,12 +57,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (a == "profile") {
             // Only the data folder means anything to the profile tool; it reads its own options after.
             const Options& o = r.options;
-            if (o.headless || o.frames || o.seed || o.offline || o.noAds || o.help || o.version || o.window ||
-                o.fullscreen || o.screenshot)
+            if (o.headless || o.frames || o.fps || o.seed || o.offline || o.noAds || o.help || o.version ||
+                o.window || o.fullscreen || o.screenshot)
                 return fail("only --data-dir may come before 'profile'");
             r.profile = true;
             if (o.dataDir) r.profileArgs = {"--data-dir", *o.dataDir};
-            r.profileArgs.insert(r.profileArgs.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            r.profileArgs.insert(r.profileArgs.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                 args.end());
             return ParseResult(r);
         }
         std::string value;
@@ -114,6 +120,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!ParseNumber(value, n) || n <= 0)
                 return fail("--frames: '" + value + "' is not a positive whole number");
             r.options.frames = n;
+        } else if (a == "--fps") {
+            int n = 0;
+            if (!needValue()) return fail("--fps needs a number of frames a second");
+            if (!ParseNumber(value, n) || n < kMinFps || n > kMaxFps)
+                return fail("--fps: '" + value + "' is not a whole number of frames a second from " +
+                            std::to_string(kMinFps) + " to " + std::to_string(kMaxFps));
+            r.options.fps = n;
         } else if (a == "--seed") {
             uint64_t s = 0;
             if (!needValue()) return fail("--seed needs a number");
@@ -138,17 +151,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail(
             "--screenshot draws a real frame and cannot be used with --headless "
             "(use SDL_VIDEODRIVER=offscreen to run without a display)");
+    if (r.options.fps && !r.options.headless && !r.options.frames && !r.options.screenshot &&
+        !r.options.replay)
+        return fail(
+            "--fps sets the virtual clock and needs --headless, --frames or --screenshot "
+            "(the window runs on the real clock)");
     if (r.options.replay) {
         // What a replay plays with comes from its file.
-        const char* clash = r.options.record     ? "--record"
-                            : r.options.autoplay ? "--autoplay"
-                            : r.options.seed     ? "--seed"
-                            : r.options.offline  ? "--offline"
-                            : r.options.noAds    ? "--no-ads"
-                            : r.options.frames   ? "--frames"
+        const char* clash = r.options.record       ? "--record"
+                            : r.options.autoplay   ? "--autoplay"
+                            : r.options.seed       ? "--seed"
+                            : r.options.offline    ? "--offline"
+                            : r.options.noAds      ? "--no-ads"
+                            : r.options.frames     ? "--frames"
+                            : r.options.fps        ? "--fps"
                             : r.options.screenshot ? "--screenshot"
                                                    : nullptr;
-        if (clash) return fail(std::string("--replay cannot be used with ") + clash + " (the replay file decides it)");
+        if (clash)
+            return fail(std::string("--replay cannot be used with ") + clash +
+                        " (the replay file decides it)");
     }
     // Returned as a copy: were r built in the caller's result, a failure path's copy of r would read
     // from the very place it writes to (the address sanitizer caught it).

@@ -10,30 +10,28 @@
 
 #include "app/ReplayFile.h"
 #include "app/ReplayRecorder.h"
-#include "engine/app/Screen.h"
-#include "engine/input/Input.h"
-#include "engine/prefs/MemoryPrefsStore.h"
-#include "game/foundation/LocalClock.h"
-#include "game/foundation/Names.h"
-
 #include "engine/app/FrameLoop.h"
+#include "engine/app/Screen.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/SdlWindowBackend.h"
-#include "engine/resources/EngineComponents.h"
 #include "engine/resources/Assets.h"
+#include "engine/resources/EngineComponents.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
 #include "game/audio/VolumeSettings.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/foundation/LocalClock.h"
+#include "game/foundation/Names.h"
 #include "game/profile/User.h"
 #include "game/services/AdsComponents.h"
 #include "game/services/GameServicesManager.h"
@@ -120,7 +118,8 @@ int RunGame(const Options& options) {
     }
     if (replay) {
         if (!prefs->Keys().empty()) {
-            std::fprintf(stderr, "desk-raid: --replay: '%s' already holds a profile; give an empty folder or none\n",
+            std::fprintf(stderr,
+                         "desk-raid: --replay: '%s' already holds a profile; give an empty folder or none\n",
                          dataDir.string().c_str());
             return 1;
         }
@@ -133,15 +132,17 @@ int RunGame(const Options& options) {
     }
     ReplayFile start;
     if (options.record)
-        for (const std::string& key : prefs->Keys()) start.prefs.emplace_back(key, prefs->Get(key).value_or(""));
+        for (const std::string& key : prefs->Keys())
+            start.prefs.emplace_back(key, prefs->Get(key).value_or(""));
     PrefsStore* prefsStore = prefs.get();
     Preferences::SetStore(std::move(prefs));
     if (options.musicVolume || options.effectsVolume)
         game::VolumeSettings::Store({options.musicVolume, options.effectsVolume});
 
-    uint64_t seed = replay         ? replay->seed
-                    : options.seed ? *options.seed
-                                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint64_t seed = replay ? replay->seed
+                    : options.seed
+                        ? *options.seed
+                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
     const bool offline = replay ? replay->offline : options.offline;
     const bool noAds = replay ? replay->noAds : options.noAds;
@@ -170,19 +171,20 @@ int RunGame(const Options& options) {
     // The local stand-ins for the outside services keep their state beside the profile.
     platform::LocalGameServices::Options servicesOptions;
     servicesOptions.signedOut = offline;
-    auto services = inMemory ? platform::LocalGameServices::InMemory(servicesOptions)
-                             : platform::LocalGameServices::Open(
-                                   (dataDir / platform::LocalGameServices::kFileName).string(), servicesOptions, &error);
+    auto services =
+        inMemory ? platform::LocalGameServices::InMemory(servicesOptions)
+                 : platform::LocalGameServices::Open(
+                       (dataDir / platform::LocalGameServices::kFileName).string(), servicesOptions, &error);
     if (!services) {
         // A damaged services file is left as it is; play goes on without the saved scores.
-        std::fprintf(stderr, "desk-raid: %s; the game services run without saving this time\n", error.c_str());
+        std::fprintf(stderr, "desk-raid: %s; the game services run without saving this time\n",
+                     error.c_str());
         services = platform::LocalGameServices::InMemory(servicesOptions);
     }
     game::GameServicesManager::SetPlatform(std::move(services));
     if (noAds) platform::AdNetworkOptions::Defaults().fillRate = 0;
-    game::InstallAnalytics(game::CreateStandInAnalytics(
-        std::make_unique<platform::AnalyticsPlatform>(inMemory ? std::filesystem::path("/dev/null")
-                                                               : dataDir / "analytics.log")));
+    game::InstallAnalytics(game::CreateStandInAnalytics(std::make_unique<platform::AnalyticsPlatform>(
+        inMemory ? std::filesystem::path("/dev/null") : dataDir / "analytics.log")));
 
     RegisterEngineComponents();
     game::RegisterGameComponents();
@@ -230,16 +232,19 @@ int RunGame(const Options& options) {
         for (; replayed < replay->frames.size() && !loop.quitRequested(); ++replayed) {
             const auto frameStart = clock::now();
             loop.Frame(replay->frames[replayed].dt);
-            if (!options.headless) std::this_thread::sleep_until(
-                frameStart + std::chrono::duration<double>(replay->frames[replayed].dt));
+            if (!options.headless)
+                std::this_thread::sleep_until(frameStart +
+                                              std::chrono::duration<double>(replay->frames[replayed].dt));
         }
         Input::SetFrameHook(nullptr);
     } else if (options.headless || options.frames || options.screenshot) {
-        // The virtual clock: a fixed 1/60 s per frame, as fast as the machine goes.
+        // The virtual clock: a fixed 1/60 s per frame (or 1/--fps), as fast as the machine goes.
+        const float dt = 1.0f / static_cast<float>(options.fps.value_or(60));
         int64_t frames = options.frames.value_or(options.screenshot ? 60 : INT64_MAX);
         for (int64_t i = 0; i < frames && !loop.quitRequested(); ++i) {
-            if (window && options.screenshot && i == frames - 1) window->RequestScreenshot(*options.screenshot);
-            loop.Frame(1.0f / 60);
+            if (window && options.screenshot && i == frames - 1)
+                window->RequestScreenshot(*options.screenshot);
+            loop.Frame(dt);
         }
         if (window && options.screenshot) {
             const auto& result = window->screenshotResult();
@@ -273,12 +278,13 @@ int RunGame(const Options& options) {
                          "recorded game never closed), so there is no profile to compare\n",
                          name.c_str(), replayed);
         } else if (replay->profile != profile) {
-            std::fprintf(stderr, "desk-raid: replay '%s' ended in a different profile than the recorded game\n",
+            std::fprintf(stderr,
+                         "desk-raid: replay '%s' ended in a different profile than the recorded game\n",
                          name.c_str());
             exitCode = 1;
         } else {
-            std::printf("desk-raid: replay '%s': %zu frames, the profile matches the recorded game\n", name.c_str(),
-                        replayed);
+            std::printf("desk-raid: replay '%s': %zu frames, the profile matches the recorded game\n",
+                        name.c_str(), replayed);
         }
     }
     if (options.record || replay) game::LocalClock::SetForTesting(nullptr);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/routine/RoutineHandle.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/resources/Reflect.h"
 #include "engine/routine/RoutineHandle.h"
 #include "engine/scene/Scene.h"
@@ -17,8 +17,8 @@
 #include "game/data/SkillDataAccess.h"
 #include "game/foundation/EnumReflection.h"
 #include "game/foundation/Names.h"
-#include "game/profile/UserAccess.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
 #include "game/stage/Stage.h"
@@ -43,10 +43,12 @@ DESKRAID_COMPONENT(AutoPlayer, engine::Component)
 
 namespace {
 
-// Frames a tap needs to land (down, up) and the window it opens to come up.
+// Frames a tap needs to land (down, up) and the window it opens to come up: input arrives a frame at a
+// time, however long a frame lasts.
 constexpr int kSettle = 4;
-// Frames a window's entrance tween (0.2 s) takes.
-constexpr int kTween = 15;
+// A window's entrance tween (0.2 s) and a little more; waits are told in seconds of the unscaled clock,
+// since the window may draw at 8 frames a second or at 144.
+constexpr float kTween = 0.25f;
 
 // The window of that type when it exists and is shown; never creates one.
 template <class T = UIWindow>
@@ -102,11 +104,16 @@ bool AutoPlayer::Passing(std::string_view what) {
 
 engine::Routine AutoPlayer::Arrive(std::string what) {
     // A window just up is still growing in; a tap now could land beside the button.
-    if (Passing(what)) co_await Wait(kTween);
+    if (Passing(what)) co_await WaitSeconds(kTween);
 }
 
 engine::Routine AutoPlayer::Wait(int frames) {
     for (int i = 0; i < frames; ++i) co_await engine::NextFrame();
+}
+
+engine::Routine AutoPlayer::WaitSeconds(float seconds) {
+    const double until = engine::Time::realTimePrecise() + seconds;
+    while (engine::Time::realTimePrecise() < until) co_await engine::NextFrame();
 }
 
 engine::Routine AutoPlayer::Tap(engine::Entity* g) {
@@ -147,8 +154,9 @@ engine::Routine AutoPlayer::Run() {
             co_await Intro();
         } else if (Shown(eUIWindowType::UIAttendance)) {
             co_await Attendance();
-        } else if (UIWindow* reward = Shown(eUIWindowType::UIRankUpReward) ? Shown(eUIWindowType::UIRankUpReward)
-                                                                            : Shown(eUIWindowType::UIReward)) {
+        } else if (UIWindow* reward = Shown(eUIWindowType::UIRankUpReward)
+                                          ? Shown(eUIWindowType::UIRankUpReward)
+                                          : Shown(eUIWindowType::UIReward)) {
             engine::Ref<UIWindow> shown(reward);
             co_await Arrive(std::string(EnumName(reward->WindowType)));
             if (shown) co_await Tap(Named(shown.Get(), "Panel/Button_Close"));
@@ -162,7 +170,8 @@ engine::Routine AutoPlayer::Run() {
             co_await Tap(ObjectOf(shop->buttonClose.Get()));
         } else if (Shown(eUIWindowType::UILobby)) {
             co_await Lobby();
-        } else if (GameManager* game = GameManager::INSTANCE(); game && game->IsTimer && !StagePlayer::StageEnded()) {
+        } else if (GameManager* game = GameManager::INSTANCE();
+                   game && game->IsTimer && !StagePlayer::StageEnded()) {
             co_await Stage();
         }
     }
@@ -174,7 +183,9 @@ engine::Routine AutoPlayer::Title() {
     if (!title) co_return;
     co_await Tap(ObjectOf(title->buttonStart.Get()));
     // The title goes with its scene once the bar is full.
-    for (int i = 0; i < 600 && engine::SceneManager::ActiveScene().name != SceneNames::Game; ++i)
+    for (const double until = engine::Time::realTimePrecise() + 10;
+         engine::Time::realTimePrecise() < until &&
+         engine::SceneManager::ActiveScene().name != SceneNames::Game;)
         co_await engine::NextFrame();
 }
 
@@ -209,14 +220,16 @@ engine::Routine AutoPlayer::Lobby() {
     co_await Shop();
     if (!Shown(eUIWindowType::UILobby)) {
         // Back from the shop the lobby shows again; the new item may bring a slot.
-        for (int i = 0; i < 60 && !Shown(eUIWindowType::UILobby); ++i) co_await engine::NextFrame();
+        for (const double until = engine::Time::realTimePrecise() + 1;
+             engine::Time::realTimePrecise() < until && !Shown(eUIWindowType::UILobby);)
+            co_await engine::NextFrame();
         co_await Equip();
     }
     auto* lobby = Shown<UILobby>(eUIWindowType::UILobby);
     if (!lobby) co_return;
     const UserInfo& info = USER::INFO();
-    engine::Log::Info("autoplay: stage {} with skills {}, {}, {}", info.StageID, info.SlotList[0], info.SlotList[1],
-                      info.SlotList[2]);
+    engine::Log::Info("autoplay: stage {} with skills {}, {}, {}", info.StageID, info.SlotList[0],
+                      info.SlotList[1], info.SlotList[2]);
     co_await Tap(ObjectOf(lobby->buttonPlay.Get()));
 }
 
@@ -256,7 +269,8 @@ engine::Routine AutoPlayer::Shop() {
     if (!items || !offers) co_return;
     const ItemData* want = nullptr;
     for (const ItemData* row : items->DataList())
-        if (row->BuyType == eBuyType::Gem && !Owned(row->Index) && (!want || row->Price < want->Price)) want = row;
+        if (row->BuyType == eBuyType::Gem && !Owned(row->Index) && (!want || row->Price < want->Price))
+            want = row;
     if (!want) co_return;
     const UserInfo& info = USER::INFO();
     // The smallest exchange that makes up the difference, when the gems do not cover it.
@@ -294,7 +308,8 @@ engine::Routine AutoPlayer::Shop() {
         if (UIShopItem* offer = entryFor(eItemType::GameMoney, exchange->Index)) {
             co_await Tap(ObjectOf(offer->buttonBuy.Get()));
             engine::Log::Info("autoplay: exchanged salary for {} gems", exchange->Value);
-            if (auto* inform = Shown<UIInform>(eUIWindowType::UIInform)) co_await Tap(ObjectOf(inform->buttonClose.Get()));
+            if (auto* inform = Shown<UIInform>(eUIWindowType::UIInform))
+                co_await Tap(ObjectOf(inform->buttonClose.Get()));
         }
         co_await Tap(tabOf(eItemType::Item));
     }
@@ -302,9 +317,11 @@ engine::Routine AutoPlayer::Shop() {
         co_await Tap(ObjectOf(entry->buttonBuy.Get()));
         if (auto* buy = Shown<UIShopBuy>(eUIWindowType::UIShopBuy)) {
             co_await Tap(ObjectOf(buy->btnConfirm.Get()));
-            engine::Log::Info("autoplay: {} item {}", Owned(want->Index) ? "bought" : "could not buy", want->Index);
+            engine::Log::Info("autoplay: {} item {}", Owned(want->Index) ? "bought" : "could not buy",
+                              want->Index);
         }
-        if (auto* inform = Shown<UIInform>(eUIWindowType::UIInform)) co_await Tap(ObjectOf(inform->buttonClose.Get()));
+        if (auto* inform = Shown<UIInform>(eUIWindowType::UIInform))
+            co_await Tap(ObjectOf(inform->buttonClose.Get()));
     }
     if (shop) co_await Tap(ObjectOf(shop->buttonClose.Get()));
 }
@@ -317,17 +334,20 @@ engine::Routine AutoPlayer::Stage() {
     stagePlayer_->style = style;
     co_await stagePlayer_->Play();
     ++stagesPlayed;
-    const char* result = Shown(eUIWindowType::UIGameOver) ? "game over"
-                         : Shown(eUIWindowType::UIAllClear) ? "all clear"
-                                                            : "cleared";
-    if (Shown(eUIWindowType::UIGameOver))
-        ++gameOvers;
-    else
-        ++stagesCleared;
     engine::Entity* player = engine::Entity::Find(ObjectNames::Player);
     PlayerFSM* fsm = player ? player->GetComponent<PlayerFSM>() : nullptr;
-    engine::Log::Info("autoplay: stage {} {}, salary {} of {}", stage, result, fsm ? fsm->GetSalary() : 0,
-                      game && game->stage ? game->stage->Info.Qualify : 0);
+    const int64_t salary = fsm ? fsm->GetSalary() : 0;
+    const int64_t qualify = game && game->stage ? game->stage->Info.Qualify : 0;
+    // The clear window also tells a stage that paid too little.
+    const char* result = Shown(eUIWindowType::UIGameOver)   ? "game over"
+                         : Shown(eUIWindowType::UIAllClear) ? "all clear"
+                         : salary >= qualify                ? "cleared"
+                                                            : "failed";
+    if (Shown(eUIWindowType::UIGameOver))
+        ++gameOvers;
+    else if (salary >= qualify)
+        ++stagesCleared;
+    engine::Log::Info("autoplay: stage {} {}, salary {} of {}", stage, result, salary, qualify);
 }
 
 engine::Routine AutoPlayer::Result(eUIWindowType type) {
@@ -337,10 +357,13 @@ engine::Routine AutoPlayer::Result(eUIWindowType type) {
     window = Shown(type);
     if (!window) co_return;
     const char* const* order = nullptr;
-    static constexpr const char* kClear[] = {"Panel/Button_Event", "Panel/Button_Play", "Panel/Button_Lobby", nullptr};
+    static constexpr const char* kClear[] = {"Panel/Button_Event", "Panel/Button_Play", "Panel/Button_Lobby",
+                                             nullptr};
     static constexpr const char* kGameOver[] = {"Panel/Button_Lobby", "Panel/Button_Replay", nullptr};
     static constexpr const char* kAllClear[] = {"Panel/Button_Reward", "Panel/Button_Restart", nullptr};
-    order = type == eUIWindowType::UIClear ? kClear : type == eUIWindowType::UIGameOver ? kGameOver : kAllClear;
+    order = type == eUIWindowType::UIClear      ? kClear
+            : type == eUIWindowType::UIGameOver ? kGameOver
+                                                : kAllClear;
     for (const char* const* path = order; *path; ++path) {
         engine::Entity* button = Named(window, *path);
         if (!button || !button->IsActiveInTree()) continue;
@@ -351,7 +374,7 @@ engine::Routine AutoPlayer::Result(eUIWindowType type) {
         if (!window) break;
     }
     // A window whose buttons do not lead on yet is waited out rather than tapped at every frame.
-    co_await Wait(30);
+    co_await WaitSeconds(0.5f);
 }
 
 }  // namespace game

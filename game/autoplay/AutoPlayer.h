@@ -22,7 +22,8 @@ namespace game {
 // - It lives on an object that survives scene loads; one line is logged per window it passes and per
 //   stage result ("autoplay: ...").
 // - It acts on what is shown, a window at a time, and waits a few frames after each tap for the click
-//   to land; a window it does not know is waited out.
+//   to land; a window it does not know is waited out. Every other wait is in seconds of the unscaled
+//   clock, so it plays the same at any frame rate.
 class AutoPlayer : public engine::Component {
 public:
     StagePlayer::Style style = StagePlayer::Style::Careful;
@@ -40,6 +41,7 @@ private:
     engine::Routine Tap(engine::Entity* g);
     engine::Routine Drag(engine::Entity* item, engine::Entity* onto);
     engine::Routine Wait(int frames);
+    engine::Routine WaitSeconds(float seconds);
     engine::Routine Title();
     engine::Routine Intro();
     engine::Routine Attendance();

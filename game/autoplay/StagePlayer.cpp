@@ -19,9 +19,9 @@
 #include "game/stage/GameManager.h"
 #include "game/stage/NpcFSM.h"
 #include "game/stage/PlayerFSM.h"
-#include "game/ui/UIWindowManager.h"
 #include "game/ui/UITopBar.h"
 #include "game/ui/UIWindow.h"
+#include "game/ui/UIWindowManager.h"
 
 namespace game {
 
@@ -33,10 +33,32 @@ using PlayerState = PlayerFSM::State;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+// Waits are told in seconds of the unscaled clock, never in frames: the window may draw at 8 frames a
+// second or at 144, and a pause under a menu must not run a walk out of time.
+double Now() {
+    return engine::Time::realTimePrecise();
+}
 
-int FramesOf(float seconds) {
-    return static_cast<int>(std::lround(seconds / kFrame));
+// How far the player walks in one frame of this length.
+float StepOf(const PlayerFSM& p) {
+    return p.speed * engine::Time::deltaTime();
+}
+
+// Where a key already held still takes him: it reached the joystick this frame and moves him in the next,
+// whatever is decided now.
+Vec3 InFlight(KeyCode held, float step) {
+    switch (held) {
+        case KeyCode::W:
+            return {0, step, step};
+        case KeyCode::S:
+            return {0, -step, -step};
+        case KeyCode::D:
+            return {step, 0, 0};
+        case KeyCode::A:
+            return {-step, 0, 0};
+        default:
+            return {};
+    }
 }
 
 // How close the boss may come before the player must be in a chair: his reach and a step.
@@ -100,7 +122,8 @@ bool Shown(eUIWindowType type) {
 // ---- helpers
 
 bool StagePlayer::StageEnded() {
-    return Shown(eUIWindowType::UIClear) || Shown(eUIWindowType::UIAllClear) || Shown(eUIWindowType::UIGameOver);
+    return Shown(eUIWindowType::UIClear) || Shown(eUIWindowType::UIAllClear) ||
+           Shown(eUIWindowType::UIGameOver);
 }
 
 Vec3 StagePlayer::SeatOf(const DeskFSM* desk) {
@@ -144,8 +167,8 @@ engine::Routine StagePlayer::Then(engine::Routine inner, bool* done) {
 }
 
 engine::Routine StagePlayer::StepUntil(std::function<bool()> done, float maxSeconds) {
-    const int frames = FramesOf(maxSeconds);
-    for (int i = 0; i < frames; ++i) {
+    const double until = Now() + maxSeconds;
+    while (Now() < until) {
         if (done()) co_return;
         co_await engine::NextFrame();
     }
@@ -158,33 +181,50 @@ engine::Routine StagePlayer::PressAttack() {
     }
     UIWindowManager* manager = UIWindowManager::Get();
     UITopBar* hud = manager ? manager->FindWindow<UITopBar>() : nullptr;
-    if (!hud || !hud->buttonAttack || !ScreenInput::Tap(hud->buttonAttack->entity())) co_return;
+    // Never through a window that has come up over the HUD: the stage's end puts the result window's
+    // buttons where the attack button was.
+    engine::Entity* button = hud && hud->buttonAttack ? hud->buttonAttack->entity() : nullptr;
+    if (!ScreenInput::IsHittable(button) || !ScreenInput::Tap(button)) co_return;
     // Down in the next frame, up (the click) in the one after.
     co_await engine::NextFrame();
     co_await engine::NextFrame();
 }
 
-engine::Routine StagePlayer::WalkTo(float x, float y, float tolerance, float maxSeconds, std::function<bool()> abort,
-                                    bool* ok) {
-    const int frames = FramesOf(maxSeconds);
+engine::Routine StagePlayer::WalkTo(float x, float y, float tolerance, float maxSeconds,
+                                    std::function<bool()> abort, bool* ok) {
+    const double until = Now() + maxSeconds;
     bool arrived = false;
     // Blocked by a solid obstacle (a box, a roaming coworker), he steps aside along the other axis, then
     // goes on along the blocked one for a while before heading for the point again.
+    constexpr float kStuck = 0.1f, kAside = 0.4f, kOnward = 0.4f;
     Vec3 last{1e9f, 1e9f, 1e9f};
-    int stuck = 0, aside = 0, onward = 0, tries = 0;
+    float stuckFor = 0;
+    int stuckFrames = 0;
+    double asideUntil = 0, onwardUntil = 0;
+    int tries = 0;
     KeyCode asideKey = KeyCode::None, onwardKey = KeyCode::None;
-    for (int i = 0; i < frames && !arrived; ++i) {
+    while (!arrived && Now() < until) {
         PlayerFSM* player = Player();
         if (!player || (abort && abort())) break;
-        const Vec3 p = player->transform()->position();
-        const bool moved = Vec3::Distance(p, last) > 0.005f;
-        last = p;
-        const bool yOff = std::fabs(y - p.y) > tolerance, xOff = std::fabs(x - p.x) > tolerance;
-        stuck = (!moved && player->IsMove && (yOff || xOff)) ? stuck + 1 : 0;
-        if (stuck > 6) {
-            stuck = 0;
-            aside = 24;
-            onward = 24;
+        const float step = StepOf(*player);
+        const Vec3 at = player->transform()->position();
+        const bool moved = Vec3::Distance(at, last) > 0.25f * step;
+        last = at;
+        // Judged where he will be once the key in flight has moved him: a slow frame rate makes each step
+        // long, and he stops within half a step of the point, not a step past it.
+        const KeyCode held = held_.empty() ? KeyCode::None : held_.front();
+        const Vec3 p = player->IsMove ? at + InFlight(held, step) : at;
+        const float near = std::max(tolerance, 0.5f * step + 0.01f);
+        const bool yOff = std::fabs(y - p.y) > near, xOff = std::fabs(x - p.x) > near;
+        // A key just pressed moves him two frames later, which is no block, however long a frame lasts.
+        const bool still = !moved && player->IsMove && (yOff || xOff);
+        stuckFor = still ? stuckFor + engine::Time::realDeltaTime() : 0;
+        stuckFrames = still ? stuckFrames + 1 : 0;
+        if (stuckFor > kStuck && stuckFrames > 3) {
+            stuckFor = 0;
+            stuckFrames = 0;
+            asideUntil = Now() + kAside;
+            onwardUntil = asideUntil + kOnward;
             // Toward the point when that is a side, else either way; a second block tries the other side.
             const bool flip = (tries++ % 2) == 1;
             if (yOff) {
@@ -195,11 +235,9 @@ engine::Routine StagePlayer::WalkTo(float x, float y, float tolerance, float max
                 asideKey = ((y >= p.y) != flip) ? KeyCode::W : KeyCode::S;
             }
         }
-        if (aside > 0) {
-            --aside;
+        if (Now() < asideUntil) {
             HoldOnly(asideKey);
-        } else if (onward > 0) {
-            --onward;
+        } else if (Now() < onwardUntil) {
             HoldOnly(onwardKey);
         } else if (yOff) {
             HoldOnly(y > p.y ? KeyCode::W : KeyCode::S);
@@ -221,10 +259,10 @@ engine::Routine StagePlayer::StrikeUntilStunned(NpcFSM* npc, bool fromLeft, floa
     if (!npc) co_return;
     engine::Ref<NpcFSM> target(npc);
     const float side = fromLeft ? -1.0f : 1.0f;
-    const int frames = FramesOf(maxSeconds);
     auto aborted = [&] { return abort && abort(); };
-    int used = 0;
-    while (used < frames) {
+    // Each blow counts a second of the allowance and each wait its own time; the walks do not count.
+    float used = 0;
+    while (used < maxSeconds) {
         if (!target) co_return;
         if (target->state == NpcFSM::State::Stun) break;
         if (aborted()) co_return;
@@ -233,7 +271,7 @@ engine::Routine StagePlayer::StrikeUntilStunned(NpcFSM* npc, bool fromLeft, floa
         // Wait out a knock-back or the end of the last swing before walking.
         if (!player->IsMove) {
             co_await engine::NextFrame();
-            ++used;
+            used += engine::Time::realDeltaTime();
             continue;
         }
         const Vec3 n = target->transform()->position();
@@ -242,13 +280,18 @@ engine::Routine StagePlayer::StrikeUntilStunned(NpcFSM* npc, bool fromLeft, floa
         bool walked = false;
         co_await WalkTo(standX + side * 0.4f, n.y, 0.08f, 10, abort, &walked);
         if (!walked && aborted()) co_return;
-        HoldOnly(fromLeft ? KeyCode::D : KeyCode::A);
-        for (int i = 0; i < 120; ++i) {
+        const KeyCode in = fromLeft ? KeyCode::D : KeyCode::A;
+        HoldOnly(in);
+        for (const double closeIn = Now() + 2; Now() < closeIn;) {
+            // At least the one step that turns him to face the coworker.
+            co_await engine::NextFrame();
             PlayerFSM* p = Player();
             if (!p) break;
-            const float px = p->transform()->position().x;
+            // The step already on its way counts, and he stops within half a step of the spot.
+            const float step = StepOf(*p);
+            const float px =
+                p->transform()->position().x + (p->IsMove ? InFlight(in, step).x : 0) - side * 0.5f * step;
             if ((fromLeft ? px >= standX : px <= standX) || aborted()) break;
-            co_await engine::NextFrame();
         }
         HoldOnly(KeyCode::None);
         co_await engine::NextFrame();
@@ -256,7 +299,7 @@ engine::Routine StagePlayer::StrikeUntilStunned(NpcFSM* npc, bool fromLeft, floa
         co_await PressAttack();
         // A swing lands within its clip; the next may come once the 0.61 s strike window has passed.
         co_await StepUntil([target] { return !target || target->state == NpcFSM::State::Stun; }, 0.7f);
-        used += 60;
+        used += 1;
     }
     if (ok) *ok = target && target->state == NpcFSM::State::Stun;
 }
@@ -271,8 +314,8 @@ engine::Routine StagePlayer::SitAt(DeskFSM* desk, float maxSeconds, std::functio
     engine::Ref<PlayerFSM> player(Player());
     if (!player || !seat) co_return;
     // The desk's volume tells him he may sit at the next physics step.
-    co_await StepUntil([player, seat] { return player && player->IsCanSit && player->desk.Get() == seat.Get(); },
-                       0.1f);
+    co_await StepUntil(
+        [player, seat] { return player && player->IsCanSit && player->desk.Get() == seat.Get(); }, 0.1f);
     if (!player || !player->IsCanSit || player->desk.Get() != seat.Get()) co_return;
     co_await PressAttack();
     co_await engine::NextFrame();
@@ -326,7 +369,8 @@ engine::Routine StagePlayer::Act() {
         // Away from his post first: the strike is not given up when he comes.
         if (const Plan plan = LeastRisky(); plan.npc) {
             bool stunned = false;
-            co_await StrikeUntilStunned(plan.npc, plan.fromLeft, 6, [] { return StageEnded(); }, &stunned);
+            co_await StrikeUntilStunned(
+                plan.npc, plan.fromLeft, 6, [] { return StageEnded(); }, &stunned);
         }
     } else if (s == PlayerState::Idle || s == PlayerState::Run) {
         const bool danger = Danger();
@@ -372,7 +416,8 @@ DeskFSM* StagePlayer::NearestFreeDesk(float* walk) const {
         DeskFSM* d = ref.Get();
         if (!d || d->isSit) continue;
         const Vec3 seat = SeatOf(d);
-        if (boss_ && Vec3::Distance(boss_->transform()->position(), seat) < Vec3::Distance(here, seat)) continue;
+        if (boss_ && Vec3::Distance(boss_->transform()->position(), seat) < Vec3::Distance(here, seat))
+            continue;
         const float rank = WalkTime(here, seat) - (d->isEventDesk ? 0.5f : 0.0f);
         if (rank < bestRank) {
             bestRank = rank;
@@ -420,8 +465,8 @@ bool StagePlayer::Angry() const {
 bool StagePlayer::MayBeHitBack() const {
     const Vec3 here = Here();
     for (const auto& ref : coworkers_)
-        if (const NpcFSM* n = ref.Get();
-            n && n->state == NpcFSM::State::Damage && Vec3::Distance(here, n->transform()->position()) <= kReach)
+        if (const NpcFSM* n = ref.Get(); n && n->state == NpcFSM::State::Damage &&
+                                         Vec3::Distance(here, n->transform()->position()) <= kReach)
             return true;
     return false;
 }
@@ -544,8 +589,8 @@ StagePlayer::Instalment StagePlayer::BestInstalment(float margin) const {
         const float walks = WalkTime(here, spot) + 0.25f + back + 0.5f;
         const int blows = std::min(BlowsLeft(*n, plan.fromLeft), static_cast<int>((spare - walks) / kBlow));
         if (blows < 1) continue;
-        const float rate = static_cast<float>(n->salary) * static_cast<float>(blows) / static_cast<float>(n->stunHP) /
-                           (walks + kBlow * static_cast<float>(blows));
+        const float rate = static_cast<float>(n->salary) * static_cast<float>(blows) /
+                           static_cast<float>(n->stunHP) / (walks + kBlow * static_cast<float>(blows));
         if (rate > bestRate) {
             bestRate = rate;
             best = {plan, chair, blows};
@@ -559,7 +604,9 @@ engine::Routine StagePlayer::StrikeInstalment(Instalment part) {
     engine::Ref<DeskFSM> chair(part.chair);
     const int sign = part.plan.fromLeft ? 1 : -1;
     const int goal = part.plan.npc->hp + sign * part.blows;
-    auto enough = [n, sign, goal] { return !n || n->state == NpcFSM::State::Stun || sign * (n->hp - goal) >= 0; };
+    auto enough = [n, sign, goal] {
+        return !n || n->state == NpcFSM::State::Stun || sign * (n->hp - goal) >= 0;
+    };
     auto abort = [this, enough] { return StageEnded() || Danger() || enough(); };
     bool stunned = false;
     co_await StrikeUntilStunned(n.Get(), part.plan.fromLeft, 6, abort, &stunned);

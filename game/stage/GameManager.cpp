@@ -1,5 +1,6 @@
 #include "game/stage/GameManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -131,13 +132,17 @@ void GameManager::Update() {
     }
     if (!IsTimer) return;
     const int32_t second = static_cast<int32_t>(std::trunc(TimeLimit)) % 60;
-    if (second == chkChangeTime) {
-        TimeLimit -= engine::Time::deltaTime();
-    } else {
-        // The clock stands still in the frame that tells the HUD a new second.
+    if (second != chkChangeTime) {
         StageUi::RemainTime(uiTopBar.Get(), TimeLimit);
         chkChangeTime = second;
+        pauseLeft_ = SecondPause;
     }
+    // At 60 Hz the pause is exactly the telling frame; a faster frame rate spends it over a few frames, a
+    // slower one counts the rest of its frame.
+    const float dt = engine::Time::deltaTime();
+    const float paused = std::min(pauseLeft_, dt);
+    pauseLeft_ -= paused;
+    TimeLimit -= dt - paused;
 }
 
 void GameManager::ShowStageMissing() {

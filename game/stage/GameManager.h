@@ -23,9 +23,11 @@ class UITopBar;
 // the HUD and the first window (intro, attendance or lobby); every frame it runs the stage clock, and when
 // the time has run out it judges the stage and opens the result window.
 //
-// The clock: while IsTimer is set, TimeLimit counts down by the scaled frame time, except in the frame in
-// which the displayed second (whole seconds, modulo 60) changes: that frame tells the HUD and stands
-// still. The first frame with TimeLimit below 0 while the clock runs calls TimeOver once.
+// The clock: while IsTimer is set, TimeLimit counts down by the scaled frame time. When the displayed
+// second (whole seconds, modulo 60) changes, that frame tells the HUD and the clock stands still for
+// SecondPause: one frame at the 60 Hz the game was tuned at, not one frame of whatever rate the machine
+// draws at, which would make a stage last 96 s on a slow machine and 90.6 s on a fast one. The first
+// frame with TimeLimit below 0 while the clock runs calls TimeOver once.
 class GameManager : public engine::Component {
 public:
     // The controller of the loaded scene; one named "GameManager" is created (and kept across scene loads)
@@ -48,6 +50,7 @@ public:
     // Set once the stage has been judged: its clock never runs again, whatever window asks for it.
     bool IsJudged = false;
     int32_t chkChangeTime = -1;
+    static constexpr float SecondPause = 1.0f / 60;
     bool IsEventStage = false;
     // The profile's stage has no record: nothing was built, and the stage never counts as played.
     bool IsStageMissing = false;
@@ -70,6 +73,7 @@ public:
 
 private:
     static std::recursive_mutex& pLock();
+    float pauseLeft_ = 0;
     static inline engine::Ref<GameManager> instance;
 };
 

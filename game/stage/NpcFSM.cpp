@@ -56,7 +56,7 @@ void NpcFSM::Start() {
     if (auto* capsule = GetComponent<engine::CapsuleCollider>()) capsule->SetEnabled(true);
 }
 
-void NpcFSM::Update() {
+void NpcFSM::FixedStep() {
     UpdateState();
 }
 

@@ -26,6 +26,9 @@ class PlayerFSM;
 // (or until the boss calls WakeUp), then sits at his own desk if it is free, else at the nearest desk of
 // GameManager::emptySlotList. A struck coworker in Damage may hit back while the player is within 1.8.
 //
+// The counter checks in Damage run at the fixed physics steps, not once a frame: counted in frames their
+// 0.51 s would round up to a whole frame, so a slow machine would be hit back less often.
+//
 // Lists kept in step with the state: GameManager::stunNpcList holds him from the stun until he sits again;
 // a desk he leaves stunned joins emptySlotList and leaves it when someone sits there.
 class NpcFSM : public engine::Component {
@@ -52,6 +55,7 @@ public:
 
     // Grade (stun threshold, at least 1) and salary from the stage builder; the counter chance is 3 x grade.
     void Init(int32_t stunHP, int64_t salary);
+    // One step of the damage state; run at every fixed step.
     void UpdateState();
     // Always passes the clip on, even for the current state.
     void ChangeState(State state, std::string_view aniName);
@@ -69,7 +73,7 @@ public:
     engine::Routine WaitForTriggerStay(float playTime);
 
     void Start() override;
-    void Update() override;
+    void FixedStep() override;
     void OnOverlapBegin(engine::Collider* other) override;
     void OnOverlapStay(engine::Collider* other) override;
 

@@ -4,6 +4,20 @@
 
 using app::ParseCommandLine;
 
+TEST(CommandLine, FpsSetsTheVirtualClockWhereThereIsOne) {
+    EXPECT_FALSE(ParseCommandLine({"--headless"}).options.fps.has_value());
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--headless", "--fps", "15"},
+                                               {"--fps=15", "--frames", "9"},
+                                               {"--screenshot", "a.png", "--fps", "15"}}) {
+        auto r = ParseCommandLine(args);
+        ASSERT_EQ(r.error, "") << args[0];
+        EXPECT_EQ(r.options.fps, 15) << args[0];
+    }
+    EXPECT_EQ(ParseCommandLine({"--headless", "--fps", "3"}).options.fps, 3);
+    EXPECT_EQ(ParseCommandLine({"--headless", "--fps", "1000"}).options.fps, 1000);
+}
+
 TEST(CommandLine, AcceptsEveryFlagInBothSpellings) {
     auto r = ParseCommandLine(
         {"--headless", "--frames", "120", "--seed=7", "--data-dir", "/tmp/x", "--offline", "--no-ads"});
@@ -25,23 +39,33 @@ TEST(CommandLine, RejectsBadInputWithAMessage) {
         std::vector<std::string> args;
         const char* fragment;
     };
-    for (const Case& c : std::vector<Case>{{{"--fast"}, "unknown option '--fast'"},
-                                           {{"--frames"}, "--frames needs"},
-                                           {{"--frames", "ten"}, "'ten'"},
-                                           {{"--frames", "0"}, "positive"},
-                                           {{"--frames", "-5"}, "'-5'"},
-                                           {{"--seed", "1x"}, "'1x'"},
-                                           {{"--data-dir="}, "must not be empty"},
-                                           {{"--headless=yes"}, "unknown option"},
-                                           {{"--offline=1"}, "unknown option"},
-                                           {{"--version=2"}, "unknown option"},
-                                           {{"stray"}, "unknown option 'stray'"},
-                                           {{"--autoplay=reckless"}, "neither careful nor careless"},
-                                           {{"--record"}, "--record needs a file name"},
-                                           {{"--replay="}, "--replay needs a file name"},
-                                           {{"--replay", "r", "--autoplay"}, "cannot be used with --autoplay"},
-                                           {{"--replay", "r", "--seed", "3"}, "cannot be used with --seed"},
-                                           {{"--record", "a", "--replay", "r"}, "cannot be used with --record"}}) {
+    for (const Case& c : std::vector<Case>{
+             {{"--fast"}, "unknown option '--fast'"},
+             {{"--frames"}, "--frames needs"},
+             {{"--frames", "ten"}, "'ten'"},
+             {{"--frames", "0"}, "positive"},
+             {{"--frames", "-5"}, "'-5'"},
+             {{"--seed", "1x"}, "'1x'"},
+             {{"--data-dir="}, "must not be empty"},
+             {{"--headless=yes"}, "unknown option"},
+             {{"--offline=1"}, "unknown option"},
+             {{"--version=2"}, "unknown option"},
+             {{"stray"}, "unknown option 'stray'"},
+             {{"--autoplay=reckless"}, "neither careful nor careless"},
+             {{"--record"}, "--record needs a file name"},
+             {{"--replay="}, "--replay needs a file name"},
+             {{"--replay", "r", "--autoplay"}, "cannot be used with --autoplay"},
+             {{"--replay", "r", "--seed", "3"}, "cannot be used with --seed"},
+             {{"--record", "a", "--replay", "r"}, "cannot be used with --record"},
+             {{"--headless", "--fps"}, "--fps needs"},
+             {{"--headless", "--fps", "2"}, "'2' is not a whole number of frames a second from 3 to 1000"},
+             {{"--headless", "--fps", "1001"}, "'1001'"},
+             {{"--headless", "--fps=0"}, "'0'"},
+             {{"--headless", "--fps", "-30"}, "'-30'"},
+             {{"--headless", "--fps", "29.97"}, "'29.97'"},
+             {{"--fps", "30"}, "needs --headless, --frames or --screenshot"},
+             {{"--replay", "r", "--fps", "30"}, "cannot be used with --fps"},
+             {{"--fps", "30", "profile", "show"}, "only --data-dir"}}) {
         auto r = ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << r.error;
     }
@@ -64,11 +88,13 @@ TEST(CommandLine, AutoplayTakesAnOptionalStyle) {
         EXPECT_EQ(*r.options.autoplay, c.style);
     }
     EXPECT_FALSE(ParseCommandLine({"--headless"}).options.autoplay.has_value());
-    EXPECT_NE(ParseCommandLine({"--autoplay", "stray"}).error.find("unknown option 'stray'"), std::string::npos);
+    EXPECT_NE(ParseCommandLine({"--autoplay", "stray"}).error.find("unknown option 'stray'"),
+              std::string::npos);
 }
 
 TEST(CommandLine, WindowFlags) {
-    auto r = ParseCommandLine({"--window", "800x600", "--fullscreen", "--screenshot=shot.png", "--frames", "5"});
+    auto r =
+        ParseCommandLine({"--window", "800x600", "--fullscreen", "--screenshot=shot.png", "--frames", "5"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.window, (std::pair{800, 600}));
     EXPECT_TRUE(r.options.fullscreen);
@@ -77,15 +103,16 @@ TEST(CommandLine, WindowFlags) {
         std::vector<std::string> args;
         const char* fragment;
     };
-    for (const Case& c : std::vector<Case>{{{"--window"}, "--window needs"},
-                                           {{"--window", "800"}, "'800'"},
-                                           {{"--window", "0x600"}, "'0x600'"},
-                                           {{"--window", "800x-1"}, "'800x-1'"},
-                                           {{"--window", "x600"}, "'x600'"},
-                                           {{"--window", "99999x600"}, "'99999x600'"},
-                                           {{"--screenshot"}, "--screenshot needs"},
-                                           {{"--fullscreen=1"}, "unknown option"},
-                                           {{"--headless", "--screenshot", "a.png"}, "SDL_VIDEODRIVER=offscreen"}}) {
+    for (const Case& c :
+         std::vector<Case>{{{"--window"}, "--window needs"},
+                           {{"--window", "800"}, "'800'"},
+                           {{"--window", "0x600"}, "'0x600'"},
+                           {{"--window", "800x-1"}, "'800x-1'"},
+                           {{"--window", "x600"}, "'x600'"},
+                           {{"--window", "99999x600"}, "'99999x600'"},
+                           {{"--screenshot"}, "--screenshot needs"},
+                           {{"--fullscreen=1"}, "unknown option"},
+                           {{"--headless", "--screenshot", "a.png"}, "SDL_VIDEODRIVER=offscreen"}}) {
         auto bad = ParseCommandLine(c.args);
         EXPECT_NE(bad.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << bad.error;
     }

@@ -39,9 +39,12 @@ namespace scenario {
 
 using engine::KeyCode;
 
-ScenarioHarness::ScenarioHarness(uint64_t seed) : ScenarioHarness(seed, nullptr) {}
+ScenarioHarness::ScenarioHarness(uint64_t seed, int framesPerSecond)
+    : ScenarioHarness(seed, nullptr, framesPerSecond) {}
 
-ScenarioHarness::ScenarioHarness(uint64_t seed, std::unique_ptr<engine::RenderBackend> render) {
+ScenarioHarness::ScenarioHarness(uint64_t seed, std::unique_ptr<engine::RenderBackend> render,
+                                 int framesPerSecond)
+    : frame_(1.0f / static_cast<float>(framesPerSecond)) {
     engine::FrameLoop::ResetWorld();
     engine::Assets::ResetRoots();
     engine::Assets::ClearCache();
@@ -86,15 +89,15 @@ bool ScenarioHarness::StartCountDown(float maxSeconds) {
 // ---- time
 
 void ScenarioHarness::Step(int frames) {
-    for (int i = 0; i < frames; ++i) loop_->Frame(kFrame);
+    for (int i = 0; i < frames; ++i) loop_->Frame(frame_);
 }
 
 void ScenarioHarness::StepSeconds(float seconds) {
-    Step(static_cast<int>(std::lround(seconds / kFrame)));
+    Step(static_cast<int>(std::lround(seconds / frame_)));
 }
 
 bool ScenarioHarness::StepUntil(const std::function<bool()>& done, float maxSeconds) {
-    const int frames = static_cast<int>(std::lround(maxSeconds / kFrame));
+    const int frames = static_cast<int>(std::lround(maxSeconds / frame_));
     for (int i = 0; i < frames; ++i) {
         if (done()) return true;
         Step();

@@ -34,18 +34,18 @@ namespace scenario {
 
 // Boots the real game headless the way the executable does (every engine and game component registered,
 // preferences in memory, the local stand-ins for services, ads and analytics, the null audio backend that
-// records what played, a fixed random seed, 1/60 s frames), runs the title's start-up, then starts the
-// scene "Game" for a profile the test describes. A test then plays: holds keys, presses the attack
-// button, steps time, and reads what a player would see.
+// records what played, a fixed random seed, 1/60 s frames unless the test asks for another frame rate),
+// runs the title's start-up, then starts the scene "Game" for a profile the test describes. A test then
+// plays: holds keys, presses the attack button, steps time, and reads what a player would see.
 //
 // One harness per test; it resets the world when it is made and when it goes.
 class ScenarioHarness {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    explicit ScenarioHarness(uint64_t seed = 20240611);
+    explicit ScenarioHarness(uint64_t seed = 20240611, int framesPerSecond = 60);
     // The same game drawn by a real renderer (a GL window) instead of the null one.
-    ScenarioHarness(uint64_t seed, std::unique_ptr<engine::RenderBackend> render);
+    ScenarioHarness(uint64_t seed, std::unique_ptr<engine::RenderBackend> render, int framesPerSecond = 60);
     ~ScenarioHarness();
     ScenarioHarness(const ScenarioHarness&) = delete;
     ScenarioHarness& operator=(const ScenarioHarness&) = delete;
@@ -58,6 +58,8 @@ public:
     bool StartCountDown(float maxSeconds = 10);
 
     // ---- time
+    // The virtual clock's frame: 1 / framesPerSecond.
+    float frame() const { return frame_; }
     void Step(int frames = 1);
     void StepSeconds(float seconds);
     // Steps until `done` holds (checked before every frame); false when `maxSeconds` ran out first.
@@ -133,6 +135,7 @@ private:
     std::unique_ptr<engine::LogCapture> log_;
     std::unique_ptr<engine::FrameLoop> loop_;
     std::vector<engine::KeyCode> held_;
+    float frame_ = kFrame;
 };
 
 }  // namespace scenario
