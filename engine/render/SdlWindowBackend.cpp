@@ -12,12 +12,15 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
+#include "engine/render/NativeWindowSize.h"
 
 namespace engine {
 
 namespace {
 
-int MouseButton(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; }
+int MouseButton(Uint8 b) {
+    return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
+}
 
 // The game's icon, drawn here so the window never goes without one: a gold coin on a desk-brown tile.
 SDL_Surface* MakeIcon() {
@@ -32,10 +35,25 @@ SDL_Surface* MakeIcon() {
             const float d = std::sqrt(cx * cx + cy * cy);
             const bool tile = std::fabs(cx) < 30 && std::fabs(cy) < 30;
             uint8_t r = 0x8a, g = 0x6a, b = 0x4f, a = tile ? 255 : 0;
-            if (d < 22) { r = 0xf2; g = 0xc1; b = 0x3a; }
-            if (d >= 19 && d < 22) { r = 0xc9; g = 0x95; b = 0x1c; }
-            if (d < 14 && std::fabs(cx) < 3) { r = 0xc9; g = 0x95; b = 0x1c; }  // the coin's mark
-            p[0] = r; p[1] = g; p[2] = b; p[3] = a;
+            if (d < 22) {
+                r = 0xf2;
+                g = 0xc1;
+                b = 0x3a;
+            }
+            if (d >= 19 && d < 22) {
+                r = 0xc9;
+                g = 0x95;
+                b = 0x1c;
+            }
+            if (d < 14 && std::fabs(cx) < 3) {
+                r = 0xc9;
+                g = 0x95;
+                b = 0x1c;
+            }  // the coin's mark
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+            p[3] = a;
         }
     return s;
 }
@@ -43,7 +61,7 @@ SDL_Surface* MakeIcon() {
 }  // namespace
 
 std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const std::string& title, int width, int height,
-                                                          std::string* error) {
+                                                         std::string* error) {
     WindowOptions o;
     o.title = title;
     o.width = width;
@@ -80,11 +98,14 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const WindowOptions& op
         SDL_FreeSurface(icon);
     }
     b->context_ = SDL_GL_CreateContext(b->window_);
-    if (!b->context_) return fail(std::string("needs OpenGL 3.3 core, which this system does not offer: ") + SDL_GetError());
+    if (!b->context_)
+        return fail(std::string("needs OpenGL 3.3 core, which this system does not offer: ") +
+                    SDL_GetError());
     SDL_GL_MakeCurrent(b->window_, b->context_);
     if (epoxy_gl_version() < 33) {
         const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        return fail(std::string("needs OpenGL 3.3, but this system offers ") + (v ? v : "an unknown version"));
+        return fail(std::string("needs OpenGL 3.3, but this system offers ") +
+                    (v ? v : "an unknown version"));
     }
     b->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!b->vsync_) SDL_GL_SetSwapInterval(0);
@@ -110,17 +131,24 @@ SdlWindowBackend::~SdlWindowBackend() {
 }
 
 void SdlWindowBackend::UpdateSize() {
+    SDL_GetWindowSize(window_, &windowW_, &windowH_);
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    // SDL's figure is what it asked the system for; a fullscreen request nobody carried out leaves it
+    // at the display's size while the window stays as it was. The system's own figure wins, in pixels
+    // for both drawing and pointer positions (X has no scaling between the two).
+    int realW = 0, realH = 0;
+    if (NativeWindowSize(window_, &realW, &realH) && (realW != drawableW_ || realH != drawableH_)) {
+        windowW_ = drawableW_ = realW;
+        windowH_ = drawableH_ = realH;
+    }
     const Viewport v = LetterboxViewport(drawableW_, drawableH_);
     // A minimised window keeps the last picture size, so layouts do not collapse to a pixel.
     if (v.width > 0) Screen::SetSize(v.width, v.height);
 }
 
 Vec2 SdlWindowBackend::ToScreen(float windowX, float windowY) const {
-    int winW = 1, winH = 1;
-    SDL_GetWindowSize(window_, &winW, &winH);
-    const float sx = static_cast<float>(drawableW_) / static_cast<float>(std::max(1, winW));
-    const float sy = static_cast<float>(drawableH_) / static_cast<float>(std::max(1, winH));
+    const float sx = static_cast<float>(drawableW_) / static_cast<float>(std::max(1, windowW_));
+    const float sy = static_cast<float>(drawableH_) / static_cast<float>(std::max(1, windowH_));
     const Viewport v = LetterboxViewport(drawableW_, drawableH_);
     // Window y runs down from the top; the picture starts below the top bar.
     const float topBar = static_cast<float>(drawableH_ - v.y - v.height);
@@ -137,7 +165,8 @@ void SdlWindowBackend::Render() {
     }
     if (!screenshotPath_.empty()) {
         std::string why;
-        const bool ok = WritePng(screenshotPath_, drawableW_, drawableH_, renderer_->ReadPixels(drawableW_, drawableH_), &why);
+        const bool ok = WritePng(screenshotPath_, drawableW_, drawableH_,
+                                 renderer_->ReadPixels(drawableW_, drawableH_), &why);
         screenshotResult_ = ok ? std::string() : why;
         screenshotPath_.clear();
     }
@@ -147,9 +176,10 @@ void SdlWindowBackend::Render() {
                           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-bool SdlWindowBackend::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
-                                std::string* error) {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+bool SdlWindowBackend::WritePng(const std::string& path, int width, int height,
+                                const std::vector<uint8_t>& rgba, std::string* error) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         if (error) *error = "no picture to write to " + path;
         return false;
     }
@@ -168,7 +198,8 @@ bool SdlWindowBackend::WritePng(const std::string& path, int width, int height, 
     std::error_code ec;
     if (written) std::filesystem::rename(temp, path, ec);
     if (!written || ec) {
-        if (error) *error = "cannot write " + path + ": " + (written ? ec.message() : std::string(IMG_GetError()));
+        if (error)
+            *error = "cannot write " + path + ": " + (written ? ec.message() : std::string(IMG_GetError()));
         std::filesystem::remove(temp, ec);
         return false;
     }
@@ -176,7 +207,15 @@ bool SdlWindowBackend::WritePng(const std::string& path, int width, int height, 
 }
 
 void SdlWindowBackend::SetFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (on) {
+        windowedW_ = windowW_;
+        windowedH_ = windowH_;
+    }
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Back from fullscreen, SDL only hopes the system puts the old size back; where nobody does (X
+    // without a window manager) it would go on reporting the display's size.
+    if (!on && windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
     UpdateSize();
 }
 
@@ -226,7 +265,9 @@ bool SdlWindowBackend::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const SDL_Keycode sym = e.key.keysym.sym;
@@ -242,35 +283,42 @@ bool SdlWindowBackend::PumpEvents() {
             }
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    Input::InjectMouseMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                    Input::InjectMouseMove(
+                        ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;  // real touches arrive as finger events
-                Input::InjectMouseMove(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                if (int b = MouseButton(e.button.button); b >= 0) Input::InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+                Input::InjectMouseMove(
+                    ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                if (int b = MouseButton(e.button.button); b >= 0)
+                    Input::InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                int winW = 1, winH = 1;
-                SDL_GetWindowSize(window_, &winW, &winH);
-                const Vec2 p = ToScreen(e.tfinger.x * static_cast<float>(winW), e.tfinger.y * static_cast<float>(winH));
+                const Vec2 p = ToScreen(e.tfinger.x * static_cast<float>(windowW_),
+                                        e.tfinger.y * static_cast<float>(windowH_));
                 const int id = 1 + static_cast<int>(e.tfinger.fingerId % 1000);  // 0 is the mouse
-                if (e.type == SDL_FINGERDOWN) Input::InjectTouchDown(id, p);
-                else if (e.type == SDL_FINGERMOTION) Input::InjectTouchMove(id, p);
-                else Input::InjectTouchUp(id, p);
+                if (e.type == SDL_FINGERDOWN)
+                    Input::InjectTouchDown(id, p);
+                else if (e.type == SDL_FINGERMOTION)
+                    Input::InjectTouchMove(id, p);
+                else
+                    Input::InjectTouchUp(id, p);
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:
                 if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
                     pads_.push_back(pad);
-                    Log::Info("gamepad connected: {}", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+                    Log::Info("gamepad connected: {}",
+                              SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
                 }
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 std::erase_if(pads_, [&](SDL_GameController* pad) {
-                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != e.cdevice.which) return false;
+                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != e.cdevice.which)
+                        return false;
                     SDL_GameControllerClose(pad);
                     return true;
                 });
@@ -285,9 +333,11 @@ bool SdlWindowBackend::PumpEvents() {
                 const float v = static_cast<float>(e.caxis.value) / 32767.0f;
                 for (int dir : {1, -1}) {
                     const auto key = std::pair{axis, dir};
-                    const bool held = std::find(stickHeld_.begin(), stickHeld_.end(), key) != stickHeld_.end();
+                    const bool held =
+                        std::find(stickHeld_.begin(), stickHeld_.end(), key) != stickHeld_.end();
                     const float lean = v * static_cast<float>(dir);
-                    const KeyCode k = BoundKey(dir > 0 ? InputSource::PadStickPlus : InputSource::PadStickMinus, axis);
+                    const KeyCode k =
+                        BoundKey(dir > 0 ? InputSource::PadStickPlus : InputSource::PadStickMinus, axis);
                     if (k == KeyCode::None) continue;
                     if (!held && lean >= kStickPress) {
                         stickHeld_.push_back(key);
@@ -302,12 +352,16 @@ bool SdlWindowBackend::PumpEvents() {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateSize();
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         minimised_ = true;
                         SetPaused(true);
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        SetPaused(true);
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                         minimised_ = false;
@@ -317,10 +371,12 @@ bool SdlWindowBackend::PumpEvents() {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         if (!minimised_) SetPaused(false);
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return open;

@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +19,7 @@ struct WindowOptions {
     int width = 1280, height = 720;  // window size in screen units (not pixels on a high-DPI screen)
     bool fullscreen = false;         // desktop fullscreen
     bool vsync = true;
-    bool hidden = false;             // for render tests
+    bool hidden = false;  // for render tests
 };
 
 // The game's window: SDL2 with a GL 3.3 core context, drawn by GlRenderer, and the platform end of
@@ -31,7 +31,8 @@ struct WindowOptions {
 // Rules worth knowing before touching it:
 // - The picture is always 16:9, letterboxed with black bars into the drawable (pixel) size, so Screen
 //   reports the picture's size in pixels and every touch is mapped into it; a click on a bar lands
-//   outside the screen and reaches nothing.
+//   outside the screen and reaches nothing. The drawable size is the one the display system reports
+//   (NativeWindowSize), read again after every toggle and resize, since SDL's own can be a wish.
 // - F11 and Alt+Enter toggle desktop fullscreen here; they never reach the game.
 // - Keys and gamepad buttons go through the one table in InputBindings. Several inputs may hold the same
 //   game key (Space and the pad's A): the key is down while any of them is, and losing focus lets go
@@ -44,7 +45,8 @@ struct WindowOptions {
 class SdlWindowBackend : public RenderBackend {
 public:
     static std::unique_ptr<SdlWindowBackend> Open(const WindowOptions& options, std::string* error);
-    static std::unique_ptr<SdlWindowBackend> Open(const std::string& title, int width, int height, std::string* error);
+    static std::unique_ptr<SdlWindowBackend> Open(const std::string& title, int width, int height,
+                                                  std::string* error);
     ~SdlWindowBackend() override;
 
     void Render() override;
@@ -72,6 +74,7 @@ public:
     int drawableWidth() const { return drawableW_; }
     int drawableHeight() const { return drawableH_; }
     GlRenderer& renderer() { return *renderer_; }
+    SDL_Window* sdlWindow() const { return window_; }
 
 private:
     SdlWindowBackend() = default;
@@ -86,6 +89,8 @@ private:
     std::vector<_SDL_GameController*> pads_;
     std::array<int, static_cast<size_t>(KeyCode::Count)> holds_{};
     std::vector<std::pair<int, int>> stickHeld_;  // (axis, direction) pressed by a stick
+    int windowW_ = 1, windowH_ = 1;      // the window in pointer units, as the last UpdateSize found it
+    int windowedW_ = 0, windowedH_ = 0;  // its size before it went fullscreen
     int drawableW_ = 0, drawableH_ = 0;
     bool vsync_ = false;
     bool paused_ = false;

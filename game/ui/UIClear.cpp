@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "engine/routine/RoutineHandle.h"
 #include "engine/core/Random.h"
 #include "engine/resources/Reflect.h"
 #include "engine/routine/RoutineHandle.h"
 #include "engine/scene/Entity.h"
-#include "engine/ui/ComponentMethods.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ComponentMethods.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/STRING.h"
@@ -16,8 +15,8 @@
 #include "game/foundation/GlobalType.h"
 #include "game/foundation/Names.h"
 #include "game/foundation/Util.h"
-#include "game/profile/UserAccess.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/services/AdsComponents.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
@@ -96,8 +95,11 @@ void UIClear::Show() {
         Util::SetActive(spriteNew.Get(), false);
     }
 
-    if (labelHumor)
-        labelHumor->text = STRING::GET("text_ui_msg_humor_" + std::to_string(info.StageID), "{0}");
+    // The line belongs to the stage just played: by now a clear has moved the profile on to the next
+    // one. The event stage has no line of its own and keeps the profile's.
+    const bool regularStage = stage && stage->Index > 0 && !(game && game->IsEventStage);
+    const int32_t humorStage = regularStage ? stage->Index : info.StageID;
+    if (labelHumor) labelHumor->text = STRING::GET("text_ui_msg_humor_" + std::to_string(humorStage), "{0}");
     if (labelMaxSalary) labelMaxSalary->text = Format::Grouped(info.MaxSalary);
     if (labelTotalSalary) labelTotalSalary->text = Format::Grouped(info.TotalSalary);
     if (labelNowSalary) labelNowSalary->text = Format::Grouped(salary);

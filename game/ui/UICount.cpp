@@ -18,7 +18,8 @@
 
 namespace game {
 
-DESKRAID_COMPONENT(UICount, UIWindow, DESKRAID_FIELD(labelCount), DESKRAID_FIELD(countTween))
+DESKRAID_COMPONENT(UICount, UIWindow, DESKRAID_FIELD(labelCount), DESKRAID_FIELD(labelGo),
+                   DESKRAID_FIELD(countTween), DESKRAID_FIELD(goLength))
 // The count's own animation ends by calling this.
 DESKRAID_METHOD(UICount, Close);
 
@@ -31,13 +32,33 @@ void UICount::Show() {
         anim->updateMode =
             unscaled ? engine::AnimationUpdateMode::Unscaled : engine::AnimationUpdateMode::Normal;
     if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::Count123);
+    ShowStep();
 }
 
 void UICount::Update() {
-    if (!labelCount || !countTween) return;
+    ShowStep();
+}
+
+void UICount::ShowStep() {
+    if (!countTween) return;
     const float left = countTween->duration * (1.0f - countTween->factor());
-    const int digit = std::max(1, static_cast<int>(std::ceil(left)));
-    labelCount->text = std::to_string(digit);
+    const bool go = goLength > 0 && left <= goLength;
+    if (engine::Label* count = labelCount.Get()) {
+        count->text = std::to_string(std::max(1, static_cast<int>(std::ceil(left - goLength))));
+        count->entity()->SetActive(!go);
+    }
+    if (engine::Label* word = labelGo.Get()) {
+        engine::Entity* shown = word->entity();
+        if (go && !shown->IsActiveSelf()) {
+            shown->SetActive(true);
+            for (engine::Tween* tween : shown->GetComponents<engine::Tween>()) {
+                tween->Rewind();
+                tween->PlayForward();
+            }
+        } else if (!go) {
+            shown->SetActive(false);
+        }
+    }
 }
 
 void UICount::Close() {

@@ -40,6 +40,14 @@ float UIJoystick::GetVertical() const {
 
 void UIJoystick::OnActivate() {
     widget = GetComponent<engine::Widget>();
+    // The background is the joystick's touch area: without it a press (a finger, or the mouse as
+    // touch 0) falls through to the floor and the joystick never hears of it.
+    if (engine::Widget* w = widget.Get()) w->raycastTarget = true;
+    // A layout that names no knob has it as the background's child.
+    if (!joystickSprite) {
+        if (engine::Transform* child = transform()->childCount() > 0 ? transform()->GetChild(0) : nullptr)
+            joystickSprite = child->entity();
+    }
     if (engine::Device::kind() == engine::DeviceKind::Handheld) isKeyboardEmulation = false;
 }
 

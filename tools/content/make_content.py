@@ -611,16 +611,18 @@ ROAMING = {
 
 # ---- scenes
 
-# The frame-rate display of the game scene (F3), over every window.
+# The frame-rate display of the game scene (F3), over every window. It sits on the right under the top
+# strip, between the pause button and the attack button, where the HUD has nothing, and well clear of
+# the screen's edge, which small pictures round to a pixel or so either way.
 FPS_DISPLAY = {
     "name": "UIFPS",
     "components": [{"type": "UIFPS", "label": "@ScreenRoot/Camera/UIFPS/Label", "updateInterval": 0.5}],
     "children": [{
         "name": "Label",
         "active": False,
-        "transform": {"position": [-540, 335, 0]},
+        "transform": {"position": [550, 190, 0]},
         "components": [{"type": "WidgetLayer", "depth": 90},
-                       {"type": "Label", "text": "", "fontSize": 20, "width": 200, "height": 28}],
+                       {"type": "Label", "text": "", "fontSize": 20, "width": 160, "height": 28}],
     }],
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the layouts of the windows around play that carry lists and reward tables: the lobby with its
 character, skill and item lists and the three skill slots, the shop with its two tabbed lists, the
-attendance window with its fifteen days and four extra rewards, and the intro pages. Run from the
-repository root; the JSON it writes is checked in.
+attendance window with its fifteen days and four extra rewards, the intro pages, and the count-down
+before play. Run from the repository root; the JSON it writes is checked in.
 
     python3 tools/content/make_windows.py
 
@@ -295,11 +295,41 @@ def intro():
     return window("UIIntro", "UIIntro", fields, [panel(30, children)])
 
 
+# ---- count-down
+
+COUNT_STEPS = 3    # 3, 2, 1, a second each, as the Count123 sound ticks them
+GO_LENGTH = 0.8    # then "Go!" alone, before the clock runs
+
+
+def count_down():
+    # The window's own tween is the count: its length is the steps and the "Go!", and its end closes
+    # the window. The digit and the word share the centre; the window shows one at a time.
+    fields = {"labelCount": "@Panel/Label_Count", "labelGo": "@Panel/Label_Go", "countTween": "@",
+              "goLength": GO_LENGTH}
+    comp = {"type": "UICount", "WindowType": "UICount", "IsPopup": False}
+    comp.update(fields)
+    count = {"type": "ScaleTween", "from": [1, 1, 1], "to": [1, 1, 1], "duration": COUNT_STEPS + GO_LENGTH,
+             "onFinished": [{"target": "@", "component": "UICount", "method": "Close"}]}
+    digit = node("Label_Count", (0, 0), [
+        label(500, 120, 96, "3"),
+        {"type": "ScaleTween", "from": [1.6, 1.6, 1], "to": [1, 1, 1], "duration": 1, "style": "Loop",
+         "method": "EaseOut"},
+    ])
+    go = node("Label_Go", (0, 0), [
+        label(700, 120, 80),
+        text_key("text_ui_lbl_count_start"),
+        {"type": "ScaleTween", "from": [1.6, 1.6, 1], "to": [1, 1, 1], "duration": 0.3, "method": "EaseOut"},
+    ], active=False)
+    return {"name": "UICount", "active": False, "components": [comp, count],
+            "children": [node("Panel", (0, 0), [{"type": "WidgetLayer", "depth": 20}], [digit, go])]}
+
+
 def main():
     write("UI/UILobby.json", lobby())
     write("UI/UIShop.json", shop())
     write("UI/UIAttendance.json", attendance())
     write("UI/UIIntro.json", intro())
+    write("UI/UICount.json", count_down())
 
 
 if __name__ == "__main__":
