@@ -26,6 +26,10 @@ class UITopBar;
 // The clock: while IsTimer is set, TimeLimit counts down by the scaled frame time, except in the frame in
 // which the displayed second (whole seconds, modulo 60) changes: that frame tells the HUD and stands
 // still. The first frame with TimeLimit below 0 while the clock runs calls TimeOver once.
+//
+// Played time: the profile's TotalPlayTime grows by the scaled frame time in every frame the clock runs,
+// so pausing, an ad (both set the time scale to 0), the count-down, the lobby and the result windows do
+// not count. It reaches the stored profile with the next save.
 class GameManager : public engine::Component {
 public:
     // The controller of the loaded scene; one named "GameManager" is created (and kept across scene loads)
@@ -65,8 +69,12 @@ public:
     static void ForgetInstanceForTesting() { instance.Reset(); }
 
 private:
+    void CountPlayTime();
+
     static std::recursive_mutex& pLock();
     static inline engine::Ref<GameManager> instance;
+    // The played time summed in double: a float sum of 1/60 s steps stops growing after about 78 hours.
+    double playTime_ = -1;
 };
 
 }  // namespace game
