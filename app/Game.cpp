@@ -12,6 +12,7 @@
 #include "app/ReplayRecorder.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screen.h"
+#include "engine/app/StopSignals.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Log.h"
@@ -215,6 +216,8 @@ int RunGame(const Options& options) {
 
     FrameLoop loop(std::move(renderer));
     int exitCode = 0;
+    // After the window is up, so these handlers, not the window library's, get the stop signals.
+    StopSignals::Install();
     SceneManager::LoadScene("Title");
     if (options.autoplay)
         game::AutoPlayer::Begin(*options.autoplay == "careless" ? game::StagePlayer::Style::Careless
@@ -258,6 +261,11 @@ int RunGame(const Options& options) {
         Time::SetTargetFrameRate(60);
         loop.RunRealtime();
     }
+    // However the game ends (the window closed, a stop signal, a quit, the last frame), the profile as
+    // played goes to disk; one that was never loaded is left as stored.
+    if (game::User::IsValid())
+        if (game::User* user = game::User::INSTANCE(); user->IsLogin) user->SaveData();
+    StopSignals::Reset();
     SceneManager::Reset();
     Audio::SetBackend(nullptr);  // closes the sound device while SDL is still up
     Preferences::Save();

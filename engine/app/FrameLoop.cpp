@@ -7,6 +7,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
+#include "engine/app/StopSignals.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
@@ -48,7 +49,7 @@ void FrameLoop::Frame(float dt) {
     render_->Render();
     Scheduler::RunEndOfFrame();
     SceneManager::EndOfFrame();
-    if (Application::quitRequested()) quit_ = true;
+    if (Application::quitRequested() || StopSignals::Received()) quit_ = true;
 }
 
 void FrameLoop::RunFrames(int n, float dt) {
@@ -67,7 +68,7 @@ void FrameLoop::RunRealtime() {
         if (render_->Paused()) {
             // Minimised or out of focus: no frames run, so nothing moves on, and the time away is
             // not handed to the next frame.
-            if (!render_->PumpEvents()) quit_ = true;
+            if (!render_->PumpEvents() || StopSignals::Received()) quit_ = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
             last = clock::now();
             continue;

@@ -176,6 +176,7 @@ void User::LoadData() {
 
     // The cloud copy is not written to the device here; the next save does that.
     bool loaded = !cloud.empty() && TakeProfileText(cloud, "the cloud profile", "the device profile");
+    if (!cloud.empty()) CloudLoadResult = loaded;
     if (!loaded) {
         std::string stored = engine::Preferences::GetString(kUserDataKey, "");
         // A damaged file is never written over: set it aside, then read what the fresh one holds.

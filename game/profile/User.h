@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,9 @@ public:
     bool IsNewRecord = false;                 // MaxSalary was raised in this run
     eEventType EventType = eEventType::None;  // play the event stage at the next game-scene load
     int32_t BuyItem = 0;                      // the item awaiting confirmation in the shop
+    // Set by a load that was handed a cloud profile: whether it became the profile (false: it could not
+    // be read and the device copy was used). The title tells the player and clears it.
+    std::optional<bool> CloudLoadResult;
 
     // Installs the profile as the display language's source.
     void OnAwake() override;

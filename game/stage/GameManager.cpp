@@ -131,6 +131,7 @@ void GameManager::Update() {
         return;
     }
     if (!IsTimer) return;
+    CountPlayTime();
     const int32_t second = static_cast<int32_t>(std::trunc(TimeLimit)) % 60;
     if (second != chkChangeTime) {
         StageUi::RemainTime(uiTopBar.Get(), TimeLimit);
@@ -143,6 +144,17 @@ void GameManager::Update() {
     const float paused = std::min(pauseLeft_, dt);
     pauseLeft_ -= paused;
     TimeLimit -= dt - paused;
+}
+
+void GameManager::CountPlayTime() {
+    const float dt = engine::Time::deltaTime();
+    if (dt <= 0) return;
+    UserInfo& info = USER::INFO();
+    // Taken up again whenever the profile's value is not the one written here (a fresh scene, a profile
+    // loaded anew).
+    if (static_cast<float>(playTime_) != info.TotalPlayTime) playTime_ = info.TotalPlayTime;
+    playTime_ += dt;
+    info.TotalPlayTime = static_cast<float>(playTime_);
 }
 
 void GameManager::ShowStageMissing() {

@@ -28,6 +28,10 @@ class UITopBar;
 // SecondPause: one frame at the 60 Hz the game was tuned at, not one frame of whatever rate the machine
 // draws at, which would make a stage last 96 s on a slow machine and 90.6 s on a fast one. The first
 // frame with TimeLimit below 0 while the clock runs calls TimeOver once.
+//
+// Played time: the profile's TotalPlayTime grows by the scaled frame time in every frame the clock runs,
+// so pausing, an ad (both set the time scale to 0), the count-down, the lobby and the result windows do
+// not count. It reaches the stored profile with the next save.
 class GameManager : public engine::Component {
 public:
     // The controller of the loaded scene; one named "GameManager" is created (and kept across scene loads)
@@ -72,9 +76,13 @@ public:
     static void ForgetInstanceForTesting() { instance.Reset(); }
 
 private:
+    void CountPlayTime();
+
     static std::recursive_mutex& pLock();
     float pauseLeft_ = 0;
     static inline engine::Ref<GameManager> instance;
+    // The played time summed in double: a float sum of 1/60 s steps stops growing after about 78 hours.
+    double playTime_ = -1;
 };
 
 }  // namespace game

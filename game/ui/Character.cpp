@@ -16,7 +16,8 @@ void Character::Set(const CharData& info) {
     Info = info;
     if (spriteIcon) spriteIcon->spriteName = info.Icon;
     const UserInfo& profile = USER::INFO();
-    const bool owned = std::find(profile.CharList.begin(), profile.CharList.end(), info.Index) != profile.CharList.end();
+    const bool owned =
+        std::find(profile.CharList.begin(), profile.CharList.end(), info.Index) != profile.CharList.end();
     engine::Toggle* toggle = GetComponent<engine::Toggle>();
     if (!owned) {
         if (toggle) toggle->SetEnabled(false);
@@ -24,7 +25,12 @@ void Character::Set(const CharData& info) {
         if (spriteIcon) spriteIcon->isGray = true;
         return;
     }
-    if (toggle && info.Index == profile.CharID) toggle->SetSilently(true);
+    // Switched on through its change event, so the lobby shows the chosen character's portrait and name
+    // from the start, not only after a tap.
+    if (toggle && info.Index == profile.CharID) {
+        toggle->SetSilently(false);
+        toggle->Set(true);
+    }
 }
 
 }  // namespace game

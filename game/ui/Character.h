@@ -12,7 +12,8 @@ class Sprite;
 namespace game {
 
 // One entry of the lobby's character list, on a toggle. A character the profile does not own has its
-// toggle disabled, its icon grey and no selection mark; the current character's toggle starts on.
+// toggle disabled, its icon grey and no selection mark; the current character's toggle is switched on
+// with its change event, which the lobby's OnChangeCharacter answers.
 class Character : public engine::Component {
 public:
     std::optional<CharData> Info;

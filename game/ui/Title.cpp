@@ -1,5 +1,8 @@
 #include "game/ui/Title.h"
 
+#include <optional>
+#include <utility>
+
 #include "engine/core/Time.h"
 #include "engine/resources/Reflect.h"
 #include "engine/scene/Entity.h"
@@ -47,7 +50,14 @@ void Title::StartUp() {
 }
 
 void Title::Start() {
-    if (auto* windows = UIWindowManager::Get()) windows->ShowWindow(eUIWindowType::UITitle);
+    if (auto* windows = UIWindowManager::Get()) {
+        windows->ShowWindow(eUIWindowType::UITitle);
+        // A cloud load ends here: say whether its profile is the one now played.
+        if (User* user = User::INSTANCE(); user && user->CloudLoadResult)
+            windows->ShowWindow(eUIWindowType::UIInform, *std::exchange(user->CloudLoadResult, std::nullopt)
+                                                             ? eUIWindowMsg::MSG_SYSTEM_CLOUD_LOAD_OK
+                                                             : eUIWindowMsg::MSG_SYSTEM_CLOUD_LOAD_ERR);
+    }
     if (auto* sound = SoundManager::INSTANCE()) sound->PlayBGM(eBGMType::TitleBGM, 0.5f);
 }
 

@@ -52,27 +52,30 @@ void UIAllClear::Show() {
     if (labelTotalSalary) labelTotalSalary->text = Format::Grouped(info.TotalSalary);
 
     User* user = User::INSTANCE();
+    // Reported before the restart below, which clears the record flag and the run's salary.
+    const bool isNewRecord = user && user->IsNewRecord;
+    if (isNewRecord) user->SaveLeaderboard();
+    Util::SetActive(spriteNew.Get(), isNewRecord);
+
     if (Owns(info, kLastRewardChar)) {
         Util::SetActive(buttonReward.Get(), false);
         isReward = true;
     } else {
         Util::SetActive(buttonReward.Get(), true);
-        if (!isReward && user) {
+        if (!isReward && !isRestarted_ && user) {
             for (int32_t id : kRewardChars) {
                 if (Owns(info, id)) continue;
                 charData = CHARDATA::GetData(id);
                 user->AddChar(id);
-                user->Restart();
                 break;
             }
         }
     }
-
-    if (user && user->IsNewRecord) {
-        user->SaveLeaderboard();
-        Util::SetActive(spriteNew.Get(), true);
-    } else {
-        Util::SetActive(spriteNew.Get(), false);
+    // Every all-clear ends the run, with a character won or none left to win; otherwise the restart
+    // button would load the last stage again and again.
+    if (!isRestarted_ && user) {
+        isRestarted_ = true;
+        user->Restart();
     }
     Play(eSoundType::AllClear);
 }

@@ -12,9 +12,10 @@ namespace game {
 
 struct CharData;
 
-// The window after the last stage was passed. It grants the first of the characters 3, 4 and 5 not
-// owned yet (at most one per all-clear) and restarts the run at stage 1; restart waits until that
-// reward has been collected with the reward button.
+// The window after the last stage was passed. It reports the run's salary to the leaderboard when it
+// is a new record, grants the first of the characters 3, 4 and 5 not owned yet (at most one per
+// all-clear) and restarts the run at stage 1, with or without a character to grant; restart waits
+// until that reward has been collected with the reward button.
 class UIAllClear : public UIWindow {
 public:
     bool isReward = false;
@@ -36,6 +37,10 @@ public:
 
 protected:
     void OnWindowCreated() override;
+
+private:
+    // The run was started over by this window: a second showing neither grants nor restarts again.
+    bool isRestarted_ = false;
 };
 
 }  // namespace game

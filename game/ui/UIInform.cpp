@@ -13,6 +13,21 @@
 
 namespace game {
 
+namespace {
+// Notices that report something done; every other notice reports a refusal or a failure.
+bool IsDone(eUIWindowMsg msg) {
+    switch (msg) {
+        case eUIWindowMsg::MSG_SYSTEM_SHOP_BUY_ITEM_OK:
+        case eUIWindowMsg::MSG_SYSTEM_SHOP_EXCHANGE_OK:
+        case eUIWindowMsg::MSG_SYSTEM_CLOUD_SAVE_OK:
+        case eUIWindowMsg::MSG_SYSTEM_CLOUD_LOAD_OK:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
 DESKRAID_COMPONENT(UIInform, UIWindow, DESKRAID_FIELD(buttonClose), DESKRAID_FIELD(labelMsg))
 DESKRAID_METHOD(UIInform, OnCloseButtonClicked);
 
@@ -28,8 +43,7 @@ void UIInform::Show(eUIWindowMsg msg) {
     UIWindow::Show(msg);
     if (labelMsg) labelMsg->text = STRING::GET(EnumName(msg), "{0}");
     if (SoundManager* sound = SoundManager::INSTANCE())
-        sound->PlaySound(msg == eUIWindowMsg::MSG_SYSTEM_SHOP_EXCHANGE_OK ? eSoundType::Exchange
-                                                                          : eSoundType::InformError);
+        sound->PlaySound(IsDone(msg) ? eSoundType::InformOK : eSoundType::InformError);
 }
 
 void UIInform::OnCloseButtonClicked() {

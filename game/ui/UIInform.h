@@ -10,8 +10,8 @@ class Label;
 namespace game {
 
 // A one-line notice with a close button, chosen by its message code: the text is the localised text
-// keyed by the code's name. The exchange confirmation plays the exchange sound, every other notice the
-// error sound. Closing plays nothing.
+// keyed by the code's name. A notice of something done (a purchase, an exchange, a cloud save or load)
+// plays the OK sound, every other notice the error sound. Closing plays nothing.
 class UIInform : public UIWindow {
 public:
     engine::Ref<engine::Button> buttonClose;

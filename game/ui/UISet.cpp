@@ -51,6 +51,20 @@ void RestartAtTitle() {
     engine::SceneManager::LoadScene(std::string(SceneNames::Title));
 }
 
+// Only a profile actually read from the cloud is worth a fresh start-up, which takes it and says so on
+// the title. A failed load, or one that found nothing stored, leaves the game where it was.
+void CloudLoadEnded(const std::string& loadedData) {
+    GameServicesManager* services = GameServicesManager::INSTANCE();
+    const bool succeeded = services && services->IsSuccess_CD();
+    if (succeeded && !loadedData.empty()) {
+        RestartAtTitle();
+        return;
+    }
+    CloseWindow(eUIWindowType::UIWaiting);
+    ShowWindow(eUIWindowType::UIInform, succeeded ? eUIWindowMsg::MSG_SYSTEM_CLOUD_LOAD_EMPTY
+                                                  : eUIWindowMsg::MSG_SYSTEM_CLOUD_LOAD_ERR);
+}
+
 eSoundStateType Toggled(eSoundStateType state) {
     return state == eSoundStateType::ON ? eSoundStateType::OFF : eSoundStateType::ON;
 }
@@ -148,10 +162,18 @@ void UISet::OnCloudSaveButtonClicked() {
                               if (self) self->AfterCloudSave();
                           }))
                           self->StartRoutine(self->WaitCloudProcess(eUIWindowMsg::MSG_SYSTEM_CLOUD_SAVE));
+                      else
+                          ShowWindow(eUIWindowType::UIInform, eUIWindowMsg::MSG_SYSTEM_CLOUD_SIGNED_OUT);
                   });
 }
 
-void UISet::AfterCloudSave() {}
+void UISet::AfterCloudSave() {
+    GameServicesManager* services = GameServicesManager::INSTANCE();
+    CloseWindow(eUIWindowType::UIWaiting);
+    ShowWindow(eUIWindowType::UIInform, services && services->IsSuccess_CD()
+                                            ? eUIWindowMsg::MSG_SYSTEM_CLOUD_SAVE_OK
+                                            : eUIWindowMsg::MSG_SYSTEM_CLOUD_SAVE_ERR);
+}
 
 void UISet::OnCloudLoadButtonClicked() {
     Play(eSoundType::Click);
@@ -161,14 +183,18 @@ void UISet::OnCloudLoadButtonClicked() {
                       if (result != eMessageResultType::OK || !self) return;
                       GameServicesManager* services = GameServicesManager::INSTANCE();
                       if (!services) return;
-                      // The load ends in a scene change, so the callback must not lean on this window.
-                      if (services->LoadFromCloud([](const std::string&) { RestartAtTitle(); }))
+                      // A load may end in a scene change, so the callback must not lean on this window.
+                      if (services->LoadFromCloud(CloudLoadEnded))
                           self->StartRoutine(self->WaitCloudProcess(eUIWindowMsg::MSG_SYSTEM_CLOUD_LOAD));
+                      else if (!GameServicesManager::IsLogin())
+                          ShowWindow(eUIWindowType::UIInform, eUIWindowMsg::MSG_SYSTEM_CLOUD_SIGNED_OUT);
+                      else  // another cloud operation is still under way
+                          ShowWindow(eUIWindowType::UIInform, eUIWindowMsg::MSG_SYSTEM_CLOUD_LOAD_ERR);
                   });
 }
 
-void UISet::AfterCloudLoad(const std::string&) {
-    RestartAtTitle();
+void UISet::AfterCloudLoad(const std::string& loadedData) {
+    CloudLoadEnded(loadedData);
 }
 
 engine::Routine UISet::WaitCloudProcess(eUIWindowMsg msg) {

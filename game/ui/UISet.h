@@ -19,10 +19,11 @@ namespace game {
 //
 // Rules worth knowing:
 // - The switches change the profile record and the players at once; the profile is saved with the
-//   next save. Quit from here does not save.
-// - A language change and the end of a cloud load (whatever its outcome) restart at the title scene
-//   with the profile owner's IsLogin cleared, so the whole start-up runs again and every window is
-//   built anew in the profile's language.
+//   next save (quitting saves too).
+// - A language change and a cloud load that brought a profile restart at the title scene with the
+//   profile owner's IsLogin cleared, so the whole start-up runs again and every window is built anew in
+//   the profile's language; the title then says the profile came from the cloud.
+// - Every cloud request ends in a notice: signed out, failed, nothing stored, or done.
 // - Each flag is bound once; showing the window again only redraws the selection.
 class UISet : public UIWindow {
 public:

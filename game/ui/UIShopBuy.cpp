@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/MethodCall.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/MethodCall.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/ItemDataAccess.h"
 #include "game/data/STRING.h"
@@ -32,6 +32,15 @@ void Finish(eUIWindowMsg msg) {
     // The balances on the shop follow every outcome.
     if (UIShop* shop = manager->FindWindow<UIShop>()) shop->RefreshMoney();
 }
+// The purchase saves to the cloud by itself, over any copy saved there by hand, which its notice says;
+// when that save fails the player is told, since the cloud then holds an older profile.
+void AfterAutomaticCloudSave() {
+    GameServicesManager* services = GameServicesManager::INSTANCE();
+    if (!services || services->IsSuccess_CD()) return;
+    if (UIWindowManager* manager = UIWindowManager::Get())
+        manager->ShowWindow(eUIWindowType::UIInform, eUIWindowMsg::MSG_SYSTEM_CLOUD_AUTO_SAVE_ERR);
+}
+
 }  // namespace
 
 void UIShopBuy::OnWindowCreated() {
@@ -48,6 +57,7 @@ void UIShopBuy::OnWindowCreated() {
 
 void UIShopBuy::Show() {
     UIWindow::Show();
+    isConfirmed_ = false;
     User* user = User::INSTANCE();
     const ItemData* row = user ? ITEMDATA::GetData(user->BuyItem) : nullptr;
     if (!row) {
@@ -60,8 +70,9 @@ void UIShopBuy::Show() {
     }
     item = *row;
     if (labelMsg)
-        labelMsg->text = Format::Apply("[FF3232]{0}[-][000000]\n\n{1}[-]",
-                                       {STRING::GET(row->Name, "{0}"), STRING::GET("text_ui_msg_shop_buy", "{0}")});
+        labelMsg->text =
+            Format::Apply("[FF3232]{0}[-][000000]\n\n{1}[-]",
+                          {STRING::GET(row->Name, "{0}"), STRING::GET("text_ui_msg_shop_buy", "{0}")});
 }
 
 void UIShopBuy::OnCancelButtonClicked() {
@@ -70,6 +81,9 @@ void UIShopBuy::OnCancelButtonClicked() {
 }
 
 void UIShopBuy::OnConfirmButtonClicked() {
+    // One purchase per confirmation: a second click of a double click finds it answered.
+    if (isConfirmed_) return;
+    isConfirmed_ = true;
     User* user = User::INSTANCE();
     if (!user || user->BuyItem == 0) return Finish(eUIWindowMsg::MSG_SYSTEM_SHOP_BUY_ITEM_ERR);
     const auto& items = user->Info.ItemList;
@@ -82,7 +96,7 @@ void UIShopBuy::OnConfirmButtonClicked() {
     user->AddItem(row->Index);
     const std::string saved = user->SaveData();
     GameServicesManager* services = GameServicesManager::INSTANCE();
-    const bool started = services && !saved.empty() && services->SaveToCloud(saved, [] {});
+    const bool started = services && !saved.empty() && services->SaveToCloud(saved, AfterAutomaticCloudSave);
     if (started) {
         user->SetAchievement(eAchievementType::ACHIEVEMENT_PAY_COUNT, 1);
         return Finish(eUIWindowMsg::MSG_SYSTEM_SHOP_BUY_ITEM_OK);

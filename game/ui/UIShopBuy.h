@@ -16,7 +16,8 @@ namespace game {
 // User::BuyItem. Confirming pays, adds the item, saves at once and sends the saved profile to the cloud;
 // when the cloud save cannot start (signed out of the game services) the purchase is undone completely
 // and the undone state saved. Every outcome closes this window and tells the player with the inform
-// window.
+// window. A confirmation buys once, however often Confirm is clicked before the window closes; an
+// automatic cloud save that fails is told as well.
 class UIShopBuy : public UIWindow {
 public:
     std::optional<ItemData> item;
@@ -31,6 +32,9 @@ public:
 
 protected:
     void OnWindowCreated() override;
+
+private:
+    bool isConfirmed_ = false;
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/profile/User.h"
 #include "game/profile/UserAccess.h"
 #include "game/ui/UIShop.h"
+#include "game/ui/UIWindowData.h"
 #include "game/ui/UIWindowManager.h"
 
 namespace game {
@@ -29,6 +30,21 @@ DESKRAID_METHOD(UIShopItem, OnExchangeInGameButtonClicked);
 namespace {
 void Inform(eUIWindowMsg msg) {
     if (UIWindowManager* manager = UIWindowManager::Get()) manager->ShowWindow(eUIWindowType::UIInform, msg);
+}
+
+// The confirmation or the notice of an earlier click is still up: a click that reaches an entry now
+// came in the same moment as that one (a double click) and belongs to the request already made.
+bool IsAnswerPending() {
+    UIWindowManager* manager = UIWindowManager::Get();
+    if (!manager) return false;
+    for (const UIWindowData& data : manager->DataList) {
+        if (data.WindowType != eUIWindowType::UIShopBuy && data.WindowType != eUIWindowType::UIInform)
+            continue;
+        if (!data.Instance) continue;
+        if (const UIWindow* window = data.Instance->GetComponent<UIWindow>(); window && window->IsShow())
+            return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -65,7 +81,7 @@ void UIShopItem::SetShop(const ShopData& shop) {
 
 void UIShopItem::OnBuyInGameButtonClicked() {
     User* user = User::INSTANCE();
-    if (!user) return;
+    if (!user || IsAnswerPending()) return;
     const auto& items = user->Info.ItemList;
     if (std::find(items.begin(), items.end(), itemIndex) != items.end()) {
         Inform(eUIWindowMsg::MSG_SYSTEM_SHOP_BUY_ITEM);
@@ -79,7 +95,7 @@ void UIShopItem::OnBuyInGameButtonClicked() {
 
 void UIShopItem::OnExchangeInGameButtonClicked() {
     User* user = User::INSTANCE();
-    if (!user) return;
+    if (!user || IsAnswerPending()) return;
     if (user->Info.GameMoney >= static_cast<int64_t>(itemPrice)) {
         user->SubGameMoney(itemPrice);
         user->AddCash(itemValue);

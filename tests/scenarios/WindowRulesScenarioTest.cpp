@@ -199,9 +199,8 @@ TEST_F(WindowRulesTest, PurchaseWhileSignedOutIsUndoneAndSaved) {
               engine::Label::StripMarkup(game::STRING::GET("MSG_SYSTEM_SHOP_BUY_ITEM_ERR", "{0}")));
 }
 
-// Only the exchange confirmation plays the exchange sound; every other notice, a done purchase too,
-// plays the error sound.
-TEST_F(WindowRulesTest, NoticesPlayTheErrorSoundExceptTheExchange) {
+// A done purchase or exchange plays the OK sound; a refusal plays the error sound.
+TEST_F(WindowRulesTest, NoticesOfSomethingDonePlayTheOkSoundOthersTheErrorSound) {
     StartGame({});
     auto* manager = game::UIWindowManager::Get();
     for (game::eUIWindowMsg msg : {game::eUIWindowMsg::MSG_SYSTEM_SHOP_BUY_ITEM_OK, game::eUIWindowMsg::MSG_SYSTEM_SAME_SKILL,
@@ -209,8 +208,9 @@ TEST_F(WindowRulesTest, NoticesPlayTheErrorSoundExceptTheExchange) {
         manager->ShowWindow(eUIWindowType::UIInform, msg);
         manager->CloseWindow(eUIWindowType::UIInform);
     }
-    EXPECT_EQ(h.SoundCount("InformError"), 2);
-    EXPECT_EQ(h.SoundCount("Exchange"), 1);
+    EXPECT_EQ(h.SoundCount("InformOK"), 2);
+    EXPECT_EQ(h.SoundCount("InformError"), 1);
+    EXPECT_EQ(h.SoundCount("Exchange"), 0);
 }
 
 // A tooltip control shows its text while held: the box fits the text plus the margin and stays inside

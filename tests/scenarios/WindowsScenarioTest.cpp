@@ -167,7 +167,7 @@ TEST_F(WindowsScenarioTest, ShopBuysWithGemsRefusesWithoutAndExchangesSalary) {
     ASSERT_TRUE(Tap(entryButton("ExchangeList", 1)));
     EXPECT_EQ(h.Profile().GameMoney, 0);
     EXPECT_EQ(h.Profile().Cash, 10);
-    EXPECT_EQ(h.SoundCount("Exchange"), 1);
+    EXPECT_EQ(h.SoundCount("InformOK"), 2) << "the purchase and the exchange";
     ASSERT_TRUE(Tap(Path(eUIWindowType::UIInform, "Button_Close")));
     ASSERT_TRUE(Tap(entryButton("ExchangeList", 1)));
     EXPECT_EQ(h.Profile().Cash, 10) << "no salary left, no gems";

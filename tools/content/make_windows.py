@@ -233,7 +233,7 @@ def shop():
 
 # What each day of the term pays (salary), and the extra reward of each of the first four terms.
 DAILY = [("GameMoney", 100000 * (1 + d // 5)) for d in range(14)] + [("GameMoney", 1000000)]
-EXTRA = [("Char", 2), ("Gem", 100), ("Char", 3), ("Item", 3)]
+EXTRA = [("Char", 2), ("Gem", 100), ("Gem", 200), ("Item", 3)]
 
 
 def attendance():
