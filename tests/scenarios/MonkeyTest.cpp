@@ -19,6 +19,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/ScreenInput.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/GameManager.h"
@@ -158,11 +159,12 @@ private:
 
 class Monkey {
 public:
-    explicit Monkey(uint64_t seed) : rng_(seed) {}
+    // A calmer monkey (calm > 1) acts that many times less often.
+    explicit Monkey(uint64_t seed, int calm = 1) : rng_(seed), calm_(calm) {}
 
     // This frame's mischief.
     void Act() {
-        const int roll = Pick(1000);
+        const int roll = Pick(1000 * calm_);
         if (roll < 40) {
             game::ScreenInput::Tap(engine::Vec2{static_cast<float>(Pick(engine::Screen::width())),
                                                 static_cast<float>(Pick(engine::Screen::height()))});
@@ -199,16 +201,19 @@ private:
     }
 
     std::mt19937_64 rng_;
+    int calm_;
     KeyCode held_ = KeyCode::None;
 };
 
-TEST(MonkeyTest, RandomInputNeverBreaksTheGamesBookkeeping) {
-    const uint64_t seed = FromEnv("MONKEY_SEED", 14);
-    const uint64_t frames = FromEnv("MONKEY_FRAMES", 30000);
-    ScenarioHarness h(seed);
-    Monkey monkey(seed);
-    int stagesStarted = 0, quits = 0, maxStage = 0;
+struct MonkeyRun {
+    int stagesStarted = 0, quits = 0, maxStage = 0, rises = 0;
+};
+
+// Steps `frames` frames with the monkey's mischief; fails at the first broken rule.
+MonkeyRun RunMonkey(ScenarioHarness& h, Monkey& monkey, uint64_t seed, uint64_t frames) {
+    MonkeyRun run;
     bool timerWas = false;
+    int32_t stageWas = h.Profile().StageID;
     StageBookkeeping stages;
     for (uint64_t frame = 0; frame < frames; ++frame) {
         monkey.Act();
@@ -218,26 +223,55 @@ TEST(MonkeyTest, RandomInputNeverBreaksTheGamesBookkeeping) {
         if (deep) broken += BrokenStackRule();
         if (!broken.empty()) {
             monkey.ReleaseKeys();
-            FAIL() << "monkey seed " << seed << ", frame " << frame << ": " << broken
-                   << "(repeat with MONKEY_SEED=" << seed << " MONKEY_FRAMES=" << frame + 1 << ")";
+            ADD_FAILURE() << "monkey seed " << seed << ", frame " << frame << ": " << broken
+                          << "(repeat with MONKEY_SEED=" << seed << " MONKEY_FRAMES=" << frame + 1 << ")";
+            return run;
         }
         auto* gm = engine::FindFirst<game::GameManager>();
         const bool timer = gm && gm->IsTimer;
-        if (timer && !timerWas) ++stagesStarted;
+        if (timer && !timerWas) ++run.stagesStarted;
         timerWas = timer;
-        maxStage = std::max(maxStage, h.Profile().StageID);
+        if (h.Profile().StageID > stageWas) ++run.rises;
+        stageWas = h.Profile().StageID;
+        run.maxStage = std::max(run.maxStage, h.Profile().StageID);
         if (engine::Application::quitRequested()) {
             // The quit question was answered yes: the monkey starts the game again.
-            ++quits;
+            ++run.quits;
             engine::Application::ResetQuit();
         }
     }
     monkey.ReleaseKeys();
+    return run;
+}
+
+TEST(MonkeyTest, RandomInputNeverBreaksTheGamesBookkeeping) {
+    const uint64_t seed = FromEnv("MONKEY_SEED", 14);
+    const uint64_t frames = FromEnv("MONKEY_FRAMES", 30000);
+    ScenarioHarness h(seed);
+    Monkey monkey(seed);
+    const MonkeyRun run = RunMonkey(h, monkey, seed, frames);
     std::printf("monkey seed %llu: %llu frames, %d stage clocks started, stage %d reached, %d quits\n",
-                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(frames), stagesStarted,
-                maxStage, quits);
+                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(frames), run.stagesStarted,
+                run.maxStage, run.quits);
     // A monkey stuck on the title proves nothing.
-    EXPECT_GT(stagesStarted, 0);
+    EXPECT_GT(run.stagesStarted, 0);
+}
+
+// The careful autoplay player plays on while a calmer monkey taps, walks and presses the back key and
+// the HUD's buttons now and then: stages are won and lost, result windows come and go under the
+// mischief, and the same rules hold, the stage count rising only with a stage played to its end.
+TEST(MonkeyTest, MischiefDuringRealPlayNeverBreaksTheStageBookkeeping) {
+    const uint64_t seed = FromEnv("MONKEY_SEED", 14);
+    const uint64_t frames = FromEnv("MONKEY_FRAMES", 30000);
+    ScenarioHarness h(seed);
+    game::AutoPlayer::Begin(game::StagePlayer::Style::Careful);
+    Monkey monkey(seed, 8);
+    const MonkeyRun run = RunMonkey(h, monkey, seed, frames);
+    std::printf("monkey seed %llu over the careful player: %llu frames, %d stage clocks started, %d stage rises, "
+                "stage %d reached\n",
+                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(frames), run.stagesStarted,
+                run.rises, run.maxStage);
+    EXPECT_GT(run.rises, 0) << "no stage was won under the mischief";
 }
 
 }  // namespace
