@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "engine/resources/Reflect.h"
 #include "engine/routine/RoutineHandle.h"
 #include "engine/scene/Scene.h"
@@ -170,11 +172,28 @@ engine::Routine AutoPlayer::Run() {
             co_await Tap(ObjectOf(shop->buttonClose.Get()));
         } else if (Shown(eUIWindowType::UILobby)) {
             co_await Lobby();
+        } else if (UIWindow* menu = MenuOnTop()) {
+            // Pause, settings or a help page it never opened itself: out the way a person gets out.
+            co_await Arrive(std::string(EnumName(menu->WindowType)));
+            if (MenuOnTop()) co_await BackKey();
         } else if (GameManager* game = GameManager::INSTANCE();
                    game && game->IsTimer && !StagePlayer::StageEnded()) {
             co_await Stage();
         }
     }
+}
+
+UIWindow* AutoPlayer::MenuOnTop() {
+    UIWindowManager* manager = UIWindowManager::Get();
+    UIWindow* top = manager ? manager->TopOfStack() : nullptr;
+    return top && UIWindowManager::IsMenu(top->WindowType) ? top : nullptr;
+}
+
+engine::Routine AutoPlayer::BackKey() {
+    engine::Input::InjectKeyDown(engine::KeyCode::Escape);
+    co_await engine::NextFrame();
+    engine::Input::InjectKeyUp(engine::KeyCode::Escape);
+    co_await Wait(4);
 }
 
 engine::Routine AutoPlayer::Title() {
@@ -333,6 +352,8 @@ engine::Routine AutoPlayer::Stage() {
     if (!stagePlayer_) stagePlayer_ = entity()->AddComponent<StagePlayer>();
     stagePlayer_->style = style;
     co_await stagePlayer_->Play();
+    // Stopped by a menu over the stage: the loop deals with it and comes back to the same stage.
+    if (!StagePlayer::StageEnded()) co_return;
     ++stagesPlayed;
     engine::Entity* player = engine::Entity::Find(ObjectNames::Player);
     PlayerFSM* fsm = player ? player->GetComponent<PlayerFSM>() : nullptr;

@@ -11,6 +11,8 @@
 
 namespace game {
 
+class UIWindow;
+
 // The game playing itself, as a person at the screen would: it taps the windows' buttons at their
 // screen positions and drags skills onto the lobby's slots (ScreenInput), and plays each stage with the
 // walking keys and the attack button (StagePlayer, careful or careless). From a first start it goes
@@ -22,7 +24,8 @@ namespace game {
 // - It lives on an object that survives scene loads; one line is logged per window it passes and per
 //   stage result ("autoplay: ...").
 // - It acts on what is shown, a window at a time, and waits a few frames after each tap for the click
-//   to land; a window it does not know is waited out. Every other wait is in seconds of the unscaled
+//   to land; a menu it did not open (pause, settings, help) it leaves with the back key, and any other
+//   window it does not know is waited out. Every other wait is in seconds of the unscaled
 //   clock, so it plays the same at any frame rate.
 class AutoPlayer : public engine::Component {
 public:
@@ -50,6 +53,9 @@ private:
     engine::Routine Shop();
     engine::Routine Stage();
     engine::Routine Result(eUIWindowType type);
+    // A menu on top of the window stack that the loop has no routine of its own for; null otherwise.
+    static UIWindow* MenuOnTop();
+    engine::Routine BackKey();
     // Logs the window once each time it comes up; true when it is new.
     bool Passing(std::string_view what);
     // Passing, and the wait for a new window's entrance.

@@ -333,7 +333,12 @@ void StagePlayer::Survey() {
 
 engine::Routine StagePlayer::Play() {
     Survey();
-    while (!StageEnded()) {
+    // A menu over the stage (the pause window, a shop) holds play still: whoever opened it deals with it.
+    const auto held = [] {
+        UIWindowManager* manager = UIWindowManager::Get();
+        return manager && manager->IsMenuUp();
+    };
+    while (!StageEnded() && !held()) {
         if (!Player()) {
             co_await engine::NextFrame();
             continue;

@@ -271,7 +271,10 @@ TEST(MonkeyTest, MischiefDuringRealPlayNeverBreaksTheStageBookkeeping) {
                 "stage %d reached\n",
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(frames), run.stagesStarted,
                 run.rises, run.maxStage);
-    EXPECT_GT(run.rises, 0) << "no stage was won under the mischief";
+    std::string lines;
+    for (const auto& line : h.log().lines())
+        if (line.text.rfind("autoplay: ", 0) == 0) lines += "\n  " + line.text;
+    EXPECT_GT(run.rises, 0) << "no stage was won under the mischief; the player's log:" << lines;
 }
 
 }  // namespace
