@@ -34,16 +34,11 @@ bool BackKey::OnTopWindow() {
 }
 
 void BackKey::On(UIWindow& w) {
+    if (UIWindowManager::IsHelpPage(w.WindowType)) {
+        TutorialPage::Close(w);
+        return;
+    }
     switch (w.WindowType) {
-        case eUIWindowType::UITutorial1:
-        case eUIWindowType::UITutorial2:
-        case eUIWindowType::UITutorial3:
-        case eUIWindowType::UITutorial4:
-        case eUIWindowType::UITutorial5:
-        case eUIWindowType::UITutorial6:
-        case eUIWindowType::UITutorial7:
-            TutorialPage::Close(w);
-            return;
         case eUIWindowType::UIIntro:
             if (auto* intro = As<UIIntro>(w)) intro->CloseIntro();
             return;

@@ -196,17 +196,15 @@ bool UIWindowManager::IsMenu(eUIWindowType type) {
         case eUIWindowType::UIWindowMessage:
         case eUIWindowType::UIIntro:
         case eUIWindowType::UIAttendance:
-        case eUIWindowType::UITutorial1:
-        case eUIWindowType::UITutorial2:
-        case eUIWindowType::UITutorial3:
-        case eUIWindowType::UITutorial4:
-        case eUIWindowType::UITutorial5:
-        case eUIWindowType::UITutorial6:
-        case eUIWindowType::UITutorial7:
             return true;
         default:
-            return false;
+            return IsHelpPage(type);
     }
+}
+
+bool UIWindowManager::IsHelpPage(eUIWindowType type) {
+    return (type >= eUIWindowType::UITutorial1 && type <= eUIWindowType::UITutorial6) ||
+           type == eUIWindowType::UITutorial7;
 }
 
 template <class F>

@@ -91,6 +91,8 @@ public:
     static bool IsPlayLayer(eUIWindowType type);
     // Windows under which the stage stands still.
     static bool IsMenu(eUIWindowType type);
+    // The seven help pages.
+    static bool IsHelpPage(eUIWindowType type);
     // The shown window above all others (the play layer left out); null when none is up.
     UIWindow* TopOfStack();
     bool IsMenuUp();
