@@ -236,7 +236,7 @@ bool UIWindowManager::IsMenuUp() {
 }
 
 void UIWindowManager::WindowShown(UIWindow& window) {
-    if (window.entity()->transform()->parent() && !IsPlayLayer(window.WindowType)) {
+    if (!IsPlayLayer(window.WindowType)) {
         nextStack_ += 2;
         StackLayer(*window.entity())->stack = nextStack_;
     }
@@ -265,6 +265,8 @@ void UIWindowManager::Restack() {
 }
 
 void UIWindowManager::HoldStage() {
+    // Only the game scene has a stage to hold; the title's help pages leave its loading bar running.
+    if (engine::SceneManager::ActiveScene().name != SceneNames::Game) return;
     GameManager* game = GameManager::Existing();
     if (!game) return;
     const bool menu = IsMenuUp();
