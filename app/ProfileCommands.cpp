@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,9 +21,13 @@
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "game/data/CharDataTable.h"
+#include "game/data/SkillDataTable.h"
+#include "game/data/StageDataTable.h"
 #include "game/foundation/EncryptedPrefs.h"
 #include "game/foundation/Names.h"
 #include "game/foundation/TextCipher.h"
+#include "game/profile/ProfileRules.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
 #include "platform/gameservices/LocalGameServices.h"
@@ -70,10 +77,11 @@ Usage Parse(const std::vector<std::string>& args, Request& request) {
     if (request.help) return {};
     if (request.command.empty()) return {"no profile command given"};
     const bool takesFile = request.command == "export" || request.command == "import";
-    if (!takesFile && request.command != "show" && request.command != "reset")
+    const bool restore = request.command == "restore";
+    if (!takesFile && !restore && request.command != "show" && request.command != "reset")
         return {"unknown profile command '" + request.command + "'"};
     if (takesFile && request.operands.empty()) return {"'" + request.command + "' needs a FILE"};
-    const size_t expected = takesFile ? 1 : 0;
+    const size_t expected = takesFile || restore ? 1 : 0;
     if (request.operands.size() > expected)
         return {"unexpected argument '" + request.operands[expected] + "' after '" + request.command + "'"};
     return {};
@@ -217,6 +225,19 @@ std::string ProblemList(const std::vector<std::string>& problems) {
     return list;
 }
 
+// What in `info` the game cannot play, "; "-joined; empty when it all plays. `error` is set instead
+// when the game's tables cannot be read to check it against.
+std::string Unplayable(game::UserInfo info, std::string& error) {
+    static const game::CharDataTable chars;
+    static const game::StageDataTable stages;
+    static const game::SkillDataTable skills;
+    if (chars.GetTotal() == 0 || stages.GetTotal() == 0 || skills.GetTotal() == 0) {
+        error = "the game's data tables cannot be read, so the profile cannot be checked against them";
+        return {};
+    }
+    return ProblemList(game::RepairUnplayable(info, {&chars, &stages, &skills}));
+}
+
 int Show(ProfileStore& profile) {
     std::string text;
     if (!profile.NeedProfile(text)) return 1;
@@ -296,6 +317,12 @@ int Import(ProfileStore& profile, const fs::path& source) {
     if (!problems.empty())
         return profile.Error("'" + source.string() + "' is not a valid profile (" + ProblemList(problems) +
                              "); nothing was changed");
+    std::string tablesError;
+    const std::string unplayable = Unplayable(info, tablesError);
+    if (!tablesError.empty()) return profile.Error(tablesError + "; nothing was changed");
+    if (!unplayable.empty())
+        return profile.Error("'" + source.string() + "' holds values the game cannot play (" + unplayable +
+                             "); nothing was changed");
 
     if (!profile.Open()) return 1;
     const std::string old = profile.StoredText();
@@ -335,6 +362,93 @@ int Reset(ProfileStore& profile) {
     return 0;
 }
 
+// The kept profiles, newest first: the dated keys by their stamp, then the undated first one.
+std::vector<std::string> KeptProfileKeys(engine::PrefsStore& store) {
+    const std::string base(game::User::BackupKey);
+    std::vector<std::pair<std::string, int>> dated;
+    bool hasBase = false;
+    for (const std::string& key : store.Keys()) {
+        if (key == base) {
+            hasBase = true;
+        } else if (key.rfind(base + ".", 0) == 0) {
+            // ".<stamp>" or ".<stamp>.<n>": the counter compares as a number.
+            const std::string rest = key.substr(base.size() + 1);
+            const size_t dot = rest.find('.');
+            const int n = dot == std::string::npos ? 1 : std::atoi(rest.c_str() + dot + 1);
+            dated.emplace_back(rest.substr(0, dot), n);
+        }
+    }
+    std::sort(dated.begin(), dated.end(), std::greater<>());
+    std::vector<std::string> keys;
+    for (const auto& [stamp, n] : dated)
+        keys.push_back(base + "." + stamp + (n > 1 ? "." + std::to_string(n) : ""));
+    if (hasBase) keys.push_back(base);
+    return keys;
+}
+
+// Why the kept text under `key` cannot be restored, or empty when it can.
+std::string CannotRestore(engine::PrefsStore& store, const std::string& key) {
+    const std::string text = store.Get(key).value_or("");
+    if (text.empty()) return "it is empty";
+    game::UserInfo info;
+    std::string error;
+    std::vector<std::string> problems;
+    if (!game::User::ReadProfileText(text, info, error, &problems)) return "it " + error;
+    if (!problems.empty()) return "it is not a valid profile (" + ProblemList(problems) + ")";
+    std::string tablesError;
+    const std::string unplayable = Unplayable(info, tablesError);
+    if (!tablesError.empty()) return tablesError;
+    if (!unplayable.empty()) return "it holds values the game cannot play (" + unplayable + ")";
+    return {};
+}
+
+// Brings a kept profile back: the one named, else the newest that reads as a valid profile. The
+// current profile is kept first, like import and reset do.
+int Restore(ProfileStore& profile, const std::optional<std::string>& wanted) {
+    if (!profile.Exists())
+        return profile.Error("no preferences file '" + profile.file().string() + "': nothing is kept there");
+    if (!profile.Open()) return 1;
+    const std::vector<std::string> kept = KeptProfileKeys(profile.store());
+    if (kept.empty())
+        return profile.Error("no profile is kept in '" + profile.file().string() + "'; nothing was changed");
+    std::string chosen;
+    std::string reasons;
+    for (const std::string& key : kept) {
+        if (wanted && key != *wanted) continue;
+        const std::string why = CannotRestore(profile.store(), key);
+        if (why.empty()) {
+            chosen = key;
+            break;
+        }
+        reasons += (reasons.empty() ? "" : "; ") + ("\"" + key + "\": " + why);
+    }
+    if (wanted && reasons.empty() && chosen.empty())
+        return profile.Error("no profile is kept under preference \"" + *wanted + "\" in '" +
+                             profile.file().string() + "'; nothing was changed");
+    if (chosen.empty())
+        return profile.Error("no kept profile can be restored (" + reasons + "); nothing was changed");
+
+    const std::string text = profile.store().Get(chosen).value_or("");
+    const std::string old = profile.StoredText();
+    if (old == text) {
+        profile.out() << "the profile in '" << profile.file().string() << "' is already the one kept under \""
+                      << chosen << "\"\n";
+        return 0;
+    }
+    std::string key;
+    if (!old.empty() && !profile.KeepReplaced(old, key)) return 1;
+    if (!profile.store().Set(kUserDataKey, text))
+        return profile.Error("cannot store the profile in '" + profile.file().string() +
+                             "': " + profile.store().LastError());
+    // Restored by hand: the game's next start need not look at it again.
+    game::User::ForgetUnreadable(profile.store(), chosen);
+    profile.out() << "restored the profile kept under preference \"" << chosen << "\" into '"
+                  << profile.file().string() << "'";
+    if (!key.empty()) profile.out() << "; the previous profile is kept under preference \"" << key << "\"";
+    profile.out() << "\n";
+    return 0;
+}
+
 }  // namespace
 
 std::string ProfileUsage() {
@@ -342,13 +456,17 @@ std::string ProfileUsage() {
            "       desk-raid [--data-dir DIR] profile export FILE\n"
            "       desk-raid [--data-dir DIR] profile import FILE\n"
            "       desk-raid [--data-dir DIR] profile reset\n"
+           "       desk-raid [--data-dir DIR] profile restore [KEY]\n"
            "  (--data-dir may also follow the command)\n"
            "  show         print the saved profile as JSON\n"
            "  export FILE  write the saved profile, encrypted as stored, to FILE\n"
            "  import FILE  replace the saved profile by FILE's, once it reads as a valid profile\n"
            "  reset        remove the saved profile; the next start is a first start\n"
-           "  import and reset keep the replaced profile under the preference \"UserData.damaged\"\n"
-           "  (or a dated variant of that key); they refuse while a game runs with the folder.\n"
+           "  restore [KEY] bring back a kept profile: the one under preference KEY, else the\n"
+           "               newest kept one that reads as a valid profile\n"
+           "  import, reset and restore keep the replaced profile under the preference\n"
+           "  \"UserData.damaged\" (or a dated variant of that key); they refuse while a game runs\n"
+           "  with the folder.\n"
            "  --data-dir DIR  the data directory (default: $XDG_DATA_HOME/desk-raid or\n"
            "                  ~/.local/share/desk-raid)\n";
 }
@@ -372,6 +490,9 @@ int RunProfileCommand(const std::vector<std::string>& args, std::ostream& out, s
     if (request.command == "show") return Show(profile);
     if (request.command == "export") return Export(profile, request.operands[0]);
     if (request.command == "import") return Import(profile, request.operands[0]);
+    if (request.command == "restore")
+        return Restore(profile, request.operands.empty() ? std::nullopt
+                                                         : std::optional<std::string>(request.operands[0]));
     return Reset(profile);
 }
 

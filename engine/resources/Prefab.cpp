@@ -140,6 +140,44 @@ void CompileNode(const nlohmann::json& j, Prefab::Node& node, PrefabReadContext&
     }
 }
 
+// Walks the tree without recursion, so a hostile file cannot exhaust the stack before it is refused.
+std::string BoundsProblem(const nlohmann::json& tree) {
+    struct Item {
+        const nlohmann::json* value;
+        size_t nesting;  // JSON levels
+        size_t level;    // object levels; meaningful for objects only
+        bool isObject;   // a node of the tree (the root or an entry of "children")
+    };
+    std::vector<Item> todo{{&tree, 1, 0, true}};
+    size_t nodes = 0;
+    while (!todo.empty()) {
+        const Item item = todo.back();
+        todo.pop_back();
+        if (item.nesting > Prefab::MaxNesting)
+            return fmt::format("nests deeper than {} levels of JSON", Prefab::MaxNesting);
+        if (item.isObject) {
+            if (item.level > Prefab::MaxDepth)
+                return fmt::format("has objects more than {} levels of \"children\" deep", Prefab::MaxDepth);
+            if (++nodes > Prefab::MaxObjects)
+                return fmt::format("has more than {} objects", Prefab::MaxObjects);
+        }
+        const nlohmann::json& v = *item.value;
+        if (v.is_object()) {
+            for (auto& [key, member] : v.items()) {
+                if (item.isObject && key == "children" && member.is_array()) {
+                    for (const auto& child : member)
+                        todo.push_back({&child, item.nesting + 2, item.level + 1, child.is_object()});
+                } else {
+                    todo.push_back({&member, item.nesting + 1, 0, false});
+                }
+            }
+        } else if (v.is_array()) {
+            for (const auto& entry : v) todo.push_back({&entry, item.nesting + 1, 0, false});
+        }
+    }
+    return {};
+}
+
 // 1-based line and column of a byte offset.
 std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset) {
     offset = std::min(offset, text.size());
@@ -178,6 +216,11 @@ std::unique_ptr<Prefab> Prefab::Parse(std::string_view text, std::string display
         Log::Error("{}: expected a JSON object at the top, got {}", displayName, JsonSnippet(tree));
         return nullptr;
     }
+    if (std::string problem = BoundsProblem(tree); !problem.empty()) {
+        Log::Error("{}: {}, far beyond any layout, scene or prefab; nothing of it is loaded", displayName,
+                   problem);
+        return nullptr;
+    }
     return std::make_unique<Prefab>(std::move(tree), std::move(displayName), std::move(file));
 }
 
@@ -191,7 +234,10 @@ void Prefab::Compile() {
     PrefabReadContext ctx(*this);
     std::string stem = std::filesystem::path(displayName_).stem().string();
     if (!stem.empty()) root_.name = stem;
-    if (tree_.is_object())
+    std::string problem = tree_.is_object() ? BoundsProblem(tree_) : std::string();
+    if (!problem.empty())
+        ctx.ErrorAt("", problem + ", far beyond any layout, scene or prefab; nothing of it is loaded");
+    else if (tree_.is_object())
         CompileNode(tree_, root_, ctx);
     else
         ctx.ErrorAt("", "expected a JSON object at the top, got " + JsonSnippet(tree_));

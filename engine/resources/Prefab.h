@@ -27,6 +27,12 @@ namespace engine {
 // a fault is reported only once per loaded prefab, however many copies are made.
 class Prefab {
 public:
+    // Far above what ships (10 levels of children, about 1,000 objects in the largest scene, 24 levels
+    // of JSON), and low enough that the recursive compile and spawn stay well inside the stack.
+    static constexpr size_t MaxDepth = 64;
+    static constexpr size_t MaxObjects = 20000;
+    static constexpr size_t MaxNesting = 256;
+
     struct Field {
         const FieldInfo* info;
         const nlohmann::json* value;
@@ -52,7 +58,8 @@ public:
     };
 
     // Null, after one error naming the line and column, when the text is not JSON or not an object;
-    // a number too large for a double is one error naming the file.
+    // a number too large for a double, or a tree beyond MaxDepth, MaxObjects or MaxNesting, is one
+    // error naming the file.
     static std::unique_ptr<Prefab> Parse(std::string_view text, std::string displayName,
                                          std::filesystem::path file = {});
     // displayName names the prefab in messages, e.g. "Prefab/NPC/Enemy.json".

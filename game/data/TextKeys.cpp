@@ -15,7 +15,8 @@ std::vector<std::string> CodeKeys() {
     for (std::string_view key :
          {BtnOk, BtnCancel, MsgGameQuit, MsgGameRestart, LblAdCount, LblAdDesc, MsgCloudSaveConfirm,
           MsgCloudLoadConfirm, MsgChangeLanguage, MsgShopBuy, MsgSaveFailed, MsgSaveReasonFull,
-          MsgSaveReasonReadOnly, MsgSaveReasonDamaged, MsgSaveReasonOther, MsgSaveMoved})
+          MsgSaveReasonReadOnly, MsgSaveReasonDamaged, MsgSaveReasonOther, MsgSaveMoved, MsgProfileRepaired,
+          MsgProfileRestored})
         keys.emplace_back(key);
     for (int stage = GlobalType::StartStage; stage <= GlobalType::LastStage; ++stage)
         keys.push_back(MsgHumor(stage));

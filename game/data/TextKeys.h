@@ -25,6 +25,9 @@ inline constexpr std::string_view MsgSaveReasonReadOnly = "text_ui_msg_save_reas
 inline constexpr std::string_view MsgSaveReasonDamaged = "text_ui_msg_save_reason_damaged";
 inline constexpr std::string_view MsgSaveReasonOther = "text_ui_msg_save_reason_other";
 inline constexpr std::string_view MsgSaveMoved = "text_ui_msg_save_moved";
+// A loaded profile held values the game cannot play and was mended; a kept profile was brought back.
+inline constexpr std::string_view MsgProfileRepaired = "text_ui_msg_profile_repaired";
+inline constexpr std::string_view MsgProfileRestored = "text_ui_msg_profile_restored";
 
 // The clear window's line for a stage: "text_ui_msg_humor_" followed by the stage number.
 std::string MsgHumor(int stage);

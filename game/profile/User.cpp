@@ -25,6 +25,7 @@
 #include "game/foundation/Names.h"
 #include "game/foundation/TextCipher.h"
 #include "game/foundation/Util.h"
+#include "game/profile/ProfileRules.h"
 #include "game/services/GameServiceIds.h"
 #include "game/services/GameServicesManager.h"
 #include "game/ui/MESSAGE.h"
@@ -175,7 +176,8 @@ void User::LoadData() {
     if (GameServicesManager::IsValid()) cloud = GameServicesManager::INSTANCE()->LoadedData_CD();
 
     // The cloud copy is not written to the device here; the next save does that.
-    bool loaded = !cloud.empty() && TakeProfileText(cloud, "the cloud profile", "the device profile");
+    bool loaded =
+        !cloud.empty() && TakeProfileText(cloud, "the cloud profile", "the device profile", nullptr);
     if (!cloud.empty()) CloudLoadResult = loaded;
     if (!loaded) {
         std::string stored = engine::Preferences::GetString(kUserDataKey, "");
@@ -183,37 +185,122 @@ void User::LoadData() {
         if (engine::Preferences::Store()->LastFailure() == engine::PrefsFailure::Damaged &&
             SetAsideDamagedStore())
             stored = engine::Preferences::GetString(kUserDataKey, "");
+        std::string keptUnreadable;
+        bool mended = false;
         if (!stored.empty() &&
             !TakeProfileText(stored, fmt::format("the saved profile (preference \"{}\")", kUserDataKey),
-                             "a new profile")) {
+                             "a new profile", &keptUnreadable, &mended)) {
             Info = UserInfo{};
             Info.Init();
+            if (!keptUnreadable.empty()) RememberUnreadable(keptUnreadable);
         }
+        // The mended record replaces the stored one now (its original is kept), so it is told once.
+        if (mended) SaveData();
+        RestoreKeptProfile();
     }
 
     if (Info.Review == eReview::F) Info.Review = eReview::D;
 }
 
-bool User::TakeProfileText(const std::string& text, std::string_view what, std::string_view fallback) {
+bool User::TakeProfileText(const std::string& text, std::string_view what, std::string_view fallback,
+                           std::string* keptUnreadable, bool* mended) {
     // Keeps the text the profile could not fully use and says where it went.
-    auto keep = [&text] {
+    std::string keptKey;
+    auto keep = [&text, &keptKey] {
         engine::PrefsStore& store = *engine::Preferences::Store();
-        const std::string key = BackupProfileText(store, text);
-        return key.empty() ? "the text could not be kept (" + store.LastError() + ")"
-                           : fmt::format("the text is kept under preference \"{}\"", key);
+        keptKey = BackupProfileText(store, text);
+        return keptKey.empty() ? "the text could not be kept (" + store.LastError() + ")"
+                               : fmt::format("the text is kept under preference \"{}\"", keptKey);
     };
     UserInfo info;
     std::string error;
     std::vector<std::string> problems;
     if (!ReadProfileText(text, info, error, &problems)) {
         engine::Log::Error("Profile: {} {}; going on with {}; {}", what, error, fallback, keep());
+        if (keptUnreadable) *keptUnreadable = keptKey;
         return false;
     }
     Info = std::move(info);
     if (!problems.empty())
         engine::Log::Error("Profile: {} has unreadable members ({}); they start at zero; {}", what,
                            fmt::join(problems, "; "), keep());
+    // A value the game cannot play would strand the player (an empty stage, an instant game over).
+    const std::vector<std::string> changes = RepairUnplayable(Info, ProfileTables::Loaded());
+    if (!changes.empty()) {
+        engine::Log::Error("Profile: {} holds values the game cannot play ({}); {}", what,
+                           fmt::join(changes, "; "), keep());
+        Notify(Text(TextKeys::MsgProfileRepaired));
+        if (mended && !keptKey.empty()) *mended = true;
+    }
     return true;
+}
+
+void User::RememberUnreadable(const std::string& key) {
+    engine::PrefsStore& store = *engine::Preferences::Store();
+    std::vector<std::string> keys = UnreadableKeys(store);
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) return;
+    keys.push_back(key);
+    store.Set(std::string(UnreadableListKey), fmt::format("{}", fmt::join(keys, "\n")));
+}
+
+std::vector<std::string> User::UnreadableKeys(engine::PrefsStore& store) {
+    std::vector<std::string> keys;
+    const std::string list = store.Get(std::string(UnreadableListKey)).value_or("");
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find('\n', start);
+        if (end == std::string::npos) end = list.size();
+        if (end > start) keys.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return keys;
+}
+
+void User::ForgetUnreadable(engine::PrefsStore& store, const std::string& key) {
+    std::vector<std::string> keys = UnreadableKeys(store);
+    std::erase(keys, key);
+    if (keys.empty())
+        store.Delete(std::string(UnreadableListKey));
+    else
+        store.Set(std::string(UnreadableListKey), fmt::format("{}", fmt::join(keys, "\n")));
+}
+
+void User::RestoreKeptProfile() {
+    // Only over a record without progress: a profile played since is never replaced behind the player.
+    if (HasProgress(Info)) return;
+    engine::PrefsStore& store = *engine::Preferences::Store();
+    for (const std::string& key : UnreadableKeys(store)) {
+        const std::string text = store.Get(key).value_or("");
+        UserInfo kept;
+        std::string error;
+        std::vector<std::string> problems;
+        if (!text.empty() && (!ReadProfileText(text, kept, error, &problems) || !problems.empty()))
+            continue;  // still unreadable (the password may be wrong yet): asked again next start
+        // Gone, or nothing in it worth bringing back: it stays under its key, and is not asked again.
+        if (text.empty() || !HasProgress(kept)) {
+            ForgetUnreadable(store, key);
+            continue;
+        }
+        const std::string current = store.Get(kUserDataKey).value_or("");
+        if (!current.empty() && BackupProfileText(store, current).empty()) {
+            engine::Log::Error(
+                "Profile: the kept profile \"{}\" reads again, but the current one could not "
+                "be kept ({}); nothing was restored",
+                key, store.LastError());
+            return;
+        }
+        Info = std::move(kept);
+        const std::vector<std::string> changes = RepairUnplayable(Info, ProfileTables::Loaded());
+        if (!changes.empty())
+            engine::Log::Error("Profile: the kept profile \"{}\" holds values the game cannot play ({})", key,
+                               fmt::join(changes, "; "));
+        if (!SaveData().saved) return;  // still kept and listed; told by the save
+        ForgetUnreadable(store, key);
+        engine::Log::Info("Profile: the profile kept under preference \"{}\" reads again and is restored",
+                          key);
+        Notify(Text(TextKeys::MsgProfileRestored));
+        return;
+    }
 }
 
 EncryptedPrefs::Result User::SaveData() {

@@ -59,6 +59,10 @@ public:
     // A profile text beyond these is damaged, not parsed (a real one is a few hundred bytes, depth 2).
     static constexpr size_t MaxProfileBytes = 1 << 20;
     static constexpr size_t MaxProfileDepth = 64;
+    // The backup keys of device profiles kept because they could not be read, one a line, oldest
+    // first. A start over a record without progress restores the first of them that reads again with
+    // progress (a wrong preference password that was put right); the current text is kept first.
+    static constexpr std::string_view UnreadableListKey = "UserData.unreadable";
 
     UserInfo Info;
     bool IsLogin = false;                     // the record was loaded in this start-up
@@ -82,7 +86,8 @@ public:
     // A new player's record, then LoadData().
     void Login();
     // Replaces Info by the pending cloud text or the device copy, when there is one. A grade F is
-    // loaded as D.
+    // loaded as D. Values the game cannot play are mended (RepairUnplayable), the original text kept
+    // and the player told; a mended device copy is saved at once.
     void LoadData();
     // Reads as the stored cipher text (the cloud copy is the same text; empty when it could not be
     // encrypted); `saved` says whether the device kept it. A failed save tells the player once, by
@@ -148,6 +153,10 @@ public:
     // one of these keys is not kept twice. Returns the key, or empty when the store refused the write.
     static std::string BackupProfileText(engine::PrefsStore& store, const std::string& text);
 
+    // The keys listed under UnreadableListKey; ForgetUnreadable takes one off the list.
+    static std::vector<std::string> UnreadableKeys(engine::PrefsStore& store);
+    static void ForgetUnreadable(engine::PrefsStore& store, const std::string& key);
+
     // Tests: the clock that names backup keys; nullptr goes back to the system clock.
     static void SetClockForTesting(std::function<std::chrono::system_clock::time_point()> clock);
 
@@ -161,8 +170,13 @@ private:
     };
     SkillCharge ChargeFor(eSkillGroup group, eSkillType type) const;
 
-    // Info from `text`; false when the text is no record (it has been kept and the failure logged).
-    bool TakeProfileText(const std::string& text, std::string_view what, std::string_view fallback);
+    // Info from `text`; false when the text is no record (it has been kept under `keptUnreadable`, empty
+    // when it could not be, and the failure logged). `mended`: unplayable values were put right and
+    // the original text is kept.
+    bool TakeProfileText(const std::string& text, std::string_view what, std::string_view fallback,
+                         std::string* keptUnreadable, bool* mended = nullptr);
+    void RememberUnreadable(const std::string& key);
+    void RestoreKeptProfile();
     static eLanguageType CurrentLanguage();
 
     bool hasInfo_ = false;          // Info has been created by Login or LoadData

@@ -301,7 +301,8 @@ TEST_F(ProfileCommandsTest, ImportAndResetRefuseWhileAGameRunsAndNameIt) {
     ASSERT_EQ(byte, '1');
 
     for (const std::vector<std::string>& command :
-         {std::vector<std::string>{"import", file.string()}, std::vector<std::string>{"reset"}}) {
+         {std::vector<std::string>{"import", file.string()}, std::vector<std::string>{"reset"},
+          std::vector<std::string>{"restore"}}) {
         SCOPED_TRACE(command[0]);
         EXPECT_EQ(Run(command), 1);
         EXPECT_NE(err_.str().find("pid " + std::to_string(game) + ", the game"), std::string::npos)

@@ -297,14 +297,17 @@ TEST_F(ProfileTest, ReadingIgnoresOrderAndUnknownMembersAndLeavesMissingOnesAtZe
     Preferences::SetString("UserData", Encrypt(R"({"Bogus":[1],"Cash":5,"Review":3,"ItemList":[4]})"));
     engine::LogCapture log;
     const UserInfo& info = LoggedIn().Info;
-    EXPECT_EQ(log.lines().size(), 0u);
     EXPECT_EQ(info.Cash, 5);
     EXPECT_EQ(info.Review, eReview::B);
     EXPECT_EQ(info.ItemList, std::vector<int32_t>{4});
-    EXPECT_EQ(info.StageID, 0);
     EXPECT_EQ(info.MusicState, eSoundStateType::OFF);
-    EXPECT_TRUE(info.CharList.empty());
     EXPECT_EQ(info.SlotList, (std::array<int32_t, 3>{0, 0, 0}));
+    // A missing stage and character would not play: they are mended to the first ones, said in one line.
+    EXPECT_EQ(info.StageID, 1);
+    EXPECT_EQ(info.CharID, 1);
+    EXPECT_EQ(info.CharList, std::vector<int32_t>{1});
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("StageID 0: no such stage"));
 }
 
 TEST_F(ProfileTest, ASavedGradeFLoadsAsD) {
@@ -410,12 +413,12 @@ TEST_F(ProfileTest, MembersOfTheWrongKindStartAtZeroAndTheTextIsKept) {
     engine::LogCapture log;
     const UserInfo& info = LoggedIn().Info;
     EXPECT_EQ(info.Cash, 12);
-    EXPECT_EQ(info.StageID, 0);
+    EXPECT_EQ(info.StageID, 1);  // zero, then mended to the first stage
     EXPECT_EQ(info.GameMoney, 0);
     EXPECT_EQ(info.Review, eReview::D);  // 0 is F, which loads as D
     EXPECT_EQ(info.CharList, (std::vector<int32_t>{1, 3}));
     EXPECT_EQ(Preferences::GetString("UserData.damaged"), text);
-    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    ASSERT_EQ(log.Count(LogLevel::Error), 2);  // the unreadable members, then the mended values
     for (const char* member : {"StageID", "Review", "CharList", "GameMoney"})
         EXPECT_TRUE(log.Contains(member));
     EXPECT_FALSE(log.Contains("seven"));
