@@ -14,7 +14,8 @@ namespace app {
 //   reset          removes the profile, so the next start is a first start
 //
 // show and export open the store read-only and take no lock; export writes regular files only and
-// refuses the preferences file itself, a folder or a device (or a symlink to one). import and reset
+// refuses what OutputTargetProblem refuses (the game's own files, folders, devices, links to them),
+// writing beside the target and renaming. import and reset
 // take the data folder's lock, so they refuse while a game runs there, naming it.
 // import and reset keep the profile they replace under the profile backup key ("UserData.damaged",
 // or a dated variant when that is taken). Exit status: 0 done, 1 an error (the message says what is

@@ -32,14 +32,8 @@ std::string Format(T value) {
 }
 
 bool Report(bool ok, const char* action, const std::string& key) {
-    // The same failure again (a full disk, a deleted folder) is logged once, until a write works.
-    static std::string lastLogged;
-    if (ok) {
-        lastLogged.clear();
-    } else if (std::string why = Preferences::Store()->LastError(); why != lastLogged) {
-        Log::Error("Preferences: {} key '{}' failed: {}", action, key, why);
-        lastLogged = std::move(why);
-    }
+    if (!ok)
+        Log::Error("Preferences: {} key '{}' failed: {}", action, key, Preferences::Store()->LastError());
     return ok;
 }
 

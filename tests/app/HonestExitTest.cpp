@@ -94,10 +94,6 @@ TEST_F(HonestExitTest, ADataFolderDeletedDuringPlayIsToldAndTheGameFails) {
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("the last save failed"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("data folder was deleted"), std::string::npos) << r.out;
-    // Every later save fails the same way; the log says it once, not once a save.
-    size_t lines = 0;
-    for (size_t at = 0; (at = r.out.find("Preferences: writing key", at)) != std::string::npos; ++at) ++lines;
-    EXPECT_EQ(lines, 1u) << r.out;
 }
 
 TEST_F(HonestExitTest, AFullDiskAtTheStartIsNamed) {
