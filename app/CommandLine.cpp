@@ -58,7 +58,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             // Only the data folder means anything to the profile tool; it reads its own options after.
             const Options& o = r.options;
             if (o.headless || o.frames || o.fps || o.seed || o.offline || o.noAds || o.help || o.version ||
-                o.window || o.fullscreen || o.screenshot)
+                o.window || o.fullscreen || o.screenshot || o.musicVolume || o.effectsVolume || o.record ||
+                o.replay || o.autoplay)
                 return fail("only --data-dir may come before 'profile'");
             r.profile = true;
             if (o.dataDir) r.profileArgs = {"--data-dir", *o.dataDir};

@@ -8,6 +8,7 @@
 #include <thread>
 #include <tuple>
 
+#include "app/OutputFiles.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayRecorder.h"
 #include "engine/app/FrameLoop.h"
@@ -76,6 +77,17 @@ int RunGame(const Options& options) {
     }
 
     std::filesystem::path dataDir = ResolveDataDirectory(options.dataDir);
+    // The files the run writes are checked before anything is played, the way profile export does.
+    std::filesystem::path screenshotFile, recordFile;
+    for (auto [option, name, real] : {std::tuple{"--screenshot", &options.screenshot, &screenshotFile},
+                                      std::tuple{"--record", &options.record, &recordFile}}) {
+        if (!*name) continue;
+        if (std::string problem = OutputTargetProblem(**name, dataDir, *real); !problem.empty()) {
+            std::fprintf(stderr, "desk-raid: %s '%s': it %s; nothing was written\n", option, (*name)->c_str(),
+                         problem.c_str());
+            return 1;
+        }
+    }
     // Held until the game ends: a second game or a profile import would write under this one.
     std::unique_ptr<DataFolderLock> lock;
     if (!inMemory) {
@@ -88,6 +100,7 @@ int RunGame(const Options& options) {
     const std::string prefsFile = (dataDir / kPrefsFileName).string();
     std::unique_ptr<SqlitePrefsStore> store;
     if (!inMemory) store = SqlitePrefsStore::Open(prefsFile, &error);
+    // A file there that is no database at all (its header damaged) is kept aside the same way.
     if (!store && SqlitePrefsStore::IsDamageError(error)) {
         // Never written over: kept beside for whoever wants to rescue it, and play starts afresh.
         std::string why;
@@ -101,7 +114,9 @@ int RunGame(const Options& options) {
     }
     std::unique_ptr<PrefsStore> prefs = std::move(store);
     if (inMemory) prefs = std::make_unique<MemoryPrefsStore>();
+    bool playingWithoutSaving = false;
     if (!prefs && ReadOnlyFolder(dataDir, prefsFile)) {
+        playingWithoutSaving = true;
         // Play goes on with what is saved; every save fails and the player is told once why.
         std::fprintf(stderr, "desk-raid: %s; playing on without saving\n", error.c_str());
         std::string why;
@@ -161,7 +176,7 @@ int RunGame(const Options& options) {
         start.seed = seed;
         start.offline = offline;
         start.noAds = noAds;
-        recorder = ReplayRecorder::Open(*options.record, start, &error);
+        recorder = ReplayRecorder::Open(recordFile, start, &error);
         if (!recorder) {
             std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
             game::LocalClock::SetForTesting(nullptr);
@@ -226,18 +241,18 @@ int RunGame(const Options& options) {
     size_t replayed = 0;
     if (replay) {
         // Every frame gets the recorded time and the recorded input, whatever the window says.
+        ReplayFile::Frame frame;
         Input::SetFrameHook([&](std::vector<InputEvent>& events) {
-            const ReplayFile::Frame& f = replay->frames[replayed];
-            if (f.screen) Screen::SetSize(f.screen->first, f.screen->second);
-            events = f.events;
+            if (frame.screen) Screen::SetSize(frame.screen->first, frame.screen->second);
+            events = frame.events;
         });
         using clock = std::chrono::steady_clock;
-        for (; replayed < replay->frames.size() && !loop.quitRequested(); ++replayed) {
+        for (; replayed < replay->FrameCount() && !loop.quitRequested(); ++replayed) {
+            frame = replay->FrameAt(replayed);
             const auto frameStart = clock::now();
-            loop.Frame(replay->frames[replayed].dt);
+            loop.Frame(frame.dt);
             if (!options.headless)
-                std::this_thread::sleep_until(frameStart +
-                                              std::chrono::duration<double>(replay->frames[replayed].dt));
+                std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(frame.dt));
         }
         Input::SetFrameHook(nullptr);
     } else if (options.headless || options.frames || options.screenshot) {
@@ -246,7 +261,7 @@ int RunGame(const Options& options) {
         int64_t frames = options.frames.value_or(options.screenshot ? 60 : INT64_MAX);
         for (int64_t i = 0; i < frames && !loop.quitRequested(); ++i) {
             if (window && options.screenshot && i == frames - 1)
-                window->RequestScreenshot(*options.screenshot);
+                window->RequestScreenshot(screenshotFile.string());
             loop.Frame(dt);
         }
         if (window && options.screenshot) {
@@ -263,12 +278,22 @@ int RunGame(const Options& options) {
     }
     // However the game ends (the window closed, a stop signal, a quit, the last frame), the profile as
     // played goes to disk; one that was never loaded is left as stored.
+    std::optional<std::string> lastSaveFailed;
     if (game::User::IsValid())
-        if (game::User* user = game::User::INSTANCE(); user->IsLogin) user->SaveData();
+        if (game::User* user = game::User::INSTANCE(); user->IsLogin)
+            if (auto saved = user->SaveData(); !saved.saved) lastSaveFailed = saved.error;
     StopSignals::Reset();
     SceneManager::Reset();
     Audio::SetBackend(nullptr);  // closes the sound device while SDL is still up
     Preferences::Save();
+    // A game that ends without its progress on disk says so, and not with success; the read-only
+    // folder was told at the start.
+    if (lastSaveFailed && !playingWithoutSaving) {
+        std::fprintf(stderr,
+                     "desk-raid: the last save failed (%s); the progress of this game is not on disk\n",
+                     lastSaveFailed->c_str());
+        exitCode = 1;
+    }
     const std::optional<std::string> profile = prefsStore->Get(std::string(game::PrefKeys::UserData));
     if (recorder && !recorder->Finish(profile, &error)) {
         std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
@@ -276,15 +301,16 @@ int RunGame(const Options& options) {
     }
     if (replay) {
         const std::string name = *options.replay;
-        if (replayed < replay->frames.size()) {
+        if (replayed < replay->FrameCount()) {
             std::fprintf(stderr, "desk-raid: replay '%s' stopped after %zu of its %zu frames\n", name.c_str(),
-                         replayed, replay->frames.size());
+                         replayed, replay->FrameCount());
             exitCode = 1;
         } else if (!replay->finished) {
             std::fprintf(stderr,
                          "desk-raid: replay '%s': the recording stops after %zu frames without its end (the "
                          "recorded game never closed), so there is no profile to compare\n",
                          name.c_str(), replayed);
+            exitCode = 1;
         } else if (replay->profile != profile) {
             std::fprintf(stderr,
                          "desk-raid: replay '%s' ended in a different profile than the recorded game\n",

@@ -1,7 +1,5 @@
 #include "app/ProfileCommands.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +16,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/OutputFiles.h"
+#include "engine/core/FileWrite.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/SqlitePrefsStore.h"
@@ -30,7 +30,6 @@
 #include "game/profile/ProfileRules.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
-#include "platform/gameservices/LocalGameServices.h"
 
 namespace app {
 
@@ -162,63 +161,6 @@ private:
     std::unique_ptr<engine::SqlitePrefsStore> store_;
 };
 
-// What is wrong with writing to `target`, or empty when it is a regular file or nothing yet. `real`
-// is where the bytes go: a symlink to a regular file is followed, so the link stays.
-std::string ExportTargetProblem(const fs::path& target, const fs::path& prefsFile, fs::path& real) {
-    std::error_code ec;
-    const fs::file_status link = fs::symlink_status(target, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) return "cannot be looked at: " + ec.message();
-    real = target;
-    if (fs::is_symlink(link)) {
-        real = fs::weakly_canonical(target, ec);
-        if (ec) return "is a symlink that cannot be followed: " + ec.message();
-    }
-    const fs::file_status status = fs::status(real, ec);
-    const std::string via = fs::is_symlink(link) ? "is a symlink to " : "is ";
-    if (fs::is_directory(status)) return via + "a folder";
-    if (fs::exists(status) && !fs::is_regular_file(status))
-        return via + "a device, pipe or socket, not a regular file";
-    // The store and its companions: writing there would replace the database and every backup.
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        const fs::path part = prefsFile.string() + suffix;
-        if (fs::exists(status) && fs::equivalent(real, part, ec))
-            return via + "the preferences file itself" +
-                   (*suffix ? std::string(" (its ") + (suffix + 1) + ")" : "");
-    }
-    // The game's other files beside it would be lost the same way.
-    const fs::path dataDir = prefsFile.parent_path();
-    const std::string services = platform::LocalGameServices::kFileName;
-    for (const std::string& name :
-         {services, services + "-wal", std::string(engine::DataFolderLock::kFileName)})
-        if (fs::exists(status) && fs::equivalent(real, dataDir / name, ec))
-            return via + "the game's own '" + name + "' in the data folder";
-    const fs::path folder = real.has_parent_path() ? real.parent_path() : fs::path(".");
-    if (!fs::is_directory(folder, ec))
-        return "is in a folder that does not exist ('" + folder.string() + "')";
-    return {};
-}
-
-// Writes all of `text` to a new file at `path` (never an existing one) and syncs it; the reason on failure.
-std::string WriteNewFile(const fs::path& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return std::strerror(errno);
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const std::string why = n < 0 ? std::strerror(errno) : "nothing could be written";
-            ::close(fd);
-            return why;
-        }
-        done += static_cast<size_t>(n);
-    }
-    std::string why;
-    if (::fsync(fd) != 0) why = std::strerror(errno);
-    if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
-    return why;
-}
-
 std::string ProblemList(const std::vector<std::string>& problems) {
     std::string list;
     for (const std::string& p : problems) list += (list.empty() ? "" : "; ") + p;
@@ -257,26 +199,15 @@ int Show(ProfileStore& profile) {
 
 int Export(ProfileStore& profile, const fs::path& target) {
     fs::path real;
-    if (std::string problem = ExportTargetProblem(target, profile.file(), real); !problem.empty())
+    if (std::string problem = OutputTargetProblem(target, profile.file().parent_path(), real);
+        !problem.empty())
         return profile.Error("cannot export to '" + target.string() + "': it " + problem +
                              "; nothing was written");
     std::string text;
     if (!profile.NeedProfile(text)) return 1;
     // Written beside the target and renamed over it, so a failed write leaves the old file.
-    const fs::path temp = real.string() + ".tmp-" + std::to_string(::getpid());
-    if (std::string why = WriteNewFile(temp, text); !why.empty()) {
-        std::error_code ec;
-        fs::remove(temp, ec);
+    if (std::string why = engine::WriteFileReplacing(real, text); !why.empty())
         return profile.Error("cannot write '" + target.string() + "': " + why + "; nothing was written");
-    }
-    std::error_code ec;
-    fs::rename(temp, real, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return profile.Error("cannot write '" + target.string() + "': " + ec.message() +
-                             "; nothing was written");
-    }
     profile.out() << "exported the profile of '" << profile.file().string() << "' to '" << target.string()
                   << "'\n";
     return 0;

@@ -15,9 +15,10 @@ namespace app {
 //   restore [KEY]  brings back a kept profile (KEY, else the newest kept one that reads as valid)
 //
 // show and export open the store read-only and take no lock; export writes regular files only and
-// refuses the preferences file itself, a folder or a device (or a symlink to one). import and reset
-// take the data folder's lock, so they refuse while a game runs there, naming it; so does restore.
-// import, reset and restore keep the profile they replace under the profile backup key ("UserData.damaged",
+// refuses what OutputTargetProblem refuses (the game's own files, folders, devices, links to them),
+// writing beside the target and renaming. import, reset and restore take the data folder's lock, so
+// they refuse while a game runs there, naming it. import, reset and restore keep the profile they
+// replace under the profile backup key ("UserData.damaged",
 // or a dated variant when that is taken). Exit status: 0 done, 1 an error (the message says what is
 // wrong, nothing was changed), 2 a usage error (one line, then the usage).
 int RunProfileCommand(const std::vector<std::string>& args);

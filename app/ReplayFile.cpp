@@ -1,9 +1,13 @@
 #include "app/ReplayFile.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <sstream>
 #include <system_error>
 
@@ -34,7 +38,9 @@ bool Parse(std::string_view s, T& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool ParseFloat(std::string_view s, float& out) { return Parse(s, out) && std::isfinite(out); }
+bool ParseFloat(std::string_view s, float& out) {
+    return Parse(s, out) && std::isfinite(out);
+}
 
 bool ParseFlag(std::string_view s, bool& out) {
     if (s != "0" && s != "1") return false;
@@ -128,6 +134,48 @@ std::string ReplayFile::EndText(const std::optional<std::string>& profile) {
     return out + "end\n";
 }
 
+ReplayFile::Frame ReplayFile::FrameAt(size_t index) const {
+    Frame frame;
+    frame.dt = frames_[index].dt;
+    const uint32_t begin = index == 0 ? 0 : frames_[index - 1].eventsEnd;
+    for (uint32_t i = begin; i < frames_[index].eventsEnd; ++i) {
+        const PackedEvent& p = events_[i];
+        InputEvent e;
+        e.type = static_cast<InputEvent::Type>(p.type);
+        e.code = p.code;
+        e.down = p.down;
+        e.position = {p.x, p.y};
+        frame.events.push_back(e);
+    }
+    const auto at = std::lower_bound(screens_.begin(), screens_.end(), index,
+                                     [](const ScreenChange& c, size_t i) { return c.frame < i; });
+    if (at != screens_.end() && at->frame == index) frame.screen = std::pair{at->width, at->height};
+    return frame;
+}
+
+void ReplayFile::AddFrame(const Frame& frame) {
+    frames_.push_back({frame.dt, static_cast<uint32_t>(events_.size())});
+    if (frame.screen) SetScreen(frame.screen->first, frame.screen->second);
+    for (const InputEvent& e : frame.events) AddEvent(e);
+}
+
+bool ReplayFile::AddEvent(const InputEvent& e) {
+    if (frames_.empty() || events_.size() >= UINT32_MAX) return false;
+    events_.push_back({e.position.x, e.position.y, e.code, static_cast<uint8_t>(e.type), e.down});
+    frames_.back().eventsEnd = static_cast<uint32_t>(events_.size());
+    return true;
+}
+
+bool ReplayFile::SetScreen(int width, int height) {
+    if (frames_.empty()) return false;
+    const auto frame = static_cast<uint32_t>(frames_.size() - 1);
+    if (!screens_.empty() && screens_.back().frame == frame)
+        screens_.back() = {frame, width, height};
+    else
+        screens_.push_back({frame, width, height});
+    return true;
+}
+
 std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string* error) {
     auto fail = [&](std::string why) -> std::optional<ReplayFile> {
         if (error) *error = "replay '" + path + "': " + why;
@@ -143,25 +191,29 @@ std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string*
     if (size > kMaxBytes) return fail("is too large to be a replay");
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail("cannot be opened");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return fail("cannot be read");
+    return ReadFrom(in, path, error);
+}
 
-    // A crash may cut the last line short; only whole lines count.
-    if (const size_t lastNewline = text.rfind('\n'); lastNewline == std::string::npos)
-        text.clear();
-    else
-        text.resize(lastNewline + 1);
-
+std::optional<ReplayFile> ReplayFile::ReadFrom(std::istream& in, const std::string& name,
+                                               std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<ReplayFile> {
+        if (error) *error = "replay '" + name + "': " + why;
+        return std::nullopt;
+    };
     ReplayFile r;
     enum class Section { Magic, Header, Frames, Profile, End } at = Section::Magic;
     size_t lineNo = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const size_t eol = text.find('\n', pos);
-        const std::string_view line(text.data() + pos, eol - pos);
-        pos = eol + 1;
+    bool anyBytes = false;
+    std::string text;
+    while (std::getline(in, text)) {
+        anyBytes = true;
+        // A crash may cut the last line short; only whole lines count.
+        if (in.eof()) break;
+        const std::string_view line(text);
         ++lineNo;
-        const auto bad = [&](const std::string& why) { return fail("line " + std::to_string(lineNo) + ": " + why); };
+        const auto bad = [&](const std::string& why) {
+            return fail("line " + std::to_string(lineNo) + ": " + why);
+        };
         const std::vector<std::string_view> w = Words(line);
         if (at == Section::Magic) {
             const std::string_view magic(kMagic);
@@ -170,8 +222,8 @@ std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string*
             int version = 0;
             if (!Parse(w[2], version)) return fail("is not a desk-raid replay");
             if (version != kVersion)
-                return fail("was written in replay format " + std::string(w[2]) + "; this game reads format " +
-                            std::to_string(kVersion));
+                return fail("was written in replay format " + std::string(w[2]) +
+                            "; this game reads format " + std::to_string(kVersion));
             at = Section::Header;
             continue;
         }
@@ -185,7 +237,8 @@ std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string*
             if (tag == "no-ads" && w.size() == 2 && ParseFlag(w[1], r.noAds)) continue;
             if (tag == "pref" && w.size() == 3) {
                 std::string key, value;
-                if (!Unhex(w[1], key) || !Unhex(w[2], value) || key.empty()) return bad("a damaged preference");
+                if (!Unhex(w[1], key) || !Unhex(w[2], value) || key.empty())
+                    return bad("a damaged preference");
                 r.prefs.emplace_back(std::move(key), std::move(value));
                 continue;
             }
@@ -196,29 +249,31 @@ std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string*
             return bad("'" + Shown(line) + "' is not a header line");
         }
         if (tag == "f" && w.size() == 2 && at == Section::Frames) {
-            Frame f;
-            if (!ParseFloat(w[1], f.dt) || f.dt < 0 || f.dt > 3600) return bad("a damaged frame time");
-            r.frames.push_back(std::move(f));
+            float dt = 0;
+            if (!ParseFloat(w[1], dt) || dt < 0 || dt > 3600) return bad("a damaged frame time");
+            if (r.frames_.size() >= UINT32_MAX) return bad("too many frames");
+            r.frames_.push_back({dt, static_cast<uint32_t>(r.events_.size())});
             continue;
         }
         if (tag == "s" && w.size() == 3 && at == Section::Frames) {
             int width = 0, height = 0;
-            if (r.frames.empty() || !Parse(w[1], width) || !Parse(w[2], height) || width < 1 || height < 1 ||
+            if (r.frames_.empty() || !Parse(w[1], width) || !Parse(w[2], height) || width < 1 || height < 1 ||
                 width > 16384 || height > 16384)
                 return bad("a damaged screen size");
-            r.frames.back().screen = std::pair{width, height};
+            r.SetScreen(width, height);
             continue;
         }
         if (tag == "e" && w.size() == 6 && at == Section::Frames) {
             int type = 0;
             InputEvent e;
-            if (r.frames.empty() || !Parse(w[1], type) || type < 0 ||
+            if (r.frames_.empty() || !Parse(w[1], type) || type < 0 ||
                 type >= static_cast<int>(InputEvent::Type::Count) || !Parse(w[2], e.code) ||
-                !ParseFlag(w[3], e.down) || !ParseFloat(w[4], e.position.x) || !ParseFloat(w[5], e.position.y))
+                !ParseFlag(w[3], e.down) || !ParseFloat(w[4], e.position.x) ||
+                !ParseFloat(w[5], e.position.y))
                 return bad("a damaged input event");
             e.type = static_cast<InputEvent::Type>(type);
             if (!ValidEvent(e)) return bad("an input event with an unknown key or button");
-            r.frames.back().events.push_back(e);
+            if (!r.AddEvent(e)) return bad("too many input events");
             continue;
         }
         if (tag == "profile" && w.size() == 2 && at == Section::Frames) {
@@ -235,7 +290,8 @@ std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string*
         }
         return bad("'" + Shown(line) + "' does not belong here");
     }
-    if (at == Section::Magic) return fail(text.empty() && size == 0 ? "is empty" : "is not a desk-raid replay");
+    if (in.bad()) return fail("cannot be read");
+    if (at == Section::Magic) return fail(anyBytes ? "is not a desk-raid replay" : "is empty");
     if (at == Section::Header) return fail("ends before its first frame");
     return r;
 }

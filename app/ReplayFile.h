@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,8 +33,10 @@ namespace app {
 struct ReplayFile {
     static constexpr const char* kMagic = "desk-raid replay";
     static constexpr int kVersion = 1;
-    static constexpr uintmax_t kMaxBytes = uintmax_t{1} << 30;
+    // An hour of play at 60 frames a second is a few megabytes; this is days of it.
+    static constexpr uintmax_t kMaxBytes = uintmax_t{1} << 28;
 
+    // One frame as it is written and played back.
     struct Frame {
         float dt = 0;
         std::optional<std::pair<int, int>> screen;
@@ -45,12 +48,17 @@ struct ReplayFile {
     bool offline = false;
     bool noAds = false;
     std::vector<std::pair<std::string, std::string>> prefs;
-    std::vector<Frame> frames;
     std::optional<std::string> profile;  // only in a finished recording
     bool finished = false;
 
+    size_t FrameCount() const { return frames_.size(); }
+    Frame FrameAt(size_t index) const;
+    void AddFrame(const Frame& frame);
+
     // Empty, with one line in *error naming the file and the place, when the file is not a replay.
     static std::optional<ReplayFile> Read(const std::string& path, std::string* error);
+    // The same from a stream, read line by line; `name` is what the messages call it.
+    static std::optional<ReplayFile> ReadFrom(std::istream& in, const std::string& name, std::string* error);
 
     // The pieces of the text form, shared with the recorder.
     static std::string Hex(const std::string& bytes);
@@ -58,6 +66,31 @@ struct ReplayFile {
     static std::string HeaderText(const ReplayFile& start);
     static std::string FrameText(const Frame& frame);
     static std::string EndText(const std::optional<std::string>& profile);
+
+private:
+    // Frames are kept packed, so a replay in memory is about the size of its file: a frame is its
+    // time and where its events end in one shared list; screen sizes, rare, are kept apart.
+    struct PackedFrame {
+        float dt;
+        uint32_t eventsEnd;
+    };
+    struct PackedEvent {
+        float x, y;
+        int32_t code;
+        uint8_t type;
+        bool down;
+    };
+    struct ScreenChange {
+        uint32_t frame;
+        int32_t width, height;
+    };
+    std::vector<PackedFrame> frames_;
+    std::vector<PackedEvent> events_;
+    std::vector<ScreenChange> screens_;  // by frame, ascending
+
+    // The reader adds to the last frame as its lines come.
+    bool AddEvent(const engine::InputEvent& event);
+    bool SetScreen(int width, int height);
 };
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #include "app/ReplayRecorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <system_error>
 
 #include "engine/app/Screen.h"
@@ -11,33 +13,48 @@
 
 namespace app {
 
-std::unique_ptr<ReplayRecorder> ReplayRecorder::Open(const std::string& path, const ReplayFile& start,
-                                                     std::string* error) {
+std::unique_ptr<ReplayRecorder> ReplayRecorder::Open(const std::filesystem::path& path,
+                                                     const ReplayFile& start, std::string* error) {
+    const std::string partial = path.string() + kPartialSuffix;
     auto fail = [&](const std::string& why) -> std::unique_ptr<ReplayRecorder> {
-        if (error) *error = "--record '" + path + "': " + why;
+        if (error) *error = "--record '" + path.string() + "': " + why;
         return nullptr;
     };
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (std::filesystem::is_directory(status)) return fail("is a folder");
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return fail("is not a regular file");
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return fail(std::strerror(errno));
+    // Never an existing file: a .partial there is what an earlier crash left, and only a new file can
+    // be no link to something else.
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && errno == EEXIST)
+        return fail("'" + partial +
+                    "' is left from a recording that never ended (it plays back as far as it goes); move it "
+                    "away first");
+    if (fd < 0) return fail("cannot write '" + partial + "': " + std::strerror(errno));
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        const std::string why = std::strerror(errno);
+        ::close(fd);
+        ::unlink(partial.c_str());
+        return fail(why);
+    }
     std::unique_ptr<ReplayRecorder> r(new ReplayRecorder(file, path));
     r->Write(ReplayFile::HeaderText(start));
-    if (!r->ok_) return fail("cannot be written");
+    if (!r->ok()) return fail("cannot be written: " + r->why_);
     return r;
 }
 
 ReplayRecorder::~ReplayRecorder() {
     if (attached_) engine::Input::SetFrameHook(nullptr);
-    if (file_) std::fclose(file_);
+    if (file_) {
+        std::fclose(file_);
+        std::error_code ec;
+        std::filesystem::remove(partial_, ec);
+    }
 }
 
 void ReplayRecorder::Write(const std::string& text) {
-    if (!ok_) return;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) ok_ = false;
+    if (!why_.empty()) return;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
+        why_ = errno ? std::strerror(errno) : "a write failed";
 }
 
 void ReplayRecorder::Attach() {
@@ -60,11 +77,20 @@ bool ReplayRecorder::Finish(const std::optional<std::string>& profile, std::stri
     if (attached_) engine::Input::SetFrameHook(nullptr);
     attached_ = false;
     Write(ReplayFile::EndText(profile));
-    const bool closed = std::fclose(file_) == 0;
+    // A full disk may show only at the sync or the close.
+    if (why_.empty() && ::fsync(::fileno(file_)) != 0) why_ = std::strerror(errno);
+    if (std::fclose(file_) != 0 && why_.empty()) why_ = std::strerror(errno);
     file_ = nullptr;
-    if (ok_ && closed) return true;
-    ok_ = false;
-    if (error) *error = "--record '" + path_ + "': the replay could not be written whole";
+    std::error_code ec;
+    if (why_.empty()) {
+        std::filesystem::rename(partial_, path_, ec);
+        if (ec) why_ = ec.message();
+    }
+    if (why_.empty()) return true;
+    std::filesystem::remove(partial_, ec);
+    if (error)
+        *error = "--record '" + path_.string() + "': the replay could not be written whole (" + why_ + ")" +
+                 (std::filesystem::exists(path_, ec) ? "; the file there is left as it was" : "");
     return false;
 }
 

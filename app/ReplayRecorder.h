@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,31 +18,41 @@ namespace app {
 //   recorder->Finish(savedProfile);
 //
 // Rules worth knowing:
-// - Each frame is flushed as it is written, so a crash leaves a replay that runs up to the crash.
-// - Only one recorder is attached at a time; Finish and the destructor detach it.
+// - The frames go to "<path>.partial", flushed one by one, and Finish renames it to `path` once the
+//   recording is whole: a file already at `path` stays as it was until then, and after a failed write
+//   for good. A crash leaves the .partial file, which plays back up to the crash (a bug report); a
+//   .partial left from such a crash is never written over, so Open refuses until it is moved away.
+// - `path` must have passed OutputTargetProblem; a symlink there is replaced by the recording.
+// - Only one recorder is attached at a time; Finish and the destructor detach it. Destroyed without
+//   Finish (the game could not start), it removes its .partial file.
 class ReplayRecorder {
 public:
-    static std::unique_ptr<ReplayRecorder> Open(const std::string& path, const ReplayFile& start,
+    static constexpr const char* kPartialSuffix = ".partial";
+
+    static std::unique_ptr<ReplayRecorder> Open(const std::filesystem::path& path, const ReplayFile& start,
                                                 std::string* error);
     ~ReplayRecorder();
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
     void Attach();
-    // Writes the closing lines; false (with *error) when the file could not be written.
+    // Writes the closing lines and puts the file in place; false (with *error, naming the reason)
+    // when it could not be written whole.
     bool Finish(const std::optional<std::string>& profile, std::string* error);
     // Whether every write so far went through.
-    bool ok() const { return ok_; }
+    bool ok() const { return why_.empty(); }
 
 private:
-    ReplayRecorder(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
+    ReplayRecorder(std::FILE* file, std::filesystem::path path)
+        : file_(file), path_(std::move(path)), partial_(path_.string() + kPartialSuffix) {}
     void Write(const std::string& text);
 
     std::FILE* file_;
-    std::string path_;
+    std::filesystem::path path_;
+    std::filesystem::path partial_;
+    std::string why_;  // the first write that failed
     int lastWidth_ = 0;
     int lastHeight_ = 0;
-    bool ok_ = true;
     bool attached_ = false;
 };
 

@@ -57,10 +57,22 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::p
     std::filesystem::create_directories(folder, ec);
     if (ec) return fail(fmt::format("cannot create the data folder '{}': {}", folder.string(), ec.message()));
     const std::filesystem::path file = folder / kFileName;
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    // Where nobody may write there is nothing to guard; the caller finds out that it cannot save.
-    if (fd < 0 && (errno == EROFS || errno == EACCES))
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    bool canWrite = fd >= 0;
+    if (fd < 0 && (errno == EACCES || errno == EISDIR || errno == EROFS) &&
+        ::access(file.c_str(), F_OK) == 0) {
+        // A lock file the player may not write (left by a run as another user): flock needs no write
+        // access, so it still keeps a second game out; only the holder's name cannot be written.
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            return fail(
+                fmt::format("cannot lock the data folder '{}': '{}' cannot be opened ({}); remove it "
+                            "(left by a run as another user, it may need sudo rm)",
+                            folder.string(), file.string(), std::strerror(errno)));
+    } else if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+        // Where nobody may write there is nothing to guard; the caller finds out that it cannot save.
         return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
+    }
     if (fd < 0)
         return fail(
             fmt::format("cannot lock the data folder '{}': {}", folder.string(), std::strerror(errno)));
@@ -77,7 +89,7 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::p
     const std::string info = fmt::format("pid={}\nprogram={}\nrole={}\n", ::getpid(), ProgramName(), role);
     // Who holds it is only for the messages of others; a failed write does not weaken the lock.
     [[maybe_unused]] const bool written =
-        ::ftruncate(fd, 0) == 0 &&
+        canWrite && ::ftruncate(fd, 0) == 0 &&
         ::pwrite(fd, info.data(), info.size(), 0) == static_cast<ssize_t>(info.size());
     return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
 }

@@ -15,8 +15,10 @@ namespace engine {
 // An advisory lock (flock) on "desk-raid.lock" in the folder, held while the object lives. The kernel
 // drops it when the process ends in any way, a kill included, so a stale lock file never blocks a
 // start. The holder writes its pid, program and role into the file, which is how a refusal can name
-// the running process. Only processes that ask for the lock are kept out; the file itself stays. In a
-// folder nobody may write (read-only), there is nothing to guard and the lock is granted without one.
+// the running process. Only processes that ask for the lock are kept out; the file itself stays. A
+// lock file this user may not write (or a folder of that name) is locked all the same, read-only; one
+// it may not even read refuses with how to fix it. In a folder nobody may write (read-only) and
+// without a lock file, there is nothing to guard and the lock is granted without one.
 class DataFolderLock {
 public:
     static constexpr const char* kFileName = "desk-raid.lock";

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cctype>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 
@@ -21,7 +24,7 @@ constexpr const char* kCreateTable =
 // Resets a statement and drops its bindings when the call using it ends, on every path; a statement
 // left stepped would keep its read transaction open and block checkpoints.
 class StatementUse {
-  public:
+public:
     explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
     ~StatementUse() {
         sqlite3_reset(stmt_);
@@ -30,7 +33,7 @@ class StatementUse {
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
 
-  private:
+private:
     sqlite3_stmt* stmt_;
 };
 
@@ -103,7 +106,9 @@ bool InspectSchema(sqlite3* db, bool* hasPrefs, std::string* why) {
     return shaped;
 }
 
-PrefsFailure KindOf(int rc) {
+PrefsFailure KindOf(sqlite3* db, int rc) {
+    if ((rc & 0xff) == SQLITE_IOERR && db && sqlite3_system_errno(db) == ENOSPC)
+        return PrefsFailure::DiskFull;
     switch (rc & 0xff) {
         case SQLITE_FULL:
             return PrefsFailure::DiskFull;
@@ -117,6 +122,23 @@ PrefsFailure KindOf(int rc) {
     }
 }
 
+// A file name as the path of a "file:" URI: every byte but the plain ones escaped, so '%', '?' and '#'
+// in a folder's name stay part of it.
+std::string UriPath(const std::string& path) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    return out;
+}
+
 std::string UtcStamp() {
     const std::time_t t = std::time(nullptr);
     std::tm utc{};
@@ -127,6 +149,7 @@ std::string UtcStamp() {
 }
 
 constexpr const char* kDamagedMark = "the database is damaged";
+constexpr const char* kNotDatabase = "not an SQLite database";
 
 }  // namespace
 
@@ -143,7 +166,7 @@ sqlite3* OpenSqliteFile(const std::string& path, std::string* why) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        *why = fmt::format("cannot open: {}", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        *why = fmt::format("cannot open: {}", db ? DescribeSqliteFailure(db, rc) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -165,7 +188,11 @@ bool MakeSqliteFileDurable(sqlite3* db, std::string* why) {
 }
 
 std::string DescribeSqliteFailure(sqlite3* db, int rc) {
-    if ((rc & 0xff) == SQLITE_NOTADB) return "not an SQLite database";
+    if ((rc & 0xff) == SQLITE_NOTADB) return kNotDatabase;
+    // SQLite calls a write the disk refused for want of room an I/O error; the player needs the reason.
+    if ((rc & 0xff) == SQLITE_FULL ||
+        ((rc & 0xff) == SQLITE_IOERR && db && sqlite3_system_errno(db) == ENOSPC))
+        return "no space left on the disk";
     if ((rc & 0xff) == SQLITE_CORRUPT) return fmt::format("{} ({})", kDamagedMark, sqlite3_errmsg(db));
     return sqlite3_errmsg(db);
 }
@@ -197,7 +224,8 @@ bool SqlitePrefsStore::Setup(std::string* why) {
     if (!InspectSchema(db_, &hasPrefs, why)) return false;
     if (readOnly_) {
         // A file without our table reads as empty; a temporary table stands in for it.
-        if (!hasPrefs && !ExecSqlite(db_, "CREATE TEMP TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)", why))
+        if (!hasPrefs &&
+            !ExecSqlite(db_, "CREATE TEMP TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)", why))
             return false;
         return PrepareStatements(why);
     }
@@ -222,10 +250,12 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
     // The store owns the handle from here on, so every failure below closes it.
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path, db));
     if (!store->Setup(&why)) return fail(why);
+    store->NoteFileId();
     return store;
 }
 
-std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenReadOnly(const std::string& path, std::string* error) {
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenReadOnly(const std::string& path,
+                                                                 std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<SqlitePrefsStore> {
         if (error) *error = fmt::format("prefs file '{}': {}", path, why);
         return nullptr;
@@ -241,7 +271,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenReadOnly(const std::stri
     if (!logged) std::swap(modes[0], modes[1]);
     for (const char* mode : modes) {
         sqlite3* db = nullptr;
-        const std::string uri = fmt::format("file:{}?{}", path, mode);
+        const std::string uri = fmt::format("file:{}?{}", UriPath(path), mode);
         int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         if (rc != SQLITE_OK) {
             why = fmt::format("cannot open: {}", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -260,11 +290,12 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenReadOnly(const std::stri
 }
 
 bool SqlitePrefsStore::IsDamageError(const std::string& error) {
-    return error.find(kDamagedMark) != std::string::npos;
+    // At the store's own path, a file that is no database at all is one whose header was damaged.
+    return error.find(kDamagedMark) != std::string::npos || error.find(kNotDatabase) != std::string::npos;
 }
 
 void SqlitePrefsStore::Failed(int rc) {
-    failure_ = readOnly_ ? PrefsFailure::ReadOnly : KindOf(rc);
+    failure_ = readOnly_ ? PrefsFailure::ReadOnly : KindOf(db_, rc);
 }
 
 std::string SqlitePrefsStore::SetAsideDamaged() {
@@ -279,7 +310,10 @@ std::string SqlitePrefsStore::SetAsideDamaged() {
 
     std::string why;
     db_ = kept.empty() ? nullptr : OpenSqliteFile(path_, &why);
-    if (!db_ || !Setup(&why)) {
+    fileId_.reset();
+    if (db_ && Setup(&why)) {
+        NoteFileId();
+    } else {
         // No file to go on with: play goes on in memory, and every save says it failed.
         if (db_) CloseHandle();
         Log::Error("prefs file '{}': no fresh file could be made ({}); going on in memory", path_, why);
@@ -335,10 +369,31 @@ bool SqlitePrefsStore::PrepareStatements(std::string* error) {
     return true;
 }
 
+bool SqlitePrefsStore::StillAtPath() const {
+    if (!fileId_) return true;
+    struct stat now {};
+    return ::stat(path_.c_str(), &now) == 0 && now.st_dev == fileId_->first && now.st_ino == fileId_->second;
+}
+
+void SqlitePrefsStore::NoteFileId() {
+    struct stat st {};
+    fileId_.reset();
+    if (path_ != ":memory:" && ::stat(path_.c_str(), &st) == 0) fileId_ = std::pair{st.st_dev, st.st_ino};
+}
+
 bool SqlitePrefsStore::RunWrite(sqlite3_stmt* stmt, const char* what) {
     if (readOnly_) {
         failure_ = PrefsFailure::ReadOnly;
         lastError_ = fmt::format("{} in '{}' failed: opened for reading only", what, path_);
+        return false;
+    }
+    // A deleted file takes every write and keeps none: the data folder went away under the game.
+    if (!StillAtPath()) {
+        failure_ = PrefsFailure::Other;
+        lastError_ = fmt::format(
+            "{} in '{}' failed: the file is gone (its data folder was deleted or moved "
+            "while the game ran)",
+            what, path_);
         return false;
     }
     int rc = sqlite3_step(stmt);
@@ -363,7 +418,8 @@ std::optional<std::string> SqlitePrefsStore::Get(const std::string& key) {
     if (rc != SQLITE_DONE) {
         Failed(rc);
         lastError_ = fmt::format("reading from '{}' failed: {}", path_, DescribeSqliteFailure(db_, rc));
-        Log::Error("prefs file '{}': reading key '{}' failed: {}", path_, key, DescribeSqliteFailure(db_, rc));
+        Log::Error("prefs file '{}': reading key '{}' failed: {}", path_, key,
+                   DescribeSqliteFailure(db_, rc));
     }
     return std::nullopt;
 }

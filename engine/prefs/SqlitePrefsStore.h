@@ -1,6 +1,10 @@
 #pragma once
+#include <sys/types.h>
+
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/prefs/PrefsStore.h"
 
@@ -40,12 +44,13 @@ bool ExecSqlite(sqlite3* db, const char* sql, std::string* why);
 //
 // One connection, used from the thread that owns the store.
 class SqlitePrefsStore final : public PrefsStore {
-  public:
+public:
     static std::unique_ptr<SqlitePrefsStore> Open(const std::string& path, std::string* error);
     // Reads only, never creates, changes or takes over a file: works on a read-only folder or a full
     // disk. A file without the prefs table reads as empty. Every write fails.
     static std::unique_ptr<SqlitePrefsStore> OpenReadOnly(const std::string& path, std::string* error);
-    // What Open's error says about the file, so the caller can tell damage from other trouble.
+    // What Open's error says about the file, so the caller can tell damage (a damaged database, or no
+    // database at all: its header is gone) from other trouble.
     static bool IsDamageError(const std::string& error);
     // Renames a damaged file and its log to "<path>.damaged-<stamp>"; returns the new name, or empty
     // with the reason in `error`.
@@ -69,7 +74,7 @@ class SqlitePrefsStore final : public PrefsStore {
     // Tests: caps the file at `pages` pages, so writes past it fail like a full disk.
     bool LimitPagesForTesting(int pages);
 
-  private:
+private:
     SqlitePrefsStore(std::string path, sqlite3* db);
     bool PrepareStatements(std::string* error);
     // Schema check, durability and statements on a freshly opened handle.
@@ -79,6 +84,9 @@ class SqlitePrefsStore final : public PrefsStore {
     // Runs a prepared write to completion and resets it; on failure records why and undoes any
     // transaction SQLite left open.
     bool RunWrite(sqlite3_stmt* stmt, const char* what);
+    // Whether the path still names the file this connection writes (the folder may have been deleted).
+    bool StillAtPath() const;
+    void NoteFileId();
 
     std::string path_;
     sqlite3* db_;
@@ -90,6 +98,7 @@ class SqlitePrefsStore final : public PrefsStore {
     std::string lastError_;
     PrefsFailure failure_ = PrefsFailure::None;
     bool readOnly_ = false;
+    std::optional<std::pair<dev_t, ino_t>> fileId_;  // of the file at path_ when it was opened
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/app/Screen.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
@@ -17,6 +18,33 @@
 namespace engine {
 
 namespace {
+
+// A stream SDL_image writes the PNG into: the file is then written, and checked, in one go.
+SDL_RWops* StringWriter(std::string* out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = out;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    // Only "where am I" is answered: the end, where every write goes.
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        if (offset != 0 || whence != RW_SEEK_CUR) return -1;
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
 
 int MouseButton(Uint8 b) {
     return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
@@ -191,16 +219,17 @@ bool SdlWindowBackend::WritePng(const std::string& path, int width, int height,
         if (error) *error = std::string("cannot make a picture for ") + path + ": " + SDL_GetError();
         return false;
     }
-    // Beside the target first, then over it, so a failed write leaves an older screenshot whole.
-    const std::string temp = path + ".part";
-    const bool written = IMG_SavePNG(s, temp.c_str()) == 0;
+    std::string png;
+    SDL_RWops* memory = StringWriter(&png);
+    const bool encoded = memory && IMG_SavePNG_RW(s, memory, 1) == 0;
     SDL_FreeSurface(s);
-    std::error_code ec;
-    if (written) std::filesystem::rename(temp, path, ec);
-    if (!written || ec) {
-        if (error)
-            *error = "cannot write " + path + ": " + (written ? ec.message() : std::string(IMG_GetError()));
-        std::filesystem::remove(temp, ec);
+    if (!encoded) {
+        if (error) *error = "cannot make a picture for " + path + ": " + IMG_GetError();
+        return false;
+    }
+    // Beside the target first, then over it, so a failed write leaves an older screenshot whole.
+    if (std::string why = WriteFileReplacing(path, png); !why.empty()) {
+        if (error) *error = "cannot write " + path + ": " + why;
         return false;
     }
     return true;

@@ -106,11 +106,12 @@ TEST_F(ReplayTest, AChangedRecordingIsCaughtAndACutOneRunsAsFarAsItGoes) {
     EXPECT_EQ(changed.status, 1) << changed.out;
     EXPECT_NE(changed.out.find("different profile"), std::string::npos) << changed.out;
 
-    // Cut in the middle of a line, the way a crash leaves it: played to the last whole frame.
+    // Cut in the middle of a line, the way a crash leaves it: played to the last whole frame, and with
+    // no profile to compare, not a success.
     const size_t cut = text.find("\nf ", text.size() / 2) + 4;
     Write(root / "cut.replay", text.substr(0, cut));
     const Outcome partial = Game("--headless --replay " + (root / "cut.replay").string());
-    EXPECT_EQ(partial.status, 0) << partial.out;
+    EXPECT_EQ(partial.status, 1) << partial.out;
     EXPECT_NE(partial.out.find("without its end"), std::string::npos) << partial.out;
     EXPECT_GT(frameCount, 1000u);
 }
