@@ -28,6 +28,7 @@
 #include "engine/render/SdlWindowBackend.h"
 #include "engine/resources/Assets.h"
 #include "engine/resources/EngineComponents.h"
+#include "engine/resources/Prefab.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
 #include "game/audio/VolumeSettings.h"
@@ -74,6 +75,19 @@ int RunGame(const Options& options) {
         !missing.empty()) {
         std::fprintf(stderr, "desk-raid: %s\n", missing.c_str());
         return 1;
+    }
+    // A scene that is there but cannot be read would leave an empty window for ever.
+    RegisterEngineComponents();
+    game::RegisterGameComponents();
+    for (const char* scene : {"Scenes/Title", "Scenes/Game"}) {
+        const Prefab* prefab = Assets::Load(scene);
+        if (!prefab || prefab->errorCount() > 0 || prefab->root().children.empty()) {
+            const auto file = Assets::Locate(std::string(scene) + ".json");
+            std::fprintf(
+                stderr, "desk-raid: game content unusable: %s %s\n", file ? file->string().c_str() : scene,
+                prefab && prefab->errorCount() == 0 ? "holds no objects" : "cannot be read (see above)");
+            return 1;
+        }
     }
 
     std::filesystem::path dataDir = ResolveDataDirectory(options.dataDir);

@@ -3,16 +3,21 @@
 #include <fmt/format.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 
-struct OggVorbisFile::Impl {
-    OggVorbis_File vf{};
+namespace {
+
+// The bytes of a file opened from memory, and where the decoder reads next.
+struct MemorySource {
+    const unsigned char* data = nullptr;
+    size_t size = 0, at = 0;
 };
 
-namespace {
 const char* Describe(int code) {
     switch (code) {
         case OV_EREAD:
@@ -29,7 +34,39 @@ const char* Describe(int code) {
             return "it is damaged";
     }
 }
+size_t MemoryRead(void* out, size_t size, size_t count, void* source) {
+    auto* m = static_cast<MemorySource*>(source);
+    if (size == 0) return 0;
+    const size_t n = std::min(count, (m->size - m->at) / size);
+    std::memcpy(out, m->data + m->at, n * size);
+    m->at += n * size;
+    return n;
+}
+
+int MemorySeek(void* source, ogg_int64_t offset, int whence) {
+    auto* m = static_cast<MemorySource*>(source);
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = static_cast<ogg_int64_t>(m->at);
+    else if (whence == SEEK_END)
+        base = static_cast<ogg_int64_t>(m->size);
+    else if (whence != SEEK_SET)
+        return -1;
+    if (offset < -base || offset > static_cast<ogg_int64_t>(m->size) - base) return -1;
+    m->at = static_cast<size_t>(base + offset);
+    return 0;
+}
+
+long MemoryTell(void* source) {
+    return static_cast<long>(static_cast<MemorySource*>(source)->at);
+}
+
 }  // namespace
+
+struct OggVorbisFile::Impl {
+    OggVorbis_File vf{};
+    MemorySource memory;
+};
 
 OggVorbisFile::OggVorbisFile() = default;
 
@@ -42,26 +79,57 @@ bool OggVorbisFile::Open(const std::string& path, std::string* error) {
         ov_clear(&impl_->vf);
         open_ = false;
     }
-    auto fail = [&](std::string why) {
-        if (error) *error = fmt::format("sound file {}: {}", path, why);
-        return false;
-    };
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return fail("it cannot be opened");
+    if (!file) {
+        if (error) *error = fmt::format("sound file {}: it cannot be opened", path);
+        return false;
+    }
     if (!impl_) impl_ = std::make_unique<Impl>();
     // The decoder owns the FILE once it opens; on failure it is still ours to close.
-    if (int rc = ov_open_callbacks(file, &impl_->vf, nullptr, 0, OV_CALLBACKS_DEFAULT); rc < 0) {
-        std::fclose(file);
-        return fail(Describe(rc));
+    const int rc = ov_open_callbacks(file, &impl_->vf, nullptr, 0, OV_CALLBACKS_DEFAULT);
+    if (rc < 0) std::fclose(file);
+    return Opened(rc, path, error);
+}
+
+bool OggVorbisFile::OpenMemory(const void* data, size_t size, const std::string& name, std::string* error) {
+    if (open_) {
+        ov_clear(&impl_->vf);
+        open_ = false;
     }
+    if (!impl_) impl_ = std::make_unique<Impl>();
+    impl_->memory = {static_cast<const unsigned char*>(data), data ? size : 0, 0};
+    const ov_callbacks callbacks{MemoryRead, MemorySeek, nullptr, MemoryTell};
+    return Opened(ov_open_callbacks(&impl_->memory, &impl_->vf, nullptr, 0, callbacks), name, error);
+}
+
+bool OggVorbisFile::Opened(int rc, const std::string& name, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (open_) ov_clear(&impl_->vf);
+        open_ = false;
+        if (error) *error = fmt::format("sound file {}: {}", name, why);
+        return false;
+    };
+    if (rc < 0) return fail(Describe(rc));
     open_ = true;
     const vorbis_info* vi = ov_info(&impl_->vf, -1);
     const ogg_int64_t total = ov_pcm_total(&impl_->vf, -1);
-    if (!vi || vi->channels <= 0 || vi->rate <= 0 || total < 0) {
-        ov_clear(&impl_->vf);
-        open_ = false;
+    if (!vi || vi->channels <= 0 || vi->rate <= 0 || total < 0)
         return fail("its stream has no usable length or format");
+    if (vi->rate < kMinRate || vi->rate > kMaxRate)
+        return fail(
+            fmt::format("its sample rate of {} Hz is outside {} to {} Hz", vi->rate, kMinRate, kMaxRate));
+    if (vi->channels > kMaxChannels)
+        return fail(fmt::format("it has {} channels; only mono and stereo play", vi->channels));
+    // Every link of a chained file must have the same shape, or the frame count means nothing.
+    for (int link = 0; link < ov_streams(&impl_->vf); ++link) {
+        const vorbis_info* li = ov_info(&impl_->vf, link);
+        if (!li || li->rate != vi->rate || li->channels != vi->channels)
+            return fail("its chained streams differ in rate or channels");
     }
+    const double seconds = static_cast<double>(total) / static_cast<double>(vi->rate);
+    if (seconds > kMaxSeconds)
+        return fail(fmt::format("it claims {:.0f} seconds, more than the {:.0f} a clip may last", seconds,
+                                kMaxSeconds));
     info_ = Info{static_cast<int>(vi->rate), vi->channels, static_cast<int64_t>(total)};
     return true;
 }
@@ -97,9 +165,27 @@ std::optional<OggVorbisFile::Info> OggVorbisFile::ReadInfo(const std::string& pa
 std::optional<OggVorbisFile::Decoded> OggVorbisFile::Decode(const std::string& path, std::string* error) {
     OggVorbisFile f;
     if (!f.Open(path, error)) return std::nullopt;
+    return DecodeOpen(f, path, error);
+}
+
+std::optional<OggVorbisFile::Decoded> OggVorbisFile::DecodeMemory(const void* data, size_t size,
+                                                                  const std::string& name,
+                                                                  std::string* error) {
+    OggVorbisFile f;
+    if (!f.OpenMemory(data, size, name, error)) return std::nullopt;
+    return DecodeOpen(f, name, error);
+}
+
+std::optional<OggVorbisFile::Decoded> OggVorbisFile::DecodeOpen(OggVorbisFile& f, const std::string& name,
+                                                                std::string* error) {
     Decoded d;
     d.info = f.info();
-    d.samples.reserve(static_cast<size_t>(d.info.frames * d.info.channels));
+    const int64_t expected = d.info.frames * d.info.channels;
+    if (expected > kMaxDecodedSamples) {
+        if (error) *error = fmt::format("sound file {}: it is too long to hold whole", name);
+        return std::nullopt;
+    }
+    d.samples.reserve(static_cast<size_t>(expected));
     // Float output, so a sample beyond full scale shows as such instead of being clipped.
     int holes = 0;
     for (;;) {
@@ -108,11 +194,17 @@ std::optional<OggVorbisFile::Decoded> OggVorbisFile::Decode(const std::string& p
         long n = ov_read_float(&f.impl_->vf, &pcm, 4096, &section);
         if (n == OV_HOLE && ++holes < 8) continue;
         if (n <= 0) break;
+        // The header's length bounds what is kept; a stream running on past it is damaged.
+        if (static_cast<int64_t>(d.samples.size()) + n * d.info.channels > expected) {
+            if (error)
+                *error = fmt::format("sound file {}: it runs on past its stated length (damaged data)", name);
+            return std::nullopt;
+        }
         for (long i = 0; i < n; ++i)
             for (int c = 0; c < d.info.channels; ++c) d.samples.push_back(pcm[c][i]);
     }
-    if (static_cast<int64_t>(d.samples.size()) < d.info.frames * d.info.channels) {
-        if (error) *error = fmt::format("sound file {}: it ends early (damaged data)", path);
+    if (static_cast<int64_t>(d.samples.size()) < expected) {
+        if (error) *error = fmt::format("sound file {}: it ends early (damaged data)", name);
         return std::nullopt;
     }
     return d;

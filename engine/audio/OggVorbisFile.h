@@ -15,8 +15,17 @@ namespace engine {
 //
 // Rules worth knowing: errors always name the file; Read returns 0 at the end and after a damaged
 // stretch it cannot get past; Rewind goes back to the first frame, which is how looped streams wrap.
+// A file whose header claims a rate, a channel count or a length outside the limits below does not
+// open: one changed header byte must not make a backend resample a clip into gigabytes.
 class OggVorbisFile {
 public:
+    static constexpr int kMinRate = 8000;
+    static constexpr int kMaxRate = 192000;
+    static constexpr int kMaxChannels = 2;      // what the mixer is fed: mono or stereo
+    static constexpr double kMaxSeconds = 300;  // the music runs about a minute
+    // Whole decodes stop here whatever the header says: five minutes of stereo at 48 kHz (110 MB).
+    static constexpr int64_t kMaxDecodedSamples = int64_t{300} * 48000 * 2;
+
     struct Info {
         int sampleRate = 0;
         int channels = 0;
@@ -34,6 +43,8 @@ public:
     OggVorbisFile& operator=(const OggVorbisFile&) = delete;
 
     bool Open(const std::string& path, std::string* error);
+    // The same over bytes in memory, which must outlive the open file; name is for messages.
+    bool OpenMemory(const void* data, size_t size, const std::string& name, std::string* error);
     bool isOpen() const { return open_; }
     const Info& info() const { return info_; }
     // Up to maxFrames interleaved frames of native-endian 16-bit samples; 0 at the end or on an error.
@@ -42,8 +53,13 @@ public:
 
     static std::optional<Info> ReadInfo(const std::string& path, std::string* error);
     static std::optional<Decoded> Decode(const std::string& path, std::string* error);
+    static std::optional<Decoded> DecodeMemory(const void* data, size_t size, const std::string& name,
+                                               std::string* error);
 
 private:
+    bool Opened(int rc, const std::string& name, std::string* error);
+    static std::optional<Decoded> DecodeOpen(OggVorbisFile& f, const std::string& name, std::string* error);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Info info_;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <utility>
@@ -50,10 +53,55 @@ hb_face_t* SharedFace(const std::string& file, int faceIndex, std::string* error
     return hb_face_reference(it->second.get());
 }
 
+// Whether every table an OpenType file (or the face of a collection) lists lies inside the file. A file
+// cut short still opens, and then draws nothing for each glyph past the cut; other formats are left to
+// the font library.
+bool TablesFit(const std::string& file, int faceIndex, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!in || ec) return true;  // the font library says why it cannot read it
+    auto u32 = [&](uint64_t at, uint32_t& v) {
+        unsigned char b[4];
+        if (at + 4 > size || !in.seekg(static_cast<std::streamoff>(at)) ||
+            !in.read(reinterpret_cast<char*>(b), 4))
+            return false;
+        v = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+        return true;
+    };
+    auto damaged = [&] {
+        if (error) *error = "is damaged or cut short (its tables run past the end of the file)";
+        return false;
+    };
+    uint32_t tag = 0;
+    if (!u32(0, tag)) return damaged();
+    uint64_t face = 0;
+    if (tag == 0x74746366) {  // "ttcf"
+        uint32_t count = 0, offset = 0;
+        if (!u32(8, count) || faceIndex < 0 || static_cast<uint32_t>(faceIndex) >= count ||
+            !u32(12 + 4 * static_cast<uint64_t>(faceIndex), offset))
+            return damaged();
+        face = offset;
+        if (!u32(face, tag)) return damaged();
+    }
+    if (tag != 0x00010000 && tag != 0x4F54544F && tag != 0x74727565) return true;  // not sfnt: not ours
+    uint32_t numTables = 0;
+    if (!u32(face + 4, numTables)) return damaged();
+    numTables >>= 16;
+    for (uint32_t i = 0; i < numTables; ++i) {
+        uint32_t offset = 0, length = 0;
+        const uint64_t record = face + 12 + 16 * static_cast<uint64_t>(i);
+        if (!u32(record + 8, offset) || !u32(record + 12, length)) return damaged();
+        if (uint64_t{offset} + length > size) return damaged();
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Font> Font::Open(const std::string& file, int faceIndex, int pixelSize, std::string* error) {
     if (!EnsureTtf(error)) return nullptr;
+    if (!TablesFit(file, faceIndex, error)) return nullptr;
     std::unique_ptr<Font> f(new Font());
     f->file_ = file;
     f->pixelSize_ = std::max(1, pixelSize);

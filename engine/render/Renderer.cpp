@@ -12,9 +12,15 @@ std::vector<Renderer*>& Renderers() {
 }
 }  // namespace
 
-void Renderer::Register() { Renderers().push_back(this); }
-Renderer::~Renderer() { std::erase(Renderers(), this); }
-const std::vector<Renderer*>& Renderer::all() { return Renderers(); }
+void Renderer::Register() {
+    Renderers().push_back(this);
+}
+Renderer::~Renderer() {
+    std::erase(Renderers(), this);
+}
+const std::vector<Renderer*>& Renderer::all() {
+    return Renderers();
+}
 
 int Renderer::SortingLayerIndex(std::string_view name) {
     int fallback = 0;
@@ -29,7 +35,9 @@ DESKRAID_COMPONENT(Renderer, Component, DESKRAID_FIELD(sortingLayerName), DESKRA
                    DESKRAID_FIELD(visible))
 DESKRAID_COMPONENT(TextMesh, Renderer, DESKRAID_FIELD(text), DESKRAID_FIELD(fontSize), DESKRAID_FIELD(color),
                    DESKRAID_FIELD(font), DESKRAID_FIELD(worldUnitsPerPixel))
-DESKRAID_COMPONENT(MeshRenderer, Renderer, DESKRAID_FIELD(mesh), DESKRAID_FIELD(size), DESKRAID_FIELD(radius),
-                   DESKRAID_FIELD(color), DESKRAID_FIELD(emission), DESKRAID_FIELD(unlit), DESKRAID_FIELD(castShadows))
+// No figure or piece of furniture is a kilometre across; a larger size is a typing slip.
+DESKRAID_COMPONENT(MeshRenderer, Renderer, DESKRAID_FIELD(mesh), DESKRAID_FIELD_WITHIN(size, 1000.0f),
+                   DESKRAID_FIELD_WITHIN(radius, 1000.0f), DESKRAID_FIELD(color), DESKRAID_FIELD(emission),
+                   DESKRAID_FIELD(unlit), DESKRAID_FIELD(castShadows))
 
 }  // namespace engine

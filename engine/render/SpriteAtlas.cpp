@@ -2,10 +2,15 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Assets.h"
@@ -41,9 +46,35 @@ bool SafeName(std::string_view name) {
            name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
-int Int(const nlohmann::json& v) {
-    if (!v.is_number()) throw std::invalid_argument("a rect or border entry is not a number");
-    return v.get<int>();
+// Every desktop GPU takes this, and it bounds a picture at 256 MB.
+constexpr int kDefaultTextureLimit = 8192;
+int gTextureLimit = kDefaultTextureLimit;
+
+// Read wide, so a huge or fractional entry is refused instead of wrapping on the way to int.
+int64_t Int(const nlohmann::json& v) {
+    if (v.is_number_integer()) {
+        if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t{INT32_MAX})
+            throw std::invalid_argument("a rect or border entry is out of range");
+        const int64_t i = v.get<int64_t>();
+        if (i < INT32_MIN || i > INT32_MAX)
+            throw std::invalid_argument("a rect or border entry is out of range");
+        return i;
+    }
+    throw std::invalid_argument("a rect or border entry is not a whole number");
+}
+
+// A PNG's size from its header, when the file is a PNG.
+std::optional<std::pair<uint32_t, uint32_t>> PngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    if (std::memcmp(h, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    auto be = [&](int at) {
+        return uint32_t{h[at]} << 24 | uint32_t{h[at + 1]} << 16 | uint32_t{h[at + 2]} << 8 |
+               uint32_t{h[at + 3]};
+    };
+    return std::make_pair(be(16), be(20));
 }
 
 }  // namespace
@@ -66,6 +97,63 @@ void SpriteAtlas::Reset() {
     Atlases().clear();
 }
 
+int SpriteAtlas::TextureLimit() {
+    return gTextureLimit;
+}
+
+void SpriteAtlas::SetTextureLimit(int pixels) {
+    gTextureLimit = pixels > 0 ? pixels : kDefaultTextureLimit;
+}
+
+bool SpriteAtlas::ReadSprites(std::string_view json, int width, int height,
+                              std::map<std::string, Sprite, std::less<>>& out, std::string* error) {
+    std::map<std::string, Sprite, std::less<>> sprites;
+    std::string where;
+    try {
+        const auto doc = nlohmann::json::parse(json);
+        if (!doc.is_object()) throw std::invalid_argument("the top is not an object");
+        const auto& list = doc.at("sprites");
+        if (!list.is_object()) throw std::invalid_argument("\"sprites\" is not an object");
+        for (const auto& [spriteName, v] : list.items()) {
+            where = " sprite \"" + spriteName + "\"";
+            if (!v.is_object()) throw std::invalid_argument("not an object");
+            const auto& r = v.at("rect");
+            if (!r.is_array() || r.size() != 4) throw std::invalid_argument("\"rect\" is not [x, y, w, h]");
+            const int64_t x = Int(r[0]), y = Int(r[1]), w = Int(r[2]), h = Int(r[3]);
+            int64_t left = 0, bottom = 0, right = 0, top = 0;
+            if (v.contains("border")) {
+                const auto& b = v["border"];
+                if (!b.is_array() || b.size() != 4)
+                    throw std::invalid_argument("\"border\" is not [left, bottom, right, top]");
+                left = Int(b[0]);
+                bottom = Int(b[1]);
+                right = Int(b[2]);
+                top = Int(b[3]);
+            }
+            // Each entry fits an int, so their sums fit 64 bits.
+            if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width || y + h > height)
+                throw std::invalid_argument("\"rect\" lies outside the picture");
+            if (left < 0 || right < 0 || top < 0 || bottom < 0 || left + right > w || top + bottom > h)
+                throw std::invalid_argument("\"border\" does not fit the rect");
+            Sprite s;
+            s.x = static_cast<int>(x);
+            s.y = static_cast<int>(y);
+            s.w = static_cast<int>(w);
+            s.h = static_cast<int>(h);
+            s.left = static_cast<int>(left);
+            s.bottom = static_cast<int>(bottom);
+            s.right = static_cast<int>(right);
+            s.top = static_cast<int>(top);
+            sprites[spriteName] = s;
+        }
+    } catch (const std::exception& e) {
+        if (error) *error = where + " " + e.what();
+        return false;
+    }
+    out = std::move(sprites);
+    return true;
+}
+
 void SpriteAtlas::Load() {
     const std::string base = "UI/Atlas/" + name_;
     if (!SafeName(name_)) {
@@ -78,6 +166,19 @@ void SpriteAtlas::Load() {
         Log::Error("{}.{}: not found; its sprites are drawn as placeholders", base, png ? "json" : "png");
         return;
     }
+    const int limit = TextureLimit();
+    auto tooLarge = [&](int64_t w, int64_t h) {
+        Log::Error(
+            "{}: {}x{} pixels, larger than the {} the graphics card takes; its sprites are drawn as "
+            "placeholders",
+            png->string(), w, h, limit);
+    };
+    // Refused before decoding: the header alone may ask for gigabytes.
+    if (auto size = PngSize(*png);
+        size && (size->first > uint32_t(limit) || size->second > uint32_t(limit))) {
+        tooLarge(size->first, size->second);
+        return;
+    }
     SDL_Surface* loaded = IMG_Load(png->string().c_str());
     SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
@@ -86,52 +187,32 @@ void SpriteAtlas::Load() {
                    IMG_GetError());
         return;
     }
-    image_.width = rgba->w;
-    image_.height = rgba->h;
-    image_.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(image_.rgba.data() + static_cast<size_t>(y) * rgba->w * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    image_.version = 1;
-    SDL_FreeSurface(rgba);
+    if (rgba->w > limit || rgba->h > limit) {
+        tooLarge(rgba->w, rgba->h);
+        SDL_FreeSurface(rgba);
+        return;
+    }
 
     std::ifstream in(*json, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    std::string where;
-    try {
-        const auto doc = nlohmann::json::parse(text.str());
-        const auto& sprites = doc.at("sprites");
-        if (!sprites.is_object()) throw std::invalid_argument("\"sprites\" is not an object");
-        for (const auto& [spriteName, v] : sprites.items()) {
-            where = " sprite \"" + spriteName + "\"";
-            const auto& r = v.at("rect");
-            if (!r.is_array() || r.size() != 4) throw std::invalid_argument("\"rect\" is not [x, y, w, h]");
-            Sprite s{&image_, Int(r[0]), Int(r[1]), Int(r[2]), Int(r[3])};
-            if (v.contains("border")) {
-                const auto& b = v["border"];
-                if (!b.is_array() || b.size() != 4)
-                    throw std::invalid_argument("\"border\" is not [left, bottom, right, top]");
-                s.left = Int(b[0]);
-                s.bottom = Int(b[1]);
-                s.right = Int(b[2]);
-                s.top = Int(b[3]);
-            }
-            if (s.x < 0 || s.y < 0 || s.w <= 0 || s.h <= 0 || s.x + s.w > image_.width ||
-                s.y + s.h > image_.height)
-                throw std::invalid_argument("\"rect\" lies outside the picture");
-            if (s.left < 0 || s.right < 0 || s.top < 0 || s.bottom < 0 || s.left + s.right > s.w ||
-                s.top + s.bottom > s.h)
-                throw std::invalid_argument("\"border\" does not fit the rect");
-            sprites_[spriteName] = s;
-        }
-    } catch (const std::exception& e) {
-        Log::Error("{}:{} {}; its sprites are drawn as placeholders", json->string(), where, e.what());
-        sprites_.clear();
-        image_ = Image{};
+    std::string why;
+    if (!ReadSprites(text.str(), rgba->w, rgba->h, sprites_, &why)) {
+        Log::Error("{}:{}; its sprites are drawn as placeholders", json->string(), why);
+        SDL_FreeSurface(rgba);
         return;
     }
+    image_.width = rgba->w;
+    image_.height = rgba->h;
+    image_.rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(image_.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) +
+                        static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
+                    static_cast<size_t>(rgba->w) * 4);
+    image_.version = 1;
+    SDL_FreeSurface(rgba);
+    for (auto& [spriteName, sprite] : sprites_) sprite.image = &image_;
     loaded_ = true;
 }
 

@@ -23,6 +23,8 @@ namespace engine {
 // - Nothing here fails: a missing or damaged atlas logs one error line naming the file and becomes the
 //   placeholder, a magenta and black checker; an unknown sprite name logs once per name and draws the
 //   placeholder too, so a mistake shows on screen instead of leaving a hole.
+// - A picture larger than the GPU can hold is refused the same way (the renderer tells TextureLimit at
+//   start-up; before that a size every desktop GPU takes applies), and so is its PNG before decoding.
 // - Atlases and their Images live until Reset (tests, a change of asset roots).
 class SpriteAtlas {
 public:
@@ -39,6 +41,16 @@ public:
     static const SpriteAtlas& Find(std::string_view name);
     static void Reset();
     static const Sprite& Placeholder();
+
+    // The largest width or height of a picture. SetTextureLimit is the GPU's, which only ever lowers it;
+    // it applies to atlases loaded after it.
+    static int TextureLimit();
+    static void SetTextureLimit(int pixels);
+
+    // The "sprites" of an atlas's JSON against a picture of width x height (image left null). False,
+    // with the reason (and the sprite) in error, when any entry is unusable; nothing is kept then.
+    static bool ReadSprites(std::string_view json, int width, int height,
+                            std::map<std::string, Sprite, std::less<>>& sprites, std::string* error);
 
     const std::string& name() const { return name_; }
     bool loaded() const { return loaded_; }

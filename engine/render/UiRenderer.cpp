@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "engine/core/Log.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace engine {
 
@@ -62,8 +63,13 @@ bool UiRenderer::Init(std::string* error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, r)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, r)));
     glBindVertexArray(0);
+    // An atlas the card cannot hold would draw black; the atlas reader refuses it with a message instead.
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    SpriteAtlas::SetTextureLimit(maxTexture);
     white_ = gl::Texture::Create();
     const uint8_t px[4] = {255, 255, 255, 255};
     white_.UploadRgba(1, 1, px);
@@ -72,7 +78,8 @@ bool UiRenderer::Init(std::string* error) {
 
 GLuint UiRenderer::TextureFor(const Image* image) {
     if (!image) return white_.id();
-    const size_t expected = static_cast<size_t>(std::max(0, image->width)) * static_cast<size_t>(std::max(0, image->height)) * 4;
+    const size_t expected =
+        static_cast<size_t>(std::max(0, image->width)) * static_cast<size_t>(std::max(0, image->height)) * 4;
     if (image->width <= 0 || image->height <= 0 || image->rgba.size() != expected) return white_.id();
     auto [it, fresh] = textures_.try_emplace(image);
     Cached& c = it->second;
@@ -101,7 +108,8 @@ void UiRenderer::Submit(const UiBatch& batch, const Mat4& projection, const View
             const Rect& c = call.clip;
             if (c.width <= 0 || c.height <= 0) continue;  // clipped away entirely
             glEnable(GL_SCISSOR_TEST);
-            const int x0 = static_cast<int>(std::floor(c.xMin())), y0 = static_cast<int>(std::floor(c.yMin()));
+            const int x0 = static_cast<int>(std::floor(c.xMin())),
+                      y0 = static_cast<int>(std::floor(c.yMin()));
             const int x1 = static_cast<int>(std::ceil(c.xMax())), y1 = static_cast<int>(std::ceil(c.yMax()));
             glScissor(scissorBase->x + x0, scissorBase->y + y0, x1 - x0, y1 - y0);
         } else if (scissorBase) {
@@ -126,7 +134,8 @@ void UiRenderer::Draw(const UiBatch& batch, const Viewport& viewport) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-    const Mat4 proj = Mat4::Ortho(0, static_cast<float>(viewport.width), 0, static_cast<float>(viewport.height), -1, 1);
+    const Mat4 proj =
+        Mat4::Ortho(0, static_cast<float>(viewport.width), 0, static_cast<float>(viewport.height), -1, 1);
     Submit(batch, proj, &viewport);
 }
 
@@ -140,7 +149,8 @@ void UiRenderer::DrawInWorld(const UiBatch& batch, const Mat4& pixelsToClip) {
 
 void UiRenderer::EndFrame() {
     ++frame_;
-    std::erase_if(textures_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kForgetAfterFrames; });
+    std::erase_if(textures_,
+                  [&](const auto& kv) { return frame_ - kv.second.lastUsed > kForgetAfterFrames; });
 }
 
 }  // namespace engine

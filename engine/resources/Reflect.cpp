@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -26,6 +28,14 @@ bool ExpectedValue(FieldReadContext& ctx, std::string_view what, const nlohmann:
     return false;
 }
 
+bool FitsFloat(const nlohmann::json& j) {
+    return std::fabs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+void ReportBeyondLimit(FieldReadContext& ctx, float limit, const nlohmann::json& got) {
+    ctx.Error(fmt::format("expected numbers within {:g} either side of 0, got {}", limit, JsonSnippet(got)));
+}
+
 void SubPlaceContext::Error(std::string message) {
     bool deeper = !message.empty() && (message[0] == '[' || message[0] == '.');
     parent_.Error(deeper ? sub_ + message : sub_ + ": " + message);
@@ -36,7 +46,8 @@ bool ReadNumbers(const nlohmann::json& j, float* out, const char* const* names, 
     if (j.is_array()) {
         if (static_cast<int>(j.size()) != n) return ExpectedValue(ctx, what, j);
         for (int i = 0; i < n; ++i)
-            if (!j[static_cast<size_t>(i)].is_number()) return ExpectedValue(ctx, what, j);
+            if (!j[static_cast<size_t>(i)].is_number() || !FitsFloat(j[static_cast<size_t>(i)]))
+                return ExpectedValue(ctx, what, j);
         for (int i = 0; i < n; ++i) out[i] = j[static_cast<size_t>(i)].get<float>();
         return true;
     }
@@ -47,7 +58,7 @@ bool ReadNumbers(const nlohmann::json& j, float* out, const char* const* names, 
         int index = -1;
         for (int i = 0; i < n; ++i)
             if (key == names[i]) index = i;
-        if (index < 0 || !value.is_number()) return ExpectedValue(ctx, what, j);
+        if (index < 0 || !value.is_number() || !FitsFloat(value)) return ExpectedValue(ctx, what, j);
         tmp[index] = value.get<float>();
     }
     std::copy(tmp, tmp + n, out);

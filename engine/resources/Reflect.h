@@ -150,10 +150,14 @@ struct FieldCodec<T> {
     }
 };
 
+// Whether a JSON number survives the trip to float (beyond its range the conversion is undefined).
+bool FitsFloat(const nlohmann::json& j);
+
 template <std::floating_point T>
 struct FieldCodec<T> {
     static bool Read(const nlohmann::json& j, T& v, FieldReadContext& ctx) {
         if (!j.is_number()) return ExpectedValue(ctx, "a number", j);
+        if (std::is_same_v<T, float> && !FitsFloat(j)) return ExpectedValue(ctx, "a number in range", j);
         v = static_cast<T>(j.get<double>());
         return true;
     }
@@ -311,6 +315,28 @@ constexpr MemberField<C, M> Field(const char* name, M C::*member) {
     return {name, member};
 }
 
+// A field whose every number must lie within [-limit, limit]: a size of 1e30 would otherwise reach the
+// renderer and make the object vanish. A value beyond it is reported and the field keeps its value.
+template <class C, class M>
+struct BoundedField {
+    const char* name;
+    M C::*member;
+    float limit;
+};
+
+template <class C, class M>
+constexpr BoundedField<C, M> FieldWithin(const char* name, M C::*member, float limit) {
+    return {name, member, limit};
+}
+
+inline bool WithinLimit(float v, float limit) {
+    return std::fabs(v) <= limit;
+}
+inline bool WithinLimit(const Vec3& v, float limit) {
+    return WithinLimit(v.x, limit) && WithinLimit(v.y, limit) && WithinLimit(v.z, limit);
+}
+void ReportBeyondLimit(FieldReadContext& ctx, float limit, const nlohmann::json& got);
+
 template <class S>
 struct StructField {
     std::string name;
@@ -398,6 +424,22 @@ FieldInfo MakeFieldInfo(const MemberField<C, M>& f) {
     return out;
 }
 
+template <class T, class C, class M>
+FieldInfo MakeFieldInfo(const BoundedField<C, M>& f) {
+    static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+    FieldInfo out;
+    out.name = f.name;
+    auto m = f.member;
+    const float limit = f.limit;
+    out.read = [m, limit](Component& c, const nlohmann::json& j, FieldReadContext& ctx) {
+        M value = static_cast<T&>(c).*m;
+        if (!FieldCodec<M>::Read(j, value, ctx)) return;
+        if (!WithinLimit(value, limit)) return ReportBeyondLimit(ctx, limit, j);
+        static_cast<T&>(c).*m = value;
+    };
+    return out;
+}
+
 // Adds the type unless it is known already; links it to its registered base whatever the order.
 void RegisterComponentTypeOnce(ComponentType type, std::optional<std::type_index> base);
 
@@ -428,6 +470,7 @@ Component* AddComponentByName(Entity& obj, std::string_view typeName);
 // clang-format off
 #define DESKRAID_FIELD(member) ::engine::Field(#member, &DeskraidSelf::member)
 #define DESKRAID_FIELD_AS(name, member) ::engine::Field(name, &DeskraidSelf::member)
+#define DESKRAID_FIELD_WITHIN(member, limit) ::engine::FieldWithin(#member, &DeskraidSelf::member, limit)
 
 #define DESKRAID_COMPONENT(Type, Base, ...)                                                 \
     void DeskraidRegister_##Type();                                                         \
