@@ -23,7 +23,9 @@ fs::path DataDir() {
 class AtlasBoundsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(::testing::TempDir()) / "atlas-bounds";
+        // A folder per test: ctest runs the tests of this file at the same time.
+        root_ = fs::path(::testing::TempDir()) /
+                ("atlas-bounds-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "UI" / "Atlas");
         Assets::SetRoots({root_, DataDir()});
