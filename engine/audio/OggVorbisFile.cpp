@@ -7,6 +7,9 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "engine/audio/VorbisSetupCheck.h"
 
 namespace engine {
 
@@ -61,6 +64,23 @@ long MemoryTell(void* source) {
     return static_cast<long>(static_cast<MemorySource*>(source)->at);
 }
 
+// The setup headers checked before the decoder sees them (see VorbisSetupCheck); the file is read
+// from its start (up to a bound far above any clip) and left where it was.
+bool SetupLooksSound(std::FILE* file, const std::string& path, std::string* error) {
+    constexpr size_t kMaxScan = size_t{64} << 20;
+    std::string bytes;
+    char buffer[1 << 16];
+    size_t got = 0;
+    while (bytes.size() < kMaxScan && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    std::rewind(file);
+    if (auto why = VorbisSetupProblem(bytes)) {
+        if (error) *error = fmt::format("sound file {}: {}", path, *why);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 struct OggVorbisFile::Impl {
@@ -84,6 +104,10 @@ bool OggVorbisFile::Open(const std::string& path, std::string* error) {
         if (error) *error = fmt::format("sound file {}: it cannot be opened", path);
         return false;
     }
+    if (!SetupLooksSound(file, path, error)) {
+        std::fclose(file);
+        return false;
+    }
     if (!impl_) impl_ = std::make_unique<Impl>();
     // The decoder owns the FILE once it opens; on failure it is still ours to close.
     const int rc = ov_open_callbacks(file, &impl_->vf, nullptr, 0, OV_CALLBACKS_DEFAULT);
@@ -98,6 +122,12 @@ bool OggVorbisFile::OpenMemory(const void* data, size_t size, const std::string&
     }
     if (!impl_) impl_ = std::make_unique<Impl>();
     impl_->memory = {static_cast<const unsigned char*>(data), data ? size : 0, 0};
+    if (data) {
+        if (auto why = VorbisSetupProblem({static_cast<const char*>(data), size})) {
+            if (error) *error = fmt::format("sound file {}: {}", name, *why);
+            return false;
+        }
+    }
     const ov_callbacks callbacks{MemoryRead, MemorySeek, nullptr, MemoryTell};
     return Opened(ov_open_callbacks(&impl_->memory, &impl_->vf, nullptr, 0, callbacks), name, error);
 }
