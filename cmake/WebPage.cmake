@@ -37,4 +37,6 @@ target_link_options(desk-raid PRIVATE
   "SHELL:--preload-file ${web_content}@/content"
   "SHELL:--shell-file ${web_shell}"
   # Debian's emscripten fails in its HTML minifier; the page is small as written.
-  "SHELL:-s MINIFY_HTML=0")
+  "SHELL:-s MINIFY_HTML=0"
+  # Function names stay in the module, so an error in the console says where it came from.
+  --profiling-funcs)

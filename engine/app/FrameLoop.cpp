@@ -69,10 +69,11 @@ void FrameLoop::RunSeconds(float seconds, float dt) {
 
 #ifdef __EMSCRIPTEN__
 // The browser owns the loop: each animation frame runs one of ours, and nothing may block. The call
-// never returns (the caller's stack stays as it is, its destructors never run), so whatever must
-// outlive a closed tab is saved as it happens.
+// never returns, and the caller's stack is taken back as it is handed over, so the loop moves to the
+// heap (and lives as long as the page); whatever must outlive a closed tab is saved as it happens.
 void FrameLoop::RunRealtime() {
-    lastFrameMs_ = emscripten_get_now();
+    auto* kept = new FrameLoop(std::move(*this));
+    kept->lastFrameMs_ = emscripten_get_now();
     emscripten_set_main_loop_arg(
         [](void* self) {
             auto* loop = static_cast<FrameLoop*>(self);
@@ -87,7 +88,7 @@ void FrameLoop::RunRealtime() {
             }
             if (loop->quit_) emscripten_cancel_main_loop();
         },
-        this, 0, 1);
+        kept, 0, 1);
 }
 #else
 void FrameLoop::RunRealtime() {
