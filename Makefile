@@ -8,7 +8,10 @@ PLAY_ARGS ?=
 # WERROR=ON makes warnings errors (CI and developers); a player's build never stops on a new warning.
 WERROR ?= OFF
 
-.PHONY: all deps configure build play test asan-test release-check fuzz bench balance format clean
+WEB_DIR ?= build-web
+WEB_PORT ?= 8765
+
+.PHONY: all deps configure build play test asan-test release-check fuzz bench balance format clean web web-play
 
 all: build
 
@@ -55,8 +58,21 @@ bench: build
 balance: build
 	./tools/balance $(BUILD_DIR)
 
+# The browser build: the libraries from Debian's sources (cached), the desktop build's tables and
+# sounds, then the page in $(WEB_DIR). Emscripten's optimiser needs Debian's acorn on NODE_PATH.
+web: configure
+	nice -n 15 cmake --build $(BUILD_DIR) -j 4 --target data_tables sound_assets
+	./scripts/build-web-deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DDESKRAID_NATIVE_ASSETS=$(CURDIR)/$(BUILD_DIR)/assets
+	NODE_PATH=/usr/share/nodejs nice -n 15 cmake --build $(WEB_DIR) -j 4
+
+web-play: web
+	@echo "Desk Raid in a browser: http://127.0.0.1:$(WEB_PORT)/desk-raid.html"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_DIR)
+
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR)

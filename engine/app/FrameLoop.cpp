@@ -4,6 +4,12 @@
 #include <cmath>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <algorithm>
+#endif
+
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
@@ -61,6 +67,30 @@ void FrameLoop::RunSeconds(float seconds, float dt) {
     RunFrames(n, dt);
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: each animation frame runs one of ours, and nothing may block. The call
+// never returns, and the caller's stack is taken back as it is handed over, so the loop moves to the
+// heap (and lives as long as the page); whatever must outlive a closed tab is saved as it happens.
+void FrameLoop::RunRealtime() {
+    auto* kept = new FrameLoop(std::move(*this));
+    kept->lastFrameMs_ = emscripten_get_now();
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* loop = static_cast<FrameLoop*>(self);
+            const double now = emscripten_get_now();
+            // A hidden tab gets no frames; the time away is not handed to the next one.
+            const float dt = static_cast<float>(std::min(now - loop->lastFrameMs_, 250.0) / 1000.0);
+            loop->lastFrameMs_ = now;
+            if (loop->render_->Paused()) {
+                if (!loop->render_->PumpEvents()) loop->quit_ = true;
+            } else {
+                loop->Frame(dt);
+            }
+            if (loop->quit_) emscripten_cancel_main_loop();
+        },
+        kept, 0, 1);
+}
+#else
 void FrameLoop::RunRealtime() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
@@ -85,6 +115,7 @@ void FrameLoop::RunRealtime() {
         }
     }
 }
+#endif
 
 void FrameLoop::ResetWorld() {
     SceneManager::Reset();

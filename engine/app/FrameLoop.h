@@ -20,7 +20,8 @@ public:
     void RunSeconds(float seconds, float dt = 1.0f / 60.0f);
     // Real clock until Quit, the window closes or a stop signal comes (StopSignals), paced to the target
     // frame rate unless the backend syncs to the display; no frames run while the backend is paused
-    // (minimised, out of focus).
+    // (minimised, out of focus). In a browser it hands the loop to the animation frame and never
+    // returns.
     void RunRealtime();
     void Quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
@@ -34,6 +35,7 @@ private:
     std::unique_ptr<RenderBackend> render_;
     float fixedAccumulator_ = 0;
     bool quit_ = false;
+    double lastFrameMs_ = 0;  // the browser's clock at the last frame
 };
 
 }  // namespace engine

@@ -197,6 +197,11 @@ void SdlMixerAudioBackend::FinishPreparing() {
 
 void SdlMixerAudioBackend::Queue(const AudioClipPtr& clip) {
     ForgetExpired();
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to decode on ahead; each clip is decoded when it is first played.
+    (void)clip;
+    return;
+#endif
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end()) {
         if (it->second.clip.lock() == clip) return;

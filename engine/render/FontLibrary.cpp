@@ -1,6 +1,8 @@
 #include "engine/render/FontLibrary.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -19,7 +21,7 @@ namespace {
 constexpr std::string_view kSettingsFile = "Settings/fonts.json";
 constexpr std::string_view kLastResort = "sans-serif:style=Bold";
 
-bool SameFamily(std::string_view a, std::string_view b) {
+[[maybe_unused]] bool SameFamily(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
@@ -34,6 +36,12 @@ struct Match {
 
 // fontconfig's best match for a pattern; it always offers something when any font is installed.
 bool FontconfigMatch(const std::string& pattern, Match& out) {
+#ifdef __EMSCRIPTEN__
+    // A page has no installed fonts: it carries its own, named by "file" in its fonts settings.
+    (void)pattern;
+    (void)out;
+    return false;
+#else
     static FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return false;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
@@ -62,6 +70,7 @@ bool FontconfigMatch(const std::string& pattern, Match& out) {
     }
     FcPatternDestroy(found);
     return ok;
+#endif
 }
 
 }  // namespace

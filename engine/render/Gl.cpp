@@ -1,14 +1,26 @@
 #include "engine/render/Gl.h"
 
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace engine::gl {
 
-void FreeBuffer(GLuint id) { glDeleteBuffers(1, &id); }
-void FreeVertexArray(GLuint id) { glDeleteVertexArrays(1, &id); }
-void FreeTexture(GLuint id) { glDeleteTextures(1, &id); }
-void FreeFramebuffer(GLuint id) { glDeleteFramebuffers(1, &id); }
-void FreeProgram(GLuint id) { glDeleteProgram(id); }
+void FreeBuffer(GLuint id) {
+    glDeleteBuffers(1, &id);
+}
+void FreeVertexArray(GLuint id) {
+    glDeleteVertexArrays(1, &id);
+}
+void FreeTexture(GLuint id) {
+    glDeleteTextures(1, &id);
+}
+void FreeFramebuffer(GLuint id) {
+    glDeleteFramebuffers(1, &id);
+}
+void FreeProgram(GLuint id) {
+    glDeleteProgram(id);
+}
 
 Buffer Buffer::Create() {
     GLuint id = 0;
@@ -54,6 +66,33 @@ Framebuffer Framebuffer::Create() {
 }
 
 namespace {
+std::optional<bool> esShadingForTesting;
+}  // namespace
+
+void SetEsShadingForTesting(std::optional<bool> es) {
+    esShadingForTesting = es;
+}
+
+std::string ShaderPrelude() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool es =
+        esShadingForTesting ? *esShadingForTesting : version && std::strncmp(version, "OpenGL ES", 9) == 0;
+    if (es)
+        return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+               "precision highp sampler2DShadow;\n";
+    return "#version 330 core\n";
+}
+
+std::string WithPrelude(const char* source, const std::string& prelude) {
+    std::string_view s(source);
+    if (s.starts_with("#version")) {
+        const size_t end = s.find('\n');
+        s = end == std::string_view::npos ? std::string_view() : s.substr(end + 1);
+    }
+    return prelude + std::string(s);
+}
+
+namespace {
 GLuint Compile(GLenum type, const char* source, std::string* error) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
@@ -65,7 +104,8 @@ GLuint Compile(GLenum type, const char* source, std::string* error) {
         glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
         glGetShaderInfoLog(s, len, nullptr, log.data());
-        if (error) *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+        if (error)
+            *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
         glDeleteShader(s);
         return 0;
     }
@@ -74,9 +114,10 @@ GLuint Compile(GLenum type, const char* source, std::string* error) {
 }  // namespace
 
 bool Program::Build(const char* vertexSource, const char* fragmentSource, std::string* error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    const std::string prelude = ShaderPrelude();
+    GLuint vs = Compile(GL_VERTEX_SHADER, WithPrelude(vertexSource, prelude).c_str(), error);
     if (!vs) return false;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, WithPrelude(fragmentSource, prelude).c_str(), error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

@@ -1,14 +1,19 @@
 #pragma once
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
+#include <optional>
 #include <string>
 #include <utility>
 
 namespace engine::gl {
 
-// The renderer's thin layer over GL 3.3 core: a few owning handles (program, buffer, vertex array,
-// texture, framebuffer) that free their object when they go, and nothing hidden. All state is set by
-// the caller for each draw; nothing here remembers what is bound.
+// The renderer's thin layer over GL 3.3 core (OpenGL ES 3.0 in a browser): a few owning handles (program,
+// buffer, vertex array, texture, framebuffer) that free their object when they go, and nothing hidden. All
+// state is set by the caller for each draw; nothing here remembers what is bound.
 //
 //   gl::Program p;
 //   if (!p.Build(vertexSource, fragmentSource, &error)) ...;
@@ -89,8 +94,19 @@ private:
 
 class Program : public Handle<FreeProgram> {
 public:
+    // The sources start with "#version 330 core"; that line is swapped for the current context's
+    // shading language (ShaderPrelude), so one source serves GL 3.3 and OpenGL ES 3.0.
     bool Build(const char* vertexSource, const char* fragmentSource, std::string* error);
     GLint Uniform(const char* name) const { return glGetUniformLocation(id(), name); }
 };
+
+// The first lines of every shader for the context current now: "#version 330 core", or on OpenGL ES
+// "#version 300 es" with the precisions ES leaves unset.
+std::string ShaderPrelude();
+// Tests: the ES dialect (true) or the desktop's (false) whatever the context; nullopt follows it. A
+// desktop driver with ES 3 compatibility compiles both, so the browser's shaders are checked here.
+void SetEsShadingForTesting(std::optional<bool> es);
+// A shader source with its leading #version line (if any) replaced by `prelude`.
+std::string WithPrelude(const char* source, const std::string& prelude);
 
 }  // namespace engine::gl

@@ -168,7 +168,8 @@ bool GlRenderer::Init(std::string* error) {
     shadowFbo_ = gl::Framebuffer::Create();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.id(), 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;  // glDrawBuffers: OpenGL ES has no glDrawBuffer
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

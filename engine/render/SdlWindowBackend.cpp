@@ -109,9 +109,16 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const WindowOptions& op
         Log::Warning("window: no gamepad support ({})", SDL_GetError());
     std::unique_ptr<SdlWindowBackend> b(new SdlWindowBackend());
 
+#ifdef __EMSCRIPTEN__
+    // WebGL 2, which is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -130,13 +137,20 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const WindowOptions& op
         return fail(std::string("needs OpenGL 3.3 core, which this system does not offer: ") +
                     SDL_GetError());
     SDL_GL_MakeCurrent(b->window_, b->context_);
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         return fail(std::string("needs OpenGL 3.3, but this system offers ") +
                     (v ? v : "an unknown version"));
     }
+#endif
+#ifdef __EMSCRIPTEN__
+    // The browser's animation frame paces every frame; there is no swap interval to ask for.
+    b->vsync_ = true;
+#else
     b->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!b->vsync_) SDL_GL_SetSwapInterval(0);
+#endif
     b->renderer_ = std::make_unique<GlRenderer>();
     std::string why;
     if (!b->renderer_->Init(&why)) return fail("needs OpenGL 3.3, but the renderer cannot start: " + why);

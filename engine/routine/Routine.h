@@ -1,5 +1,18 @@
 #pragma once
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's standard library still keeps coroutines under experimental; the compiler takes
+// them from std as well.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -26,7 +39,9 @@ public:
         std::coroutine_handle<promise_type> parent;
         std::coroutine_handle<promise_type> child;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
