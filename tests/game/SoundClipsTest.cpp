@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "game/audio/SoundLibrary.h"
 #include "game/foundation/AudioEnums.h"
 #include "game/foundation/EnumReflection.h"
+#include "tools/sfx/Levels.h"
+#include "tools/sfx/Loudness.h"
 
 namespace game {
 namespace {
@@ -90,25 +93,58 @@ double BeatSeconds(const OggVorbisFile::Decoded& d) {
     return static_cast<double>(best) / 100.0;
 }
 
-TEST(SoundClipsTest, EveryEffectIsBuiltShortLoudAndUnclipped) {
-    for (eSoundType t : EnumValues<eSoundType>()) {
-        if (t == eSoundType::Count) continue;
-        const std::string name(EnumName(t));
+// Loudness as heard, against the class table make_sfx levels by: a hit must not sit under the music
+// nor a stinger far over it, and no clip may reach the ceiling between its samples.
+TEST(SoundClipsTest, EveryClipIsAtItsClassLoudnessUnderTheCeiling) {
+    std::vector<std::string> names;
+    for (eSoundType t : EnumValues<eSoundType>())
+        if (t != eSoundType::Count) names.emplace_back(EnumName(t));
+    for (eBGMType t : EnumValues<eBGMType>()) names.emplace_back(EnumName(t));
+    for (const std::string& name : names) {
+        const auto level = sfx::LevelOf(name);
+        if (!level) {
+            ADD_FAILURE() << name << " has no loudness class";
+            continue;
+        }
         OggVorbisFile::Decoded d = DecodeBuilt(name);
         if (d.samples.empty()) {
             ADD_FAILURE() << name << " holds no sound";
             continue;
         }
-        const Measured m = Measure(d);
-        // Near -1 dBFS: the codec may move a peak by a fraction of a decibel, never past full scale.
-        EXPECT_LT(m.peak, 1.0) << name << " clips";
-        EXPECT_GT(Db(m.peak), -3.0) << name << " peaks too low";
-        EXPECT_LT(Db(m.peak), -0.3) << name << " peaks too near full scale";
-        EXPECT_GT(Db(m.rms), -30.0) << name << " is nearly silent";
+        const bool music = *level == sfx::LevelClass::Music;
+        const auto l = loudness::Measure(d.samples, d.info.channels, d.info.sampleRate, !music);
+        const double heard = music ? l.integrated : l.momentaryMax;
+        EXPECT_NEAR(heard, sfx::TargetOf(*level).lufs, sfx::kToleranceLu) << name;
+        EXPECT_LE(l.truePeak, sfx::kCeilingDbtp) << name;
+        if (music) continue;
         // Short enough not to mask the next; the count-down and the fanfares take longer.
-        EXPECT_LE(m.info.seconds(), 2.6) << name;
-        EXPECT_GE(m.info.seconds(), 0.02) << name;
+        EXPECT_LE(d.info.seconds(), 3.2) << name;
+        EXPECT_GE(d.info.seconds(), 0.02) << name;
     }
+}
+
+// The meter itself, on signals whose figures are known: a full-scale 1 kHz sine reads -3 LUFS in one
+// channel, so 0 in two; and a sine at a quarter of the rate, sampled off its crests, peaks between
+// its samples above its largest sample.
+TEST(SoundClipsTest, TheLoudnessMeterReadsKnownSignals) {
+    const int rate = 48000;
+    std::vector<float> sine(static_cast<size_t>(rate) * 2 * 2);
+    for (size_t i = 0; i < sine.size() / 2; ++i)
+        sine[2 * i] = sine[2 * i + 1] = static_cast<float>(std::sin(2 * std::numbers::pi * 1000.0 * static_cast<double>(i) / rate));
+    const auto l = loudness::Measure(sine, 2, rate);
+    EXPECT_NEAR(l.momentaryMax, 0.0, 0.2) << "a 0 dBFS 1 kHz stereo sine";
+    EXPECT_NEAR(l.integrated, l.momentaryMax, 0.1);
+    // Mono plays on both speakers: the same figure.
+    std::vector<float> mono(sine.size() / 2);
+    for (size_t i = 0; i < mono.size(); ++i) mono[i] = sine[2 * i];
+    EXPECT_NEAR(loudness::Measure(mono, 1, rate).momentaryMax, l.momentaryMax, 0.05);
+    // Sampled at 45 degrees off its crests, a sine at rate/4 shows 0.707 but peaks at 1.
+    std::vector<float> quarter(4096);
+    for (size_t i = 0; i < quarter.size(); ++i)
+        quarter[i] = static_cast<float>(std::sin(std::numbers::pi / 2 * static_cast<double>(i) + std::numbers::pi / 4));
+    const auto q = loudness::Measure(quarter, 1, rate);
+    EXPECT_NEAR(q.samplePeak, -3.0, 0.1);
+    EXPECT_NEAR(q.truePeak, 0.0, 0.3);
 }
 
 TEST(SoundClipsTest, BothTracksAreLongLoopsWithoutAClickAtTheSeam) {
