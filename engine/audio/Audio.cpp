@@ -14,6 +14,7 @@ struct AudioState {
     std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
     std::map<std::string, AudioClipPtr, std::less<>> clips;
     float buses[2] = {1, 1};
+    float ducks[2] = {1, 1};
     bool paused = false;
 };
 // Never freed: sources destroyed during static teardown may still stop their voices.
@@ -63,6 +64,7 @@ void Audio::Reset() {
     a.backend = std::make_unique<NullAudioBackend>();
     a.clips.clear();
     a.buses[0] = a.buses[1] = 1;
+    a.ducks[0] = a.ducks[1] = 1;
     a.paused = false;
 }
 
@@ -72,6 +74,16 @@ void Audio::SetBusVolume(AudioBus bus, float volume) {
 }
 
 float Audio::BusVolume(AudioBus bus) { return A().buses[static_cast<int>(bus)]; }
+
+void Audio::SetBusDuck(AudioBus bus, float gain) {
+    float& d = A().ducks[static_cast<int>(bus)];
+    gain = std::clamp(gain, 0.0f, 1.0f);
+    if (d == gain) return;
+    d = gain;
+    AudioSystem::ApplyVolumes();
+}
+
+float Audio::BusDuck(AudioBus bus) { return A().ducks[static_cast<int>(bus)]; }
 
 void Audio::SetPaused(bool paused) {
     auto& a = A();

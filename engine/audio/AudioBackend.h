@@ -34,6 +34,9 @@ public:
     virtual void Prepare(const AudioClipPtr&) {}
     virtual VoiceId Play(const VoiceRequest& request) = 0;
     virtual void Stop(VoiceId voice) = 0;
+    // The engine's clock says a non-looping voice is over; a backend that knows better lets it play
+    // out to its end. Unknown ids are ignored.
+    virtual void Release(VoiceId voice) { Stop(voice); }
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     virtual void SetMute(VoiceId voice, bool mute) = 0;
     virtual void SetPaused(VoiceId voice, bool paused) = 0;

@@ -9,10 +9,27 @@
 namespace engine {
 
 namespace {
+struct Ducking {
+    float gain = 1;     // the depth asked for
+    double hold = 0;    // seconds left at that depth
+};
 struct Registry {
     std::vector<AudioSource*> sources;
     std::vector<AudioListener*> listeners;
+    Ducking ducks[2];
 };
+
+void StepDuck(AudioBus bus, Ducking& d, double dt) {
+    const float now = Audio::BusDuck(bus);
+    if (d.hold > 0) {
+        d.hold -= dt;
+        const float step = static_cast<float>(dt / AudioSystem::kDuckAttack);
+        Audio::SetBusDuck(bus, std::max(d.gain, now - step));
+        return;
+    }
+    if (now >= 1) return;
+    Audio::SetBusDuck(bus, std::min(1.0f, now + static_cast<float>(dt / AudioSystem::kDuckRelease)));
+}
 // Never freed, for the same reason as the backend: teardown order.
 Registry& R() {
     static Registry* r = new Registry;
@@ -28,12 +45,27 @@ void Erase(std::vector<T*>& v, T* p) {
 void AudioSystem::Advance(float unscaledDt) {
     if (Audio::paused()) return;
     const double dt = std::max(0.0f, unscaledDt);
+    StepDuck(AudioBus::Effects, R().ducks[0], dt);
+    StepDuck(AudioBus::Music, R().ducks[1], dt);
     const AudioListener* l = listener();
     for (AudioSource* s : R().sources) s->Advance(dt, l);
 }
 
+void AudioSystem::Duck(AudioBus bus, float gain, float seconds) {
+    Ducking& d = R().ducks[static_cast<int>(bus)];
+    gain = std::clamp(gain, 0.0f, 1.0f);
+    if (d.hold > 0) {
+        d.gain = std::min(d.gain, gain);
+        d.hold = std::max(d.hold, static_cast<double>(seconds));
+    } else {
+        d.gain = gain;
+        d.hold = seconds;
+    }
+}
+
 void AudioSystem::StopAll() {
     for (AudioSource* s : R().sources) s->Stop();
+    for (Ducking& d : R().ducks) d = {};
 }
 
 void AudioSystem::PauseAll() { Audio::SetPaused(true); }

@@ -164,7 +164,10 @@ TEST_F(SoundTest, EffectsAreOneShotsOnThePooledSourceAndPositionalOnesRemoveThem
     EXPECT_EQ(shot->minDistance, 2.0f);
     EXPECT_EQ(shot->maxDistance, 5.0f);
 
-    loop.RunSeconds(m->FindSoundClip(eSoundType::Attack)->length + 0.05f, kFrame);
+    // Gone a moment after its clip, once the mixer has played the last of it.
+    loop.RunSeconds(m->FindSoundClip(eSoundType::Attack)->length + 0.1f, kFrame);
+    EXPECT_EQ(CountObjects("One shot audio"), 1);
+    loop.RunSeconds(0.25f, kFrame);
     EXPECT_EQ(CountObjects("One shot audio"), 0);
 }
 
