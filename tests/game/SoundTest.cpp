@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/scene/Entity.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "game/audio/AudioComponents.h"
@@ -103,6 +104,28 @@ TEST_F(SoundTest, TemplateHasAClipForEveryEffectAndPieceOfMusic) {
     EXPECT_EQ(m->m_Sound->MyList.size(), 1u);
     EXPECT_TRUE(m->m_Music->CurSource()->loop);
     EXPECT_FALSE(m->m_Sound->CurSource()->loop);
+}
+
+// A fanfare lowers the music for its length and lets it back up after; a plain effect leaves it be.
+TEST_F(SoundTest, FanfaresDuckTheMusicForTheirLengthAndItComesBack) {
+    SoundManager* m = Manager(ON, ON);
+    m->PlayBGM(eBGMType::GameBGM, 1.0f);
+    loop.RunSeconds(m->m_Music->FadeInTime + 0.1f, kFrame);
+    auto musicVolume = [&] { return rec().FindVoice(m->m_Music->CurSource()->voice())->volume; };
+    ASSERT_FLOAT_EQ(musicVolume(), 1.0f);
+
+    m->PlaySound(eSoundType::Attack);
+    loop.RunSeconds(0.2f, kFrame);
+    EXPECT_FLOAT_EQ(musicVolume(), 1.0f) << "a hit does not duck";
+
+    const float sting = m->FindSoundClip(eSoundType::StageClear)->length;
+    m->PlaySound(eSoundType::StageClear);
+    loop.RunSeconds(0.2f, kFrame);
+    EXPECT_LT(musicVolume(), 0.4f) << "down under the fanfare";
+    loop.RunSeconds(sting - 0.3f, kFrame);
+    EXPECT_LT(musicVolume(), 0.4f) << "held for its length";
+    loop.RunSeconds(0.1f + engine::AudioSystem::kDuckRelease + 0.1f, kFrame);
+    EXPECT_FLOAT_EQ(musicVolume(), 1.0f) << "back once it is over";
 }
 
 TEST_F(SoundTest, StandInsDifferPerNameAndUnknownNamesHaveNone) {
