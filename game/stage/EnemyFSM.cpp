@@ -254,8 +254,10 @@ void EnemyFSM::TraceTarget(engine::Transform* target) {
     if (!target) return;
     if (target->HasTag(Tags::Player)) {
         isAngry = true;
-        if (!AngerRuns() && ClockRuns())
+        if (!AngerRuns() && ClockRuns()) {
+            Play(eSoundType::BossChase);
             angryRoutine = StartRoutine(OnAngry(target, transform(), angryTime));
+        }
     }
     LookUp();
     if (aiPath) {
@@ -283,6 +285,7 @@ engine::Routine EnemyFSM::OnAngry(engine::Ref<engine::Transform> target, engine:
             anchor = start.Get();
         }
         angryEffect_ = PlaceUnder(ResourcePaths::EffectEnemyAngry, anchor, AngryEffectName);
+        Play(eSoundType::BossRage);
     }
     co_await engine::Delay(AngryWarning);
 

@@ -118,7 +118,8 @@ TEST(SoundClipsTest, EveryClipIsAtItsClassLoudnessUnderTheCeiling) {
         EXPECT_LE(l.truePeak, sfx::kCeilingDbtp) << name;
         if (music) continue;
         // Short enough not to mask the next; the count-down and the fanfares take longer.
-        EXPECT_LE(d.info.seconds(), 3.2) << name;
+        if (name == "OfficeAmbience") continue;  // a loop, as long as it needs
+        EXPECT_LE(d.info.seconds(), 4.0) << name;
         EXPECT_GE(d.info.seconds(), 0.02) << name;
     }
 }

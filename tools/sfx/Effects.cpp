@@ -75,12 +75,16 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
              Blip(b, 0, 950, 0.05, Wave::Triangle, 0.6);
              Blip(b, 0.05, 620, 0.07, Wave::Triangle, 0.6);
          }},
-        {"Count123",  // three ticks a second apart, as the count-down shows 3, 2, 1
-         [](Buffer& b, Rng&) {
+        {"Count123",  // three ticks a second apart as the count-down shows 3, 2, 1, then a bright "go"
+         [](Buffer& b, Rng& r) {
              for (int i = 0; i < 3; ++i) {
                  Tone(b, i * 1.0, 0.16, T(988, 0, Wave::Square, 0.35, {0.002, 0.03, 0.14, 0}));
                  Tone(b, i * 1.0, 0.16, T(1976, 0, Wave::Sine, 0.2, {0.002, 0.0, 0.08, 0}));
              }
+             // An octave up and a chord under it: the start, not a fourth tick.
+             Tone(b, 3.0, 0.5, T(1976, 0, Wave::Square, 0.3, {0.002, 0.08, 0.35, 0}));
+             Chord(b, 3.0, {83, 87, 90}, 0.55, 0.12);
+             Noise(b, 3.0, 0.25, N(0.25, {0.002, 0, 0.2, 0}, 6000, 9000, 1.2), r);
          }},
         {"Critical",  // a sharper hit with a metallic ring
          [](Buffer& b, Rng& r) {
@@ -367,8 +371,60 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
              Tone(b, 0, 1.0, s);
              Noise(b, 0.2, 0.6, N(0.2, {0.1, 0.2, 0.3, 0}, 400, 200, 2), r);
          }},
+        {"BossChase",  // a rising two-note alert: he has seen you
+         [](Buffer& b, Rng&) {
+             for (int i = 0; i < 2; ++i) {
+                 ToneSpec s = T(Midi(64 + 5 * i), Midi(66 + 5 * i), Wave::Saw, 0.4, {0.005, 0.08, 0.15, 0});
+                 s.cutoff = 2600;
+                 Tone(b, i * 0.14, 0.2, s);
+                 Tone(b, i * 0.14, 0.2, T(Midi(52 + 5 * i), 0, Wave::Square, 0.2, {0.005, 0.08, 0.15, 0}));
+             }
+         }},
+        {"BossRage",  // a siren swelling up a fifth over a low growl
+         [](Buffer& b, Rng& r) {
+             for (int i = 0; i < 2; ++i) {
+                 ToneSpec s = T(Midi(60), Midi(67), Wave::Saw, 0.35, {0.04, 0.2, 0.25, 0});
+                 s.cutoff = 2200;
+                 s.vibratoHz = 7;
+                 s.vibratoCents = 30;
+                 Tone(b, i * 0.35, 0.35, s);
+             }
+             ToneSpec growl = T(70, 60, Wave::Saw, 0.35, {0.05, 0.4, 0.3, 0});
+             growl.cutoff = 500;
+             growl.tremoloHz = 18;
+             growl.tremoloDepth = 0.5;
+             Tone(b, 0, 0.75, growl);
+             Noise(b, 0, 0.7, N(0.12, {0.1, 0.3, 0.3, 0}, 400, 900, 1.5), r);
+         }},
+        {"TimeTick",  // a dry clock tick, higher than the count-down's
+         [](Buffer& b, Rng& r) {
+             Tone(b, 0, 0.09, T(1568, 0, Wave::Triangle, 0.5, {0.001, 0.01, 0.07, 0}));
+             Noise(b, 0, 0.02, N(0.4, {0.0005, 0, 0.015, 0}, 4000, 4000, 2), r);
+         }},
     };
     return k;
+}
+
+// The office under a stage: air handling, a hum and far-off keyboards. Rendered a little long and
+// folded back on itself, so the loop has no seam.
+Buffer Ambience(Rng& rng) {
+    constexpr double kLoop = 8.0, kFold = 1.0;
+    Buffer b;
+    EnsureLength(b, kLoop + kFold);
+    Noise(b, 0, kLoop + kFold, N(0.35, {0.01, kLoop + kFold, 0, 1}, 300, 300, 0.5), rng);
+    ToneSpec hum = T(100, 0, Wave::Sine, 0.05, {0.01, kLoop + kFold, 0, 1});
+    Tone(b, 0, kLoop + kFold, hum);
+    for (int i = 0; i < 40; ++i) {
+        const double at = rng.Uniform() * (kLoop + kFold - 0.1);
+        Noise(b, at, 0.03, N(0.08 + 0.06 * rng.Uniform(), {0.0005, 0, 0.02, 0}, 2500, 2500, 3), rng);
+    }
+    const size_t loop = static_cast<size_t>(kLoop * kRate), fold = static_cast<size_t>(kFold * kRate);
+    for (size_t i = 0; i < fold; ++i) {
+        const double w = static_cast<double>(i) / static_cast<double>(fold);
+        b[i] = static_cast<float>(b[i] * w + b[loop + i] * (1 - w));
+    }
+    b.resize(loop);
+    return b;
 }
 
 }  // namespace
@@ -383,6 +439,8 @@ std::vector<Effect> MakeEffects(double peak) {
         Finish(e.samples, peak);
         out.push_back(std::move(e));
     }
+    Rng rng(seed++);
+    out.push_back({"OfficeAmbience", Ambience(rng)});
     return out;
 }
 
