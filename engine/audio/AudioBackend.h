@@ -19,6 +19,7 @@ struct VoiceRequest {
     bool positional = false;  // the source is (partly) 3-D
     float gain = 1;           // distance attenuation, 0..1; 1 for 2-D sources
     float pan = 0;            // -1 left .. 1 right
+    float pitch = 1;          // playback rate of a one-shot (1 as made); a backend may round it
 };
 
 // What plays the sound: SdlMixerAudioBackend in windowed runs, a recorder (NullAudioBackend) in

@@ -199,10 +199,11 @@ void AudioSource::Resume(float fadeSeconds) {
     fadeRate_ = 1 / fadeSeconds;
 }
 
-void AudioSource::PlayOnce(AudioClipPtr clip, float volumeScale) {
+void AudioSource::PlayOnce(AudioClipPtr clip, float volumeScale, float pitch) {
     if (!clip || !CanPlay()) return;
     volumeScale = std::max(0.0f, volumeScale);
     VoiceRequest r = Request(clip, volume_ * volumeScale, false, true);
+    r.pitch = pitch > 0 ? pitch : 1;
     if (voice_ == kNoVoice && oneShots_.empty()) {
         gain_ = r.gain;
         pan_ = r.pan;

@@ -55,8 +55,8 @@ public:
     // The source counts as paused from the call on; a resume during the fade-out turns it round.
     void Pause(float fadeSeconds);
     void Resume(float fadeSeconds);
-    // Overlapping play of clip at volume * volumeScale; no clip: nothing.
-    void PlayOnce(AudioClipPtr clip, float volumeScale = 1);
+    // Overlapping play of clip at volume * volumeScale, at `pitch` times its rate; no clip: nothing.
+    void PlayOnce(AudioClipPtr clip, float volumeScale = 1, float pitch = 1);
 
     bool isPlaying() const { return voice_ != kNoVoice && !paused_; }
     bool isPaused() const { return voice_ != kNoVoice && paused_; }

@@ -157,8 +157,10 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     if (worker_.joinable()) worker_.join();
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);  // frees the streams through their done callbacks
-    for (auto& [clip, cached] : chunks_)
+    for (auto& [clip, cached] : chunks_) {
         if (Mix_Chunk* chunk = cached.decoded.get().chunk) Mix_FreeChunk(chunk);
+        for (auto& [step, chunk] : cached.pitched) Mix_FreeChunk(chunk);
+    }
     for (Mix_Chunk* chunk : retired_) Mix_FreeChunk(chunk);
     if (silence_) Mix_FreeChunk(silence_);
     Mix_CloseAudio();
@@ -202,6 +204,24 @@ void SdlMixerAudioBackend::Work() {
 
 void SdlMixerAudioBackend::Retire(CachedChunk& cached) {
     if (Mix_Chunk* chunk = cached.decoded.get().chunk) retired_.push_back(chunk);
+    for (auto& [step, chunk] : cached.pitched) retired_.push_back(chunk);
+    cached.pitched.clear();
+}
+
+Mix_Chunk* SdlMixerAudioBackend::PitchedChunk(const AudioClipPtr& clip, Mix_Chunk* base, float pitch) {
+    const int step = static_cast<int>(std::lround(48 * std::log2(pitch)));
+    if (step == 0 || !base) return base;
+    auto it = chunks_.find(clip.get());
+    if (it == chunks_.end()) return base;
+    auto& pitched = it->second.pitched;
+    if (auto p = pitched.find(step); p != pitched.end()) return p->second;
+    // Read as if recorded at a rate `pitch` times the device's, it comes out that much higher.
+    const int rate = static_cast<int>(std::lround(kRate * std::exp2(step / 48.0)));
+    Mix_Chunk* made = ConvertChunk(reinterpret_cast<const int16_t*>(base->abuf), base->alen / sizeof(int16_t),
+                                   kChannels, rate);
+    if (!made) return base;
+    pitched[step] = made;
+    return made;
 }
 
 void SdlMixerAudioBackend::ForgetExpired() {
@@ -237,7 +257,7 @@ void SdlMixerAudioBackend::Queue(const AudioClipPtr& clip) {
         chunks_.erase(it);
     }
     Job job{clip, {}};
-    chunks_[clip.get()] = CachedChunk{clip, job.promise.get_future().share(), false};
+    chunks_[clip.get()] = CachedChunk{clip, job.promise.get_future().share(), false, {}};
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
@@ -255,7 +275,7 @@ Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const AudioClipPtr& clip) {
         }
         std::promise<Decoded> now;
         now.set_value(Decode(*clip));
-        it = chunks_.emplace(clip.get(), CachedChunk{clip, now.get_future().share(), false}).first;
+        it = chunks_.emplace(clip.get(), CachedChunk{clip, now.get_future().share(), false, {}}).first;
     }
     const Decoded& d = it->second.decoded.get();
     if (!d.error.empty() && !it->second.reported) {
@@ -306,6 +326,7 @@ VoiceId SdlMixerAudioBackend::Play(const VoiceRequest& r) {
         }
     } else {
         chunk = ChunkFor(r.clip);
+        if (r.oneShot && r.pitch != 1) chunk = PitchedChunk(r.clip, chunk, r.pitch);
     }
 
     if (chunk) {

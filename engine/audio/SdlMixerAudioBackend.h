@@ -40,6 +40,7 @@ class MixLimiter;
 // - No timing lives here: fades and clip ends are the engine's (AudioSource and Music). A one-shot
 //   the engine releases still plays to its last sample; a stopped voice fades out over a few
 //   milliseconds instead of ending on a step.
+// - A one-shot's pitch is a resampled copy of its chunk, rounded to a quarter semitone.
 // - Every voice enters the mix with MixLimiter::kHeadroom and the sum goes through a MixLimiter, so
 //   the output never reaches full scale. A stream applies its volume itself, sample by sample.
 // - Only one instance may be open at a time (SDL_mixer has one device).
@@ -92,6 +93,7 @@ private:
         std::weak_ptr<const AudioClip> clip;
         std::shared_future<Decoded> decoded;
         bool reported = false;
+        std::map<int, Mix_Chunk*> pitched;  // by quarter semitones off the clip's own pitch
     };
     struct Job {
         AudioClipPtr clip;
@@ -105,6 +107,8 @@ private:
     void ForgetExpired();
     void Retire(CachedChunk& cached);
     Mix_Chunk* ChunkFor(const AudioClipPtr& clip);
+    // The clip's chunk played faster or slower, made on first use and kept with the clip's.
+    Mix_Chunk* PitchedChunk(const AudioClipPtr& clip, Mix_Chunk* base, float pitch);
     int FreeChannel();
     Voice* Find(VoiceId id);
     void ApplyVolume(const Voice& v) const;

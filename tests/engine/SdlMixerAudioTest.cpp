@@ -76,6 +76,7 @@ TEST_F(SdlMixerAudioTest, AnEffectSoundsAndNothingPlayingIsSilence) {
     EXPECT_GT(h.peak, 0.2);
     EXPECT_LT(h.peak, 1.0);
 
+    out.Listen(loop, attack->length);  // its tail, played out
     EXPECT_TRUE(out.Listen(loop, 0.3).silent()) << "the thwack is over";
 }
 

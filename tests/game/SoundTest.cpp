@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -128,6 +131,38 @@ TEST_F(SoundTest, FanfaresDuckTheMusicForTheirLengthAndItComesBack) {
     EXPECT_FLOAT_EQ(musicVolume(), 1.0f) << "back once it is over";
 }
 
+// A hit heard over and over is never the same take twice running, and each play is a little off in
+// pitch and level, within the bounds; an effect made once plays as it is.
+TEST_F(SoundTest, FrequentEffectsVaryFromPlayToPlay) {
+    SoundManager* m = Manager(ON, ON);
+    for (int i = 0; i < 40; ++i) m->PlaySound(eSoundType::Attack);
+    m->PlaySound(eSoundType::Click);
+    const auto& plays = rec().plays();
+    ASSERT_EQ(plays.size(), 41u);
+    std::set<std::string> takes;
+    float lowPitch = 2, highPitch = 0, lowLevel = 2;
+    for (size_t i = 0; i < 40; ++i) {
+        EXPECT_EQ(plays[i].clip, "Attack");
+        if (i > 0) {
+            EXPECT_NE(plays[i].path, plays[i - 1].path) << "play " << i;
+        }
+        takes.insert(plays[i].path);
+        lowPitch = std::min(lowPitch, plays[i].pitch);
+        highPitch = std::max(highPitch, plays[i].pitch);
+        lowLevel = std::min(lowLevel, plays[i].volume);
+        EXPECT_LE(plays[i].volume, 1.0f);
+    }
+    EXPECT_GE(takes.size(), 3u);
+    const float bound = std::exp2(Sound::kPitchSemitones / 12);
+    EXPECT_GE(lowPitch, 1 / bound - 1e-4f);
+    EXPECT_LE(highPitch, bound + 1e-4f);
+    EXPECT_LT(lowPitch, 0.97f) << "it does vary";
+    EXPECT_GT(highPitch, 1.03f);
+    EXPECT_GE(lowLevel, std::pow(10.0f, -Sound::kLevelDb / 20) - 1e-4f);
+    EXPECT_EQ(plays[40].pitch, 1.0f);
+    EXPECT_EQ(plays[40].volume, 1.0f);
+}
+
 TEST_F(SoundTest, StandInsDifferPerNameAndUnknownNamesHaveNone) {
     // A tone is told apart by its length and its pitch (zero crossings per clip).
     std::vector<std::pair<size_t, int>> seen;
@@ -173,7 +208,9 @@ TEST_F(SoundTest, EffectsAreOneShotsOnThePooledSourceAndPositionalOnesRemoveThem
     EXPECT_EQ(m->m_Sound->CurSource()->oneShotCount(), 3);
     ASSERT_EQ(rec().plays().size(), 3u);
     EXPECT_TRUE(rec().plays()[0].oneShot);
-    EXPECT_FLOAT_EQ(rec().plays()[2].volume, 0.5f);
+    // The scale applies; a critical varies a little under it from play to play.
+    EXPECT_LE(rec().plays()[2].volume, 0.5f);
+    EXPECT_GE(rec().plays()[2].volume, 0.5f * std::pow(10.0f, -Sound::kLevelDb / 20));
 
     const Vec3 where{3, 4, 5};
     m->PlaySound(eSoundType::Attack, where, 0.7f);
