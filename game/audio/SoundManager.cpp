@@ -68,6 +68,13 @@ void SoundManager::PlayBGM(eBGMType type, float volume) {
     if (m_Music) m_Music->Play(EnumName(type), volume);
 }
 
+void SoundManager::PlayBGMOnce(eBGMType type, float volume) {
+    if (!m_Music) return;
+    engine::AudioSource* current = m_Music->CurSource();
+    if (current && current->isPlaying() && current->clip() && current->clip()->name == EnumName(type)) return;
+    m_Music->Play(EnumName(type), volume);
+}
+
 void SoundManager::StopBGM(float fadeoutTime) {
     if (m_Music) m_Music->Stop(fadeoutTime);
 }

@@ -33,6 +33,9 @@ public:
 
     void PlayBGM(eBGMType type, float volume);
     void StopBGM(float fadeoutTime);
+    // PlayBGM unless that piece is already the one playing, so a screen can ask for its music
+    // without restarting it.
+    void PlayBGMOnce(eBGMType type, float volume);
     void PlaySound(eSoundType type);
     void PlaySound(eSoundType type, float volume);
     void PlaySound(eSoundType type, const engine::Vec3& position);

@@ -25,6 +25,7 @@ struct EnumTable<eSoundStateType> {
 enum class eBGMType : int32_t {
     TitleBGM = 0,
     GameBGM = 1,
+    LobbyBGM = 2,  // the lobby and the shop; the stage's own track comes in at the count-down
 };
 
 template <>
@@ -32,6 +33,7 @@ struct EnumTable<eBGMType> {
     static constexpr std::array entries{
         GAME_ENUM_ENTRY(eBGMType, TitleBGM),
         GAME_ENUM_ENTRY(eBGMType, GameBGM),
+        GAME_ENUM_ENTRY(eBGMType, LobbyBGM),
     };
 };
 

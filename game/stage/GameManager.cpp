@@ -107,7 +107,7 @@ void GameManager::Start() {
 
     if (SoundManager* sound = SoundManager::INSTANCE()) {
         Music* music = sound->m_Music.Get();
-        if (!music || !music->IsPlay(info.MusicState)) sound->PlayBGM(eBGMType::GameBGM, 1.0f);
+        if (!music || !music->IsPlay(info.MusicState)) sound->PlayBGM(eBGMType::LobbyBGM, 1.0f);
         // A quiet office under the stage; it goes with the scene.
         sound->PlayLoopSound(eSoundType::OfficeAmbience, 0, 1.0f);
     }

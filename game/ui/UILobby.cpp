@@ -65,6 +65,8 @@ void UILobby::OnWindowCreated() {
 }
 
 void UILobby::Show() {
+    // Back from a stage, the calm piece takes over again.
+    if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlayBGMOnce(eBGMType::LobbyBGM, 1.0f);
     UIWindow::Show();
     if (labelGameMoney) labelGameMoney->text = Util::GetGameMoneyString(USER::INFO().GameMoney);
     const bool first = !listsFound_;

@@ -80,17 +80,17 @@ double BeatSeconds(const OggVorbisFile::Decoded& d) {
     // Onsets only: the rises of the envelope.
     std::vector<double> rise(env.size(), 0);
     for (size_t i = 1; i < env.size(); ++i) rise[i] = std::max(0.0, env[i] - env[i - 1]);
-    size_t best = 0;
+    std::vector<double> scores(101, 0);
     double bestScore = -1;
     for (size_t lag = 35; lag <= 100; ++lag) {
-        double score = 0;
-        for (size_t i = lag; i < rise.size(); ++i) score += rise[i] * rise[i - lag];
-        if (score > bestScore) {
-            bestScore = score;
-            best = lag;
-        }
+        for (size_t i = lag; i < rise.size(); ++i) scores[lag] += rise[i] * rise[i - lag];
+        bestScore = std::max(bestScore, scores[lag]);
     }
-    return static_cast<double>(best) / 100.0;
+    // A bar's backbeat matches itself every two beats almost as well as every beat; the shortest lag
+    // that matches nearly as well as the best is the beat.
+    for (size_t lag = 35; lag <= 100; ++lag)
+        if (scores[lag] >= 0.8 * bestScore) return static_cast<double>(lag) / 100.0;
+    return 0;
 }
 
 // Loudness as heard, against the class table make_sfx levels by: a hit must not sit under the music

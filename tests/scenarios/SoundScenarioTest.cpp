@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
+#include "game/audio/SoundManager.h"
 #include "game/foundation/AudioEnums.h"
 #include "game/foundation/EnumReflection.h"
 #include "game/profile/UserInfo.h"
@@ -51,6 +53,19 @@ TEST_F(SoundScenarioTest, AStagePlayedThroughSoundsEveryActionItShows) {
     h.StepSeconds(0.5f);
     EXPECT_EQ(Heard(eSoundType::Wakeup) + Heard(eSoundType::Awake), 1);
     for (const std::string& problem : h.Problems()) ADD_FAILURE() << problem;
+}
+
+// The lobby has its calm piece; the stage's own comes in at the count-down.
+TEST_F(SoundScenarioTest, TheLobbyAndTheStageEachHaveTheirMusic) {
+    auto playing = [] {
+        game::SoundManager* m = game::SoundManager::INSTANCE();
+        engine::AudioSource* s = m && m->m_Music ? m->m_Music->CurSource() : nullptr;
+        return s && s->isPlaying() && s->clip() ? s->clip()->name : std::string("nothing");
+    };
+    h.StartGame([](game::UserInfo& info) { info.StageID = 1; });
+    EXPECT_EQ(playing(), "LobbyBGM");
+    ASSERT_TRUE(h.StartCountDown());
+    EXPECT_EQ(playing(), "GameBGM");
 }
 
 // The clock is heard in the last ten seconds, once a second as it shows 10 down to 1.

@@ -91,6 +91,7 @@ inline constexpr std::array kClipLevels = {
     ClipLevel{"OfficeAmbience", LevelClass::Ambience},
     ClipLevel{"TitleBGM", LevelClass::Music},
     ClipLevel{"GameBGM", LevelClass::Music},
+    ClipLevel{"LobbyBGM", LevelClass::Music},
 };
 
 inline const ClassTarget& TargetOf(LevelClass level) {

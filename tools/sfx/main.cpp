@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
 
     std::vector<Job> jobs;
     // The long tracks first, so they start while the effects fill the other threads.
-    for (sfx::Song song : {sfx::MakeTitleBGM(kPeak), sfx::MakeGameBGM(kPeak)})
+    for (sfx::Song song : {sfx::MakeTitleBGM(kPeak), sfx::MakeGameBGM(kPeak), sfx::MakeLobbyBGM(kPeak)})
         jobs.push_back({song.name, {std::move(song.left), std::move(song.right)}, kMusicQuality, true});
     for (sfx::Effect& e : sfx::MakeEffects(kPeak))
         jobs.push_back({e.name, {std::move(e.samples)}, kEffectQuality});
