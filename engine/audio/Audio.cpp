@@ -34,9 +34,13 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     for (auto& [name, clip] : a.clips) a.backend->Prepare(clip);
 }
 
-AudioBackend& Audio::backend() { return *A().backend; }
+AudioBackend& Audio::backend() {
+    return *A().backend;
+}
 
-NullAudioBackend* Audio::nullBackend() { return dynamic_cast<NullAudioBackend*>(A().backend.get()); }
+NullAudioBackend* Audio::nullBackend() {
+    return dynamic_cast<NullAudioBackend*>(A().backend.get());
+}
 
 void Audio::RegisterClip(const std::string& name, AudioClipPtr clip) {
     if (!clip || name.empty()) {
@@ -73,7 +77,9 @@ void Audio::SetBusVolume(AudioBus bus, float volume) {
     AudioSystem::ApplyVolumes();
 }
 
-float Audio::BusVolume(AudioBus bus) { return A().buses[static_cast<int>(bus)]; }
+float Audio::BusVolume(AudioBus bus) {
+    return A().buses[static_cast<int>(bus)];
+}
 
 void Audio::SetBusDuck(AudioBus bus, float gain) {
     float& d = A().ducks[static_cast<int>(bus)];
@@ -83,7 +89,9 @@ void Audio::SetBusDuck(AudioBus bus, float gain) {
     AudioSystem::ApplyVolumes();
 }
 
-float Audio::BusDuck(AudioBus bus) { return A().ducks[static_cast<int>(bus)]; }
+float Audio::BusDuck(AudioBus bus) {
+    return A().ducks[static_cast<int>(bus)];
+}
 
 void Audio::SetPaused(bool paused) {
     auto& a = A();
@@ -92,6 +100,8 @@ void Audio::SetPaused(bool paused) {
     a.backend->SetAllPaused(paused);
 }
 
-bool Audio::paused() { return A().paused; }
+bool Audio::paused() {
+    return A().paused;
+}
 
 }  // namespace engine

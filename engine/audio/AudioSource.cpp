@@ -17,7 +17,9 @@ namespace {
 constexpr double kEndTolerance = 1e-5;
 }  // namespace
 
-AudioSource::AudioSource() { AudioSystem::Add(this); }
+AudioSource::AudioSource() {
+    AudioSystem::Add(this);
+}
 
 AudioSource::AudioSource(const AudioSource& o)
     : Component(o),
@@ -216,7 +218,9 @@ void AudioSource::OnActivate() {
     if (autoPlay && clip_) Play();
 }
 
-void AudioSource::OnDeactivate() { Stop(); }
+void AudioSource::OnDeactivate() {
+    Stop();
+}
 
 void AudioSource::Advance(double dt, const AudioListener* listener) {
     if (voice_ == kNoVoice && oneShots_.empty()) return;

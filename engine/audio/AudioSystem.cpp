@@ -10,8 +10,8 @@ namespace engine {
 
 namespace {
 struct Ducking {
-    float gain = 1;     // the depth asked for
-    double hold = 0;    // seconds left at that depth
+    float gain = 1;   // the depth asked for
+    double hold = 0;  // seconds left at that depth
 };
 struct Registry {
     std::vector<AudioSource*> sources;
@@ -68,9 +68,15 @@ void AudioSystem::StopAll() {
     for (Ducking& d : R().ducks) d = {};
 }
 
-void AudioSystem::PauseAll() { Audio::SetPaused(true); }
-void AudioSystem::ResumeAll() { Audio::SetPaused(false); }
-bool AudioSystem::pausedAll() { return Audio::paused(); }
+void AudioSystem::PauseAll() {
+    Audio::SetPaused(true);
+}
+void AudioSystem::ResumeAll() {
+    Audio::SetPaused(false);
+}
+bool AudioSystem::pausedAll() {
+    return Audio::paused();
+}
 
 void AudioSystem::ApplyVolumes() {
     for (AudioSource* s : R().sources) s->ApplyVolume();
@@ -82,7 +88,9 @@ AudioListener* AudioSystem::listener() {
     return nullptr;
 }
 
-const std::vector<AudioSource*>& AudioSystem::sources() { return R().sources; }
+const std::vector<AudioSource*>& AudioSystem::sources() {
+    return R().sources;
+}
 
 float AudioSystem::DistanceGain(float distance, float minDistance, float maxDistance) {
     const float lo = std::max(minDistance, 1e-3f);
@@ -91,9 +99,17 @@ float AudioSystem::DistanceGain(float distance, float minDistance, float maxDist
     return lo / d;
 }
 
-void AudioSystem::Add(AudioSource* source) { R().sources.push_back(source); }
-void AudioSystem::Remove(AudioSource* source) { Erase(R().sources, source); }
-void AudioSystem::Add(AudioListener* listener) { R().listeners.push_back(listener); }
-void AudioSystem::Remove(AudioListener* listener) { Erase(R().listeners, listener); }
+void AudioSystem::Add(AudioSource* source) {
+    R().sources.push_back(source);
+}
+void AudioSystem::Remove(AudioSource* source) {
+    Erase(R().sources, source);
+}
+void AudioSystem::Add(AudioListener* listener) {
+    R().listeners.push_back(listener);
+}
+void AudioSystem::Remove(AudioListener* listener) {
+    Erase(R().listeners, listener);
+}
 
 }  // namespace engine

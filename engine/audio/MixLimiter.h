@@ -9,8 +9,8 @@ namespace engine {
 // that catches the little a fast attack lets through, so no sample ever reaches kCeiling.
 class MixLimiter {
 public:
-    static constexpr float kHeadroom = 0.5f;   // -6 dB on every voice
-    static constexpr float kMakeup = 1.4125f;  // +3 dB after the mix: 3 dB of headroom in all
+    static constexpr float kHeadroom = 0.5f;    // -6 dB on every voice
+    static constexpr float kMakeup = 1.4125f;   // +3 dB after the mix: 3 dB of headroom in all
     static constexpr float kThreshold = 0.79f;  // -2 dBFS
     static constexpr float kCeiling = 0.97f;    // the soft knee tends to this and never gets there
     static constexpr float kAttack = 0.0005f, kRelease = 0.12f;  // seconds

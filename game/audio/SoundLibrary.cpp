@@ -19,7 +19,9 @@ constexpr float kMusicAmplitude = 0.15f;  // a steady tone under the effects, no
 constexpr int kMaxTakes = 5;
 }  // namespace
 
-std::string SoundLibrary::FileOf(std::string_view name) { return "Sound/" + std::string(name) + ".ogg"; }
+std::string SoundLibrary::FileOf(std::string_view name) {
+    return "Sound/" + std::string(name) + ".ogg";
+}
 
 engine::AudioClipPtr SoundLibrary::Find(std::string_view name) {
     if (engine::AudioClipPtr clip = engine::Audio::FindClip(name)) return clip;

@@ -1,5 +1,3 @@
-#include "engine/audio/MixLimiter.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,8 @@
 #include <cstdlib>
 #include <numbers>
 #include <vector>
+
+#include "engine/audio/MixLimiter.h"
 
 using engine::MixLimiter;
 

@@ -156,7 +156,8 @@ TEST_F(SdlMixerAudioTest, MuteAndPauseSilenceTheOutputAndUndoingThemBringsItBack
 // at once and over again: the sum never reaches full scale.
 TEST_F(SdlMixerAudioTest, ABusyMixNeverReachesFullScale) {
     LoopingMusic();
-    const char* loud[] = {"Stun", "Wakeup", "Critical", "Attack", "Damage", "AllClear", "Tumble", "EndCaptured"};
+    const char* loud[] = {"Stun",   "Wakeup",   "Critical", "Attack",
+                          "Damage", "AllClear", "Tumble",   "EndCaptured"};
     std::vector<AudioClipPtr> clips;
     for (const char* name : loud) clips.push_back(BuiltClip(name));
     AudioSource* fx = MakeSource();

@@ -131,7 +131,8 @@ TEST(SoundClipsTest, TheLoudnessMeterReadsKnownSignals) {
     const int rate = 48000;
     std::vector<float> sine(static_cast<size_t>(rate) * 2 * 2);
     for (size_t i = 0; i < sine.size() / 2; ++i)
-        sine[2 * i] = sine[2 * i + 1] = static_cast<float>(std::sin(2 * std::numbers::pi * 1000.0 * static_cast<double>(i) / rate));
+        sine[2 * i] = sine[2 * i + 1] =
+            static_cast<float>(std::sin(2 * std::numbers::pi * 1000.0 * static_cast<double>(i) / rate));
     const auto l = loudness::Measure(sine, 2, rate);
     EXPECT_NEAR(l.momentaryMax, 0.0, 0.2) << "a 0 dBFS 1 kHz stereo sine";
     EXPECT_NEAR(l.integrated, l.momentaryMax, 0.1);
@@ -142,7 +143,8 @@ TEST(SoundClipsTest, TheLoudnessMeterReadsKnownSignals) {
     // Sampled at 45 degrees off its crests, a sine at rate/4 shows 0.707 but peaks at 1.
     std::vector<float> quarter(4096);
     for (size_t i = 0; i < quarter.size(); ++i)
-        quarter[i] = static_cast<float>(std::sin(std::numbers::pi / 2 * static_cast<double>(i) + std::numbers::pi / 4));
+        quarter[i] = static_cast<float>(
+            std::sin(std::numbers::pi / 2 * static_cast<double>(i) + std::numbers::pi / 4));
     const auto q = loudness::Measure(quarter, 1, rate);
     EXPECT_NEAR(q.samplePeak, -3.0, 0.1);
     EXPECT_NEAR(q.truePeak, 0.0, 0.3);
@@ -219,14 +221,15 @@ TEST(SoundClipsTest, HitsAreDistinctSoundsWithTakesThatVary) {
     struct Pair {
         const char *a, *b;
     };
-    for (Pair p : {Pair{"Attack", "Critical"}, Pair{"Attack", "CounterDamage"}, Pair{"Critical", "CounterDamage"},
-                   Pair{"Page", "Throw"}}) {
+    for (Pair p : {Pair{"Attack", "Critical"}, Pair{"Attack", "CounterDamage"},
+                   Pair{"Critical", "CounterDamage"}, Pair{"Page", "Throw"}}) {
         EXPECT_LT(Likeness(Spectrogram(DecodeBuilt(p.a)), Spectrogram(DecodeBuilt(p.b))), 0.8)
             << p.a << " and " << p.b;
     }
     for (const char* hit : {"Attack", "Damage", "CounterDamage", "Counter"})
         EXPECT_LT(CentroidHz(DecodeBuilt(hit)), 3500) << hit << " is more hiss than hit";
-    EXPECT_GT(CentroidHz(DecodeBuilt("Critical")), CentroidHz(DecodeBuilt("Attack"))) << "a critical is brighter";
+    EXPECT_GT(CentroidHz(DecodeBuilt("Critical")), CentroidHz(DecodeBuilt("Attack")))
+        << "a critical is brighter";
 
     for (const char* name : {"Attack", "Critical", "Damage", "Counter", "CounterDamage", "Salary"}) {
         const auto takes = SoundLibrary::Variants(name);
@@ -259,7 +262,8 @@ TEST(SoundClipsTest, EveryEffectEndsInADecayingTail) {
         }
         auto rms = [&](size_t from) {
             double e = 0;
-            for (size_t i = from * ch; i < (from + win) * ch; ++i) e += static_cast<double>(d.samples[i]) * d.samples[i];
+            for (size_t i = from * ch; i < (from + win) * ch; ++i)
+                e += static_cast<double>(d.samples[i]) * d.samples[i];
             return std::sqrt(e / static_cast<double>(win * ch));
         };
         double loudest = 0;

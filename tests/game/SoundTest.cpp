@@ -1,21 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
-
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/scene/Entity.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "game/audio/AudioComponents.h"

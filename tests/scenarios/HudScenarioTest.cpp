@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Transform.h"
 #include "engine/app/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"

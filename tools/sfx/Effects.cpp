@@ -86,8 +86,11 @@ void Critical(Buffer& b, Rng& r, double v) {
     Body(b, 0, 620 * v, 420 * v, Wave::Triangle, 0.4, 0.16, 2600);
     Noise(b, 0, 0.07, N(1.0, {0.0005, 0.004, 0.04, 0}, 4200 * v, 3200 * v, 1.0), r);
     // The ring outlasts the smack, inharmonic like a struck pan.
-    for (auto [f, a, d] : {std::tuple{1250.0, 0.4, 0.6}, {1873.0, 0.3, 0.5}, {2960.0, 0.24, 0.4},
-                           {4110.0, 0.16, 0.3}, {5470.0, 0.1, 0.22}})
+    for (auto [f, a, d] : {std::tuple{1250.0, 0.4, 0.6},
+                           {1873.0, 0.3, 0.5},
+                           {2960.0, 0.24, 0.4},
+                           {4110.0, 0.16, 0.3},
+                           {5470.0, 0.1, 0.22}})
         Tone(b, 0.004, d * 1.2, T(f * v, 0, Wave::Sine, a, {0.0008, 0, d, 0}));
     Room(b, 0.16);
 }
@@ -104,8 +107,7 @@ void Damage(Buffer& b, Rng& r, double v) {
 void CounterDamage(Buffer& b, Rng& r, double v) {
     Thump(b, 0, 100 * v, 42 * v, 0.8, 0.2);
     // A tritone and a semitone over the root, sagging: it hurts.
-    for (double f : {98.0, 103.8, 138.6})
-        Body(b, 0.01, f * v, f * v * 0.85, Wave::Saw, 0.32, 0.38, 700);
+    for (double f : {98.0, 103.8, 138.6}) Body(b, 0.01, f * v, f * v * 0.85, Wave::Saw, 0.32, 0.38, 700);
     Noise(b, 0, 0.05, N(0.4, {0.001, 0.004, 0.03, 0}, 450 * v, 300 * v, 1.6), r);
     Room(b, 0.12);
 }
@@ -166,9 +168,8 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
              Noise(b, 0, 0.22, N(0.35, {0.06, 0.03, 0.12, 0}, 1400, 2200, 0.8), r);
              for (int i = 0; i < 7; ++i) {
                  const double at = 0.02 + 0.03 * i + 0.01 * r.Uniform();
-                 Noise(b, at, 0.03, N(0.3 + 0.4 * r.Uniform(), {0.002, 0, 0.02, 0}, 3000 + 2500 * r.Uniform(),
-                                      0, 2.0),
-                       r);
+                 Noise(b, at, 0.03,
+                       N(0.3 + 0.4 * r.Uniform(), {0.002, 0, 0.02, 0}, 3000 + 2500 * r.Uniform(), 0, 2.0), r);
              }
              Room(b, 0.06);
          }},
@@ -496,7 +497,8 @@ std::vector<Effect> MakeEffects(double peak) {
     }
     for (const Varied& v : kVaried)
         for (size_t take = 0; take < std::size(kTakeShift); ++take) {
-            Effect e{take == 0 ? std::string(v.name) : std::string(v.name) + "_" + std::to_string(take + 1), {}};
+            Effect e{take == 0 ? std::string(v.name) : std::string(v.name) + "_" + std::to_string(take + 1),
+                     {}};
             Rng rng(seed++);
             v.make(e.samples, rng, kTakeShift[take]);
             Finish(e.samples, peak);

@@ -18,10 +18,14 @@ struct Levels {
     double samplePeak = -120;    // dBFS
 };
 
-inline double Db(double v) { return v > 0 ? 20 * std::log10(v) : -120.0; }
+inline double Db(double v) {
+    return v > 0 ? 20 * std::log10(v) : -120.0;
+}
 
 // Mean square (K-weighted, summed over the channels) to LUFS.
-inline double Lufs(double meanSquare) { return meanSquare > 0 ? -0.691 + 10 * std::log10(meanSquare) : -120; }
+inline double Lufs(double meanSquare) {
+    return meanSquare > 0 ? -0.691 + 10 * std::log10(meanSquare) : -120;
+}
 
 namespace detail {
 
@@ -70,15 +74,17 @@ inline double TruePeak(const float* s, size_t frames, int channels, int c) {
     }();
     double peak = 0;
     auto at = [&](long i) {
-        return i < 0 || i >= static_cast<long>(frames) ? 0.0
-                                                       : static_cast<double>(s[static_cast<size_t>(i) * channels + c]);
+        return i < 0 || i >= static_cast<long>(frames)
+                   ? 0.0
+                   : static_cast<double>(s[static_cast<size_t>(i) * channels + c]);
     };
     for (size_t i = 0; i < frames; ++i) {
         peak = std::max(peak, std::abs(at(static_cast<long>(i))));
         for (int p = 1; p < kUp; ++p) {
             double v = 0;
             for (int t = -kHalf + 1; t <= kHalf; ++t)
-                v += at(static_cast<long>(i) + t) * kernel[static_cast<size_t>(p * 2 * kHalf + t + kHalf - 1)];
+                v +=
+                    at(static_cast<long>(i) + t) * kernel[static_cast<size_t>(p * 2 * kHalf + t + kHalf - 1)];
             peak = std::max(peak, std::abs(v));
         }
     }
@@ -140,8 +146,8 @@ inline Levels Measure(const float* samples, size_t frames, int channels, int rat
 }
 
 inline Levels Measure(const std::vector<float>& interleaved, int channels, int rate, bool truePeak = true) {
-    return Measure(interleaved.data(), interleaved.size() / static_cast<size_t>(std::max(1, channels)), channels,
-                   rate, truePeak);
+    return Measure(interleaved.data(), interleaved.size() / static_cast<size_t>(std::max(1, channels)),
+                   channels, rate, truePeak);
 }
 
 }  // namespace loudness

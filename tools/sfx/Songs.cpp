@@ -204,8 +204,8 @@ Buffer Render(auto&& draw) {
 }  // namespace
 
 // A relaxed major-key tune: keys, a walking bass, the melody with its echo; `withKit` adds drums.
-static Song CalmSong(std::string name, double bpm, const std::vector<Section>& form, uint64_t seed, bool withKit,
-              double peak) {
+static Song CalmSong(std::string name, double bpm, const std::vector<Section>& form, uint64_t seed,
+                     bool withKit, double peak) {
     int bars = 0;
     for (const auto& s : form) bars += static_cast<int>(s.chords.size());
     Mixer mix(bpm, bars);

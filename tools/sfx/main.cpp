@@ -216,8 +216,8 @@ int main(int argc, char** argv) {
                 "%-18s %7.2f s  %s %6.1f LUFS  true peak %6.2f dBTP  peak %6.2f dBFS  rms %6.1f dBFS  "
                 "%7zu bytes  seam %.4f (max step %.4f)\n",
                 jobs[i].name.c_str(), r.seconds, jobs[i].music ? "integrated" : "momentary max",
-                jobs[i].music ? r.levels.integrated : r.levels.momentaryMax, r.levels.truePeak, r.peakDb, r.rmsDb,
-                r.bytes, r.seamStep, r.maxStep);
+                jobs[i].music ? r.levels.integrated : r.levels.momentaryMax, r.levels.truePeak, r.peakDb,
+                r.rmsDb, r.bytes, r.seamStep, r.maxStep);
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (report)

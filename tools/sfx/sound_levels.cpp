@@ -56,7 +56,8 @@ int Clips(const std::filesystem::path& dir) {
         const double lufs = music ? l.integrated : l.momentaryMax;
         const char* cname = cls ? sfx::TargetOf(*cls).name : "?";
         const double target = cls ? sfx::TargetOf(*cls).lufs : 0;
-        const bool off = !cls || std::abs(lufs - target) > sfx::kToleranceLu || l.truePeak > sfx::kCeilingDbtp;
+        const bool off =
+            !cls || std::abs(lufs - target) > sfx::kToleranceLu || l.truePeak > sfx::kCeilingDbtp;
         bad += off;
         std::printf("%-20s %-10s %8.1f %8.1f %8.2f%s\n", name.c_str(), cname, lufs, target, l.truePeak,
                     off ? "  <- off" : "");
@@ -100,8 +101,8 @@ int Capture(const std::filesystem::path& file) {
             at = static_cast<double>(i) * 0.01;
         }
     }
-    std::printf("%.1f s captured\nfull-scale samples %zu\nsample peak %.2f dBFS\n", static_cast<double>(n) / 2 / 44100,
-                clipped, l.samplePeak);
+    std::printf("%.1f s captured\nfull-scale samples %zu\nsample peak %.2f dBFS\n",
+                static_cast<double>(n) / 2 / 44100, clipped, l.samplePeak);
     if (n < 44100u * 2 * 60) std::printf("true peak %.2f dBTP\n", l.truePeak);
     std::printf("momentary max %.1f LUFS\nintegrated %.1f LUFS\nlargest 10 ms level jump %.1f dB at %.2f s\n",
                 l.momentaryMax, l.integrated, jump, at);
@@ -211,7 +212,8 @@ int Spectrogram(const std::filesystem::path& in, const std::filesystem::path& ou
         for (size_t i = 0; i + ch <= d->samples.size(); i += ch) mono.push_back(d->samples[i]);
     } else {
         const std::vector<float> s = ReadRaw(in);
-        const size_t a = static_cast<size_t>(from * rate), b = std::min(s.size() / 2, static_cast<size_t>(to * rate));
+        const size_t a = static_cast<size_t>(from * rate),
+                     b = std::min(s.size() / 2, static_cast<size_t>(to * rate));
         for (size_t i = a; i < b; ++i) mono.push_back(0.5f * (s[2 * i] + s[2 * i + 1]));
     }
     constexpr int kH = 160, kFrame = 2048;
@@ -219,7 +221,8 @@ int Spectrogram(const std::filesystem::path& in, const std::filesystem::path& ou
     const int w = std::clamp(static_cast<int>(seconds * 400), 200, 1600);
     std::vector<uint8_t> rgb(static_cast<size_t>(w) * kH * 3);
     std::vector<double> window(kFrame);
-    for (int i = 0; i < kFrame; ++i) window[static_cast<size_t>(i)] = 0.5 - 0.5 * std::cos(2 * M_PI * i / kFrame);
+    for (int i = 0; i < kFrame; ++i)
+        window[static_cast<size_t>(i)] = 0.5 - 0.5 * std::cos(2 * M_PI * i / kFrame);
     for (int x = 0; x < w; ++x) {
         const long centre = static_cast<long>(static_cast<double>(x) / w * static_cast<double>(mono.size()));
         for (int y = 0; y < kH; ++y) {
@@ -239,7 +242,8 @@ int Spectrogram(const std::filesystem::path& in, const std::filesystem::path& ou
             // Dark blue through red to yellow-white.
             p[0] = static_cast<uint8_t>(255 * std::clamp(t * 2, 0.0, 1.0));
             p[1] = static_cast<uint8_t>(255 * std::clamp(t * 2 - 1, 0.0, 1.0));
-            p[2] = static_cast<uint8_t>(255 * std::clamp(0.4 - std::abs(t - 0.25) * 1.6 + (t > 0.85 ? t - 0.85 : 0) * 4, 0.0, 1.0));
+            p[2] = static_cast<uint8_t>(
+                255 * std::clamp(0.4 - std::abs(t - 0.25) * 1.6 + (t > 0.85 ? t - 0.85 : 0) * 4, 0.0, 1.0));
         }
     }
     if (!WritePng(out, w, kH, rgb)) {
@@ -258,7 +262,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && mode == "--capture") return Capture(argv[2]);
     if (argc == 3 && mode == "--silences") return Silences(argv[2]);
     if ((argc == 4 || argc == 6) && mode == "--spectrogram")
-        return Spectrogram(argv[2], argv[3], argc == 6 ? std::atof(argv[4]) : 0, argc == 6 ? std::atof(argv[5]) : 0);
+        return Spectrogram(argv[2], argv[3], argc == 6 ? std::atof(argv[4]) : 0,
+                           argc == 6 ? std::atof(argv[5]) : 0);
     std::fprintf(stderr,
                  "usage: sound_levels --clips DIR | --capture FILE.raw | --silences FILE.raw |\n"
                  "       --spectrogram IN.ogg|IN.raw OUT.png [FROM TO]\n");
