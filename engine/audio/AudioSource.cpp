@@ -190,6 +190,9 @@ void AudioSource::Resume(float fadeSeconds) {
         Resume();
         return;
     }
+    const bool held =
+        paused_ || std::any_of(oneShots_.begin(), oneShots_.end(), [](const OneShot& o) { return o.paused; });
+    if (!pausing_ && !held) return;  // nothing to bring back; a playing source must not dip
     if (pausing_) {
         pausing_ = false;
         paused_ = false;
