@@ -14,6 +14,7 @@ struct AudioState {
     std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
     std::map<std::string, AudioClipPtr, std::less<>> clips;
     float buses[2] = {1, 1};
+    float ducks[2] = {1, 1};
     bool paused = false;
 };
 // Never freed: sources destroyed during static teardown may still stop their voices.
@@ -33,9 +34,13 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     for (auto& [name, clip] : a.clips) a.backend->Prepare(clip);
 }
 
-AudioBackend& Audio::backend() { return *A().backend; }
+AudioBackend& Audio::backend() {
+    return *A().backend;
+}
 
-NullAudioBackend* Audio::nullBackend() { return dynamic_cast<NullAudioBackend*>(A().backend.get()); }
+NullAudioBackend* Audio::nullBackend() {
+    return dynamic_cast<NullAudioBackend*>(A().backend.get());
+}
 
 void Audio::RegisterClip(const std::string& name, AudioClipPtr clip) {
     if (!clip || name.empty()) {
@@ -63,6 +68,7 @@ void Audio::Reset() {
     a.backend = std::make_unique<NullAudioBackend>();
     a.clips.clear();
     a.buses[0] = a.buses[1] = 1;
+    a.ducks[0] = a.ducks[1] = 1;
     a.paused = false;
 }
 
@@ -71,7 +77,21 @@ void Audio::SetBusVolume(AudioBus bus, float volume) {
     AudioSystem::ApplyVolumes();
 }
 
-float Audio::BusVolume(AudioBus bus) { return A().buses[static_cast<int>(bus)]; }
+float Audio::BusVolume(AudioBus bus) {
+    return A().buses[static_cast<int>(bus)];
+}
+
+void Audio::SetBusDuck(AudioBus bus, float gain) {
+    float& d = A().ducks[static_cast<int>(bus)];
+    gain = std::clamp(gain, 0.0f, 1.0f);
+    if (d == gain) return;
+    d = gain;
+    AudioSystem::ApplyVolumes();
+}
+
+float Audio::BusDuck(AudioBus bus) {
+    return A().ducks[static_cast<int>(bus)];
+}
 
 void Audio::SetPaused(bool paused) {
     auto& a = A();
@@ -80,6 +100,8 @@ void Audio::SetPaused(bool paused) {
     a.backend->SetAllPaused(paused);
 }
 
-bool Audio::paused() { return A().paused; }
+bool Audio::paused() {
+    return A().paused;
+}
 
 }  // namespace engine

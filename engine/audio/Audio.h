@@ -33,6 +33,10 @@ public:
 
     static void SetBusVolume(AudioBus bus, float volume);  // clamped to [0, 1]; voices follow at once
     static float BusVolume(AudioBus bus);
+    // A second, passing factor on a bus (music lowered under a fanfare), kept apart from the
+    // player's setting. AudioSystem::Duck ramps it; 1 is no ducking.
+    static void SetBusDuck(AudioBus bus, float gain);
+    static float BusDuck(AudioBus bus);
     // Use AudioSystem::PauseAll/ResumeAll; this is the backend half of it.
     static void SetPaused(bool paused);
     static bool paused();

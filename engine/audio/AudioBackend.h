@@ -19,6 +19,7 @@ struct VoiceRequest {
     bool positional = false;  // the source is (partly) 3-D
     float gain = 1;           // distance attenuation, 0..1; 1 for 2-D sources
     float pan = 0;            // -1 left .. 1 right
+    float pitch = 1;          // playback rate of a one-shot (1 as made); a backend may round it
 };
 
 // What plays the sound: SdlMixerAudioBackend in windowed runs, a recorder (NullAudioBackend) in
@@ -34,6 +35,9 @@ public:
     virtual void Prepare(const AudioClipPtr&) {}
     virtual VoiceId Play(const VoiceRequest& request) = 0;
     virtual void Stop(VoiceId voice) = 0;
+    // The engine's clock says a non-looping voice is over; a backend that knows better lets it play
+    // out to its end. Unknown ids are ignored.
+    virtual void Release(VoiceId voice) { Stop(voice); }
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     virtual void SetMute(VoiceId voice, bool mute) = 0;
     virtual void SetPaused(VoiceId voice, bool paused) = 0;

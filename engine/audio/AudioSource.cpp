@@ -17,7 +17,9 @@ namespace {
 constexpr double kEndTolerance = 1e-5;
 }  // namespace
 
-AudioSource::AudioSource() { AudioSystem::Add(this); }
+AudioSource::AudioSource() {
+    AudioSystem::Add(this);
+}
 
 AudioSource::AudioSource(const AudioSource& o)
     : Component(o),
@@ -55,7 +57,9 @@ void AudioSource::SetBus(AudioBus bus) {
     ApplyVolume();
 }
 
-float AudioSource::Mixed(float volume) const { return std::min(1.0f, volume) * Audio::BusVolume(bus_); }
+float AudioSource::Mixed(float volume) const {
+    return std::min(1.0f, volume) * Audio::BusVolume(bus_) * Audio::BusDuck(bus_) * fade_;
+}
 
 void AudioSource::ApplyVolume() {
     auto& b = Audio::backend();
@@ -124,12 +128,17 @@ void AudioSource::StopMain() {
 
 void AudioSource::Stop() {
     StopMain();
+    fade_ = 1;
+    fadeRate_ = 0;
+    pausing_ = false;
     auto& b = Audio::backend();
     for (auto& o : oneShots_) b.Stop(o.voice);
     oneShots_.clear();
 }
 
 void AudioSource::Pause() {
+    fadeRate_ = 0;
+    pausing_ = false;
     auto& b = Audio::backend();
     if (voice_ != kNoVoice && !paused_) {
         paused_ = true;
@@ -143,6 +152,16 @@ void AudioSource::Pause() {
 }
 
 void AudioSource::Resume() {
+    if (fade_ < 1 || fadeRate_ != 0) {
+        fade_ = 1;
+        fadeRate_ = 0;
+        ApplyVolume();
+    }
+    pausing_ = false;
+    Unhold();
+}
+
+void AudioSource::Unhold() {
     auto& b = Audio::backend();
     if (voice_ != kNoVoice && paused_) {
         paused_ = false;
@@ -155,10 +174,41 @@ void AudioSource::Resume() {
     }
 }
 
-void AudioSource::PlayOnce(AudioClipPtr clip, float volumeScale) {
+void AudioSource::Pause(float fadeSeconds) {
+    if (fadeSeconds <= 0 || (voice_ == kNoVoice && oneShots_.empty())) {
+        Pause();
+        return;
+    }
+    if (paused_ && !pausing_) return;
+    paused_ = voice_ != kNoVoice;  // the main clock holds from now on
+    pausing_ = true;
+    fadeRate_ = -1 / fadeSeconds;
+}
+
+void AudioSource::Resume(float fadeSeconds) {
+    if (fadeSeconds <= 0) {
+        Resume();
+        return;
+    }
+    const bool held =
+        paused_ || std::any_of(oneShots_.begin(), oneShots_.end(), [](const OneShot& o) { return o.paused; });
+    if (!pausing_ && !held) return;  // nothing to bring back; a playing source must not dip
+    if (pausing_) {
+        pausing_ = false;
+        paused_ = false;
+    } else {
+        fade_ = 0;  // silent before the hold is lifted
+        ApplyVolume();
+        Unhold();
+    }
+    fadeRate_ = 1 / fadeSeconds;
+}
+
+void AudioSource::PlayOnce(AudioClipPtr clip, float volumeScale, float pitch) {
     if (!clip || !CanPlay()) return;
     volumeScale = std::max(0.0f, volumeScale);
     VoiceRequest r = Request(clip, volume_ * volumeScale, false, true);
+    r.pitch = pitch > 0 ? pitch : 1;
     if (voice_ == kNoVoice && oneShots_.empty()) {
         gain_ = r.gain;
         pan_ = r.pan;
@@ -171,7 +221,9 @@ void AudioSource::OnActivate() {
     if (autoPlay && clip_) Play();
 }
 
-void AudioSource::OnDeactivate() { Stop(); }
+void AudioSource::OnDeactivate() {
+    Stop();
+}
 
 void AudioSource::Advance(double dt, const AudioListener* listener) {
     if (voice_ == kNoVoice && oneShots_.empty()) return;
@@ -183,16 +235,31 @@ void AudioSource::Advance(double dt, const AudioListener* listener) {
         if (looping_) {
             if (length > 0 && time_ >= length) time_ = std::fmod(time_, length);
         } else if (time_ + kEndTolerance >= length) {
-            StopMain();
+            b.Release(voice_);
+            voice_ = kNoVoice;
+            paused_ = false;
+            time_ = 0;
         }
     }
     std::erase_if(oneShots_, [&](OneShot& o) {
         if (o.paused) return false;
         o.remaining -= dt;
         if (o.remaining > kEndTolerance) return false;
-        b.Stop(o.voice);
+        b.Release(o.voice);
         return true;
     });
+    if (fadeRate_ != 0) {
+        fade_ = std::clamp(fade_ + fadeRate_ * static_cast<float>(dt), 0.0f, 1.0f);
+        ApplyVolume();
+        if (fade_ >= 1) fadeRate_ = 0;
+        if (fade_ <= 0) {
+            fadeRate_ = 0;
+            if (pausing_) {
+                paused_ = false;  // so Pause tells the backend
+                Pause();
+            }
+        }
+    }
 
     float gain, pan;
     Spatialize(listener, gain, pan);

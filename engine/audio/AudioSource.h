@@ -15,7 +15,8 @@ class AudioListener;
 // A source has one main voice (Play/Stop/Pause, tracked by isPlaying and time) and any number of
 // overlapping one-shots (PlayOnce), which play to their end unless the source is stopped,
 // disabled or destroyed. isPlaying is about the main voice only. Clocks run on unscaled time through
-// AudioSystem::Advance; a non-looping clip stops by itself once its length has passed.
+// AudioSystem::Advance; once a non-looping clip's length has passed the source lets go of its voice,
+// which the backend plays out to its last sample.
 //
 // Settings that reach voices already sounding go through setters (clip, volume, mute); the plain
 // fields are read when a voice starts (loop) or every frame (autoPlay on enable, the 3-D values).
@@ -49,8 +50,13 @@ public:
     void Stop();
     void Pause();
     void Resume();
-    // Overlapping play of clip at volume * volumeScale; no clip: nothing.
-    void PlayOnce(AudioClipPtr clip, float volumeScale = 1);
+    // The same, faded: Pause(s) lowers everything the source plays to silence over s seconds of
+    // real time and holds it there; Resume(s) carries on from the held place and rises back over s.
+    // The source counts as paused from the call on; a resume during the fade-out turns it round.
+    void Pause(float fadeSeconds);
+    void Resume(float fadeSeconds);
+    // Overlapping play of clip at volume * volumeScale, at `pitch` times its rate; no clip: nothing.
+    void PlayOnce(AudioClipPtr clip, float volumeScale = 1, float pitch = 1);
 
     bool isPlaying() const { return voice_ != kNoVoice && !paused_; }
     bool isPaused() const { return voice_ != kNoVoice && paused_; }
@@ -75,6 +81,7 @@ private:
     void Spatialize(const AudioListener* listener, float& gain, float& pan) const;
     void Advance(double dt, const AudioListener* listener);
     void StopMain();
+    void Unhold();  // the backend half of Resume
     void ApplyVolume();
     float Mixed(float volume) const;
 
@@ -89,6 +96,9 @@ private:
     double time_ = 0;
     std::vector<OneShot> oneShots_;
     float gain_ = 1, pan_ = 0;  // last 3-D values sent to the backend
+    float fade_ = 1;            // of a faded pause or resume, on top of the volume
+    float fadeRate_ = 0;        // per second; 0 when no fade runs
+    bool pausing_ = false;      // fading out towards a pause the backend has not been told of yet
 };
 
 }  // namespace engine

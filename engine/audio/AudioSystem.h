@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "engine/audio/Audio.h"
+
 namespace engine {
 
 class AudioSource;
@@ -20,6 +22,11 @@ public:
     static void PauseAll();
     static void ResumeAll();
     static bool pausedAll();
+    // Lowers a bus to gain within kDuckAttack, holds it there for seconds and lets it back up over
+    // kDuckRelease, all in real time; a duck while another runs keeps the deeper gain and the later
+    // end. The music under a fanfare.
+    static void Duck(AudioBus bus, float gain, float seconds);
+    static constexpr float kDuckAttack = 0.08f, kDuckRelease = 0.6f;
     // Sends every source's volume again, after a bus volume changed.
     static void ApplyVolumes();
 

@@ -21,6 +21,8 @@ public:
         bool positional;
         int64_t frame;
         bool muted;
+        std::string path;  // the clip's file, which tells takes of one effect apart
+        float pitch;
     };
     struct StopRecord {
         std::string clip;

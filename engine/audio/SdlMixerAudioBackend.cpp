@@ -4,9 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
+#include "engine/audio/MixLimiter.h"
 #include "engine/audio/OggVorbisFile.h"
 #include "engine/core/Log.h"
 
@@ -18,6 +20,7 @@ constexpr Uint16 kFormat = AUDIO_S16SYS;
 constexpr int kChannels = 2;
 constexpr int kFirstChannels = 32;
 constexpr int kSilenceBytes = 4096;
+constexpr int kStopFadeMs = 12;  // a stopped sound ends this fast, not on a step
 bool gOpen = false;
 
 // A chunk that owns its buffer, so Mix_FreeChunk releases both.
@@ -49,18 +52,28 @@ Mix_Chunk* ConvertChunk(const int16_t* samples, size_t count, int channels, int 
     return OwnedChunk(data, static_cast<Uint32>(std::max(got, 0)));
 }
 
+}  // namespace
+
 // The decoder of one playing stream; lives on the audio thread once its effect is registered.
-struct Stream {
+struct SdlMixerAudioBackend::Stream {
     OggVorbisFile file;
     SDL_AudioStream* convert = nullptr;
     bool loop = false;
     bool ended = false;
     bool rewound = false;
     std::vector<int16_t> block;
+    // The stream's level, set by the main thread and followed sample by sample, so a fade made of
+    // one change a frame comes out as a smooth ramp.
+    std::atomic<float> target{0};
+    float level = 0;
     ~Stream() {
         if (convert) SDL_FreeAudioStream(convert);
     }
 };
+
+namespace {
+
+using Stream = SdlMixerAudioBackend::Stream;
 
 void StreamEffect(int, void* out, int len, void* udata) {
     auto* s = static_cast<Stream*>(udata);
@@ -82,6 +95,22 @@ void StreamEffect(int, void* out, int len, void* udata) {
     }
     const int got = std::max(0, SDL_AudioStreamGet(s->convert, out, len));
     if (got < len) std::memset(static_cast<Uint8*>(out) + got, 0, static_cast<size_t>(len - got));
+    auto* pcm = static_cast<int16_t*>(out);
+    const int frames = len / (kChannels * static_cast<int>(sizeof(int16_t)));
+    const float to = s->target.load(std::memory_order_relaxed), from = s->level;
+    for (int i = 0; i < frames; ++i) {
+        const float g = from + (to - from) * static_cast<float>(i + 1) / static_cast<float>(frames);
+        for (int c = 0; c < kChannels; ++c) {
+            int16_t& v = pcm[i * kChannels + c];
+            v = static_cast<int16_t>(std::lround(v * g));
+        }
+    }
+    s->level = to;
+}
+
+void PostMix(void* udata, Uint8* stream, int len) {
+    static_cast<MixLimiter*>(udata)->Process(reinterpret_cast<int16_t*>(stream),
+                                             len / (kChannels * static_cast<int>(sizeof(int16_t))));
 }
 
 void StreamDone(int, void* udata) {
@@ -114,6 +143,8 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string* er
     b->owners_.assign(kFirstChannels, kNoVoice);
     auto* zeros = static_cast<Uint8*>(SDL_calloc(1, kSilenceBytes));
     b->silence_ = zeros ? OwnedChunk(zeros, kSilenceBytes) : nullptr;
+    b->limiter_ = std::make_unique<MixLimiter>(kRate);
+    Mix_SetPostMix(PostMix, b->limiter_.get());
     return b;
 }
 
@@ -124,9 +155,12 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);  // frees the streams through their done callbacks
-    for (auto& [clip, cached] : chunks_)
+    for (auto& [clip, cached] : chunks_) {
         if (Mix_Chunk* chunk = cached.decoded.get().chunk) Mix_FreeChunk(chunk);
+        for (auto& [step, chunk] : cached.pitched) Mix_FreeChunk(chunk);
+    }
     for (Mix_Chunk* chunk : retired_) Mix_FreeChunk(chunk);
     if (silence_) Mix_FreeChunk(silence_);
     Mix_CloseAudio();
@@ -170,6 +204,24 @@ void SdlMixerAudioBackend::Work() {
 
 void SdlMixerAudioBackend::Retire(CachedChunk& cached) {
     if (Mix_Chunk* chunk = cached.decoded.get().chunk) retired_.push_back(chunk);
+    for (auto& [step, chunk] : cached.pitched) retired_.push_back(chunk);
+    cached.pitched.clear();
+}
+
+Mix_Chunk* SdlMixerAudioBackend::PitchedChunk(const AudioClipPtr& clip, Mix_Chunk* base, float pitch) {
+    const int step = static_cast<int>(std::lround(48 * std::log2(pitch)));
+    if (step == 0 || !base) return base;
+    auto it = chunks_.find(clip.get());
+    if (it == chunks_.end()) return base;
+    auto& pitched = it->second.pitched;
+    if (auto p = pitched.find(step); p != pitched.end()) return p->second;
+    // Read as if recorded at a rate `pitch` times the device's, it comes out that much higher.
+    const int rate = static_cast<int>(std::lround(kRate * std::exp2(step / 48.0)));
+    Mix_Chunk* made = ConvertChunk(reinterpret_cast<const int16_t*>(base->abuf), base->alen / sizeof(int16_t),
+                                   kChannels, rate);
+    if (!made) return base;
+    pitched[step] = made;
+    return made;
 }
 
 void SdlMixerAudioBackend::ForgetExpired() {
@@ -210,7 +262,7 @@ void SdlMixerAudioBackend::Queue(const AudioClipPtr& clip) {
         chunks_.erase(it);
     }
     Job job{clip, {}};
-    chunks_[clip.get()] = CachedChunk{clip, job.promise.get_future().share(), false};
+    chunks_[clip.get()] = CachedChunk{clip, job.promise.get_future().share(), false, {}};
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
@@ -228,7 +280,7 @@ Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const AudioClipPtr& clip) {
         }
         std::promise<Decoded> now;
         now.set_value(Decode(*clip));
-        it = chunks_.emplace(clip.get(), CachedChunk{clip, now.get_future().share(), false}).first;
+        it = chunks_.emplace(clip.get(), CachedChunk{clip, now.get_future().share(), false, {}}).first;
     }
     const Decoded& d = it->second.decoded.get();
     if (!d.error.empty() && !it->second.reported) {
@@ -279,6 +331,7 @@ VoiceId SdlMixerAudioBackend::Play(const VoiceRequest& r) {
         }
     } else {
         chunk = ChunkFor(r.clip);
+        if (r.oneShot && r.pitch != 1) chunk = PitchedChunk(r.clip, chunk, r.pitch);
     }
 
     if (chunk) {
@@ -292,7 +345,10 @@ VoiceId SdlMixerAudioBackend::Play(const VoiceRequest& r) {
             owners_[static_cast<size_t>(ch)] = id;
             v.channel = ch;
             Mix_UnregisterAllEffects(ch);
-            if (stream) Mix_RegisterEffect(ch, StreamEffect, StreamDone, stream.release());
+            if (stream) {
+                v.stream = stream.get();
+                Mix_RegisterEffect(ch, StreamEffect, StreamDone, stream.release());
+            }
             ApplyPan(v);
             // Silent until the pause state is right, so a held voice does not sound for a buffer.
             Mix_Volume(ch, 0);
@@ -320,15 +376,37 @@ void SdlMixerAudioBackend::Stop(VoiceId id) {
     Voice* v = Find(id);
     if (!v) return;
     if (v->channel >= 0) {
-        Mix_HaltChannel(v->channel);
+        // A held channel is silent anyway, and would hold its fade too.
+        if (v->paused || allPaused_)
+            Mix_HaltChannel(v->channel);
+        else
+            Mix_FadeOutChannel(v->channel, kStopFadeMs);
         owners_[static_cast<size_t>(v->channel)] = kNoVoice;
     }
     voices_.erase(id);
 }
 
+void SdlMixerAudioBackend::Release(VoiceId id) {
+    Voice* v = Find(id);
+    if (!v) return;
+    // A one-shot the engine is done with plays out to its last sample; its channel frees itself.
+    if (v->channel >= 0 && (v->stream || Mix_Paused(v->channel))) {
+        Stop(id);
+        return;
+    }
+    if (v->channel >= 0) owners_[static_cast<size_t>(v->channel)] = kNoVoice;
+    voices_.erase(id);
+}
+
 void SdlMixerAudioBackend::ApplyVolume(const Voice& v) const {
     if (v.channel < 0) return;
-    Mix_Volume(v.channel, v.mute ? 0 : MixVolume(v.volume * v.gain));
+    const float level = v.mute ? 0.0f : std::clamp(v.volume * v.gain, 0.0f, 1.0f) * MixLimiter::kHeadroom;
+    if (v.stream) {
+        v.stream->target.store(level, std::memory_order_relaxed);
+        Mix_Volume(v.channel, MIX_MAX_VOLUME);
+    } else {
+        Mix_Volume(v.channel, MixVolume(level));
+    }
 }
 
 void SdlMixerAudioBackend::ApplyPan(const Voice& v) const {

@@ -15,6 +15,8 @@ struct Mix_Chunk;
 
 namespace engine {
 
+class MixLimiter;
+
 // The real sound: voices mixed by SDL_mixer on the default output device.
 //
 //   std::string error;
@@ -35,7 +37,12 @@ namespace engine {
 //   block of silence and a channel effect overwrites it with the next stretch of the file, so
 //   SDL_mixer's own volume and panning apply after it and two pieces can cross-fade. A stream's
 //   decoder belongs to the audio thread once registered and is freed by the effect's done callback.
-// - No timing lives here: fades and clip ends are the engine's (AudioSource and Music).
+// - No timing lives here: fades and clip ends are the engine's (AudioSource and Music). A one-shot
+//   the engine releases still plays to its last sample; a stopped voice fades out over a few
+//   milliseconds instead of ending on a step.
+// - A one-shot's pitch is a resampled copy of its chunk, rounded to a quarter semitone.
+// - Every voice enters the mix with MixLimiter::kHeadroom and the sum goes through a MixLimiter, so
+//   the output never reaches full scale. A stream applies its volume itself, sample by sample.
 // - Only one instance may be open at a time (SDL_mixer has one device).
 class SdlMixerAudioBackend : public AudioBackend {
 public:
@@ -51,11 +58,15 @@ public:
     void Prepare(const AudioClipPtr& clip) override;
     VoiceId Play(const VoiceRequest& request) override;
     void Stop(VoiceId voice) override;
+    void Release(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
     void SetMute(VoiceId voice, bool mute) override;
     void SetPaused(VoiceId voice, bool paused) override;
     void SetSpatial(VoiceId voice, float gain, float pan) override;
     void SetAllPaused(bool paused) override;
+
+    // The decoder of one playing stream (defined with the backend).
+    struct Stream;
 
     int channelCount() const { return static_cast<int>(owners_.size()); }
     // Blocks until every clip handed to Prepare so far is decoded.
@@ -72,6 +83,7 @@ private:
         float pan = 0;
         bool positional = false;
         bool paused = false;
+        Stream* stream = nullptr;  // the audio thread's, alive while the voice owns its channel
     };
     struct Decoded {
         Mix_Chunk* chunk = nullptr;  // null: the clip has no sound
@@ -81,6 +93,7 @@ private:
         std::weak_ptr<const AudioClip> clip;
         std::shared_future<Decoded> decoded;
         bool reported = false;
+        std::map<int, Mix_Chunk*> pitched;  // by quarter semitones off the clip's own pitch
     };
     struct Job {
         AudioClipPtr clip;
@@ -94,6 +107,8 @@ private:
     void ForgetExpired();
     void Retire(CachedChunk& cached);
     Mix_Chunk* ChunkFor(const AudioClipPtr& clip);
+    // The clip's chunk played faster or slower, made on first use and kept with the clip's.
+    Mix_Chunk* PitchedChunk(const AudioClipPtr& clip, Mix_Chunk* base, float pitch);
     int FreeChannel();
     Voice* Find(VoiceId id);
     void ApplyVolume(const Voice& v) const;
@@ -105,6 +120,7 @@ private:
     std::vector<Mix_Chunk*> retired_;  // of forgotten clips, freed once no channel plays them
     std::vector<VoiceId> owners_;      // per channel: the voice playing on it, or kNoVoice
     Mix_Chunk* silence_ = nullptr;
+    std::unique_ptr<MixLimiter> limiter_;
     bool allPaused_ = false;
     bool warnedFull_ = false;
     VoiceId next_ = 1;

@@ -1,10 +1,13 @@
 #include "game/audio/Sound.h"
 
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/resources/Reflect.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "game/audio/AudioClipFieldCodec.h"
+#include "game/audio/SoundLibrary.h"
 #include "game/audio/SoundManager.h"
 
 namespace game {
@@ -66,11 +69,37 @@ engine::AudioSource* Sound::AudibleSource() const {
 
 // Not forwarded to the volume form: Music overrides that one with a piece change.
 void Sound::Play(std::string_view clipName) {
-    if (engine::AudioSource* source = AudibleSource()) source->PlayOnce(FindClip(clipName));
+    if (engine::AudioSource* source = AudibleSource()) PlayEffect(source, clipName, 1.0f);
 }
 
 void Sound::Play(std::string_view clipName, float volume) {
-    if (engine::AudioSource* source = AudibleSource()) source->PlayOnce(FindClip(clipName), volume);
+    if (engine::AudioSource* source = AudibleSource()) PlayEffect(source, clipName, volume);
+}
+
+void Sound::PlayEffect(engine::AudioSource* source, std::string_view clipName, float volume) {
+    engine::AudioClipPtr clip = FindClip(clipName);
+    if (!clip) return;
+    const std::vector<engine::AudioClipPtr>& takes = SoundLibrary::Variants(clipName);
+    if (takes.empty()) {
+        source->PlayOnce(clip, volume);
+        return;
+    }
+    auto next = [this] {
+        variety_ ^= variety_ << 13;
+        variety_ ^= variety_ >> 7;
+        variety_ ^= variety_ << 17;
+        return static_cast<double>(variety_ >> 11) / 9007199254740992.0;
+    };
+    // Take 0 is the clip itself; a draw from the others, so the one just heard is never repeated.
+    const int count = static_cast<int>(takes.size()) + 1;
+    auto [it, fresh] = lastTake_.try_emplace(std::string(clipName), -1);
+    int take = static_cast<int>(next() * (fresh ? count : count - 1));
+    if (!fresh && take >= it->second) ++take;
+    it->second = take;
+    const float semitones = static_cast<float>((next() * 2 - 1) * kPitchSemitones);
+    const float level = static_cast<float>(std::pow(10.0, -next() * kLevelDb / 20));
+    source->PlayOnce(take == 0 ? clip : takes[static_cast<size_t>(take - 1)], volume * level,
+                     std::exp2(semitones / 12));
 }
 
 void Sound::Play(std::string_view clipName, const engine::Vec3& position) {

@@ -61,12 +61,21 @@ public:
     // Volume Scale when ON, else 0 and muted; the current source only.
     virtual void UpdateVolume(eSoundStateType type);
 
+    // An effect made in several takes varies from play to play: another take each time (never the
+    // one just heard), a pitch within kPitchSemitones and a level within kLevelDb under its own.
+    static constexpr float kPitchSemitones = 1.5f;
+    static constexpr float kLevelDb = 4.0f;
+
 protected:
     // The current source when it exists and is not muted.
     engine::AudioSource* AudibleSource() const;
+    // Plays the effect once on source, varied when it has takes.
+    void PlayEffect(engine::AudioSource* source, std::string_view clipName, float volume);
 
     int mCurSoruceIndex = 0;
     std::optional<std::map<std::string, engine::AudioClipPtr, std::less<>>> mSourceDic;
+    std::map<std::string, int, std::less<>> lastTake_;
+    uint64_t variety_ = 0x2545F4914F6CDD1Dull;  // its own numbers: a seeded game's sequence stays its own
 };
 
 }  // namespace game

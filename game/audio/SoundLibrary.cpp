@@ -1,6 +1,7 @@
 #include "game/audio/SoundLibrary.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "engine/audio/Audio.h"
@@ -15,9 +16,12 @@ namespace {
 constexpr float kEffectBase = 220.0f;  // effects rise a semitone per value from here
 constexpr float kEffectAmplitude = 0.3f;
 constexpr float kMusicAmplitude = 0.15f;  // a steady tone under the effects, not over them
+constexpr int kMaxTakes = 5;
 }  // namespace
 
-std::string SoundLibrary::FileOf(std::string_view name) { return "Sound/" + std::string(name) + ".ogg"; }
+std::string SoundLibrary::FileOf(std::string_view name) {
+    return "Sound/" + std::string(name) + ".ogg";
+}
 
 engine::AudioClipPtr SoundLibrary::Find(std::string_view name) {
     if (engine::AudioClipPtr clip = engine::Audio::FindClip(name)) return clip;
@@ -35,6 +39,26 @@ engine::AudioClipPtr SoundLibrary::Find(std::string_view name) {
     }
     engine::Audio::RegisterClip(clip);
     return clip;
+}
+
+const std::vector<engine::AudioClipPtr>& SoundLibrary::Variants(std::string_view name) {
+    static auto* known = new std::map<std::string, std::vector<engine::AudioClipPtr>, std::less<>>;
+    if (auto it = known->find(name); it != known->end()) return it->second;
+    std::vector<engine::AudioClipPtr>& out = (*known)[std::string(name)];
+    if (!EnumParse<eSoundType>(name)) return out;
+    for (int take = 2; take <= kMaxTakes; ++take) {
+        auto path = engine::Assets::Locate(FileOf(std::string(name) + "_" + std::to_string(take)));
+        if (!path) break;
+        std::string error;
+        auto clip = engine::AudioClip::FromOggFile(std::string(name), path->string(), &error);
+        if (!clip) {
+            engine::Log::Error("Audio: {}", error);
+            break;
+        }
+        engine::Audio::backend().Prepare(clip);
+        out.push_back(std::move(clip));
+    }
+    return out;
 }
 
 engine::AudioClipPtr SoundLibrary::MakePlaceholder(std::string_view name) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -17,6 +18,10 @@ public:
     static engine::AudioClipPtr Find(std::string_view name);
     // The resource file of one of the game's names ("Sound/Click.ogg").
     static std::string FileOf(std::string_view name);
+    // The other takes of an effect the build made several of ("Sound/Attack_2.ogg" up to _5), in
+    // order; each is named as the effect itself, so a play is reported by the effect's name. Looked
+    // up once per name; none for most effects.
+    static const std::vector<engine::AudioClipPtr>& Variants(std::string_view name);
     // The stand-in for one of the game's names, not registered; null for other names.
     static engine::AudioClipPtr MakePlaceholder(std::string_view name);
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/resources/Reflect.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
@@ -15,6 +16,28 @@ namespace game {
 namespace {
 constexpr float kMinDistance = 2;
 constexpr float kMaxDistance = 5;
+// The music steps back under fanfares and result stings, so they are heard whole.
+constexpr float kDuckGain = 0.35f;  // about -9 dB
+// A positional one-shot's object outlives its clip a little: the mixer plays the clip to its end.
+constexpr float kTailMargin = 0.25f;
+
+bool DucksMusic(eSoundType type) {
+    switch (type) {
+        case eSoundType::StageClear:
+        case eSoundType::QualifyFail:
+        case eSoundType::GameOver:
+        case eSoundType::AllClear:
+        case eSoundType::RankUp:
+        case eSoundType::RankDown:
+        case eSoundType::RankUpReward:
+        case eSoundType::Reward:
+        case eSoundType::StageEventActive:
+        case eSoundType::EndCaptured:
+            return true;
+        default:
+            return false;
+    }
+}
 
 void Make3D(engine::AudioSource* source) {
     source->minDistance = kMinDistance;
@@ -45,16 +68,35 @@ void SoundManager::PlayBGM(eBGMType type, float volume) {
     if (m_Music) m_Music->Play(EnumName(type), volume);
 }
 
+void SoundManager::PlayBGMOnce(eBGMType type, float volume) {
+    if (!m_Music) return;
+    engine::AudioSource* current = m_Music->CurSource();
+    if (current && current->isPlaying() && current->clip() && current->clip()->name == EnumName(type)) return;
+    m_Music->Play(EnumName(type), volume);
+}
+
 void SoundManager::StopBGM(float fadeoutTime) {
     if (m_Music) m_Music->Stop(fadeoutTime);
 }
 
 void SoundManager::PlaySound(eSoundType type) {
-    if (m_Sound) m_Sound->Play(EnumName(type));
+    if (!m_Sound) return;
+    DuckFor(type);
+    m_Sound->Play(EnumName(type));
 }
 
 void SoundManager::PlaySound(eSoundType type, float volume) {
-    if (m_Sound) m_Sound->Play(EnumName(type), volume);
+    if (!m_Sound) return;
+    DuckFor(type);
+    m_Sound->Play(EnumName(type), volume);
+}
+
+void SoundManager::DuckFor(eSoundType type) {
+    if (!DucksMusic(type)) return;
+    engine::AudioSource* effects = m_Sound->CurSource();
+    if (!effects || effects->mute()) return;
+    if (engine::AudioClipPtr clip = FindSoundClip(type))
+        engine::AudioSystem::Duck(engine::AudioBus::Music, kDuckGain, clip->length);
 }
 
 void SoundManager::PlaySound(eSoundType type, const engine::Vec3& position) {
@@ -93,7 +135,7 @@ engine::AudioSource* SoundManager::PlayClip(const engine::AudioClipPtr& clip, co
     source->SetVolume(volume);
     Make3D(source);
     source->Play();
-    engine::Destroy(obj, clip->length);
+    engine::Destroy(obj, clip->length + kTailMargin);
     return source;
 }
 

@@ -19,6 +19,8 @@ namespace game {
 // "Prefab/SoundManager" and have no sources until Init, which reads the profile's switches. While a
 // switch is off its player ignores requests.
 //
+// Fanfares and result stings duck the music while they sound.
+//
 // The static helpers make free-standing sources: a positional one-shot that removes itself after
 // its clip, and loop sounds that remove themselves after a play time or belong to the caller.
 class SoundManager : public DontDestroy<SoundManager> {
@@ -31,6 +33,9 @@ public:
 
     void PlayBGM(eBGMType type, float volume);
     void StopBGM(float fadeoutTime);
+    // PlayBGM unless that piece is already the one playing, so a screen can ask for its music
+    // without restarting it.
+    void PlayBGMOnce(eBGMType type, float volume);
     void PlaySound(eSoundType type);
     void PlaySound(eSoundType type, float volume);
     void PlaySound(eSoundType type, const engine::Vec3& position);
@@ -55,6 +60,10 @@ public:
     static engine::AudioSource* CreateAttachSoundSource(engine::Transform* parent);
     // The same, fully 3-D with distances 2..5 and volume 1.
     static engine::AudioSource* CreateAttach3DSoundSource(engine::Transform* parent);
+
+private:
+    // Fanfares and result stings lower the music for their length.
+    void DuckFor(eSoundType type);
 };
 
 }  // namespace game

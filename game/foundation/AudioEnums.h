@@ -25,6 +25,7 @@ struct EnumTable<eSoundStateType> {
 enum class eBGMType : int32_t {
     TitleBGM = 0,
     GameBGM = 1,
+    LobbyBGM = 2,  // the lobby and the shop; the stage's own track comes in at the count-down
 };
 
 template <>
@@ -32,6 +33,7 @@ struct EnumTable<eBGMType> {
     static constexpr std::array entries{
         GAME_ENUM_ENTRY(eBGMType, TitleBGM),
         GAME_ENUM_ENTRY(eBGMType, GameBGM),
+        GAME_ENUM_ENTRY(eBGMType, LobbyBGM),
     };
 };
 
@@ -83,7 +85,11 @@ enum class eSoundType : int32_t {
     DadJokeActive = 44,
     Monillness = 45,
     MonillnessActive = 46,
-    Count = 47,
+    BossChase = 47,       // the boss sets off after the player
+    BossRage = 48,        // the boss's anger shows, before he throws
+    TimeTick = 49,        // each of the stage's last ten seconds
+    OfficeAmbience = 50,  // the quiet bed under a stage, looped
+    Count = 51,
 };
 
 template <>
@@ -136,6 +142,10 @@ struct EnumTable<eSoundType> {
         GAME_ENUM_ENTRY(eSoundType, DadJokeActive),
         GAME_ENUM_ENTRY(eSoundType, Monillness),
         GAME_ENUM_ENTRY(eSoundType, MonillnessActive),
+        GAME_ENUM_ENTRY(eSoundType, BossChase),
+        GAME_ENUM_ENTRY(eSoundType, BossRage),
+        GAME_ENUM_ENTRY(eSoundType, TimeTick),
+        GAME_ENUM_ENTRY(eSoundType, OfficeAmbience),
         GAME_ENUM_ENTRY(eSoundType, Count),
     };
 };

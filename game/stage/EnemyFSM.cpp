@@ -7,9 +7,9 @@
 #include "engine/nav/PathFollower.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Reflect.h"
-#include "engine/resources/Assets.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
@@ -107,7 +107,9 @@ void EnemyFSM::OnSmile() {
     CancelAnger();
 }
 
-bool EnemyFSM::AngerRuns() const { return angryRoutine && engine::Scheduler::IsRunning(angryRoutine); }
+bool EnemyFSM::AngerRuns() const {
+    return angryRoutine && engine::Scheduler::IsRunning(angryRoutine);
+}
 
 bool EnemyFSM::CancelAnger() {
     if (!AngerRuns()) {
@@ -121,7 +123,9 @@ bool EnemyFSM::CancelAnger() {
     return true;
 }
 
-void EnemyFSM::FaceStart() { transform()->SetRotation(engine::Quat::Yaw(StartYaw)); }
+void EnemyFSM::FaceStart() {
+    transform()->SetRotation(engine::Quat::Yaw(StartYaw));
+}
 
 void EnemyFSM::Update() {
     GameManager* gm = GameManager::INSTANCE();
@@ -248,14 +252,18 @@ void EnemyFSM::TiredState() {
         TraceTarget(playerTr.Get());
 }
 
-void EnemyFSM::WaitState() { TiredState(); }
+void EnemyFSM::WaitState() {
+    TiredState();
+}
 
 void EnemyFSM::TraceTarget(engine::Transform* target) {
     if (!target) return;
     if (target->HasTag(Tags::Player)) {
         isAngry = true;
-        if (!AngerRuns() && ClockRuns())
+        if (!AngerRuns() && ClockRuns()) {
+            Play(eSoundType::BossChase);
             angryRoutine = StartRoutine(OnAngry(target, transform(), angryTime));
+        }
     }
     LookUp();
     if (aiPath) {
@@ -283,6 +291,7 @@ engine::Routine EnemyFSM::OnAngry(engine::Ref<engine::Transform> target, engine:
             anchor = start.Get();
         }
         angryEffect_ = PlaceUnder(ResourcePaths::EffectEnemyAngry, anchor, AngryEffectName);
+        Play(eSoundType::BossRage);
     }
     co_await engine::Delay(AngryWarning);
 
@@ -299,7 +308,8 @@ engine::Routine EnemyFSM::OnAngry(engine::Ref<engine::Transform> target, engine:
 
     if (ClockRuns()) {
         ChangeState(State::Skill, EnemyAni::SKILL);
-        if (projectile && target && start) projectile->FireProjectile(target.Get(), start.Get(), projectileSpeed);
+        if (projectile && target && start)
+            projectile->FireProjectile(target.Get(), start.Get(), projectileSpeed);
     }
 }
 
@@ -311,8 +321,8 @@ engine::Routine EnemyFSM::OnMonillness(EquipSkill skill) {
                              HeadNode);
         head = transform();
     }
-    engine::Ref<engine::Entity> effect = PlaceUnder(ResourcePaths::SkillMonillnessEnemy, head,
-                                                        MonillnessEffectName);
+    engine::Ref<engine::Entity> effect =
+        PlaceUnder(ResourcePaths::SkillMonillnessEnemy, head, MonillnessEffectName);
     engine::Log::Info("Duration : {}", skill.Duration);
     engine::Log::Info("Value : {}", skill.Value);
     const std::string effectName = effect ? effect->name : std::string(MonillnessEffectName);

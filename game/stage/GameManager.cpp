@@ -107,7 +107,9 @@ void GameManager::Start() {
 
     if (SoundManager* sound = SoundManager::INSTANCE()) {
         Music* music = sound->m_Music.Get();
-        if (!music || !music->IsPlay(info.MusicState)) sound->PlayBGM(eBGMType::GameBGM, 1.0f);
+        if (!music || !music->IsPlay(info.MusicState)) sound->PlayBGM(eBGMType::LobbyBGM, 1.0f);
+        // A quiet office under the stage; it goes with the scene.
+        sound->PlayLoopSound(eSoundType::OfficeAmbience, 0, 1.0f);
     }
 
     if (IsStageMissing) {
@@ -137,6 +139,9 @@ void GameManager::Update() {
         StageUi::RemainTime(uiTopBar.Get(), TimeLimit);
         chkChangeTime = second;
         pauseLeft_ = SecondPause;
+        // The last seconds are heard as well as shown.
+        if (TimeLimit >= 1 && TimeLimit < kTickSeconds + 1)
+            if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::TimeTick);
     }
     // At 60 Hz the pause is exactly the telling frame; a faster frame rate spends it over a few frames, a
     // slower one counts the rest of its frame.

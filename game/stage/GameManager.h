@@ -55,6 +55,7 @@ public:
     bool IsJudged = false;
     int32_t chkChangeTime = -1;
     static constexpr float SecondPause = 1.0f / 60;
+    static constexpr float kTickSeconds = 10;  // the clock ticks aloud as it shows 10 down to 1
     bool IsEventStage = false;
     // The profile's stage has no record: nothing was built, and the stage never counts as played.
     bool IsStageMissing = false;

@@ -15,23 +15,18 @@ namespace {
 struct ClipRule {
     std::string_view clip;
     eSoundType sound;
-    float volume;  // 0: the sound's own volume
 };
 
-// The clips that end an action: their sound, and a wait for the clip's end.
+// The clips that end an action: their sound, and a wait for the clip's end. Every sound is levelled
+// for its class when it is made, so each plays at its own volume.
 constexpr ClipRule kActionClips[] = {
-    {NpcAni::ATTACK, eSoundType::Counter, 0}, {NpcAni::DAMAGE, eSoundType::Damage, 0.5f},
-    {NpcAni::STUN, eSoundType::Stun, 0},      {NpcAni::WAKE, eSoundType::Wakeup, 0},
-    {NpcAni::AWAKE, eSoundType::Awake, 0},
+    {NpcAni::ATTACK, eSoundType::Counter}, {NpcAni::DAMAGE, eSoundType::Damage},
+    {NpcAni::STUN, eSoundType::Stun},      {NpcAni::WAKE, eSoundType::Wakeup},
+    {NpcAni::AWAKE, eSoundType::Awake},
 };
 
-void Play(eSoundType sound, float volume) {
-    SoundManager* manager = SoundManager::INSTANCE();
-    if (!manager) return;
-    if (volume > 0)
-        manager->PlaySound(sound, volume);
-    else
-        manager->PlaySound(sound);
+void Play(eSoundType sound) {
+    if (SoundManager* manager = SoundManager::INSTANCE()) manager->PlaySound(sound);
 }
 
 }  // namespace
@@ -48,10 +43,10 @@ void NpcAni::LookUp() {
 void NpcAni::ChangeAnimation(std::string_view aniName) {
     LookUp();
     if (engine::Animation* animation = npcAni.Get()) animation->CrossFade(aniName, 0);
-    if (npc && npc->isCritical == 2) Play(eSoundType::Critical, 0.5f);
+    if (npc && npc->isCritical == 2) Play(eSoundType::Critical);
     for (const ClipRule& rule : kActionClips) {
         if (rule.clip != aniName) continue;
-        Play(rule.sound, rule.volume);
+        Play(rule.sound);
         StartRoutine(WaitForAnimationTime(std::string(aniName)));
         return;
     }

@@ -14,6 +14,7 @@
 #include "engine/resources/Reflect.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
+#include "game/audio/SoundManager.h"
 #include "game/foundation/Names.h"
 #include "game/stage/DeskFSM.h"
 #include "game/stage/GameManager.h"
@@ -105,6 +106,7 @@ void NpcFSM::OnDamage(engine::Collider* other) {
             if (gm) gm->emptySlotList.push_back(own->transform());
         }
         p->AddSalary(salary);
+        if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::Salary);
         if (gm) gm->stunNpcList.push_back(entity());
         ChangeState(State::Stun, NpcAni::STUN);
         stunRoutine = StartRoutine(WaitForStateTime(stunTime, State::Stun));

@@ -10,6 +10,7 @@
 #include "engine/ui/ComponentMethods.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
 #include "game/foundation/Format.h"
 #include "game/foundation/GlobalType.h"
@@ -108,7 +109,7 @@ void UIClear::Show() {
     if (labelADDesc) labelADDesc->text = STRING::GET("text_ui_lbl_ad_desc", "{0}");
 
     if (isFirstOpen && IsAD() && !(user && user->IsChargeItem(eItemStringIndex::ITEM_NO_AD)))
-        StartRoutine(ShowInterstitialAD(isReview));
+        StartRoutine(ShowInterstitialAD(isReview, sound));
 }
 
 void UIClear::Update() {
@@ -126,12 +127,17 @@ bool UIClear::IsAD() {
     return engine::Random::Range(0, 100) < GlobalType::AdPercent;
 }
 
-engine::Routine UIClear::ShowInterstitialAD(bool isReview) {
-    // After a rank-up the notice stays up for its two seconds first.
+engine::Routine UIClear::ShowInterstitialAD(bool isReview, eSoundType sting) {
+    // After a rank-up the notice stays up for its two seconds first; either way the result's sting
+    // is heard to its end before the ad pauses the sound.
+    float stingLength = 0;
+    if (SoundManager* sound = SoundManager::INSTANCE())
+        if (engine::AudioClipPtr clip = sound->FindSoundClip(sting)) stingLength = clip->length;
     if (isReview)
         co_await engine::Delay(2.0f);
     else
         co_await engine::NextFrame{};
+    if (!isReview && stingLength > 0) co_await engine::RealDelay(stingLength);
     ShowInterstitial();
 }
 

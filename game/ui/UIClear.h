@@ -2,6 +2,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
+#include "game/foundation/AudioEnums.h"
 #include "game/ui/UIWindow.h"
 
 namespace engine {
@@ -54,7 +55,7 @@ public:
     void ResultRewardAd(bool result);
     void DisableRewardADButton();
     bool IsAD();
-    engine::Routine ShowInterstitialAD(bool isReview);
+    engine::Routine ShowInterstitialAD(bool isReview, eSoundType sting);
 
     void OnLobbyButtonClicked();
     void OnRankButtonClicked();

@@ -31,7 +31,11 @@ void UICount::Show() {
     for (engine::Animation* anim : GetComponentsInChildren<engine::Animation>(true))
         anim->updateMode =
             unscaled ? engine::AnimationUpdateMode::Unscaled : engine::AnimationUpdateMode::Normal;
-    if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::Count123);
+    if (SoundManager* sound = SoundManager::INSTANCE()) {
+        sound->PlaySound(eSoundType::Count123);
+        // The stage's own music comes in over the count-down.
+        sound->PlayBGMOnce(eBGMType::GameBGM, 1.0f);
+    }
     ShowStep();
 }
 

@@ -1,25 +1,25 @@
 #include "game/ui/UILobby.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/MethodCall.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DropZone.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/MethodCall.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
 #include "game/foundation/Util.h"
-#include "game/profile/UserAccess.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/services/GameServicesManager.h"
+#include "game/stage/GameManager.h"
 #include "game/ui/Character.h"
+#include "game/ui/MESSAGE.h"
 #include "game/ui/UICharacterSlot.h"
 #include "game/ui/UIItemInventory.h"
 #include "game/ui/UISkillInventory.h"
 #include "game/ui/UISkillSlot.h"
-#include "game/stage/GameManager.h"
-#include "game/ui/MESSAGE.h"
 #include "game/ui/UIWindowManager.h"
 
 namespace game {
@@ -27,7 +27,8 @@ namespace game {
 DESKRAID_COMPONENT(UILobby, UIWindow, DESKRAID_FIELD(equipSkillList), DESKRAID_FIELD(spritePortrait),
                    DESKRAID_FIELD(labelName), DESKRAID_FIELD(labelGameMoney), DESKRAID_FIELD(buttonPlay),
                    DESKRAID_FIELD(buttonRank), DESKRAID_FIELD(buttonMission), DESKRAID_FIELD(buttonShop),
-                   DESKRAID_FIELD(buttonSet), DESKRAID_FIELD(buttonAddSlot), DESKRAID_FIELD(buttonShopGameMoney))
+                   DESKRAID_FIELD(buttonSet), DESKRAID_FIELD(buttonAddSlot),
+                   DESKRAID_FIELD(buttonShopGameMoney))
 DESKRAID_METHOD(UILobby, OnPlayButtonClicked);
 DESKRAID_METHOD(UILobby, OnRankButtonClicked);
 DESKRAID_METHOD(UILobby, OnMissionButtonClicked);
@@ -65,6 +66,8 @@ void UILobby::OnWindowCreated() {
 }
 
 void UILobby::Show() {
+    // Back from a stage, the calm piece takes over again.
+    if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlayBGMOnce(eBGMType::LobbyBGM, 1.0f);
     UIWindow::Show();
     if (labelGameMoney) labelGameMoney->text = Util::GetGameMoneyString(USER::INFO().GameMoney);
     const bool first = !listsFound_;

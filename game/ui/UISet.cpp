@@ -14,6 +14,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/audio/Music.h"
 #include "game/audio/SoundManager.h"
+#include "game/stage/GameManager.h"
 #include "game/data/STRING.h"
 #include "game/foundation/Names.h"
 #include "game/foundation/Util.h"
@@ -143,7 +144,10 @@ void UISet::OnBGMButtonClicked() {
         info.MusicState = eSoundStateType::ON;
         if (sound) sound->UpdateMusicVolume(eSoundStateType::ON);
         Util::SetActive(spriteBGM.Get(), true);
-        if (sound && !(source && source->isPlaying())) sound->PlayBGM(eBGMType::GameBGM, 0.5f);
+        // The music of the screen under the settings: the stage's while one runs, else the lobby's.
+        GameManager* game = GameManager::Existing();
+        const eBGMType piece = game && game->IsTimer ? eBGMType::GameBGM : eBGMType::LobbyBGM;
+        if (sound && !(source && source->isPlaying())) sound->PlayBGM(piece, 1.0f);
     }
     Play(eSoundType::Close);
 }

@@ -34,9 +34,11 @@ struct SkillUse {
 SkillUse UseOf(eSkillType type) {
     switch (type) {
         case eSkillType::Banana:
-        case eSkillType::Monillness:
-        case eSkillType::DadJoke:
             return {true, nullptr, eSoundType::SkillBanana};
+        case eSkillType::Monillness:
+            return {true, nullptr, eSoundType::Monillness};
+        case eSkillType::DadJoke:
+            return {true, nullptr, eSoundType::DadJoke};
         case eSkillType::Shield:
             return {false, [](const PlayerFSM& p) { return p.IsSkillShield; }, eSoundType::SkillShield};
         case eSkillType::Spoon:

@@ -57,7 +57,7 @@ void UITitle::OnStartButtonClicked() {
     isLoading = true;
     StartRoutine(Loading());
     Play(eSoundType::Click);
-    if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlayBGM(eBGMType::GameBGM, 1.0f);
+    if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlayBGM(eBGMType::LobbyBGM, 1.0f);
 }
 
 engine::Routine UITitle::Loading() {

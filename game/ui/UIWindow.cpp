@@ -3,6 +3,7 @@
 #include "engine/resources/Reflect.h"
 #include "engine/scene/Entity.h"
 #include "engine/ui/Tween.h"
+#include "game/audio/SoundManager.h"
 #include "game/foundation/Util.h"
 #include "game/ui/UIWindowManager.h"
 
@@ -44,6 +45,14 @@ void UIWindow::Show(eUIWindowType) {
     ShowBase();
 }
 
+namespace {
+// The popups with no sound of their own; notices, pages and rewards play theirs.
+bool OpensWithPopUpSound(eUIWindowType type) {
+    return type == eUIWindowType::UISet || type == eUIWindowType::UIShopBuy ||
+           type == eUIWindowType::UIWindowMessage;
+}
+}  // namespace
+
 void UIWindow::ShowBase() {
     if (IsPopup) {
         UIWindow* top = TopWindow();
@@ -60,6 +69,8 @@ void UIWindow::ShowBase() {
     // Activation runs the window's own code, which may take it away again.
     if (!self) return;
     TellManager(*this, true);
+    if (IsPopup && OpensWithPopUpSound(WindowType))
+        if (SoundManager* sound = SoundManager::INSTANCE()) sound->PlaySound(eSoundType::PopUp);
     PlayTweens();
 }
 

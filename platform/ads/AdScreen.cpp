@@ -81,7 +81,7 @@ void AdScreen::Open(const std::shared_ptr<AdPlayback>& playback) {
     paused_.clear();
     for (engine::AudioSource* source : engine::FindAll<engine::AudioSource>()) {
         if (!source->isPlaying()) continue;
-        source->Pause();
+        source->Pause(kAudioFadeOut);
         paused_.emplace_back(source);
     }
     if (title_) title_->text = playback->rewarded() ? "Rewarded video" : "Advertisement";
@@ -93,7 +93,7 @@ void AdScreen::Close() {
     PlatformOverlay::SetShown(panel_.Get(), false);
     engine::Time::SetTimeScale(savedTimeScale_);
     for (engine::Ref<engine::AudioSource>& source : paused_)
-        if (source) source->Resume();
+        if (source) source->Resume(kAudioFadeIn);
     paused_.clear();
 }
 

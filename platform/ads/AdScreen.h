@@ -21,8 +21,8 @@ class AdPlayback;
 // game as a platform layer (see PlatformOverlay) with its count-down and progress.
 //
 // Rules worth knowing:
-// - While an ad is up the game's time scale is 0 and every playing audio source is paused; both come
-//   back as they were when it goes.
+// - While an ad is up the game's time scale is 0 and every playing audio source is paused (faded out
+//   over kAudioFadeOut); both come back as they were when it goes, the sound faded in over kAudioFadeIn.
 // - An interstitial can be skipped after kSkipAfter seconds; a rewarded video can be closed at any time,
 //   and closing it before its end earns nothing (the network reports it skipped). The back key does
 //   what the visible button does.
@@ -30,6 +30,8 @@ class AdPlayback;
 class AdScreen : public engine::Component {
 public:
     static constexpr float kSkipAfter = 3.0f;
+    // The paused sound goes quickly and comes back gently, never on a step.
+    static constexpr float kAudioFadeOut = 0.15f, kAudioFadeIn = 0.5f;
 
     static AdScreen* Ensure();
     bool shown() const;

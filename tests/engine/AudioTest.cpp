@@ -344,3 +344,42 @@ TEST_F(AudioTest, ABusVolumeScalesItsVoicesOnlyAndFollowsAtOnce) {
 }
 
 }  // namespace
+
+// A faded pause counts as paused at once but is held only once it has faded; a faded resume starts
+// from silence and rises to the source's volume. Resuming a source nobody paused changes nothing.
+TEST_F(AudioTest, AFadedPauseHoldsAfterItsFadeAndAFadedResumeRisesFromSilence) {
+    AudioSource* music = MakeSource(AudioClip::Silent("Loop", 4.0f), "Music");
+    music->loop = true;
+    music->Play();
+    const VoiceId v = music->voice();
+    music->Resume(0.5f);
+    EXPECT_FLOAT_EQ(rec().FindVoice(v)->volume, 1.0f) << "nothing to resume";
+
+    music->Pause(0.15f);
+    EXPECT_TRUE(music->isPaused());
+    AudioSystem::Advance(0.075f);
+    EXPECT_NEAR(rec().FindVoice(v)->volume, 0.5f, 0.01f);
+    EXPECT_FALSE(rec().FindVoice(v)->paused) << "still fading";
+    AudioSystem::Advance(0.1f);
+    EXPECT_TRUE(rec().FindVoice(v)->paused);
+    const float held = music->time();
+    AudioSystem::Advance(1.0f);
+    EXPECT_FLOAT_EQ(music->time(), held) << "its clock holds";
+
+    music->Resume(0.5f);
+    EXPECT_FALSE(music->isPaused());
+    EXPECT_FALSE(rec().FindVoice(v)->paused);
+    EXPECT_FLOAT_EQ(rec().FindVoice(v)->volume, 0.0f);
+    AudioSystem::Advance(0.25f);
+    EXPECT_NEAR(rec().FindVoice(v)->volume, 0.5f, 0.01f);
+    AudioSystem::Advance(0.3f);
+    EXPECT_FLOAT_EQ(rec().FindVoice(v)->volume, 1.0f);
+
+    // Turned round half-way down: it rises again from where it was, never held.
+    music->Pause(0.2f);
+    AudioSystem::Advance(0.1f);
+    music->Resume(0.5f);
+    AudioSystem::Advance(0.1f);
+    EXPECT_NEAR(rec().FindVoice(v)->volume, 0.7f, 0.01f);
+    EXPECT_FALSE(rec().FindVoice(v)->paused);
+}

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixLimiter.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
@@ -75,6 +76,7 @@ TEST_F(SdlMixerAudioTest, AnEffectSoundsAndNothingPlayingIsSilence) {
     EXPECT_GT(h.peak, 0.2);
     EXPECT_LT(h.peak, 1.0);
 
+    out.Listen(loop, attack->length);  // its tail, played out
     EXPECT_TRUE(out.Listen(loop, 0.3).silent()) << "the thwack is over";
 }
 
@@ -148,6 +150,51 @@ TEST_F(SdlMixerAudioTest, MuteAndPauseSilenceTheOutputAndUndoingThemBringsItBack
         out.Settle(loop);
         EXPECT_GT(out.Listen(loop, 0.25).level(), kAudible) << "after " << c.what;
     }
+}
+
+// The loudest pile-up the game makes, the music at full with the effects that overlap most, many
+// at once and over again: the sum never reaches full scale.
+TEST_F(SdlMixerAudioTest, ABusyMixNeverReachesFullScale) {
+    LoopingMusic();
+    const char* loud[] = {"Stun",   "Wakeup",   "Critical", "Attack",
+                          "Damage", "AllClear", "Tumble",   "EndCaptured"};
+    std::vector<AudioClipPtr> clips;
+    for (const char* name : loud) clips.push_back(BuiltClip(name));
+    AudioSource* fx = MakeSource();
+    double peak = 0, level = 0;
+    for (int round = 0; round < 6; ++round) {
+        for (const auto& clip : clips)
+            for (int copy = 0; copy < 3; ++copy) fx->PlayOnce(clip);
+        const Heard h = out.Listen(loop, 0.4);
+        peak = std::max(peak, h.peak);
+        level = std::max(level, h.level());
+    }
+    EXPECT_GT(level, 0.1) << "the stretch is loud";
+    EXPECT_LT(peak, MixLimiter::kCeiling + 0.001) << "a sample reached full scale";
+}
+
+// A faded pause (the ad's) goes down and comes back as a ramp: it starts near where it was, ends
+// silent, and rises again over the fade-in, never straight back to full. A steady hum shows the ramp.
+TEST_F(SdlMixerAudioTest, AFadedPauseRampsDownAndBackWithoutAStep) {
+    AudioSource* hum = MakeSource("Hum");
+    hum->loop = true;
+    hum->SetClip(AudioClip::Tone("Hum", 2.0f, 220.0f, 44100, 0.5f));
+    hum->Play();
+    out.Settle(loop);
+    const double full = out.Listen(loop, 0.3).level();
+    ASSERT_GT(full, kAudible);
+    hum->Pause(0.15f);
+    EXPECT_TRUE(hum->isPaused());
+    const std::vector<Heard> down = out.ListenInWindows(loop, 0.05, 4);
+    out.Settle(loop);
+    EXPECT_TRUE(out.Listen(loop, 0.3).silent()) << "held silent once faded";
+    EXPECT_GT(down[0].level(), 0.4 * full) << "not cut at once";
+    EXPECT_LT(down[2].level(), 0.7 * down[0].level()) << "on its way down";
+    hum->Resume(0.5f);
+    const std::vector<Heard> up = out.ListenInWindows(loop, 0.1, 8);
+    EXPECT_LT(up[0].level(), 0.5 * full) << "no jump back to full";
+    for (size_t i = 1; i < 5; ++i) EXPECT_GT(up[i].level(), up[i - 1].level()) << "rising, window " << i;
+    EXPECT_NEAR(up.back().level(), full, 0.1 * full);
 }
 
 TEST_F(SdlMixerAudioTest, APauseOfEverythingHoldsSoundsStartedMeanwhile) {

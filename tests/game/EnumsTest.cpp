@@ -204,7 +204,7 @@ TEST(EnumValues, FixedNumbers) {
         SPOT(eUIWindowMsg::MSG_SYSTEM_SHOP_EXCHANGE_OK, 12),
         SPOT(eSoundType::Count123, 4),
         SPOT(eSoundType::Monillness, 45),
-        SPOT(eSoundType::Count, 47),
+        SPOT(eSoundType::Count, 51),
         SPOT(EnemyState::Wait, 9),
         SPOT(NpcState::Awake, 7),
         SPOT(PlayerState::Sitdown, 5),

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -105,6 +108,60 @@ TEST_F(SoundTest, TemplateHasAClipForEveryEffectAndPieceOfMusic) {
     EXPECT_FALSE(m->m_Sound->CurSource()->loop);
 }
 
+// A fanfare lowers the music for its length and lets it back up after; a plain effect leaves it be.
+TEST_F(SoundTest, FanfaresDuckTheMusicForTheirLengthAndItComesBack) {
+    SoundManager* m = Manager(ON, ON);
+    m->PlayBGM(eBGMType::GameBGM, 1.0f);
+    loop.RunSeconds(m->m_Music->FadeInTime + 0.1f, kFrame);
+    auto musicVolume = [&] { return rec().FindVoice(m->m_Music->CurSource()->voice())->volume; };
+    ASSERT_FLOAT_EQ(musicVolume(), 1.0f);
+
+    m->PlaySound(eSoundType::Attack);
+    loop.RunSeconds(0.2f, kFrame);
+    EXPECT_FLOAT_EQ(musicVolume(), 1.0f) << "a hit does not duck";
+
+    const float sting = m->FindSoundClip(eSoundType::StageClear)->length;
+    m->PlaySound(eSoundType::StageClear);
+    loop.RunSeconds(0.2f, kFrame);
+    EXPECT_LT(musicVolume(), 0.4f) << "down under the fanfare";
+    loop.RunSeconds(sting - 0.3f, kFrame);
+    EXPECT_LT(musicVolume(), 0.4f) << "held for its length";
+    loop.RunSeconds(0.1f + engine::AudioSystem::kDuckRelease + 0.1f, kFrame);
+    EXPECT_FLOAT_EQ(musicVolume(), 1.0f) << "back once it is over";
+}
+
+// A hit heard over and over is never the same take twice running, and each play is a little off in
+// pitch and level, within the bounds; an effect made once plays as it is.
+TEST_F(SoundTest, FrequentEffectsVaryFromPlayToPlay) {
+    SoundManager* m = Manager(ON, ON);
+    for (int i = 0; i < 40; ++i) m->PlaySound(eSoundType::Attack);
+    m->PlaySound(eSoundType::Click);
+    const auto& plays = rec().plays();
+    ASSERT_EQ(plays.size(), 41u);
+    std::set<std::string> takes;
+    float lowPitch = 2, highPitch = 0, lowLevel = 2;
+    for (size_t i = 0; i < 40; ++i) {
+        EXPECT_EQ(plays[i].clip, "Attack");
+        if (i > 0) {
+            EXPECT_NE(plays[i].path, plays[i - 1].path) << "play " << i;
+        }
+        takes.insert(plays[i].path);
+        lowPitch = std::min(lowPitch, plays[i].pitch);
+        highPitch = std::max(highPitch, plays[i].pitch);
+        lowLevel = std::min(lowLevel, plays[i].volume);
+        EXPECT_LE(plays[i].volume, 1.0f);
+    }
+    EXPECT_GE(takes.size(), 3u);
+    const float bound = std::exp2(Sound::kPitchSemitones / 12);
+    EXPECT_GE(lowPitch, 1 / bound - 1e-4f);
+    EXPECT_LE(highPitch, bound + 1e-4f);
+    EXPECT_LT(lowPitch, 0.97f) << "it does vary";
+    EXPECT_GT(highPitch, 1.03f);
+    EXPECT_GE(lowLevel, std::pow(10.0f, -Sound::kLevelDb / 20) - 1e-4f);
+    EXPECT_EQ(plays[40].pitch, 1.0f);
+    EXPECT_EQ(plays[40].volume, 1.0f);
+}
+
 TEST_F(SoundTest, StandInsDifferPerNameAndUnknownNamesHaveNone) {
     // A tone is told apart by its length and its pitch (zero crossings per clip).
     std::vector<std::pair<size_t, int>> seen;
@@ -150,7 +207,9 @@ TEST_F(SoundTest, EffectsAreOneShotsOnThePooledSourceAndPositionalOnesRemoveThem
     EXPECT_EQ(m->m_Sound->CurSource()->oneShotCount(), 3);
     ASSERT_EQ(rec().plays().size(), 3u);
     EXPECT_TRUE(rec().plays()[0].oneShot);
-    EXPECT_FLOAT_EQ(rec().plays()[2].volume, 0.5f);
+    // The scale applies; a critical varies a little under it from play to play.
+    EXPECT_LE(rec().plays()[2].volume, 0.5f);
+    EXPECT_GE(rec().plays()[2].volume, 0.5f * std::pow(10.0f, -Sound::kLevelDb / 20));
 
     const Vec3 where{3, 4, 5};
     m->PlaySound(eSoundType::Attack, where, 0.7f);
@@ -164,7 +223,10 @@ TEST_F(SoundTest, EffectsAreOneShotsOnThePooledSourceAndPositionalOnesRemoveThem
     EXPECT_EQ(shot->minDistance, 2.0f);
     EXPECT_EQ(shot->maxDistance, 5.0f);
 
-    loop.RunSeconds(m->FindSoundClip(eSoundType::Attack)->length + 0.05f, kFrame);
+    // Gone a moment after its clip, once the mixer has played the last of it.
+    loop.RunSeconds(m->FindSoundClip(eSoundType::Attack)->length + 0.1f, kFrame);
+    EXPECT_EQ(CountObjects("One shot audio"), 1);
+    loop.RunSeconds(0.25f, kFrame);
     EXPECT_EQ(CountObjects("One shot audio"), 0);
 }
 

@@ -107,7 +107,7 @@ TEST_F(VolumeSettingsTest, VolumesApplyOnTopOfTheGamesOwnAndTheSwitchesStillSile
     VolumeSettings::Store({60, 50});
     auto& rec = *Audio::nullBackend();
 
-    m->PlaySound(eSoundType::Critical, 0.5f);
+    m->PlaySound(eSoundType::Click, 0.5f);  // made once, so played as it is
     ASSERT_FALSE(rec.plays().empty());
     EXPECT_FLOAT_EQ(rec.plays().back().volume, 0.25f);
 

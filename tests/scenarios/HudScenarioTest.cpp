@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Transform.h"
 #include "engine/app/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"
@@ -146,8 +145,8 @@ TEST(HudScenarioTest, EachSkillKindIsPlacedOrStartedWithItsSound) {
         bool (*running)(const game::PlayerFSM&);
     };
     for (const Case& c :
-         {Case{1, "SkillBanana", "SkillBanana", nullptr}, Case{6, "SkillMonillness", "SkillBanana", nullptr},
-          Case{7, "SkillDadJoke", "SkillBanana", nullptr},
+         {Case{1, "SkillBanana", "SkillBanana", nullptr}, Case{6, "SkillMonillness", "Monillness", nullptr},
+          Case{7, "SkillDadJoke", "DadJoke", nullptr},
           Case{2, nullptr, "SkillShield", [](const game::PlayerFSM& p) { return p.IsSkillShield; }},
           Case{3, nullptr, "SkillSpoon", [](const game::PlayerFSM& p) { return p.IsSkillSpoon; }},
           Case{4, nullptr, "SkillSpeed", [](const game::PlayerFSM& p) { return p.IsSkillSpeedUp; }},

@@ -132,7 +132,8 @@ TEST(SettingsScenarioTest, TheMusicSwitchStopsTheMusicAndStartsItAgain) {
     ASSERT_NE(MusicSource(), nullptr);
     ASSERT_TRUE(MusicSource()->isPlaying());
     EXPECT_TRUE(UITestDriver::IsShown(At(kSet, "Button_BGM/Mark_On")));
-    const int started = h.SoundCount("GameBGM");
+    // Opened over the lobby: the lobby's piece is the one that comes back.
+    const int started = h.SoundCount("LobbyBGM");
 
     ASSERT_TRUE(UITestDriver::Click(At(kSet, "Button_BGM")));
     h.Step(3);
@@ -145,7 +146,7 @@ TEST(SettingsScenarioTest, TheMusicSwitchStopsTheMusicAndStartsItAgain) {
     EXPECT_EQ(h.Profile().MusicState, eSoundStateType::ON);
     EXPECT_TRUE(UITestDriver::IsShown(At(kSet, "Button_BGM/Mark_On")));
     EXPECT_TRUE(MusicSource()->isPlaying());
-    EXPECT_EQ(h.SoundCount("GameBGM"), started + 1);
+    EXPECT_EQ(h.SoundCount("LobbyBGM"), started + 1);
     ExpectNoProblems(h);
 }
 

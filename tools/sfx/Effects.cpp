@@ -1,6 +1,9 @@
 #include "Effects.h"
 
 #include <functional>
+#include <iterator>
+#include <string>
+#include <tuple>
 #include <utility>
 
 namespace sfx {
@@ -29,10 +32,11 @@ NoiseSpec N(double amp, Env env, double lo0 = 0, double lo1 = 0, double q = 1) {
     return s;
 }
 
+// Rendered past its nominal length so it dies away on its own decay.
 void Blip(Buffer& b, double at, double f, double len, Wave w, double amp) {
-    ToneSpec s = T(f, 0, w, amp, {0.003, 0.01, len, 0});
+    ToneSpec s = T(f, 0, w, amp, {0.003, 0.01, len * 0.6, 0});
     s.cutoff = 6000;
-    Tone(b, at, len, s);
+    Tone(b, at, len * 1.6, s);
 }
 
 void Arpeggio(Buffer& b, double at, std::initializer_list<double> notes, double step, double ring,
@@ -55,15 +59,88 @@ void Chord(Buffer& b, double at, std::initializer_list<double> notes, double len
     }
 }
 
-// A short thwack: a low thump under a burst of dull noise. The player's swing.
-void Thwack(Buffer& b, Rng& rng, double pitch) {
-    Tone(b, 0, 0.12, T(190 * pitch, 60 * pitch, Wave::Sine, 0.5, {0.001, 0.005, 0.1, 0}));
-    Noise(b, 0, 0.12, N(1.6, {0.001, 0.008, 0.09, 0}, 3200 * pitch, 1100 * pitch, 0.6), rng);
+// The hits share a build, not a sound: a low thump for weight, a body in the 200-800 Hz band that
+// says what was struck, a band of noise for the contact, and a room after it. `v` moves each take a
+// little in pitch and colour.
+void Thump(Buffer& b, double at, double f0, double f1, double amp, double decay) {
+    Tone(b, at, decay * 1.3, T(f0, f1, Wave::Sine, amp, {0.001, 0.004, decay, 0}));
 }
+
+void Body(Buffer& b, double at, double f0, double f1, Wave w, double amp, double decay, double cutoff) {
+    ToneSpec s = T(f0, f1, w, amp, {0.001, 0.01, decay, 0});
+    s.cutoff = cutoff;
+    Tone(b, at, decay * 1.4, s);
+}
+
+// The player's swing landing: a solid smack.
+void Attack(Buffer& b, Rng& r, double v) {
+    Thump(b, 0, 150 * v, 58 * v, 0.6, 0.14);
+    Body(b, 0, 480 * v, 300 * v, Wave::Triangle, 0.5, 0.18, 2200);
+    Noise(b, 0, 0.1, N(1.5, {0.0008, 0.008, 0.06, 0}, 2400 * v, 1300 * v, 1.0), r);
+    Room(b, 0.12);
+}
+
+// A critical: louder (its own class), brighter and ringing like struck metal over the smack.
+void Critical(Buffer& b, Rng& r, double v) {
+    Thump(b, 0, 170 * v, 60 * v, 0.6, 0.14);
+    Body(b, 0, 620 * v, 420 * v, Wave::Triangle, 0.4, 0.16, 2600);
+    Noise(b, 0, 0.07, N(1.0, {0.0005, 0.004, 0.04, 0}, 4200 * v, 3200 * v, 1.0), r);
+    // The ring outlasts the smack, inharmonic like a struck pan.
+    for (auto [f, a, d] : {std::tuple{1250.0, 0.4, 0.6},
+                           {1873.0, 0.3, 0.5},
+                           {2960.0, 0.24, 0.4},
+                           {4110.0, 0.16, 0.3},
+                           {5470.0, 0.1, 0.22}})
+        Tone(b, 0.004, d * 1.2, T(f * v, 0, Wave::Sine, a, {0.0008, 0, d, 0}));
+    Room(b, 0.16);
+}
+
+// A coworker taking the blow: duller and lower than the swing.
+void Damage(Buffer& b, Rng& r, double v) {
+    Thump(b, 0, 130 * v, 52 * v, 0.8, 0.2);
+    Body(b, 0, 300 * v, 200 * v, Wave::Triangle, 0.45, 0.22, 1200);
+    Noise(b, 0, 0.07, N(0.6, {0.001, 0.004, 0.05, 0}, 1100 * v, 700 * v, 1.2), r);
+    Room(b, 0.1);
+}
+
+// The player hit back: low and dissonant, two notes a semitone apart grinding under the punch.
+void CounterDamage(Buffer& b, Rng& r, double v) {
+    Thump(b, 0, 100 * v, 42 * v, 0.8, 0.2);
+    // A tritone and a semitone over the root, sagging: it hurts.
+    for (double f : {98.0, 103.8, 138.6}) Body(b, 0.01, f * v, f * v * 0.85, Wave::Saw, 0.32, 0.38, 700);
+    Noise(b, 0, 0.05, N(0.4, {0.001, 0.004, 0.03, 0}, 450 * v, 300 * v, 1.6), r);
+    Room(b, 0.12);
+}
+
+// A coworker's counter-attack: a quick swing through the air and a slap.
+void Counter(Buffer& b, Rng& r, double v) {
+    Noise(b, 0, 0.13, N(0.5, {0.05, 0, 0.07, 0}, 800 * v, 2400 * v, 1.6), r);
+    Noise(b, 0.11, 0.07, N(1.0, {0.0005, 0.003, 0.04, 0}, 2300 * v, 1600 * v, 1.4), r);
+    Body(b, 0.11, 300 * v, 190 * v, Wave::Triangle, 0.45, 0.16, 1500);
+    Thump(b, 0.11, 140 * v, 60 * v, 0.5, 0.12);
+    Room(b, 0.1);
+}
+
+// Coin: a short high note jumping up a fourth.
+void Salary(Buffer& b, Rng&, double v) {
+    Tone(b, 0, 0.08, T(Midi(83) * v, 0, Wave::Square, 0.35, {0.001, 0.06, 0.05, 0}));
+    Tone(b, 0.075, 0.4, T(Midi(88) * v, 0, Wave::Square, 0.35, {0.001, 0.05, 0.35, 0}));
+    Bell(b, 0.075, Midi(100) * v, 0.3, 0.15);
+    Room(b, 0.08);
+}
+
+// The effects heard most, made in several takes so a run of them is not one sound over and over.
+struct Varied {
+    const char* name;
+    void (*make)(Buffer&, Rng&, double);
+};
+constexpr Varied kVaried[] = {{"Attack", Attack},   {"Critical", Critical},           {"Damage", Damage},
+                              {"Counter", Counter}, {"CounterDamage", CounterDamage}, {"Salary", Salary}};
+// Take 0 is the clip itself; the others are a little off in pitch and colour.
+constexpr double kTakeShift[] = {1.0, 0.94, 1.06, 0.9};
 
 const std::vector<std::pair<const char*, Maker>>& Makers() {
     static const std::vector<std::pair<const char*, Maker>> k = {
-        {"Attack", [](Buffer& b, Rng& r) { Thwack(b, r, 1.0); }},
         {"Awake",  // startled: two quick rising whoops
          [](Buffer& b, Rng&) {
              Tone(b, 0, 0.14, T(420, 840, Wave::Triangle, 0.6, {0.005, 0.05, 0.3, 0}));
@@ -75,23 +152,39 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
              Blip(b, 0, 950, 0.05, Wave::Triangle, 0.6);
              Blip(b, 0.05, 620, 0.07, Wave::Triangle, 0.6);
          }},
-        {"Count123",  // three ticks a second apart, as the count-down shows 3, 2, 1
-         [](Buffer& b, Rng&) {
+        {"Count123",  // three ticks a second apart as the count-down shows 3, 2, 1, then a bright "go"
+         [](Buffer& b, Rng& r) {
              for (int i = 0; i < 3; ++i) {
                  Tone(b, i * 1.0, 0.16, T(988, 0, Wave::Square, 0.35, {0.002, 0.03, 0.14, 0}));
                  Tone(b, i * 1.0, 0.16, T(1976, 0, Wave::Sine, 0.2, {0.002, 0.0, 0.08, 0}));
              }
+             // An octave up and a chord under it: the start, not a fourth tick.
+             Tone(b, 3.0, 0.5, T(1976, 0, Wave::Square, 0.3, {0.002, 0.08, 0.35, 0}));
+             Chord(b, 3.0, {83, 87, 90}, 0.55, 0.12);
+             Noise(b, 3.0, 0.25, N(0.25, {0.002, 0, 0.2, 0}, 6000, 9000, 1.2), r);
          }},
-        {"Critical",  // a sharper hit with a metallic ring
+        {"Page",  // paper: a few dry rustles and a soft swish as the sheet turns
          [](Buffer& b, Rng& r) {
-             Thwack(b, r, 1.4);
-             Tone(b, 0.01, 0.35, T(1250, 0, Wave::Sine, 0.35, {0.001, 0, 0.3, 0}));
-             Tone(b, 0.01, 0.3, T(1873, 0, Wave::Sine, 0.25, {0.001, 0, 0.2, 0}));
+             Noise(b, 0, 0.22, N(0.35, {0.06, 0.03, 0.12, 0}, 1400, 2200, 0.8), r);
+             for (int i = 0; i < 7; ++i) {
+                 const double at = 0.02 + 0.03 * i + 0.01 * r.Uniform();
+                 Noise(b, at, 0.03,
+                       N(0.3 + 0.4 * r.Uniform(), {0.002, 0, 0.02, 0}, 3000 + 2500 * r.Uniform(), 0, 2.0), r);
+             }
+             Room(b, 0.06);
          }},
-        {"Damage",
+        {"Throw",  // a whoosh passing by: up in pitch as it nears, down as it goes
          [](Buffer& b, Rng& r) {
-             Tone(b, 0, 0.2, T(150, 55, Wave::Sine, 1.0, {0.001, 0.01, 0.18, 0}));
-             Noise(b, 0, 0.08, N(0.5, {0.001, 0, 0.06, 0}, 900, 400, 0.7), r);
+             Noise(b, 0, 0.24, N(0.8, {0.16, 0.02, 0.1, 0.6}, 450, 1900, 2.2), r);
+             Noise(b, 0.2, 0.3, N(0.8, {0.02, 0.02, 0.2, 0}, 1900, 500, 2.2), r);
+         }},
+        {"InformError",  // a gentle two-note "uh-oh", soft-edged
+         [](Buffer& b, Rng&) {
+             ToneSpec s = T(Midi(67), 0, Wave::Triangle, 0.4, {0.015, 0.06, 0.15, 0.3});
+             s.cutoff = 1400;
+             Tone(b, 0, 0.2, s);
+             s.f0 = Midi(64);
+             Tone(b, 0.2, 0.3, s);
          }},
         {"GameOver",  // a slow chromatic fall that ends low
          [](Buffer& b, Rng&) {
@@ -105,10 +198,6 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
                  Tone(b, i * 0.42, len, s);
                  Tone(b, i * 0.42, len, T(Midi(notes[i] - 12), 0, Wave::Sine, 0.4, {0.01, 0.1, len, 0.3}));
              }
-         }},
-        {"Page",
-         [](Buffer& b, Rng& r) {
-             Noise(b, 0, 0.25, N(0.8, {0.04, 0.02, 0.2, 0}, 900, 4500, 1.5), r);
          }},
         {"PopUp",
          [](Buffer& b, Rng&) {
@@ -136,12 +225,6 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
         {"RankUp",
          [](Buffer& b, Rng&) {
              Arpeggio(b, 0, {84, 88, 91, 96}, 0.11, 0.7, 0.4);
-         }},
-        {"Salary",  // coin: a short high note jumping up a fourth
-         [](Buffer& b, Rng&) {
-             Tone(b, 0, 0.08, T(Midi(83), 0, Wave::Square, 0.35, {0.001, 0.06, 0.05, 0}));
-             Tone(b, 0.075, 0.4, T(Midi(88), 0, Wave::Square, 0.35, {0.001, 0.05, 0.35, 0}));
-             Bell(b, 0.075, Midi(100), 0.3, 0.15);
          }},
         {"Select",
          [](Buffer& b, Rng&) {
@@ -204,10 +287,6 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
                  Tone(b, i * 0.22, 0.22, s);
              }
          }},
-        {"Throw",
-         [](Buffer& b, Rng& r) {
-             Noise(b, 0, 0.35, N(0.9, {0.06, 0.05, 0.2, 0}, 2800, 700, 2.5), r);
-         }},
         {"Title",
          [](Buffer& b, Rng&) {
              Arpeggio(b, 0, {79, 84, 88, 91}, 0.14, 0.9, 0.4);
@@ -226,12 +305,6 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
              s.vibratoCents = 40;
              Tone(b, 0, 0.5, s);
          }},
-        {"Counter",  // a quick swing and a slap
-         [](Buffer& b, Rng& r) {
-             Noise(b, 0, 0.12, N(0.5, {0.04, 0, 0.08, 0}, 1200, 3000, 2), r);
-             Noise(b, 0.11, 0.08, N(1.0, {0.0005, 0, 0.05, 0}, 2500, 1500, 0.7), r);
-             Tone(b, 0.11, 0.1, T(260, 120, Wave::Sine, 0.6, {0.001, 0, 0.08, 0}));
-         }},
         {"EndCaptured",  // a dramatic minor stab over a low hit
          [](Buffer& b, Rng& r) {
              Chord(b, 0, {57, 60, 63, 66}, 0.9, 0.2);
@@ -249,11 +322,6 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
              Noise(b, 0.45, 0.12, N(0.4, {0.02, 0.02, 0.08, 0}, 900, 700, 1.2), r);
              Noise(b, 0.62, 0.12, N(0.35, {0.02, 0.02, 0.08, 0}, 800, 600, 1.2), r);
          }},
-        {"CounterDamage",  // the player hit: a punch and a short falling cry
-         [](Buffer& b, Rng& r) {
-             Thwack(b, r, 1.2);
-             Tone(b, 0.04, 0.25, T(700, 350, Wave::Square, 0.25, {0.005, 0.05, 0.2, 0}));
-         }},
         {"SkillCritical",  // a sparkle and a bright ring
          [](Buffer& b, Rng& r) {
              Arpeggio(b, 0, {88, 91, 95, 100}, 0.05, 0.45, 0.3);
@@ -269,14 +337,6 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
          [](Buffer& b, Rng&) {
              Keys(b, 0, Midi(79), 0.2, 0.5);
              Keys(b, 0.12, Midi(84), 0.3, 0.5);
-         }},
-        {"InformError",
-         [](Buffer& b, Rng&) {
-             ToneSpec s = T(Midi(64), 0, Wave::Square, 0.35, {0.005, 0.1, 0.1, 0.5});
-             s.cutoff = 2000;
-             Tone(b, 0, 0.16, s);
-             s.f0 = Midi(60);
-             Tone(b, 0.18, 0.24, s);
          }},
         {"AllClear",  // the big fanfare
          [](Buffer& b, Rng& r) {
@@ -367,8 +427,60 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
              Tone(b, 0, 1.0, s);
              Noise(b, 0.2, 0.6, N(0.2, {0.1, 0.2, 0.3, 0}, 400, 200, 2), r);
          }},
+        {"BossChase",  // a rising two-note alert: he has seen you
+         [](Buffer& b, Rng&) {
+             for (int i = 0; i < 2; ++i) {
+                 ToneSpec s = T(Midi(64 + 5 * i), Midi(66 + 5 * i), Wave::Saw, 0.4, {0.005, 0.08, 0.15, 0});
+                 s.cutoff = 2600;
+                 Tone(b, i * 0.14, 0.2, s);
+                 Tone(b, i * 0.14, 0.2, T(Midi(52 + 5 * i), 0, Wave::Square, 0.2, {0.005, 0.08, 0.15, 0}));
+             }
+         }},
+        {"BossRage",  // a siren swelling up a fifth over a low growl
+         [](Buffer& b, Rng& r) {
+             for (int i = 0; i < 2; ++i) {
+                 ToneSpec s = T(Midi(60), Midi(67), Wave::Saw, 0.35, {0.04, 0.2, 0.25, 0});
+                 s.cutoff = 2200;
+                 s.vibratoHz = 7;
+                 s.vibratoCents = 30;
+                 Tone(b, i * 0.35, 0.35, s);
+             }
+             ToneSpec growl = T(70, 60, Wave::Saw, 0.35, {0.05, 0.4, 0.3, 0});
+             growl.cutoff = 500;
+             growl.tremoloHz = 18;
+             growl.tremoloDepth = 0.5;
+             Tone(b, 0, 0.75, growl);
+             Noise(b, 0, 0.7, N(0.12, {0.1, 0.3, 0.3, 0}, 400, 900, 1.5), r);
+         }},
+        {"TimeTick",  // a dry clock tick, higher than the count-down's
+         [](Buffer& b, Rng& r) {
+             Tone(b, 0, 0.09, T(1568, 0, Wave::Triangle, 0.5, {0.001, 0.01, 0.07, 0}));
+             Noise(b, 0, 0.02, N(0.4, {0.0005, 0, 0.015, 0}, 4000, 4000, 2), r);
+         }},
     };
     return k;
+}
+
+// The office under a stage: air handling, a hum and far-off keyboards. Rendered a little long and
+// folded back on itself, so the loop has no seam.
+Buffer Ambience(Rng& rng) {
+    constexpr double kLoop = 8.0, kFold = 1.0;
+    Buffer b;
+    EnsureLength(b, kLoop + kFold);
+    Noise(b, 0, kLoop + kFold, N(0.35, {0.01, kLoop + kFold, 0, 1}, 300, 300, 0.5), rng);
+    ToneSpec hum = T(100, 0, Wave::Sine, 0.05, {0.01, kLoop + kFold, 0, 1});
+    Tone(b, 0, kLoop + kFold, hum);
+    for (int i = 0; i < 40; ++i) {
+        const double at = rng.Uniform() * (kLoop + kFold - 0.1);
+        Noise(b, at, 0.03, N(0.08 + 0.06 * rng.Uniform(), {0.0005, 0, 0.02, 0}, 2500, 2500, 3), rng);
+    }
+    const size_t loop = static_cast<size_t>(kLoop * kRate), fold = static_cast<size_t>(kFold * kRate);
+    for (size_t i = 0; i < fold; ++i) {
+        const double w = static_cast<double>(i) / static_cast<double>(fold);
+        b[i] = static_cast<float>(b[i] * w + b[loop + i] * (1 - w));
+    }
+    b.resize(loop);
+    return b;
 }
 
 }  // namespace
@@ -383,6 +495,17 @@ std::vector<Effect> MakeEffects(double peak) {
         Finish(e.samples, peak);
         out.push_back(std::move(e));
     }
+    for (const Varied& v : kVaried)
+        for (size_t take = 0; take < std::size(kTakeShift); ++take) {
+            Effect e{take == 0 ? std::string(v.name) : std::string(v.name) + "_" + std::to_string(take + 1),
+                     {}};
+            Rng rng(seed++);
+            v.make(e.samples, rng, kTakeShift[take]);
+            Finish(e.samples, peak);
+            out.push_back(std::move(e));
+        }
+    Rng rng(seed++);
+    out.push_back({"OfficeAmbience", Ambience(rng)});
     return out;
 }
 

@@ -11,7 +11,8 @@ struct Effect {
     Buffer samples;  // mono at kRate, finished (peak set, tail faded)
 };
 
-// Every effect of the game, in eSoundType order, under its eSoundType name.
+// Every effect of the game under its eSoundType name, and the extra takes of the frequent ones
+// ("Attack_2").
 std::vector<Effect> MakeEffects(double peak);
 
 }  // namespace sfx

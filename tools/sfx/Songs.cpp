@@ -203,20 +203,15 @@ Buffer Render(auto&& draw) {
 
 }  // namespace
 
-Song MakeTitleBGM(double peak) {
-    const double bpm = 100;
-    const std::vector<Section> form = {
-        {'I', {"C", "Am", "F", "G"}, false},
-        {'A', {"C", "G", "Am", "F", "C", "G", "F", "G"}, true},
-        {'B', {"Am", "Em", "F", "C", "Dm", "G", "Em", "G"}, true},
-        {'A', {"C", "G", "Am", "F", "C", "G", "F", "G"}, true},
-    };
+// A relaxed major-key tune: keys, a walking bass, the melody with its echo; `withKit` adds drums.
+static Song CalmSong(std::string name, double bpm, const std::vector<Section>& form, uint64_t seed,
+                     bool withKit, double peak) {
     int bars = 0;
     for (const auto& s : form) bars += static_cast<int>(s.chords.size());
     Mixer mix(bpm, bars);
     const double beat = mix.beat();
     const std::vector<int> major = {0, 2, 4, 5, 7, 9, 11};
-    Rng rng(100);
+    Rng rng(seed);
     std::map<char, std::vector<Note>> melodies;
 
     double t = 0;  // beats
@@ -248,6 +243,7 @@ Song MakeTitleBGM(double peak) {
             mix.Add(bass(root + 12, 1.8 * beat), b0 + 2 * beat, 0);
             // Drums: kick on 1 and 3, a soft snare on 2 and 4, eighth hats.
             Rng drums(static_cast<uint64_t>(t * 16 + bar) + 7);
+            if (!withKit) continue;
             mix.Add(Render([&](Buffer& b) { Kick(b, 0, 0.55); }), b0, 0);
             mix.Add(Render([&](Buffer& b) { Kick(b, 0, 0.55); }), b0 + 2 * beat, 0);
             if (s.melody) {
@@ -280,18 +276,38 @@ Song MakeTitleBGM(double peak) {
             }
         t += 4.0 * static_cast<double>(s.chords.size());
     }
-    return mix.Finish("TitleBGM", bpm, bars, peak);
+    return mix.Finish(std::move(name), bpm, bars, peak);
+}
+
+Song MakeTitleBGM(double peak) {
+    const std::vector<Section> form = {
+        {'I', {"C", "Am", "F", "G"}, false},
+        {'A', {"C", "G", "Am", "F", "C", "G", "F", "G"}, true},
+        {'B', {"Am", "Em", "F", "C", "Dm", "G", "Em", "G"}, true},
+        {'A', {"C", "G", "Am", "F", "C", "G", "F", "G"}, true},
+    };
+    return CalmSong("TitleBGM", 100, form, 100, true, peak);
+}
+
+// The lobby and the shop: slower and softer than the title, no kit, so the stage's drive stands out.
+Song MakeLobbyBGM(double peak) {
+    const std::vector<Section> form = {
+        {'A', {"F", "Dm", "Bb", "C", "F", "Am", "Bb", "C"}, true},
+        {'B', {"Dm", "Am", "Bb", "F", "Gm", "C", "Bb", "C"}, true},
+        {'A', {"F", "Dm", "Bb", "C", "F", "Am", "Bb", "C"}, true},
+    };
+    return CalmSong("LobbyBGM", 84, form, 300, false, peak);
 }
 
 Song MakeGameBGM(double peak) {
     const double bpm = 150;
     const std::vector<Section> form = {
-        {'I', {"Am", "Am", "F", "E"}, false},
+        {'I', {"Am", "Am", "F", "E"}, true},
         {'A', {"Am", "F", "G", "E", "Am", "F", "Dm", "E"}, true},
         {'B', {"F", "G", "Am", "Am", "Dm", "E", "Am", "E7"}, true},
-        {'A', {"Am", "F", "G", "E", "Am", "F", "Dm", "E"}, true},
+        {'D', {"Am", "F", "G", "E", "Am", "F", "Dm", "E"}, true},  // the A chords, a new line over them
         {'C', {"F", "E", "Dm", "E", "F", "G", "Bb", "E"}, true},
-        {'J', {"Am", "F", "Dm", "E"}, false},
+        {'J', {"Am", "F", "Dm", "E"}, true},
     };
     int bars = 0;
     for (const auto& s : form) bars += static_cast<int>(s.chords.size());
@@ -316,24 +332,24 @@ Song MakeGameBGM(double peak) {
                             ToneSpec s;
                             s.f0 = Midi(p);
                             s.wave = Wave::Saw;
-                            s.amp = i % 4 == 0 ? 0.09 : 0.065;
+                            s.amp = i % 4 == 0 ? 0.15 : 0.11;
                             s.env = {0.002, 0, 0.18, 0};
                             s.cutoff = 2600;
                             Tone(b, 0, 0.2, s);
                         }),
-                        b0 + i * 0.25 * beat, i % 2 ? 0.45 : -0.45, 0.2);
+                        b0 + i * 0.25 * beat, i % 2 ? 0.7 : -0.7, 0.2);
             }
-            // Driving eighth-note bass with octave jumps.
+            // Driving eighth-note bass, dark, touching the chord's third so a minor chord sounds minor.
             const int root = 36 + c.root;
             for (int e = 0; e < 8; ++e) {
-                const int p = root + (e % 4 == 3 ? 12 : 0);
+                const int p = root + (e % 4 == 3 ? c.intervals[1] : e % 4 == 2 ? 12 : 0);
                 mix.Add(Render([&](Buffer& b) {
                             ToneSpec s;
                             s.f0 = Midi(p);
                             s.wave = Wave::Saw;
                             s.amp = 0.3;
                             s.env = {0.003, 0.02, 0.35, 0.2};
-                            s.cutoff = 700;
+                            s.cutoff = 420;
                             Tone(b, 0, 0.45 * beat, s);
                         }),
                         b0 + e * 0.5 * beat, 0);
@@ -341,7 +357,7 @@ Song MakeGameBGM(double peak) {
             // Four on the floor, snare on 2 and 4, sixteenth hats, open hats on the off-beats.
             Rng drums(static_cast<uint64_t>(t * 16 + bar) + 11);
             for (int q = 0; q < 4; ++q)
-                mix.Add(Render([&](Buffer& b) { Kick(b, 0, 0.7); }), b0 + q * beat, 0);
+                mix.Add(Render([&](Buffer& b) { Kick(b, 0, 0.42); }), b0 + q * beat, 0);
             if (s.melody || s.label == 'J') {
                 mix.Add(Render([&](Buffer& b) { Snare(b, 0, 0.45, drums); }), b0 + beat, 0.1, 0.3);
                 mix.Add(Render([&](Buffer& b) { Snare(b, 0, 0.45, drums); }), b0 + 3 * beat, 0.1, 0.3);
@@ -349,8 +365,8 @@ Song MakeGameBGM(double peak) {
             for (int i = 0; i < 16; ++i) {
                 const bool open = s.label != 'I' && i % 4 == 2;
                 mix.Add(
-                    Render([&](Buffer& b) { HiHat(b, 0, open ? 0.09 : (i % 2 ? 0.05 : 0.08), open, drums); }),
-                    b0 + i * 0.25 * beat, -0.3);
+                    Render([&](Buffer& b) { HiHat(b, 0, open ? 0.16 : (i % 2 ? 0.1 : 0.15), open, drums); }),
+                    b0 + i * 0.25 * beat, i % 2 ? 0.5 : -0.5);
             }
             if (bar == 0 && s.label != 'I')
                 mix.Add(Render([&](Buffer& b) {
@@ -377,10 +393,10 @@ Song MakeGameBGM(double peak) {
                     Tone(b, 0, len, m);
                 });
                 const double at = (t + n.start) * beat;
-                mix.Add(note, at, 0.15, 0.35);
+                mix.Add(note, at, 0.2, 0.35);
                 Buffer echo = note;
                 for (float& v : echo) v *= 0.25f;
-                mix.Add(echo, at + 0.75 * beat, -0.4);
+                mix.Add(echo, at + 0.75 * beat, -0.7);
             }
         t += 4.0 * static_cast<double>(s.chords.size());
     }

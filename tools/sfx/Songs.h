@@ -16,5 +16,7 @@ struct Song {
 // TitleBGM: a relaxed major-key tune. GameBGM: faster, in minor, driving and tense.
 Song MakeTitleBGM(double peak);
 Song MakeGameBGM(double peak);
+// LobbyBGM: the calm piece of the lobby and the shop.
+Song MakeLobbyBGM(double peak);
 
 }  // namespace sfx

@@ -111,22 +111,49 @@ void Tone(Buffer& b, double start, double length, const ToneSpec& s) {
     }
 }
 
+namespace {
+// A band-pass of unit gain at its centre; two in a row fall 12 dB an octave on either side, so white
+// noise through them is a band and not hiss with a bump in it.
+struct BandPass {
+    double b0 = 0, b2 = 0, a1 = 0, a2 = 0;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    void Tune(double fc, double q) {
+        const double w = kTwoPi * std::min(fc, kRate * 0.45) / kRate;
+        const double alpha = std::sin(w) / (2 * q);
+        const double a0 = 1 + alpha;
+        b0 = alpha / a0;
+        b2 = -alpha / a0;
+        a1 = -2 * std::cos(w) / a0;
+        a2 = (1 - alpha) / a0;
+    }
+    double Step(double x) {
+        const double y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+}  // namespace
+
 void Noise(Buffer& b, double start, double length, const NoiseSpec& s, Rng& rng) {
     EnsureLength(b, start + length);
     const size_t first = Index(start), n = Index(length);
-    double low = 0, band = 0, hpPrev = 0, hpOut = 0;
+    double hpPrev = 0, hpOut = 0;
+    BandPass bp1, bp2;
     const double hpCoef = s.highpass > 0 ? std::exp(-kTwoPi * s.highpass / kRate) : 0;
     for (size_t i = 0; i < n && first + i < b.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         double v = rng.Signed();
         if (s.lo0 > 0) {
-            // State-variable band-pass with a gliding centre.
-            const double fc = s.lo1 > 0 ? s.lo0 * std::pow(s.lo1 / s.lo0, t / length) : s.lo0;
-            const double f = 2 * std::sin(std::numbers::pi * std::min(fc, kRate / 6.0) / kRate);
-            const double high = v - low - band / s.q;
-            band += f * high;
-            low += f * band;
-            v = band * 1.5;
+            if (i % 16 == 0) {  // the centre glides; retuned often enough not to step
+                const double fc = s.lo1 > 0 ? s.lo0 * std::pow(s.lo1 / s.lo0, t / length) : s.lo0;
+                bp1.Tune(fc, s.q);
+                bp2.Tune(fc, s.q);
+            }
+            // Narrow bands pass less of white noise's power; q brings it back to about the same level.
+            v = bp2.Step(bp1.Step(v)) * 2.2 * std::sqrt(s.q);
         }
         if (s.highpass > 0) {
             hpOut = hpCoef * (hpOut + v - hpPrev);
@@ -215,6 +242,37 @@ void Tom(Buffer& b, double start, double freq, double amp) {
     Tone(b, start, 0.32, s);
 }
 
+void Room(Buffer& b, double wet) {
+    // A small room: four combs a few tens of milliseconds apart into two all-passes. Sized in
+    // samples at kRate, so the same on every run.
+    static constexpr size_t kCombs[] = {1116, 1277, 1422, 1557};
+    static constexpr size_t kPasses[] = {225, 556};
+    const size_t tail = Index(0.35);
+    const size_t n = b.size();
+    b.resize(n + tail, 0.0f);
+    Buffer out(b.size(), 0.0f);
+    for (size_t d : kCombs) {
+        std::vector<double> line(d, 0.0);
+        double damp = 0;
+        for (size_t i = 0; i < b.size(); ++i) {
+            const double y = line[i % d];
+            damp = y * 0.6 + damp * 0.4;  // highs die sooner, as on walls
+            line[i % d] = b[i] + damp * 0.62;
+            out[i] += static_cast<float>(y * 0.25);
+        }
+    }
+    for (size_t d : kPasses) {
+        std::vector<double> line(d, 0.0);
+        for (size_t i = 0; i < out.size(); ++i) {
+            const double buffered = line[i % d];
+            const double x = out[i];
+            line[i % d] = x + buffered * 0.5;
+            out[i] = static_cast<float>(buffered - x * 0.5);
+        }
+    }
+    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<float>(b[i] + out[i] * wet);
+}
+
 double Peak(const Buffer& b) {
     double p = 0;
     for (float v : b) p = std::max(p, static_cast<double>(std::abs(v)));
@@ -228,8 +286,13 @@ void Finish(Buffer& b, double peak) {
     size_t end = b.size();
     while (end > 0 && std::abs(b[end - 1]) < quiet) --end;
     b.resize(std::min(b.size(), end + Index(0.01)));
-    const size_t fade = std::min(b.size(), Index(0.005));
-    for (size_t i = 0; i < fade; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    // A release over the last stretch (up to 200 ms, a third of a short clip): a note still held at
+    // the end dies away instead of stopping, and a tail that has decayed already is not changed.
+    const size_t fade = std::min(Index(0.2), b.size() / 3);
+    for (size_t i = 0; i < fade; ++i) {
+        const double s = std::sin(std::numbers::pi / 2 * static_cast<double>(i) / static_cast<double>(fade));
+        b[b.size() - 1 - i] *= static_cast<float>(s * s);
+    }
     const double scale = peak / p;
     for (float& v : b) v = static_cast<float>(v * scale);
 }

@@ -64,9 +64,12 @@ void Snare(Buffer& b, double start, double amp, Rng& rng);
 void HiHat(Buffer& b, double start, double amp, bool open, Rng& rng);
 void Tom(Buffer& b, double start, double freq, double amp);
 
+// A short room after the dry sound, `wet` of the level; lengthens the buffer by its tail.
+void Room(Buffer& b, double wet);
+
 double Midi(double note);  // 69 = A4 = 440 Hz
 
-// Drops trailing near-silence, fades the last few milliseconds to zero and scales the peak to `peak`.
+// Drops trailing near-silence, lets the end die away over a release and scales the peak to `peak`.
 void Finish(Buffer& b, double peak);
 double Peak(const Buffer& b);
 
