@@ -14,32 +14,16 @@
 
 #include "app/CommandLine.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "tests/app/RunGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;  // stdout and stderr together
-};
-
-Outcome Shell(const std::string& command) {
-    Outcome r;
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    return r;
-}
-
-const std::string kGame = std::string(DESKRAID_TEST_BINARY_DIR) + "/app/desk-raid";
-
-Outcome Game(const std::string& args) {
-    return Shell(kGame + " " + args);
-}
+using rungame::Game;
+using rungame::kGame;
+using rungame::Outcome;
+using rungame::Shell;
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

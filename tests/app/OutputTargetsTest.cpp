@@ -15,26 +15,16 @@
 #include <sstream>
 #include <string>
 
+#include "tests/app/RunGame.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;  // stdout and stderr together
-};
+using rungame::Outcome;
 
 Outcome Game(const std::string& args) {
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                                std::string(DESKRAID_TEST_BINARY_DIR) + "/app/desk-raid " + args + " 2>&1";
-    Outcome r;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    return r;
+    return rungame::Game(args, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
 }
 
 std::string ReadAll(const fs::path& p) {

@@ -12,27 +12,14 @@
 #include <string>
 
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "tests/app/RunGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;  // stdout and stderr together
-};
-
-Outcome Game(const std::string& args) {
-    const std::string command = std::string(DESKRAID_TEST_BINARY_DIR) + "/app/desk-raid " + args + " 2>&1";
-    Outcome r;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    return r;
-}
+using rungame::Game;
+using rungame::Outcome;
 
 std::string Profile(const fs::path& dir) {
     std::string error;
@@ -46,7 +33,9 @@ std::string ReadAll(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void Write(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
 
 class ReplayTest : public ::testing::Test {
 protected:
@@ -60,7 +49,7 @@ protected:
     fs::path Record() {
         const fs::path file = root / "game.replay";
         const Outcome r = Game("--headless --autoplay careful --seed 7 --frames 12000 --data-dir " +
-                           (root / "played").string() + " --record " + file.string());
+                               (root / "played").string() + " --record " + file.string());
         EXPECT_EQ(r.status, 0) << r.out;
         return file;
     }
@@ -74,7 +63,8 @@ TEST_F(ReplayTest, AnAutoplayRecordingReplaysToTheSameProfileByteForByte) {
     // The autoplay's taps are in the recording as touches.
     EXPECT_NE(ReadAll(file).find("\ne 4 7 1 "), std::string::npos);
 
-    const Outcome replayed = Game("--headless --replay " + file.string() + " --data-dir " + (root / "again").string());
+    const Outcome replayed =
+        Game("--headless --replay " + file.string() + " --data-dir " + (root / "again").string());
     EXPECT_EQ(replayed.status, 0) << replayed.out;
     EXPECT_NE(replayed.out.find("the profile matches"), std::string::npos) << replayed.out;
     EXPECT_EQ(Profile(root / "again"), recorded);
@@ -84,7 +74,8 @@ TEST_F(ReplayTest, AnAutoplayRecordingReplaysToTheSameProfileByteForByte) {
     EXPECT_EQ(inMemory.status, 0) << inMemory.out;
 
     // A folder that already holds a profile is never written over.
-    const Outcome occupied = Game("--headless --replay " + file.string() + " --data-dir " + (root / "played").string());
+    const Outcome occupied =
+        Game("--headless --replay " + file.string() + " --data-dir " + (root / "played").string());
     EXPECT_EQ(occupied.status, 1);
     EXPECT_NE(occupied.out.find("already holds a profile"), std::string::npos) << occupied.out;
     EXPECT_EQ(Profile(root / "played"), recorded);
@@ -156,8 +147,8 @@ TEST_F(ReplayTest, ADamagedOrForeignFileIsOneErrorLine) {
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     }
     // Recording onto a folder is refused before anything is played.
-    const Outcome onFolder = Game("--headless --frames 5 --data-dir " + (root / "played").string() + " --record " +
-                              root.string());
+    const Outcome onFolder =
+        Game("--headless --frames 5 --data-dir " + (root / "played").string() + " --record " + root.string());
     EXPECT_EQ(onFolder.status, 1) << onFolder.out;
     EXPECT_NE(onFolder.out.find("is a folder"), std::string::npos) << onFolder.out;
 }
