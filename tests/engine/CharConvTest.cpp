@@ -65,7 +65,8 @@ TEST(CharConvTest, TextIsReadAsTheStandardLibraryReadsIt) {
         EXPECT_EQ(got, want) << "'" << text << "'";
     }
     float f = 0;
-    EXPECT_EQ(FromChars("0.1", "0.1" + 3, f).ec, std::errc());
+    const std::string tenth = "0.1";
+    EXPECT_EQ(FromChars(tenth.data(), tenth.data() + tenth.size(), f).ec, std::errc());
     EXPECT_EQ(f, 0.1f);
 }
 

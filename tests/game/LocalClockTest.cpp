@@ -27,8 +27,8 @@ TEST(LocalClockTest, DayOfCutsAtMidnight) {
 
 // The clock a test sets is the one today and now come from, until it is taken back.
 TEST(LocalClockTest, TestClockDecidesTodayUntilReset) {
-    const int64_t at = 739'000 * kDay + 13 * 60 * kMinute;
-    LocalClock::SetForTesting([at] { return at; });
+    static constexpr int64_t at = 739'000 * kDay + 13 * 60 * kMinute;
+    LocalClock::SetForTesting([] { return at; });
     EXPECT_EQ(LocalClock::NowTicks(), at);
     EXPECT_EQ(LocalClock::TodayTicks(), 739'000 * kDay);
     LocalClock::SetForTesting(nullptr);

@@ -286,7 +286,7 @@ TEST_F(ProfileTest, EveryFieldSurvivesASaveInFieldOrderAndTheSameRecordGivesTheS
     EXPECT_EQ(members, kFieldOrder);
     EXPECT_EQ(json["Review"], 4);
     EXPECT_EQ(json["LanguageType"], 2);
-    EXPECT_EQ(json["SlotList"], nlohmann::json::parse("[4,0,9]"));
+    EXPECT_EQ(json["SlotList"], nlohmann::ordered_json::parse("[4,0,9]"));
 
     const UserInfo saved = info;
     user.Login();

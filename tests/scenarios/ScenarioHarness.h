@@ -26,7 +26,7 @@ class GameManager;
 class NpcFSM;
 class PlayerFSM;
 class StagePlayer;
-struct UserInfo;
+class UserInfo;
 class UIWindow;
 }  // namespace game
 
