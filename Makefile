@@ -30,8 +30,7 @@ play: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# A failed test runs once more: the leak checker's own scan at exit can crash while the GL driver's
-# threads wind down ("Tracer caught signal 11"), after the test itself passed.
+# A failed test runs once more, so one starved by a busy machine does not fail the run.
 asan-test: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDESKRAID_SANITIZE=ON -DDESKRAID_WERROR=$(WERROR)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
