@@ -80,12 +80,12 @@ std::to_chars_result ShortestToChars(char* first, char* last, double value, std:
 
 std::to_chars_result PrecisionToChars(char* first, char* last, double value, std::chars_format format,
                                       int precision) {
-    const char* spec = format == std::chars_format::fixed        ? "%.*f"
-                       : format == std::chars_format::scientific ? "%.*e"
-                                                                 : "%.*g";
-    const int n = std::snprintf(nullptr, 0, spec, precision, value);
+    const char* printfFormat = format == std::chars_format::fixed        ? "%.*f"
+                               : format == std::chars_format::scientific ? "%.*e"
+                                                                         : "%.*g";
+    const int n = std::snprintf(nullptr, 0, printfFormat, precision, value);
     std::string text(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), spec, precision, value);
+    std::snprintf(text.data(), text.size(), printfFormat, precision, value);
     text.pop_back();
     return Put(first, last, text);
 }
