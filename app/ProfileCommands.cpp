@@ -140,6 +140,15 @@ public:
         return true;
     }
 
+    // Stores `text` as the profile, the one it replaces (`old`, when there is one) kept first under a
+    // backup key named in `kept`; false (with the message) when either step is refused.
+    bool StoreReplacing(const std::string& old, const std::string& text, std::string& kept) {
+        if (!old.empty() && !KeepReplaced(old, kept)) return false;
+        if (!store_->Set(kUserDataKey, text))
+            return Fail("cannot store the profile in '" + file_.string() + "': " + store_->LastError());
+        return true;
+    }
+
     bool Fail(const std::string& message) {
         err_ << "desk-raid profile: " << message << "\n";
         return false;
@@ -262,10 +271,7 @@ int Import(ProfileStore& profile, const fs::path& source) {
         return 0;
     }
     std::string key;
-    if (!old.empty() && !profile.KeepReplaced(old, key)) return 1;
-    if (!profile.store().Set(kUserDataKey, text))
-        return profile.Error("cannot store the profile in '" + profile.file().string() +
-                             "': " + profile.store().LastError());
+    if (!profile.StoreReplacing(old, text, key)) return 1;
     profile.out() << "imported '" << source.string() << "' into '" << profile.file().string() << "'";
     if (!key.empty()) profile.out() << "; the previous profile is kept under preference \"" << key << "\"";
     profile.out() << "\n";
@@ -367,10 +373,7 @@ int Restore(ProfileStore& profile, const std::optional<std::string>& wanted) {
         return 0;
     }
     std::string key;
-    if (!old.empty() && !profile.KeepReplaced(old, key)) return 1;
-    if (!profile.store().Set(kUserDataKey, text))
-        return profile.Error("cannot store the profile in '" + profile.file().string() +
-                             "': " + profile.store().LastError());
+    if (!profile.StoreReplacing(old, text, key)) return 1;
     // Restored by hand: the game's next start need not look at it again.
     game::User::ForgetUnreadable(profile.store(), chosen);
     profile.out() << "restored the profile kept under preference \"" << chosen << "\" into '"
