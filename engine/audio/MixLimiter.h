@@ -6,7 +6,8 @@ namespace engine {
 // What keeps the mixed output off full scale. Voices enter the mix kHeadroom down, so a pile-up of
 // loud effects still fits the 16-bit sum; the limiter then gives back kMakeup, rides its gain down
 // fast wherever the result would pass kThreshold and back up over kRelease, and a soft knee above
-// that catches the little a fast attack lets through, so no sample ever reaches kCeiling.
+// that catches the little a fast attack lets through, so no sample of its output reaches kCeiling.
+// (The 16-bit sum it is handed is already clamped by the mixer; a pile-up past that is not seen here.)
 class MixLimiter {
 public:
     static constexpr float kHeadroom = 0.5f;    // -6 dB on every voice

@@ -8,8 +8,8 @@ namespace engine {
 
 VoiceId NullAudioBackend::Play(const VoiceRequest& r) {
     const std::string& name = r.clip ? r.clip->name : std::string();
-    plays_.push_back(
-        {name, r.volume, r.loop, r.oneShot, r.positional, Time::frameCount(), r.mute, r.clip->path, r.pitch});
+    plays_.push_back({name, r.volume, r.loop, r.oneShot, r.positional, Time::frameCount(), r.mute,
+                      r.clip ? r.clip->path : std::string(), r.pitch});
     VoiceId id = next_++;
     voices_[id] = Voice{name, r.volume, r.mute, r.loop, r.oneShot, r.positional, false, r.gain, r.pan};
     return id;

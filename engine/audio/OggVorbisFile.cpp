@@ -7,6 +7,9 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "engine/audio/VorbisSetupCheck.h"
@@ -67,6 +70,18 @@ long MemoryTell(void* source) {
 // The setup headers checked before the decoder sees them (see VorbisSetupCheck); the file is read
 // from its start (up to a bound far above any clip) and left where it was.
 bool SetupLooksSound(std::FILE* file, const std::string& path, std::string* error) {
+    // A file is looked at once per run (clips are opened for their length, decoded, and streamed
+    // again), or again once it changed on disk.
+    static std::mutex lock;
+    static std::set<std::string> sound;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const auto written = std::filesystem::last_write_time(path, ec).time_since_epoch().count();
+    const std::string seen = ec ? std::string() : fmt::format("{}|{}|{}", path, size, written);
+    if (!seen.empty()) {
+        std::lock_guard<std::mutex> guard(lock);
+        if (sound.count(seen)) return true;
+    }
     constexpr size_t kMaxScan = size_t{64} << 20;
     std::string bytes;
     char buffer[1 << 16];
@@ -77,6 +92,10 @@ bool SetupLooksSound(std::FILE* file, const std::string& path, std::string* erro
     if (auto why = VorbisSetupProblem(bytes)) {
         if (error) *error = fmt::format("sound file {}: {}", path, *why);
         return false;
+    }
+    if (!seen.empty()) {
+        std::lock_guard<std::mutex> guard(lock);
+        sound.insert(seen);
     }
     return true;
 }

@@ -42,7 +42,7 @@ class MixLimiter;
 //   milliseconds instead of ending on a step.
 // - A one-shot's pitch is a resampled copy of its chunk, rounded to a quarter semitone.
 // - Every voice enters the mix with MixLimiter::kHeadroom and the sum goes through a MixLimiter, so
-//   the output never reaches full scale. A stream applies its volume itself, sample by sample.
+//   the limiter's output never reaches full scale. A stream applies its volume itself, sample by sample.
 // - Only one instance may be open at a time (SDL_mixer has one device).
 class SdlMixerAudioBackend : public AudioBackend {
 public:

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -124,6 +125,8 @@ Verdict CheckCodebooks(std::string_view body, std::string& why) {
 std::optional<std::string> VorbisSetupProblem(std::string_view bytes) {
     // Packets assembled per logical stream from the pages' segment tables.
     std::map<uint32_t, std::string> open;
+    // Streams whose setup header was read: their audio packets need not be gathered.
+    std::set<uint32_t> checked;
     size_t at = 0;
     while (at + 27 <= bytes.size() && bytes.compare(at, 4, "OggS") == 0) {
         const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
@@ -132,16 +135,18 @@ std::optional<std::string> VorbisSetupProblem(std::string_view bytes) {
         const size_t segments = byte(26);
         size_t data = at + 27 + segments;
         if (data > bytes.size()) break;
+        const bool gather = !checked.count(serial);
         std::string& packet = open[serial];
         for (size_t s = 0; s < segments; ++s) {
             const size_t length = byte(27 + s);
             if (data + length > bytes.size()) return std::nullopt;
-            packet.append(bytes.substr(data, length));
+            if (gather) packet.append(bytes.substr(data, length));
             data += length;
-            if (length == 255) continue;
+            if (length == 255 || !gather) continue;
             if (packet.size() > 7 && packet.compare(0, 7, "\x05vorbis") == 0) {
                 std::string why;
                 if (CheckCodebooks(std::string_view(packet).substr(7), why) == Verdict::Broken) return why;
+                checked.insert(serial);
             }
             packet.clear();
         }

@@ -32,8 +32,14 @@ namespace {
 
 int Clips(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.path().extension() == ".ogg") files.push_back(e.path());
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".ogg") files.push_back(it->path());
+    if (ec || files.empty()) {
+        std::fprintf(stderr, "sound_levels: no clips in '%s'%s%s\n", dir.string().c_str(), ec ? ": " : "",
+                     ec ? ec.message().c_str() : "");
+        return 2;
+    }
     std::sort(files.begin(), files.end());
     struct Spread {
         double lo = 1e9, hi = -1e9;
@@ -73,18 +79,30 @@ int Clips(const std::filesystem::path& dir) {
     return bad ? 1 : 0;
 }
 
-int Capture(const std::filesystem::path& file) {
+// A raw capture (16-bit stereo), as floats; empty (with a message) when it cannot be read.
+std::vector<float> ReadRaw(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "sound_levels: cannot read '%s'\n", file.string().c_str());
+        return {};
+    }
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t n = bytes.size() / 2 & ~size_t(1);
-    std::vector<float> s(n);
-    size_t clipped = 0;
-    for (size_t i = 0; i < n; ++i) {
+    std::vector<float> s(bytes.size() / 4 * 2);
+    for (size_t i = 0; i < s.size(); ++i) {
         int16_t v;
         std::memcpy(&v, bytes.data() + 2 * i, 2);
-        if (v >= 32767 || v <= -32767) ++clipped;
         s[i] = static_cast<float>(v / 32768.0);
     }
+    return s;
+}
+
+int Capture(const std::filesystem::path& file) {
+    const std::vector<float> s = ReadRaw(file);
+    if (s.empty()) return 2;
+    const size_t n = s.size();
+    size_t clipped = 0;
+    for (float v : s)
+        if (v >= 32767 / 32768.0f || v <= -32767 / 32768.0f) ++clipped;
     const auto l = loudness::Measure(s, 2, 44100, n < 44100u * 2 * 60);
     // 10 ms levels; a jump is against the quieter neighbour, ignoring the near-silent.
     double jump = 0, at = 0;
@@ -109,20 +127,9 @@ int Capture(const std::filesystem::path& file) {
     return clipped ? 1 : 0;
 }
 
-std::vector<float> ReadRaw(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<float> s(bytes.size() / 4 * 2);
-    for (size_t i = 0; i < s.size(); ++i) {
-        int16_t v;
-        std::memcpy(&v, bytes.data() + 2 * i, 2);
-        s[i] = static_cast<float>(v / 32768.0);
-    }
-    return s;
-}
-
 int Silences(const std::filesystem::path& file) {
     const std::vector<float> s = ReadRaw(file);
+    if (s.empty()) return 2;
     const size_t frames = s.size() / 2, block = 441;  // 10 ms
     double start = -1;
     for (size_t b = 0; b * block < frames; ++b) {
