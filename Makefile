@@ -30,12 +30,15 @@ play: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# A failed test runs once more, so one starved by a busy machine does not fail the run.
+# The real-time audio tests, which a busy machine can starve, run alone afterwards and get a second try;
+# every other test counts at its first run.
 asan-test: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDESKRAID_SANITIZE=ON -DDESKRAID_WERROR=$(WERROR)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) \
-		--repeat until-pass:2
+		-LE realtime-audio
+	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_DIR) --output-on-failure \
+		-L realtime-audio --repeat until-pass:2
 
 # Release (-O3) builds everything with GCC and with clang, as a player's install would; CI runs it with
 # WERROR=ON so a warning that only optimised code shows is caught.

@@ -216,8 +216,6 @@ int RunGame(const Options& options) {
     game::InstallAnalytics(game::CreateStandInAnalytics(std::make_unique<platform::AnalyticsPlatform>(
         inMemory ? std::filesystem::path("/dev/null") : dataDir / "analytics.log")));
 
-    RegisterEngineComponents();
-    game::RegisterGameComponents();
     Assets::InstallSceneLoader();
 
     std::unique_ptr<RenderBackend> renderer;

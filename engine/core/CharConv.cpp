@@ -125,5 +125,8 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
 std::from_chars_result FromChars(const char* first, const char* last, float& value) {
     return Read(first, last, value);
 }
+std::from_chars_result FromChars(const char* first, const char* last, long double& value) {
+    return Read(first, last, value);
+}
 
 }  // namespace engine::charconv

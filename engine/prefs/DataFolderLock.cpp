@@ -59,7 +59,9 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::p
     const std::filesystem::path file = folder / kFileName;
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     bool canWrite = fd >= 0;
-    if (fd < 0 && (errno == EACCES || errno == EISDIR || errno == EROFS) &&
+    // Kept: the look for an existing lock file below sets errno of its own.
+    const int openError = errno;
+    if (fd < 0 && (openError == EACCES || openError == EISDIR || openError == EROFS) &&
         ::access(file.c_str(), F_OK) == 0) {
         // A lock file the player may not write (left by a run as another user): flock needs no write
         // access, so it still keeps a second game out; only the holder's name cannot be written.
@@ -69,13 +71,13 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::p
                 fmt::format("cannot lock the data folder '{}': '{}' cannot be opened ({}); remove it "
                             "(left by a run as another user, it may need sudo rm)",
                             folder.string(), file.string(), std::strerror(errno)));
-    } else if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+    } else if (fd < 0 && (openError == EROFS || openError == EACCES)) {
         // Where nobody may write there is nothing to guard; the caller finds out that it cannot save.
         return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
     }
     if (fd < 0)
         return fail(
-            fmt::format("cannot lock the data folder '{}': {}", folder.string(), std::strerror(errno)));
+            fmt::format("cannot lock the data folder '{}': {}", folder.string(), std::strerror(openError)));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         std::string why =

@@ -102,7 +102,7 @@ int SpriteAtlas::TextureLimit() {
 }
 
 void SpriteAtlas::SetTextureLimit(int pixels) {
-    gTextureLimit = pixels > 0 ? pixels : kDefaultTextureLimit;
+    gTextureLimit = pixels > 0 ? std::min(pixels, kDefaultTextureLimit) : kDefaultTextureLimit;
 }
 
 bool SpriteAtlas::ReadSprites(std::string_view json, int width, int height,

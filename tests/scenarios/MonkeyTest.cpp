@@ -26,6 +26,7 @@
 #include "game/stage/NpcFSM.h"
 #include "game/stage/PlayerFSM.h"
 #include "engine/prefs/Preferences.h"
+#include "game/foundation/Names.h"
 #include "game/profile/User.h"
 #include "game/ui/UIWindow.h"
 #include "game/ui/UIWindowManager.h"
@@ -124,7 +125,7 @@ public:
     std::string Check(const game::UserInfo& profile, bool deep) {
         std::ostringstream why;
         auto* gm = engine::FindFirst<game::GameManager>();
-        if (engine::SceneManager::ActiveScene().name != "Game") {
+        if (engine::SceneManager::ActiveScene().name != game::SceneNames::Game) {
             // A cloud load or a language change starts over at the title with whatever profile it has.
             lastStage_ = profile.StageID;
             return "";
@@ -143,7 +144,7 @@ public:
         if (deep && gm && gm->IsJudged) {
             game::UserInfo stored;
             std::string error;
-            if (game::User::ReadProfileText(engine::Preferences::GetString("UserData"), stored, error, nullptr) &&
+            if (game::User::ReadProfileText(engine::Preferences::GetString(std::string(game::PrefKeys::UserData)), stored, error, nullptr) &&
                 stored.StageID != profile.StageID)
                 why << "a result is shown for stage " << profile.StageID << " but the saved profile is at stage "
                     << stored.StageID << "; ";

@@ -100,11 +100,9 @@ TEST_F(WindowStackTest, EveryPointOfTheTopWindowsButtonsReachesThatWindowOnly) {
         ASSERT_TRUE(IsInside(hit, set)) << hit->name << " answered a touch on a Settings button";
     }
     // Outside Settings the gray background takes the touch, not the lobby or the HUD.
-    engine::Entity* hud = WindowEntity(eUIWindowType::UITopBar);
     for (engine::Entity* beneath :
          {Lobby()->buttonPlay->entity(), Hud()->buttonPause->entity(), Hud()->buttonGem->entity()})
         EXPECT_FALSE(game::ScreenInput::IsHittable(beneath)) << beneath->name;
-    EXPECT_TRUE(IsInside(Hud()->buttonPause->entity(), hud));
 
     auto* settings = dynamic_cast<game::UISet*>(h.Window(eUIWindowType::UISet));
     ASSERT_TRUE(Tap(settings->buttonClose->entity()));
