@@ -8,10 +8,12 @@ PLAY_ARGS ?=
 # WERROR=ON makes warnings errors (CI and developers); a player's build never stops on a new warning.
 WERROR ?= OFF
 
+DEB_DIR ?= build-deb
+
 WEB_DIR ?= build-web
 WEB_PORT ?= 8765
 
-.PHONY: all deps configure build play test asan-test release-check fuzz bench balance format clean web web-play
+.PHONY: all deps configure build play test asan-test release-check deb fuzz bench balance format clean web web-play
 
 all: build
 
@@ -48,6 +50,22 @@ release-check: deps
 	cmake -S . -B build-rel-clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang-14 \
 		-DCMAKE_CXX_COMPILER=clang++-14 -DDESKRAID_WERROR=$(WERROR)
 	cmake --build build-rel-clang -j $(JOBS)
+
+# The Debian package $(DEB_DIR)/deb/desk-raid_<version>_<arch>.deb: a Release build for /usr with the game
+# in /usr/games and Debian's hardening flags, packed by CPack, played from an extracted copy and checked
+# by lintian, which must find no error. The package is stripped, so the flags' -g would only slow the build.
+BUILDFLAGS = $(filter-out -g,$(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1)))
+deb: deps
+	cmake -S . -B $(DEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDESKRAID_WERROR=$(WERROR) \
+		-DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+		"-DCMAKE_C_FLAGS=$(call BUILDFLAGS,CFLAGS) $(call BUILDFLAGS,CPPFLAGS)" \
+		"-DCMAKE_CXX_FLAGS=$(call BUILDFLAGS,CXXFLAGS) $(call BUILDFLAGS,CPPFLAGS)" \
+		"-DCMAKE_EXE_LINKER_FLAGS=$(call BUILDFLAGS,LDFLAGS)"
+	cmake --build $(DEB_DIR) -j $(JOBS) --target deb
+	sh packaging/install_test.sh deb-file $(DEB_DIR)/deb/desk-raid_*.deb - $(DEB_DIR)/test-data/deb games \
+		share/desk-raid/assets share
+	lintian --fail-on error --info $(DEB_DIR)/deb/desk-raid_*.deb
+	@ls $(DEB_DIR)/deb/desk-raid_*.deb
 
 # Every fuzz target for FUZZ_SECONDS each (clang, address and undefined-behaviour sanitizers).
 fuzz: deps

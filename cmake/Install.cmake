@@ -1,7 +1,8 @@
 # What `cmake --install` (and the Debian package, cmake/Package.cmake) puts under the prefix: the game, its
 # content (the source tree's and the one the build makes, such as the encrypted tables; built files win
-# where both have one), a desktop entry, icons, AppStream metadata, the man page, and the copyright and
-# changelog. The installed game finds its content from its own place (see engine/resources/Assets.h).
+# where both have one), a desktop entry, icons, AppStream metadata, the man page, the copyright and
+# changelog, and what lintian is told about the package. The installed game finds its content from its
+# own place (see engine/resources/Assets.h).
 set(DESKRAID_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 
 # What a software centre shows and where it finds the pictures. The id must be a reverse domain name the
@@ -64,6 +65,8 @@ install(FILES ${DESKRAID_PACKAGING_DIR}/${DESKRAID_APP_ID}.metainfo.xml DESTINAT
 install(FILES ${DESKRAID_PACKAGING_DIR}/desk-raid.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${DESKRAID_PACKAGING_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/desk-raid)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME desk-raid)
 
 # Installs this build into a scratch prefix and plays the installed copy.
 add_test(NAME desk_raid_install
