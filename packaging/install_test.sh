@@ -13,6 +13,8 @@ set -u
 mode=$1 tool=$2 build=$3 scratch=$4 bindir=$5 assets=$6 datadir=$7
 fail() { echo "install_test: $*" >&2; exit 1; }
 note() { echo "install_test: $*"; }
+# The game is also run from another working directory.
+case $scratch in /*) ;; *) scratch=$PWD/$scratch ;; esac
 
 rm -rf "$scratch"
 mkdir -p "$scratch" || fail "cannot make $scratch"
