@@ -4,10 +4,12 @@
 # install_test.sh deb-file PACKAGE.deb - SCRATCH BINDIR ASSETSDIR DATADIR
 #
 # install: installs the build under SCRATCH/prefix. deb: packs the build with CPack, or takes the package
-# that DESKRAID_DEB names; deb-file: takes PACKAGE.deb. A package's fields are checked, then it is
-# extracted with dpkg-deb -x into SCRATCH/root (the prefix is SCRATCH/root/usr). Then: the executable, the
-# content (the built tables too), the desktop entry and the icons are in place, the installed game plays
-# headless, and it reads the installed content rather than the trees it was built from.
+# that DESKRAID_DEB names; deb-file: takes PACKAGE.deb. BINDIR, ASSETSDIR and DATADIR are relative to the
+# prefix; a package's game may be in /usr/games or /usr/bin, whatever BINDIR says. A package's fields
+# are checked, then it is extracted with dpkg-deb -x into SCRATCH/root (the prefix is SCRATCH/root/usr).
+# Then: the executable, the content (the built tables too), the desktop entry and the icons are in
+# place, the installed game plays headless, and it reads the installed content rather than the trees it
+# was built from.
 # Exit status 77: skipped (no dpkg-deb).
 set -u
 mode=$1 tool=$2 build=$3 scratch=$4 bindir=$5 assets=$6 datadir=$7
@@ -53,6 +55,10 @@ deb | deb-file)
     root=$scratch/root
     dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
     prefix=$root/usr
+    # A package from any build: the game is in /usr/games (make deb) or /usr/bin.
+    for b in games bin; do
+        [ -f "$prefix/$b/desk-raid" ] && bindir=$b
+    done
     # Everything lies below /usr, owned by root, and nothing may be written by others.
     dpkg-deb -c "$deb" >"$scratch/contents" || fail "dpkg-deb -c failed"
     awk '$6 != "./" && $6 != "./usr/" && $6 !~ /^\.\/usr\// { print }' "$scratch/contents" | grep . &&
