@@ -34,7 +34,9 @@ deb | deb-file)
     elif [ -n "${DESKRAID_DEB:-}" ]; then
         deb=$DESKRAID_DEB
     else
-        "$tool" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pack" >"$scratch/pack.log" 2>&1 ||
+        # gzip packs a sanitizer build's large executable in a fraction of xz's time.
+        "$tool" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pack" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip \
+            >"$scratch/pack.log" 2>&1 ||
             { cat "$scratch/pack.log"; fail "cpack failed"; }
         deb=$(ls "$scratch"/pack/*.deb 2>/dev/null)
     fi
