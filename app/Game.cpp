@@ -8,13 +8,12 @@
 #include <thread>
 #include <tuple>
 
+#include "app/GameStart.h"
 #include "app/OutputFiles.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayRecorder.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screen.h"
-#include "engine/app/StopSignals.h"
-#include "engine/audio/Audio.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -23,24 +22,13 @@
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/MemoryPrefsStore.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/SdlWindowBackend.h"
-#include "engine/resources/Assets.h"
-#include "engine/resources/EngineComponents.h"
-#include "engine/resources/Prefab.h"
-#include "engine/scene/SceneManager.h"
-#include "game/GameComponents.h"
 #include "game/audio/VolumeSettings.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/foundation/LocalClock.h"
 #include "game/foundation/Names.h"
 #include "game/profile/User.h"
-#include "game/services/AdsComponents.h"
-#include "game/services/GameServicesManager.h"
-#include "platform/ads/AdNetworkOptions.h"
-#include "platform/analytics/AnalyticsPlatform.h"
-#include "platform/gameservices/LocalGameServices.h"
 
 namespace app {
 
@@ -50,6 +38,148 @@ bool ReadOnlyFolder(const std::filesystem::path& dataDir, const std::string& pre
     std::error_code ec;
     return ::access(dataDir.c_str(), W_OK) != 0 ||
            (std::filesystem::exists(prefsFile, ec) && ::access(prefsFile.c_str(), W_OK) != 0);
+}
+
+// The profile's database in the data folder (in memory for a replay of its own). A damaged one is kept
+// aside and a fresh one made (`keptStore` names the copy); in a read-only folder play goes on without
+// saving. Null after telling the player why nothing can be played.
+std::unique_ptr<engine::PrefsStore> OpenProfileStore(const std::filesystem::path& dataDir, bool inMemory,
+                                                     std::string* keptStore, bool* withoutSaving) {
+    using namespace engine;
+    if (inMemory) return std::make_unique<MemoryPrefsStore>();
+    std::string error;
+    const std::string prefsFile = (dataDir / kPrefsFileName).string();
+    std::unique_ptr<PrefsStore> store = SqlitePrefsStore::Open(prefsFile, &error);
+    // A file there that is no database at all (its header damaged) is kept aside the same way.
+    if (!store && SqlitePrefsStore::IsDamageError(error)) {
+        // Never written over: kept beside for whoever wants to rescue it, and play starts afresh.
+        std::string why;
+        const std::string kept = SqlitePrefsStore::SetAsideFile(prefsFile, &why);
+        if (!kept.empty()) {
+            std::fprintf(stderr, "desk-raid: %s; it is kept as '%s' and a fresh one is made\n", error.c_str(),
+                         kept.c_str());
+            store = SqlitePrefsStore::Open(prefsFile, &error);
+            if (store) *keptStore = kept;
+        }
+    }
+    if (!store && ReadOnlyFolder(dataDir, prefsFile)) {
+        *withoutSaving = true;
+        // Play goes on with what is saved; every save fails and the player is told once why.
+        std::fprintf(stderr, "desk-raid: %s; playing on without saving\n", error.c_str());
+        std::string why;
+        if (auto readOnly = SqlitePrefsStore::OpenReadOnly(prefsFile, &why)) return readOnly;
+        auto memory = std::make_unique<MemoryPrefsStore>();
+        memory->SetFailWrites(true, PrefsFailure::ReadOnly);
+        return memory;
+    }
+    if (!store) std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
+    return store;
+}
+
+// A replay starts from the recorded profile, in a folder that holds none.
+bool PlaceRecordedProfile(engine::PrefsStore& prefs, const ReplayFile& replay,
+                          const std::filesystem::path& dataDir) {
+    if (!prefs.Keys().empty()) {
+        std::fprintf(stderr,
+                     "desk-raid: --replay: '%s' already holds a profile; give an empty folder or none\n",
+                     dataDir.string().c_str());
+        return false;
+    }
+    for (const auto& [key, value] : replay.prefs)
+        if (!prefs.Set(key, value)) {
+            std::fprintf(stderr, "desk-raid: --replay: the recorded profile cannot be stored (%s)\n",
+                         prefs.LastError().c_str());
+            return false;
+        }
+    return true;
+}
+
+// The null renderer headless; otherwise the window, and the sound device when there is one. Null after
+// telling the player that the window cannot open.
+std::unique_ptr<engine::RenderBackend> OpenBackends(const Options& options, GameStart& steps,
+                                                    engine::SdlWindowBackend** window) {
+    using namespace engine;
+    if (options.headless) return std::make_unique<NullRenderBackend>();
+    WindowOptions windowOptions;
+    if (options.window) std::tie(windowOptions.width, windowOptions.height) = *options.window;
+    windowOptions.fullscreen = options.fullscreen;
+    std::string error;
+    auto opened = SdlWindowBackend::Open(windowOptions, &error);
+    if (!opened) {
+        std::fprintf(stderr, "desk-raid: %s; try --headless\n", error.c_str());
+        return nullptr;
+    }
+    *window = opened.get();
+    // Without a sound device the game plays on, silently, through the null backend.
+    if (auto sound = SdlMixerAudioBackend::Open(&error))
+        steps.UseSound(std::move(sound));
+    else
+        Log::Warning("desk-raid: playing without sound ({})", error);
+    return opened;
+}
+
+// Every frame gets the recorded time and the recorded input, whatever the window says. The frames played.
+size_t PlayRecordedFrames(engine::FrameLoop& loop, const ReplayFile& replay, bool headless) {
+    using namespace engine;
+    ReplayFile::Frame frame;
+    Input::SetFrameHook([&](std::vector<InputEvent>& events) {
+        if (frame.screen) Screen::SetSize(frame.screen->first, frame.screen->second);
+        events = frame.events;
+    });
+    using clock = std::chrono::steady_clock;
+    size_t played = 0;
+    for (; played < replay.FrameCount() && !loop.quitRequested(); ++played) {
+        frame = replay.FrameAt(played);
+        const auto frameStart = clock::now();
+        loop.Frame(frame.dt);
+        if (!headless) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(frame.dt));
+    }
+    Input::SetFrameHook(nullptr);
+    return played;
+}
+
+// The virtual clock: a fixed 1/60 s per frame (or 1/--fps), as fast as the machine goes, for --frames
+// frames (60 for a screenshot, else until the game quits). False when the screenshot was not written.
+bool PlayCountedFrames(engine::FrameLoop& loop, const Options& options, engine::SdlWindowBackend* window,
+                       const std::filesystem::path& screenshotFile) {
+    const float dt = 1.0f / static_cast<float>(options.fps.value_or(60));
+    const int64_t frames = options.frames.value_or(options.screenshot ? 60 : INT64_MAX);
+    for (int64_t i = 0; i < frames && !loop.quitRequested(); ++i) {
+        if (window && options.screenshot && i == frames - 1)
+            window->RequestScreenshot(screenshotFile.string());
+        loop.Frame(dt);
+    }
+    if (!window || !options.screenshot) return true;
+    const auto& result = window->screenshotResult();
+    if (result && result->empty()) return true;
+    std::fprintf(stderr, "desk-raid: %s\n",
+                 result ? result->c_str() : "the game quit before the screenshot frame");
+    return false;
+}
+
+// Whether the replay played to its end into the recorded game's profile; says which way it went.
+bool ReplayMatches(const ReplayFile& replay, const std::string& name, size_t replayed,
+                   const std::optional<std::string>& profile) {
+    if (replayed < replay.FrameCount()) {
+        std::fprintf(stderr, "desk-raid: replay '%s' stopped after %zu of its %zu frames\n", name.c_str(),
+                     replayed, replay.FrameCount());
+        return false;
+    }
+    if (!replay.finished) {
+        std::fprintf(stderr,
+                     "desk-raid: replay '%s': the recording stops after %zu frames without its end (the "
+                     "recorded game never closed), so there is no profile to compare\n",
+                     name.c_str(), replayed);
+        return false;
+    }
+    if (replay.profile != profile) {
+        std::fprintf(stderr, "desk-raid: replay '%s' ended in a different profile than the recorded game\n",
+                     name.c_str());
+        return false;
+    }
+    std::printf("desk-raid: replay '%s': %zu frames, the profile matches the recorded game\n", name.c_str(),
+                replayed);
+    return true;
 }
 
 }  // namespace
@@ -70,24 +200,9 @@ int RunGame(const Options& options) {
     const bool inMemory = replay && !options.dataDir;
 
     // Nothing can start without these; say which are missing and where they were looked for.
-    if (std::string missing = Assets::MissingContent(
-            {"Scenes/Title", "Scenes/Game", "Settings/cipher", "Data/TextData", "Data/StageData"});
-        !missing.empty()) {
-        std::fprintf(stderr, "desk-raid: %s\n", missing.c_str());
+    if (std::optional<std::string> problem = GameStart::CheckContent()) {
+        std::fprintf(stderr, "desk-raid: %s\n", problem->c_str());
         return 1;
-    }
-    // A scene that is there but cannot be read would leave an empty window for ever.
-    RegisterEngineComponents();
-    game::RegisterGameComponents();
-    for (const char* scene : {"Scenes/Title", "Scenes/Game"}) {
-        const Prefab* prefab = Assets::Load(scene);
-        if (!prefab || prefab->errorCount() > 0 || prefab->root().children.empty()) {
-            const auto file = Assets::Locate(std::string(scene) + ".json");
-            std::fprintf(
-                stderr, "desk-raid: game content unusable: %s %s\n", file ? file->string().c_str() : scene,
-                prefab && prefab->errorCount() == 0 ? "holds no objects" : "cannot be read (see above)");
-            return 1;
-        }
     }
 
     std::filesystem::path dataDir = ResolveDataDirectory(options.dataDir);
@@ -111,61 +226,21 @@ int RunGame(const Options& options) {
             return 1;
         }
     }
-    const std::string prefsFile = (dataDir / kPrefsFileName).string();
-    std::unique_ptr<SqlitePrefsStore> store;
-    if (!inMemory) store = SqlitePrefsStore::Open(prefsFile, &error);
-    // A file there that is no database at all (its header damaged) is kept aside the same way.
-    if (!store && SqlitePrefsStore::IsDamageError(error)) {
-        // Never written over: kept beside for whoever wants to rescue it, and play starts afresh.
-        std::string why;
-        const std::string kept = SqlitePrefsStore::SetAsideFile(prefsFile, &why);
-        if (!kept.empty()) {
-            std::fprintf(stderr, "desk-raid: %s; it is kept as '%s' and a fresh one is made\n", error.c_str(),
-                         kept.c_str());
-            store = SqlitePrefsStore::Open(prefsFile, &error);
-            if (store) game::User::TellDamagedStoreKept(kept);
-        }
-    }
-    std::unique_ptr<PrefsStore> prefs = std::move(store);
-    if (inMemory) prefs = std::make_unique<MemoryPrefsStore>();
+    // Declared after the lock, so every hook it installs is out again before the lock is let go.
+    GameStart steps;
+    std::string keptStore;
     bool playingWithoutSaving = false;
-    if (!prefs && ReadOnlyFolder(dataDir, prefsFile)) {
-        playingWithoutSaving = true;
-        // Play goes on with what is saved; every save fails and the player is told once why.
-        std::fprintf(stderr, "desk-raid: %s; playing on without saving\n", error.c_str());
-        std::string why;
-        if (auto readOnly = SqlitePrefsStore::OpenReadOnly(prefsFile, &why)) {
-            prefs = std::move(readOnly);
-        } else {
-            auto memory = std::make_unique<MemoryPrefsStore>();
-            memory->SetFailWrites(true, PrefsFailure::ReadOnly);
-            prefs = std::move(memory);
-        }
-    }
-    if (!prefs) {
-        std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
-        return 1;
-    }
-    if (replay) {
-        if (!prefs->Keys().empty()) {
-            std::fprintf(stderr,
-                         "desk-raid: --replay: '%s' already holds a profile; give an empty folder or none\n",
-                         dataDir.string().c_str());
-            return 1;
-        }
-        for (const auto& [key, value] : replay->prefs)
-            if (!prefs->Set(key, value)) {
-                std::fprintf(stderr, "desk-raid: --replay: the recorded profile cannot be stored (%s)\n",
-                             prefs->LastError().c_str());
-                return 1;
-            }
-    }
+    std::unique_ptr<PrefsStore> prefs =
+        OpenProfileStore(dataDir, inMemory, &keptStore, &playingWithoutSaving);
+    if (!prefs) return 1;
+    if (replay && !PlaceRecordedProfile(*prefs, *replay, dataDir)) return 1;
     ReplayFile start;
     if (options.record)
         for (const std::string& key : prefs->Keys())
             start.prefs.emplace_back(key, prefs->Get(key).value_or(""));
     PrefsStore* prefsStore = prefs.get();
-    Preferences::SetStore(std::move(prefs));
+    steps.UsePreferences(std::move(prefs));
+    if (!keptStore.empty()) game::User::TellDamagedStoreKept(keptStore);
     if (options.musicVolume || options.effectsVolume)
         game::VolumeSettings::Store({options.musicVolume, options.effectsVolume});
 
@@ -182,7 +257,7 @@ int RunGame(const Options& options) {
     if (options.record || replay) {
         const int64_t clockStart = replay ? replay->clockTicks : game::LocalClock::NowTicks();
         start.clockTicks = clockStart;
-        game::LocalClock::SetForTesting(
+        steps.UseClock(
             [clockStart] { return clockStart + static_cast<int64_t>(Time::realTimePrecise() * 1e7); });
     }
     std::unique_ptr<ReplayRecorder> recorder;
@@ -193,111 +268,44 @@ int RunGame(const Options& options) {
         recorder = ReplayRecorder::Open(recordFile, start, &error);
         if (!recorder) {
             std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
-            game::LocalClock::SetForTesting(nullptr);
             return 1;
         }
     }
 
     // The local stand-ins for the outside services keep their state beside the profile.
-    platform::LocalGameServices::Options servicesOptions;
-    servicesOptions.signedOut = offline;
-    auto services =
-        inMemory ? platform::LocalGameServices::InMemory(servicesOptions)
-                 : platform::LocalGameServices::Open(
-                       (dataDir / platform::LocalGameServices::kFileName).string(), servicesOptions, &error);
-    if (!services) {
-        // A damaged services file is left as it is; play goes on without the saved scores.
-        std::fprintf(stderr, "desk-raid: %s; the game services run without saving this time\n",
-                     error.c_str());
-        services = platform::LocalGameServices::InMemory(servicesOptions);
-    }
-    game::GameServicesManager::SetPlatform(std::move(services));
-    if (noAds) platform::AdNetworkOptions::Defaults().fillRate = 0;
-    game::InstallAnalytics(game::CreateStandInAnalytics(std::make_unique<platform::AnalyticsPlatform>(
-        inMemory ? std::filesystem::path("/dev/null") : dataDir / "analytics.log")));
+    GameStart::Services services;
+    if (!inMemory) services.folder = dataDir;
+    services.offline = offline;
+    services.noAds = noAds;
+    if (std::optional<std::string> warning = steps.UseServices(services))
+        std::fprintf(stderr, "desk-raid: %s\n", warning->c_str());
 
-    Assets::InstallSceneLoader();
-
-    std::unique_ptr<RenderBackend> renderer;
     SdlWindowBackend* window = nullptr;
-    if (options.headless) {
-        renderer = std::make_unique<NullRenderBackend>();
-    } else {
-        WindowOptions windowOptions;
-        if (options.window) std::tie(windowOptions.width, windowOptions.height) = *options.window;
-        windowOptions.fullscreen = options.fullscreen;
-        auto opened = SdlWindowBackend::Open(windowOptions, &error);
-        if (!opened) {
-            std::fprintf(stderr, "desk-raid: %s; try --headless\n", error.c_str());
-            return 1;
-        }
-        window = opened.get();
-        renderer = std::move(opened);
-        // Without a sound device the game plays on, silently, through the null backend.
-        if (auto sound = SdlMixerAudioBackend::Open(&error))
-            Audio::SetBackend(std::move(sound));
-        else
-            Log::Warning("desk-raid: playing without sound ({})", error);
-    }
-    game::VolumeSettings::Apply();
+    std::unique_ptr<RenderBackend> renderer = OpenBackends(options, steps, &window);
+    if (!renderer) return 1;
 
-    FrameLoop loop(std::move(renderer));
+    FrameLoop& loop = steps.StartLoop(std::move(renderer), /*stopSignals=*/true);
     int exitCode = 0;
-    // After the window is up, so these handlers, not the window library's, get the stop signals.
-    StopSignals::Install();
-    SceneManager::LoadScene("Title");
     if (options.autoplay)
         game::AutoPlayer::Begin(*options.autoplay == "careless" ? game::StagePlayer::Style::Careless
                                                                 : game::StagePlayer::Style::Careful);
-    if (recorder) recorder->Attach();
+    if (recorder) {
+        recorder->Attach();
+        steps.AtStop([] { Input::SetFrameHook(nullptr); });
+    }
     size_t replayed = 0;
     if (replay) {
-        // Every frame gets the recorded time and the recorded input, whatever the window says.
-        ReplayFile::Frame frame;
-        Input::SetFrameHook([&](std::vector<InputEvent>& events) {
-            if (frame.screen) Screen::SetSize(frame.screen->first, frame.screen->second);
-            events = frame.events;
-        });
-        using clock = std::chrono::steady_clock;
-        for (; replayed < replay->FrameCount() && !loop.quitRequested(); ++replayed) {
-            frame = replay->FrameAt(replayed);
-            const auto frameStart = clock::now();
-            loop.Frame(frame.dt);
-            if (!options.headless)
-                std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(frame.dt));
-        }
-        Input::SetFrameHook(nullptr);
+        replayed = PlayRecordedFrames(loop, *replay, options.headless);
     } else if (options.headless || options.frames || options.screenshot) {
-        // The virtual clock: a fixed 1/60 s per frame (or 1/--fps), as fast as the machine goes.
-        const float dt = 1.0f / static_cast<float>(options.fps.value_or(60));
-        int64_t frames = options.frames.value_or(options.screenshot ? 60 : INT64_MAX);
-        for (int64_t i = 0; i < frames && !loop.quitRequested(); ++i) {
-            if (window && options.screenshot && i == frames - 1)
-                window->RequestScreenshot(screenshotFile.string());
-            loop.Frame(dt);
-        }
-        if (window && options.screenshot) {
-            const auto& result = window->screenshotResult();
-            if (!result || !result->empty()) {
-                std::fprintf(stderr, "desk-raid: %s\n",
-                             result ? result->c_str() : "the game quit before the screenshot frame");
-                exitCode = 1;
-            }
-        }
+        if (!PlayCountedFrames(loop, options, window, screenshotFile)) exitCode = 1;
     } else {
         Time::SetTargetFrameRate(60);
         loop.RunRealtime();
     }
     // However the game ends (the window closed, a stop signal, a quit, the last frame), the profile as
-    // played goes to disk; one that was never loaded is left as stored.
-    std::optional<std::string> lastSaveFailed;
-    if (game::User::IsValid())
-        if (game::User* user = game::User::INSTANCE(); user->IsLogin)
-            if (auto saved = user->SaveData(); !saved.saved) lastSaveFailed = saved.error;
-    StopSignals::Reset();
-    SceneManager::Reset();
-    Audio::SetBackend(nullptr);  // closes the sound device while SDL is still up
-    Preferences::Save();
+    // played goes to disk.
+    const std::optional<std::string> lastSaveFailed = steps.SaveProfile();
+    steps.EndPlay();
     // A game that ends without its progress on disk says so, and not with success; the read-only
     // folder was told at the start.
     if (lastSaveFailed && !playingWithoutSaving) {
@@ -311,31 +319,7 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "desk-raid: %s\n", error.c_str());
         exitCode = 1;
     }
-    if (replay) {
-        const std::string name = *options.replay;
-        if (replayed < replay->FrameCount()) {
-            std::fprintf(stderr, "desk-raid: replay '%s' stopped after %zu of its %zu frames\n", name.c_str(),
-                         replayed, replay->FrameCount());
-            exitCode = 1;
-        } else if (!replay->finished) {
-            std::fprintf(stderr,
-                         "desk-raid: replay '%s': the recording stops after %zu frames without its end (the "
-                         "recorded game never closed), so there is no profile to compare\n",
-                         name.c_str(), replayed);
-            exitCode = 1;
-        } else if (replay->profile != profile) {
-            std::fprintf(stderr,
-                         "desk-raid: replay '%s' ended in a different profile than the recorded game\n",
-                         name.c_str());
-            exitCode = 1;
-        } else {
-            std::printf("desk-raid: replay '%s': %zu frames, the profile matches the recorded game\n",
-                        name.c_str(), replayed);
-        }
-    }
-    if (options.record || replay) game::LocalClock::SetForTesting(nullptr);
-    game::InstallAnalytics(nullptr);
-    game::GameServicesManager::SetPlatform(nullptr);
+    if (replay && !ReplayMatches(*replay, *options.replay, replayed, profile)) exitCode = 1;
     return exitCode;
 }
 

@@ -23,7 +23,7 @@
 #include "engine/render/UiBatch.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/GameManager.h"
-#include "tests/scenarios/ScenarioHarness.h"
+#include "harness/ScenarioHarness.h"
 
 namespace {
 

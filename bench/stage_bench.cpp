@@ -7,7 +7,7 @@
 #include "game/profile/UserInfo.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
-#include "tests/scenarios/ScenarioHarness.h"
+#include "harness/ScenarioHarness.h"
 
 namespace {
 

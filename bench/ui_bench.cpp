@@ -6,7 +6,7 @@
 #include "engine/render/UiTessellator.h"
 #include "engine/ui/UIDrawList.h"
 #include "game/profile/UserInfo.h"
-#include "tests/scenarios/ScenarioHarness.h"
+#include "harness/ScenarioHarness.h"
 
 namespace {
 

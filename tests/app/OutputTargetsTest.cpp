@@ -16,6 +16,7 @@
 #include <string>
 
 #include "tests/app/RunGame.h"
+#include "tests/engine/GlDriverPin.h"
 
 namespace {
 
@@ -144,12 +145,15 @@ TEST_F(OutputTargetsTest, AFullDiskLeavesTheOlderFileWholeAndSaysWhy) {
 
     Play();
     const std::string common = " --frames 3 --seed 1 --data-dir " + data.string();
+    // The screenshot needs a GL window; the other two are checked without one.
+    const bool gl = !testing_gl::WhyNoGl33();
     for (const auto& [args, file] :
          {std::pair{"--screenshot " + (disk / "old.png").string() + common, disk / "old.png"},
           std::pair{"--headless --record " + (disk / "old.replay").string() + common, disk / "old.replay"},
           std::pair{"--data-dir " + data.string() + " profile export " + (disk / "old.txt").string(),
                     disk / "old.txt"}}) {
         SCOPED_TRACE(args);
+        if (!gl && file == disk / "old.png") continue;
         const std::string older = ReadAll(file);
         const Outcome r = Game(args);
         EXPECT_EQ(r.status, 1) << r.out;
@@ -161,6 +165,7 @@ TEST_F(OutputTargetsTest, AFullDiskLeavesTheOlderFileWholeAndSaysWhy) {
     for (const auto& entry : fs::directory_iterator(disk)) left.insert(entry.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{"fill", "old.png", "old.replay", "old.txt"}));
     ::umount(disk.c_str());
+    if (!gl) SKIP_WITHOUT_GL33();
 }
 
 }  // namespace

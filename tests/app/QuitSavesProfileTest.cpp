@@ -24,6 +24,7 @@
 #include "game/foundation/CipherSettings.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
+#include "tests/engine/GlDriverPin.h"
 
 extern char** environ;
 
@@ -104,6 +105,7 @@ void KeepGlDriverLoaded() {
 // like a stop signal, and the profile is saved all the same.
 TEST(QuitSavesProfileTest, ClosingTheWindowSavesTheProfile) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SKIP_WITHOUT_GL33();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     KeepGlDriverLoaded();
     const fs::path dir = FreshFolder("window");

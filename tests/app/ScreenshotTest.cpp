@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "tests/engine/GlDriverPin.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void KeepGlDriverLoaded() {
 // size, with the title's text in it (ink where the title's name stands).
 TEST(Screenshot, TheTitleWindowIsWrittenWithItsTextVisible) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SKIP_WITHOUT_GL33();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     KeepGlDriverLoaded();
     const std::filesystem::path dir = std::filesystem::path(DESKRAID_TEST_BINARY_DIR) / "test-data" / "screenshot";

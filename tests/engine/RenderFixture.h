@@ -54,6 +54,7 @@ class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        SKIP_WITHOUT_GL33();
         engine::FrameLoop::ResetWorld();
         engine::RegisterEngineComponents();
         OpenWindow(640, 360);

@@ -29,6 +29,7 @@ class RenderUiTest : public rendertest::RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         Assets::SetRoots({DataDir()});
         SpriteAtlas::Reset();
         FontLibrary::Get().Reset();

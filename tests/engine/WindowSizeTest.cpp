@@ -15,6 +15,7 @@ class WindowSizeTest : public rendertest::RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // SDL leaves a hidden window's size alone when it goes fullscreen; the offscreen driver shows
         // nothing on any screen anyway.
         SDL_ShowWindow(window_->sdlWindow());

@@ -15,9 +15,9 @@
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
 #include "game/stage/Stage.h"
+#include "harness/ScenarioHarness.h"
 #include "platform/gameservices/LocalGameServices.h"
 #include "tests/scenarios/ScenarioExpect.h"
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
 namespace {

@@ -9,8 +9,8 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/GameManager.h"
+#include "harness/ScenarioHarness.h"
 #include "tests/scenarios/ScenarioExpect.h"
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
 namespace {

@@ -15,9 +15,9 @@
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
 #include "game/services/GameServicesManager.h"
+#include "harness/ScenarioHarness.h"
 #include "platform/gameservices/LocalGameServices.h"
 #include "tests/scenarios/ScenarioExpect.h"
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
 namespace {

@@ -10,8 +10,8 @@
 #include "game/data/STRING.h"
 #include "game/stage/GameManager.h"
 #include "game/ui/UIWindowManager.h"
+#include "harness/ScenarioHarness.h"
 #include "tests/scenarios/ScenarioExpect.h"
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/render/Letterbox.h"
 #include "engine/render/RenderBackend.h"
 #include "game/profile/UserInfo.h"
+#include "harness/ScenarioHarness.h"
 #include "tests/scenarios/ScenarioExpect.h"
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
 namespace {

@@ -22,8 +22,8 @@
 #include "game/stage/PlayerFSM.h"
 #include "game/ui/UIFPS.h"
 #include "game/ui/UIWindowManager.h"
+#include "harness/ScenarioHarness.h"
 #include "tests/scenarios/ScenarioExpect.h"
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
 namespace {

@@ -8,8 +8,8 @@
 #include "game/profile/UserInfo.h"
 #include "game/ui/UICharacterSlot.h"
 #include "game/ui/UILobby.h"
+#include "harness/ScenarioHarness.h"
 #include "tests/scenarios/ScenarioExpect.h"
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
 namespace {

@@ -30,7 +30,7 @@
 #include "game/profile/User.h"
 #include "game/ui/UIWindow.h"
 #include "game/ui/UIWindowManager.h"
-#include "tests/scenarios/ScenarioHarness.h"
+#include "harness/ScenarioHarness.h"
 
 namespace scenario {
 namespace {

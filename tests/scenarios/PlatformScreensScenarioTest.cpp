@@ -23,10 +23,10 @@
 #include "game/services/GameServicesManager.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
+#include "harness/ScenarioHarness.h"
 #include "platform/ads/AdNetworkOptions.h"
 #include "platform/gameservices/LocalGameServices.h"
 #include "tests/scenarios/ScenarioExpect.h"
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
 namespace {

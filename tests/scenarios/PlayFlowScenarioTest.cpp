@@ -8,8 +8,8 @@
 #include "game/stage/NpcFSM.h"
 #include "game/stage/PlayerFSM.h"
 #include "game/stage/Stage.h"
+#include "harness/ScenarioHarness.h"
 #include "tests/scenarios/ScenarioExpect.h"
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
 namespace {

@@ -12,8 +12,8 @@
 #include "game/profile/UserInfo.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
+#include "harness/ScenarioHarness.h"
 #include "tests/scenarios/ScenarioExpect.h"
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
 namespace {

@@ -19,9 +19,9 @@
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
 #include "game/stage/Stage.h"
+#include "harness/ScenarioHarness.h"
 #include "platform/ads/AdPlayback.h"
 #include "tests/scenarios/ScenarioExpect.h"
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/ui/Label.h"
 #include "game/profile/User.h"
 #include "game/ui/UIWindowMessage.h"
-#include "tests/scenarios/ScenarioHarness.h"
+#include "harness/ScenarioHarness.h"
 
 namespace scenario {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/scenarios/ScenarioHarness.h"
+#include "harness/ScenarioHarness.h"
 
 namespace scenario {
 

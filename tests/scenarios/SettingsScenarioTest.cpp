@@ -23,8 +23,8 @@
 #include "game/profile/UserInfo.h"
 #include "game/services/GameServicesManager.h"
 #include "game/stage/GameManager.h"
+#include "harness/ScenarioHarness.h"
 #include "tests/scenarios/ScenarioExpect.h"
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
 namespace {

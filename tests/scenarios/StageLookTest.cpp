@@ -32,8 +32,8 @@
 #include "game/stage/NpcFSM.h"
 #include "game/stage/OfficeLook.h"
 #include "game/stage/PlayerFSM.h"
+#include "harness/ScenarioHarness.h"
 #include "tests/scenarios/PictureFixture.h"
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace {
 
@@ -158,6 +158,7 @@ class StageLookTest : public ::testing::TestWithParam<int> {};
 
 // The player, the boss and each coworker show in their own colours at their places on the screen.
 TEST_P(StageLookTest, EveryFigureShowsInItsOwnColoursWhereTheCameraPutsIt) {
+    SKIP_WITHOUT_GL33();
     const int stage = GetParam();
     StageLook look(stage);
     ASSERT_TRUE(look.error().empty()) << look.error();
@@ -207,6 +208,7 @@ TEST_P(StageLookTest, EveryFigureShowsInItsOwnColoursWhereTheCameraPutsIt) {
 // The cast in a line-up facing the camera: every character of the table, every coworker type and the
 // boss, each covering its own colours (kept as cast.png, the sheet to compare the portraits with).
 TEST(CastLookTest, EveryCharacterCoworkerAndTheBossShowInTheirOwnColours) {
+    SKIP_WITHOUT_GL33();
     std::string error;
     auto window = OpenHiddenWindow(&error);
     ASSERT_TRUE(window) << error;

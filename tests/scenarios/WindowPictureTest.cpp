@@ -23,8 +23,8 @@
 #include "game/ui/UISet.h"
 #include "game/ui/UITopBar.h"
 #include "game/ui/UIWindow.h"
+#include "harness/ScenarioHarness.h"
 #include "tests/scenarios/PictureFixture.h"
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace {
 
@@ -115,6 +115,7 @@ private:
 // Settings over the lobby covers it: inside Settings the picture is the same with the lobby beneath
 // and without it.
 TEST(WindowPictureTest, NothingOfTheLobbyShowsThroughSettings) {
+    SKIP_WITHOUT_GL33();
     WindowPicture pic;
     ASSERT_TRUE(pic.error().empty()) << pic.error();
     pic.h().StartGame([](game::UserInfo& info) { info.ItemList = {kNoAdItem}; });
@@ -146,6 +147,7 @@ TEST(WindowPictureTest, NothingOfTheLobbyShowsThroughSettings) {
 
 // A cleared stage: the result window lies over a HUD dimmed by the gray background.
 TEST(WindowPictureTest, AResultWindowDimsTheHudBeneath) {
+    SKIP_WITHOUT_GL33();
     WindowPicture pic;
     ASSERT_TRUE(pic.error().empty()) << pic.error();
     scenario::ScenarioHarness& h = pic.h();

@@ -33,8 +33,8 @@
 #include "game/ui/UISkillSlot.h"
 #include "game/ui/UITitle.h"
 #include "game/ui/UITopBar.h"
+#include "harness/ScenarioHarness.h"
 #include "tests/scenarios/ScenarioExpect.h"
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenario {
 

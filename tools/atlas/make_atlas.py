@@ -2,7 +2,7 @@
 """Draws the UI atlas: assets/UI/Atlas/UI.png and UI.json. Run from the repository root with Debian's
 python3 (python3-cairo); both files are checked in.
 
-    /usr/bin/python3 tools/atlas/make_atlas.py
+    /usr/bin/python3 tools/atlas/make_atlas.py [--check]
 
 Every sprite name a window layout (`spriteName` anywhere under assets/UI/) or a table (`Icon`,
 `IconButton`, `Portait` columns under tables/) uses gets a picture: names we know get their own art,
@@ -15,6 +15,7 @@ pixels from the PNG's top-left, border the insets kept unscaled when a sprite is
 """
 
 import glob
+import io
 import json
 import math
 import os
@@ -25,6 +26,7 @@ import cairo
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "content"))
 import make_content  # noqa: E402  (the characters' looks, so portraits match the models)
+from outputs import Outputs  # noqa: E402
 
 OUT = os.path.join(ROOT, "assets", "UI", "Atlas")
 FONT = "DejaVu Sans"
@@ -1267,6 +1269,7 @@ def pack(sprites):
 
 
 def main():
+    out = Outputs.from_args("make_atlas", "Draws the UI atlas from the names the layouts and tables use.")
     names = layout_names() | table_names()
     sprites = sprites_for(names)
     rects, height = pack(sprites)
@@ -1281,19 +1284,30 @@ def main():
         cr.translate(x, y)
         draw(cr)
         entries[name] = {"rect": [x, y, w, h], "border": list(border)}
-    os.makedirs(OUT, exist_ok=True)
-    png, js = os.path.join(OUT, "UI.png"), os.path.join(OUT, "UI.json")
-    surface.write_to_png(png + ".tmp")
-    os.replace(png + ".tmp", png)
-    with open(js + ".tmp", "w", encoding="utf-8") as f:
-        json.dump({"sprites": entries}, f, indent=1, sort_keys=True)
-        f.write("\n")
-    os.replace(js + ".tmp", js)
     missing = sorted(n for n in names if n not in entries)
     if missing:
         raise SystemExit(f"make_atlas: no picture for {', '.join(missing)}")
-    print(f"make_atlas: {len(entries)} sprites in {ATLAS_W}x{height}")
+    png, js = os.path.join(OUT, "UI.png"), os.path.join(OUT, "UI.json")
+    encoded = io.BytesIO()
+    surface.write_to_png(encoded)
+    surface.flush()
+    out.write_bytes(png, encoded.getvalue(), same=lambda path: same_pixels(surface, path))
+    out.write_text(js, json.dumps({"sprites": entries}, indent=1, sort_keys=True) + "\n")
+    if not out.check:
+        print(f"make_atlas: {len(entries)} sprites in {ATLAS_W}x{height}")
+    return out.finish()
+
+
+def same_pixels(surface, path):
+    """The PNG's bytes follow the compression library's version; its pixels are what counts."""
+    try:
+        old = cairo.ImageSurface.create_from_png(path)
+    except (cairo.Error, OSError):
+        return False
+    return (old.get_format() == surface.get_format() and old.get_width() == surface.get_width()
+            and old.get_height() == surface.get_height()
+            and bytes(old.get_data()) == bytes(surface.get_data()))
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

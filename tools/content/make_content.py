@@ -2,7 +2,7 @@
 """Writes the office content: desk layouts, patrol paths, desk, coworker and character templates, the
 boss with his projectile and effects, the skill objects, the critical-strike effect and the two scenes. Run from the repository root; the JSON it writes is checked in.
 
-    python3 tools/content/make_content.py
+    python3 tools/content/make_content.py [--check]
 
 The office's picture: the floor is the tilted plane y - z = 10.7, the camera looks along +z, so a point's
 screen position is its (x, y) and its depth follows from the floor. Desk points all turn 180 degrees about
@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import office  # noqa: E402
+from outputs import Outputs  # noqa: E402
 import rig  # noqa: E402
 from rig import Look, mesh, group  # noqa: E402
 
@@ -33,12 +34,11 @@ def on_floor(x, y):
     return [x, y, round(y - FLOOR, 4)]
 
 
+OUT = Outputs("make_content", False)  # main() replaces it with the command line's
+
+
 def write(rel, obj):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(obj, f, indent=2)
-        f.write("\n")
+    OUT.write_text(os.path.join(ASSETS, rel), json.dumps(obj, indent=2) + "\n")
 
 
 # ---- desks
@@ -704,6 +704,8 @@ def title_scene():
 
 
 def main():
+    global OUT
+    OUT = Outputs.from_args("make_content", "Writes the office's templates, layouts and scenes.")
     for t in DESK_TYPES:
         write(f"Prefab/NPC/Desk{t}.json", desk_template(t, False))
         write(f"Prefab/NPC/Desk{t}B.json", desk_template(t, True))
@@ -732,7 +734,8 @@ def main():
         write(f"Prefab/NPC/{name}.json", roaming(name, roamers, boxes))
     write("Scenes/Game.json", game_scene())
     write("Scenes/Title.json", title_scene())
+    return OUT.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -4,7 +4,7 @@ character, skill and item lists and the three skill slots, the shop with its two
 attendance window with its fifteen days and four extra rewards, the intro pages, and the count-down
 before play. Run from the repository root; the JSON it writes is checked in.
 
-    python3 tools/content/make_windows.py
+    python3 tools/content/make_windows.py [--check]
 
 Positions are UI units from the screen's centre on the 1280 x 720 design screen, y up. Entry templates sit
 inside their list, hidden; the lists copy them.
@@ -12,16 +12,21 @@ inside their list, hidden; the lists copy them.
 
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from outputs import Outputs  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
 
+OUT = Outputs("make_windows", False)  # main() replaces it with the command line's
+
+
 def write(rel, obj):
-    path = os.path.join(ASSETS, rel)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(obj, f, indent=2)
-        f.write("\n")
+    OUT.write_text(os.path.join(ASSETS, rel), json.dumps(obj, indent=2) + "\n")
 
 
 def node(name, pos=(0, 0), components=None, children=None, active=True):
@@ -325,12 +330,15 @@ def count_down():
 
 
 def main():
+    global OUT
+    OUT = Outputs.from_args("make_windows", "Writes the layouts of the list windows.")
     write("UI/UILobby.json", lobby())
     write("UI/UIShop.json", shop())
     write("UI/UIAttendance.json", attendance())
     write("UI/UIIntro.json", intro())
     write("UI/UICount.json", count_down())
+    return OUT.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

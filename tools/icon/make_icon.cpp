@@ -3,8 +3,10 @@
 // sizes never drift apart. A stand-in until the drawn art arrives; deterministic, so rebuilds give the
 // same bytes.
 //
-//   make_icon OUT.png [SIZE]      SIZE defaults to 256
+//   make_icon [--check] OUT.png [SIZE]      SIZE defaults to 256
 //   make_icon OUT.svg
+//
+// With --check nothing is written: the exit is 1, naming OUT, when OUT's pixels are not the icon's.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -90,17 +92,41 @@ int WriteSvg(const std::string& out) {
     return 0;
 }
 
+// Pixels, not bytes: the PNG's bytes follow the image library's version.
+bool SamePixels(SDL_Surface* image, const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return false;
+    SDL_Surface* old = SDL_ConvertSurfaceFormat(loaded, image->format->format, 0);
+    SDL_FreeSurface(loaded);
+    bool same = old && old->w == image->w && old->h == image->h;
+    for (int y = 0; same && y < image->h; ++y)
+        same = std::equal(static_cast<const uint8_t*>(image->pixels) + y * image->pitch,
+                          static_cast<const uint8_t*>(image->pixels) + y * image->pitch + image->w * 4,
+                          static_cast<const uint8_t*>(old->pixels) + y * old->pitch);
+    SDL_FreeSurface(old);
+    return same;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool check = argc > 1 && std::string(argv[1]) == "--check";
+    if (check) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: make_icon OUT.png [SIZE] | OUT.svg\n");
+        std::fprintf(stderr, "usage: make_icon [--check] OUT.png [SIZE] | OUT.svg\n");
         return 2;
     }
     const std::string out = argv[1];
     if (out.ends_with(".svg")) {
         if (argc == 3) {
             std::fprintf(stderr, "make_icon: an SVG has no size in pixels\n");
+            return 2;
+        }
+        if (check) {
+            std::fprintf(stderr, "make_icon: --check compares PNG pixels only\n");
             return 2;
         }
         return WriteSvg(out);
@@ -140,6 +166,13 @@ int main(int argc, char** argv) {
             p[2] = byte(a > 0 ? sum.b / sum.a : 0);
             p[3] = byte(a);
         }
+    }
+    if (check) {
+        const bool same = SamePixels(image, out);
+        SDL_FreeSurface(image);
+        if (!same)
+            std::fprintf(stderr, "make_icon: %s is stale: it is not the icon at %d px\n", out.c_str(), size);
+        return same ? 0 : 1;
     }
     const int rc = IMG_SavePNG(image, out.c_str());
     SDL_FreeSurface(image);

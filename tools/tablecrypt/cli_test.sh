@@ -59,6 +59,18 @@ expect 1 "decrypt garbage" "$tool" decrypt --key table "$work/garbage.txt" "$wor
 expect 1 "missing input file" "$tool" encrypt --key table "$work/no-such-file.txt"
 expect_output "no-such-file.txt" "missing input file"
 
+# --check writes nothing and fails, naming the output, when the output is not what would be written.
+expect 0 "check of a fresh table" "$tool" encrypt --check --key table "$work/plain.txt" "$work/enc.txt"
+cp "$work/enc.txt" "$work/enc-before.txt"
+printf 'Index|Kor|Eng|Jpn\nkey_one|x|changed|y\n' >"$work/plain-changed.txt"
+expect 1 "check of a stale table" "$tool" encrypt --check --key table "$work/plain-changed.txt" "$work/enc.txt"
+expect_output "$work/enc.txt is stale" "check of a stale table"
+cmp -s "$work/enc.txt" "$work/enc-before.txt" || fail "--check wrote its output file"
+expect 1 "check of a missing output" "$tool" encrypt --check --key table "$work/plain.txt" "$work/none.txt"
+expect_output "is missing" "check of a missing output"
+[ -e "$work/none.txt" ] && fail "--check made its missing output file"
+expect 0 "check of a decryption" "$tool" decrypt --check --key table "$work/enc.txt" "$work/dec.txt"
+
 # ---- usage errors
 expect 2 "no command" "$tool"
 expect 2 "unknown command" "$tool" scramble
@@ -69,6 +81,7 @@ expect 2 "too many files" "$tool" encrypt --key table a b c
 expect 2 "unknown option" "$tool" decrypt --key table --verbose
 expect 2 "check of two folders" "$tool" check "$work" "$work"
 expect 2 "check of a file" "$tool" check "$work/plain.txt"
+expect 2 "--check to standard output" "$tool" encrypt --check --key table "$work/plain.txt"
 expect 2 "check of a folder not named Data" "$tool" check "$work"
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "a usage error is one line"
 

@@ -1,12 +1,14 @@
 // tablecrypt: the data tables' cipher and checker.
 //
-//   tablecrypt encrypt --key table|prefs [IN [OUT]]   plain text -> Base64 cipher text
-//   tablecrypt decrypt --key table|prefs [IN [OUT]]   and back
+//   tablecrypt encrypt --key table|prefs [--check] [IN [OUT]]   plain text -> Base64 cipher text
+//   tablecrypt decrypt --key table|prefs [--check] [IN [OUT]]   and back
 //   tablecrypt check [--allow-missing] [--plain] [DIR]
-//   tablecrypt keys                                    the text keys the code passes itself
+//   tablecrypt keys                                              the text keys the code passes itself
 //
-// IN and OUT default to stdin and stdout ("-" names them too). The passwords come from the game's cipher
-// settings (Settings/cipher.json, or DESKRAID_TABLE_PASSWORD / DESKRAID_PREFS_PASSWORD).
+// IN and OUT default to stdin and stdout ("-" names them too). With --check nothing is written: the exit
+// is 1, naming OUT, when OUT does not hold what would be written (a stale build or a hand edit). The
+// passwords come from the game's cipher settings (Settings/cipher.json, or DESKRAID_TABLE_PASSWORD /
+// DESKRAID_PREFS_PASSWORD).
 // `check` reads DIR (default: the build tree's assets/Data) as the game reads it; with --plain, DIR holds
 // the plain table sources, which are encrypted to a scratch folder first.
 // Exit codes: 0 fine, 1 failure (a file that cannot be read or written, a text that does not decrypt,
@@ -38,9 +40,8 @@ constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
 constexpr const char* kUsageText =
-    "usage: tablecrypt encrypt|decrypt --key table|prefs [IN [OUT]] | check [--allow-missing] [--plain] "
-    "[DIR] "
-    "| keys";
+    "usage: tablecrypt encrypt|decrypt --key table|prefs [--check] [IN [OUT]] | check [--allow-missing] "
+    "[--plain] [DIR] | keys";
 
 int Usage(const std::string& message) {
     std::cerr << "tablecrypt: " << message << " (" << kUsageText << ")\n";
@@ -113,9 +114,12 @@ bool WriteOutput(const std::string& name, const std::string& data) {
 int Cipher(bool encrypt, const std::vector<std::string>& args) {
     std::optional<std::string> key;
     std::vector<std::string> files;
+    bool check = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--key") {
+        if (a == "--check") {
+            check = true;
+        } else if (a == "--key") {
             if (i + 1 >= args.size()) return Usage("--key needs a value: table or prefs");
             key = args[++i];
         } else if (a.starts_with("--key=")) {
@@ -132,6 +136,7 @@ int Cipher(bool encrypt, const std::vector<std::string>& args) {
     const std::string in = files.size() > 0 ? files[0] : "";
     const std::string out = files.size() > 1 ? files[1] : "";
     const std::string source = IsStdio(in) ? "standard input" : in;
+    if (check && IsStdio(out)) return Usage("--check needs the OUT file to compare with");
 
     const std::string& password =
         *key == "table" ? game::CipherSettings::TablePassword() : game::CipherSettings::PrefsPassword();
@@ -160,6 +165,15 @@ int Cipher(bool encrypt, const std::vector<std::string>& args) {
                       << " password (not Base64, damaged or encrypted with another password)\n";
             return kFailure;
         }
+    }
+    if (check) {
+        std::error_code ec;
+        std::optional<std::string> old;
+        if (fs::is_regular_file(out, ec)) old = ReadInput(out);
+        if (old == result) return 0;
+        std::cerr << "tablecrypt: " << out << " is stale: it " << (old ? "differs from" : "is missing, not")
+                  << " what " << source << (encrypt ? " encrypts" : " decrypts") << " to\n";
+        return kFailure;
     }
     return WriteOutput(out, *result) ? 0 : kFailure;
 }

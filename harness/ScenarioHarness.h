@@ -13,6 +13,10 @@
 #include "engine/scene/Ref.h"
 #include "game/foundation/UiEnums.h"
 
+namespace app {
+class GameStart;
+}  // namespace app
+
 namespace engine {
 class FrameLoop;
 class RenderBackend;
@@ -32,10 +36,11 @@ class UIWindow;
 
 namespace scenario {
 
-// Boots the real game headless the way the executable does (every engine and game component registered,
-// preferences in memory, the local stand-ins for services, ads and analytics, the null audio backend that
-// records what played, a fixed random seed, 1/60 s frames unless the test asks for another frame rate),
-// runs the title's start-up, then starts the scene "Game" for a profile the test describes. A test then
+// Boots the real game headless through the executable's own start-up steps (every engine and game
+// component registered and the content checked, preferences in memory, the scene loader, the saved
+// volumes), with the services, ads and analytics the game falls back on when none is installed, the null
+// audio backend that records what played, a fixed random seed, 1/60 s frames unless the test asks for
+// another frame rate), runs the title's start-up, then starts the scene "Game" for a profile the test describes. A test then
 // plays: holds keys, presses the attack button, steps time, and reads what a player would see.
 //
 // One harness per test; it resets the world when it is made and when it goes.
@@ -133,7 +138,8 @@ private:
 
     engine::Ref<game::StagePlayer> walker_;
     std::unique_ptr<engine::LogCapture> log_;
-    std::unique_ptr<engine::FrameLoop> loop_;
+    std::unique_ptr<app::GameStart> start_;
+    engine::FrameLoop* loop_ = nullptr;
     std::vector<engine::KeyCode> held_;
     float frame_ = kFrame;
 };

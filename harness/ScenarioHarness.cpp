@@ -1,26 +1,24 @@
-#include "tests/scenarios/ScenarioHarness.h"
+#include "harness/ScenarioHarness.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "app/GameStart.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/MemoryPrefsStore.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/resources/Assets.h"
-#include "engine/resources/EngineComponents.h"
 #include "engine/routine/RoutineHandle.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UITestDriver.h"
-#include "game/GameComponents.h"
 #include "game/autoplay/StagePlayer.h"
 #include "game/foundation/Names.h"
 #include "game/profile/User.h"
@@ -49,22 +47,22 @@ ScenarioHarness::ScenarioHarness(uint64_t seed, std::unique_ptr<engine::RenderBa
     engine::Assets::ResetRoots();
     engine::Assets::ClearCache();
     log_ = std::make_unique<engine::LogCapture>();
-    engine::Preferences::SetStore(std::make_unique<engine::MemoryPrefsStore>());
+    // The executable's own start-up steps, less those that reach the player's files, the sound device
+    // and the services (a test installs the services it needs).
+    start_ = std::make_unique<app::GameStart>();
+    if (std::optional<std::string> problem = app::GameStart::CheckContent())
+        engine::Log::Error("scenario: {}", *problem);
+    start_->UsePreferences(std::make_unique<engine::MemoryPrefsStore>());
     engine::Random::InitState(seed);
-    engine::RegisterEngineComponents();
-    game::RegisterGameComponents();
-    engine::Assets::InstallSceneLoader();
     if (!render) render = std::make_unique<engine::NullRenderBackend>();
-    loop_ = std::make_unique<engine::FrameLoop>(std::move(render));
-
     // The title scene brings the persistent services and the profile up, as at every start.
-    engine::SceneManager::LoadScene(std::string(game::SceneNames::Title));
+    loop_ = &start_->StartLoop(std::move(render));
     Step(2);
 }
 
 ScenarioHarness::~ScenarioHarness() {
     ReleaseAllKeys();
-    loop_.reset();
+    start_.reset();
     engine::FrameLoop::ResetWorld();
     engine::Assets::ClearCache();
 }
