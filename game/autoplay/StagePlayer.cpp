@@ -131,8 +131,12 @@ Vec3 StagePlayer::SeatOf(const DeskFSM* desk) {
 }
 
 PlayerFSM* StagePlayer::Player() const {
-    engine::Entity* go = engine::Entity::Find(ObjectNames::Player);
-    return go ? go->GetComponent<PlayerFSM>() : nullptr;
+    if (playerSeenAt_ != engine::Entity::sceneVersion()) {
+        engine::Entity* go = engine::Entity::Find(ObjectNames::Player);
+        player_ = go ? go->GetComponent<PlayerFSM>() : nullptr;
+        playerSeenAt_ = engine::Entity::sceneVersion();
+    }
+    return player_.Get();
 }
 
 void StagePlayer::HoldOnly(KeyCode key) {
