@@ -26,6 +26,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/SdlWindowBackend.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/resources/Assets.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/Prefab.h"
@@ -226,6 +227,8 @@ int RunGame(const Options& options) {
         WindowOptions windowOptions;
         if (options.window) std::tie(windowOptions.width, windowOptions.height) = *options.window;
         windowOptions.fullscreen = options.fullscreen;
+        // Every window's sprites come from the one UI atlas: decoded while the window and GL come up.
+        SpriteAtlas::Preload("UI");
         auto opened = SdlWindowBackend::Open(windowOptions, &error);
         if (!opened) {
             std::fprintf(stderr, "desk-raid: %s; try --headless\n", error.c_str());
