@@ -15,7 +15,8 @@ void FramePacer::FrameDone(Clock::time_point now, double presentSeconds) {
     switch (state_) {
         case State::Probing:
             if (presentSeconds >= period / 4) ++waited_;
-            if (++probed_ >= kProbeFrames) state_ = waited_ * 4 >= probed_ * 3 ? State::Trusted : State::Sleeping;
+            if (++probed_ >= kProbeFrames)
+                state_ = waited_ * 4 >= probed_ * 3 ? State::Trusted : State::Sleeping;
             break;
         case State::Trusted:
             tooSoon_ = sinceLast < period / 2 ? tooSoon_ + 1 : 0;

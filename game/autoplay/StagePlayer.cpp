@@ -468,7 +468,12 @@ StagePlayer::Plan StagePlayer::LeastRisky() const {
 }
 
 bool StagePlayer::Angry() const {
-    return boss_ && engine::Entity::Find(EnemyFSM::AngryEffectName);
+    if (!boss_) return false;
+    if (angrySeenAt_ != engine::Entity::sceneVersion()) {
+        angryEffect_ = engine::Entity::Find(EnemyFSM::AngryEffectName);
+        angrySeenAt_ = engine::Entity::sceneVersion();
+    }
+    return static_cast<bool>(angryEffect_);
 }
 
 bool StagePlayer::MayBeHitBack() const {

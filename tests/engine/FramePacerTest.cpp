@@ -16,7 +16,7 @@ using Clock = FramePacer::Clock;
 // Runs frames of `work` each whose present takes `present`, starting each when the pacer allows;
 // returns when the last one ended.
 Clock::time_point RunFrames(FramePacer& pacer, Clock::time_point start, int frames, Clock::duration work,
-                      Clock::duration present) {
+                            Clock::duration present) {
     Clock::time_point now = start;
     for (int i = 0; i < frames; ++i) {
         now += work + present;
@@ -26,7 +26,8 @@ Clock::time_point RunFrames(FramePacer& pacer, Clock::time_point start, int fram
     return now;
 }
 
-constexpr auto kSixtieth = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+constexpr auto kSixtieth =
+    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
 
 // The offscreen driver's case: the swap interval is accepted but a present returns at once. After the
 // probe the title's cheap frames run at the display's rate, not thousands a second.
@@ -43,7 +44,8 @@ TEST(FramePacerTest, ASwapThatDoesNotWaitIsNotTrusted) {
 // A present that waits for the display holds the loop back by itself: no sleeping on top.
 TEST(FramePacerTest, ASwapThatWaitsIsTrustedUntilItStopsWaiting) {
     FramePacer pacer(true, 60);
-    Clock::time_point now = RunFrames(pacer, Clock::time_point{}, FramePacer::kProbeFrames, 2ms, kSixtieth - 2ms);
+    Clock::time_point now =
+        RunFrames(pacer, Clock::time_point{}, FramePacer::kProbeFrames, 2ms, kSixtieth - 2ms);
     EXPECT_TRUE(pacer.trustsVsync());
     EXPECT_EQ(pacer.NextFrameAt(now), now);
     // A frame too long now and then is no reason to stop trusting it.
