@@ -24,6 +24,7 @@
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/SdlWindowBackend.h"
+#include "engine/render/SpriteAtlas.h"
 #include "game/audio/VolumeSettings.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/foundation/LocalClock.h"
@@ -103,6 +104,8 @@ std::unique_ptr<engine::RenderBackend> OpenBackends(const Options& options, Game
     WindowOptions windowOptions;
     if (options.window) std::tie(windowOptions.width, windowOptions.height) = *options.window;
     windowOptions.fullscreen = options.fullscreen;
+    // Every window's sprites come from the one UI atlas: decoded while the window and GL come up.
+    SpriteAtlas::Preload("UI");
     std::string error;
     auto opened = SdlWindowBackend::Open(windowOptions, &error);
     if (!opened) {

@@ -61,7 +61,8 @@ void ReplayRecorder::Attach() {
     attached_ = true;
     engine::Input::SetFrameHook([this](std::vector<engine::InputEvent>& events) {
         ReplayFile::Frame frame;
-        frame.dt = engine::Time::realDeltaTime();
+        // As measured: a replay caps it again, the same way, and waits it out in the window.
+        frame.dt = engine::Time::measuredDeltaTime();
         const int w = engine::Screen::width(), h = engine::Screen::height();
         if (w != lastWidth_ || h != lastHeight_) {
             frame.screen = std::pair{w, h};

@@ -1,7 +1,8 @@
 // Headless frame cost of a real stage: the last stage's office with every coworker, the roaming
 // obstacles and the boss chasing a standing player, on the shipped content. Only frames with the
 // stage clock running are timed: after a catch the game holds still for the grade-down notice, and
-// those cheap frames would flatter the figure.
+// those cheap frames would flatter the figure. The clock check between frames goes through the game's
+// stored controller, so the timed region is the frame and little else.
 #include <benchmark/benchmark.h>
 
 #include "game/profile/UserInfo.h"
@@ -11,8 +12,9 @@
 
 namespace {
 
-bool ClockRunning(const scenario::ScenarioHarness& h) {
-    return h.Manager() && h.Manager()->IsTimer;
+bool ClockRunning() {
+    game::GameManager* m = game::GameManager::Existing();
+    return m && m->IsTimer;
 }
 
 void BM_StageFrameWithChase(benchmark::State& state) {
@@ -29,12 +31,12 @@ void BM_StageFrameWithChase(benchmark::State& state) {
     int catches = 0;
     for (auto _ : state) {
         h.Step();
-        if (ClockRunning(h)) continue;
+        if (ClockRunning()) continue;
         // Caught: wait out the notice untimed, keep the grade from running out, and stand up again.
         state.PauseTiming();
         ++catches;
         h.Profile().Review = game::eReview::S;
-        if (!h.StepUntil([&] { return ClockRunning(h); }, 10)) {
+        if (!h.StepUntil(ClockRunning, 10)) {
             state.SkipWithError("the stage clock did not run again after a catch");
             break;
         }

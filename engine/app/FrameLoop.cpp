@@ -12,6 +12,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
+#include "engine/app/FramePacer.h"
 #include "engine/app/Screen.h"
 #include "engine/app/StopSignals.h"
 #include "engine/audio/Audio.h"
@@ -92,7 +93,9 @@ void FrameLoop::RunRealtime() {
 }
 #else
 void FrameLoop::RunRealtime() {
-    using clock = std::chrono::steady_clock;
+    using clock = FramePacer::Clock;
+    const int rate = render_->DisplayRate() > 0 ? render_->DisplayRate() : Time::targetFrameRate();
+    FramePacer pacer(render_->SyncsToDisplay(), rate);
     auto last = clock::now();
     while (!quit_) {
         if (render_->Paused()) {
@@ -107,12 +110,9 @@ void FrameLoop::RunRealtime() {
         float dt = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         Frame(dt);
-        int fps = Time::targetFrameRate();
-        if (fps > 0 && !render_->SyncsToDisplay()) {
-            auto budget = std::chrono::duration<double>(1.0 / fps);
-            auto spent = clock::now() - frameStart;
-            if (spent < budget) std::this_thread::sleep_for(budget - spent);
-        }
+        const auto end = clock::now();
+        pacer.FrameDone(end, render_->lastPresentSeconds());
+        if (const auto next = pacer.NextFrameAt(end); next > end) std::this_thread::sleep_until(next);
     }
 }
 #endif

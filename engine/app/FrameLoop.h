@@ -18,10 +18,10 @@ public:
     void RunFrames(int n, float dt = 1.0f / 60.0f);
     // Virtual clock until `seconds` of unscaled time have passed.
     void RunSeconds(float seconds, float dt = 1.0f / 60.0f);
-    // Real clock until Quit, the window closes or a stop signal comes (StopSignals), paced to the target
-    // frame rate unless the backend syncs to the display; no frames run while the backend is paused
-    // (minimised, out of focus). In a browser it hands the loop to the animation frame and never
-    // returns.
+    // Real clock until Quit, the window closes or a stop signal comes (StopSignals), paced to the
+    // display's rate unless its presents are seen to wait for it (FramePacer); no frames run while the
+    // backend is paused (minimised, out of focus). In a browser it hands the loop to the animation
+    // frame and never returns.
     void RunRealtime();
     void Quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }

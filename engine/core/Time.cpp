@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 struct TimeState {
-    float delta = 0, unscaledDelta = 0;
+    float delta = 0, unscaledDelta = 0, measuredDelta = 0;
     double time = 0, realtime = 0, fixedTime = 0;
     float scale = 1;
     int64_t frames = 0;
@@ -18,6 +18,7 @@ TimeState t;
 
 float Time::deltaTime() { return t.inFixed ? fixedStep() : t.delta; }
 float Time::realDeltaTime() { return t.unscaledDelta; }
+float Time::measuredDeltaTime() { return t.measuredDelta; }
 float Time::time() { return static_cast<float>(t.inFixed ? t.fixedTime : t.time); }
 float Time::realTime() { return static_cast<float>(t.realtime); }
 double Time::timePrecise() { return t.inFixed ? t.fixedTime : t.time; }
@@ -31,6 +32,7 @@ void Time::SetTargetFrameRate(int fps) { t.targetFps = fps; }
 void Time::Reset() { t = TimeState{}; }
 
 void Time::BeginFrame(float unscaledDt) {
+    t.measuredDelta = std::max(0.0f, unscaledDt);
     // A hitch (debugger, slow load) must not become one huge step.
     unscaledDt = std::clamp(unscaledDt, 0.0f, 1.0f / 3.0f);
     t.unscaledDelta = unscaledDt;

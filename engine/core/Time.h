@@ -8,6 +8,9 @@ class Time {
 public:
     static float deltaTime();      // scaled; the fixed step inside FixedStep
     static float realDeltaTime();  // unscaled, like realTime
+    // The frame's length as the clock measured it, before the cap that keeps a hitch from becoming
+    // one huge step: what a recording keeps, so a replay shows the hitch and plays the same game.
+    static float measuredDeltaTime();
     static float time();           // scaled time since start-up
     static float realTime();       // unscaled time since start-up
     // Full-precision clocks for schedulers that run for hours.

@@ -51,8 +51,13 @@ public:
     virtual bool PumpEvents() { return true; }
     // True while the window is minimised or has lost focus: the real-clock loop runs no frames then.
     virtual bool Paused() const { return false; }
-    // True when presenting a frame waits for the display, so the loop need not pace itself.
+    // True when the driver accepted to present in step with the display. The real-time loop still
+    // checks that a present waits before it stops pacing itself (FramePacer).
     virtual bool SyncsToDisplay() const { return false; }
+    // The display's refresh rate in Hz; 0 when unknown or there is no display.
+    virtual int DisplayRate() const { return 0; }
+    // Seconds the last Render spent presenting its frame.
+    virtual double lastPresentSeconds() const { return 0; }
 
     // The UI kit installs the function that lists a frame's UI draw commands; backends call CollectUI.
     using UIDrawSource = void (*)(std::vector<UIDrawCommand>& out);

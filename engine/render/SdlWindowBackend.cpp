@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -195,6 +196,13 @@ Vec2 SdlWindowBackend::ToScreen(float windowX, float windowY) const {
     // Window y runs down from the top; the picture starts below the top bar.
     const float topBar = static_cast<float>(drawableH_ - v.y - v.height);
     return Screen::FromWindowPoint({windowX * sx - static_cast<float>(v.x), windowY * sy - topBar});
+}
+
+int SdlWindowBackend::DisplayRate() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return std::max(0, mode.refresh_rate);
 }
 
 void SdlWindowBackend::Render() {

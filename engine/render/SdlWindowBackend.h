@@ -41,7 +41,8 @@ struct WindowOptions {
 //   game resumes exactly where it was) and the sound channels that were playing are paused, and only
 //   those are resumed.
 // - Vertical sync is asked for; when the driver refuses it, SyncsToDisplay() is false and the frame loop
-//   paces itself to the target frame rate.
+//   paces itself to the display's rate. Accepted, it is still only trusted once presents are seen to
+//   wait (FramePacer), since some drivers accept it and never wait.
 class SdlWindowBackend : public RenderBackend {
 public:
     static std::unique_ptr<SdlWindowBackend> Open(const WindowOptions& options, std::string* error);
@@ -53,6 +54,7 @@ public:
     bool PumpEvents() override;
     bool Paused() const override { return paused_; }
     bool SyncsToDisplay() const override { return vsync_; }
+    int DisplayRate() const override;
 
     // The next Render writes its frame (the whole drawable, bars included) to this PNG file.
     void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
@@ -70,7 +72,7 @@ public:
     void SetPaused(bool paused);
     // Seconds the last Render spent presenting (waiting for the display or, on a software driver,
     // for the frame to be rasterised); the rest of a frame is the CPU's own work.
-    double lastPresentSeconds() const { return lastPresentSeconds_; }
+    double lastPresentSeconds() const override { return lastPresentSeconds_; }
     int drawableWidth() const { return drawableW_; }
     int drawableHeight() const { return drawableH_; }
     GlRenderer& renderer() { return *renderer_; }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -22,6 +23,32 @@ namespace {
 std::map<std::string, std::unique_ptr<SpriteAtlas>, std::less<>>& Atlases() {
     static std::map<std::string, std::unique_ptr<SpriteAtlas>, std::less<>> atlases;
     return atlases;
+}
+
+// A picture decoded to RGBA32, or why it could not be.
+struct Decoded {
+    SDL_Surface* rgba = nullptr;
+    std::string error;
+};
+
+// Touches nothing shared, so it may run on any thread.
+Decoded Decode(const std::filesystem::path& png) {
+    Decoded d;
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    d.rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!d.rgba) d.error = IMG_GetError();
+    return d;
+}
+
+struct Pending {
+    std::filesystem::path png;
+    std::future<Decoded> decoded;
+};
+
+std::map<std::string, Pending, std::less<>>& Preloads() {
+    static std::map<std::string, Pending, std::less<>> preloads;
+    return preloads;
 }
 
 const Image& CheckerImage() {
@@ -93,7 +120,26 @@ const SpriteAtlas& SpriteAtlas::Find(std::string_view name) {
     return *atlases.emplace(std::string(name), std::move(atlas)).first->second;
 }
 
+void SpriteAtlas::Preload(std::string_view name) {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the first Find decodes the atlas.
+    (void)name;
+    return;
+#endif
+    if (Atlases().count(name) || Preloads().count(name) || !SafeName(name)) return;
+    // Whatever is wrong with the files, Load finds and reports it on the first Find.
+    const auto png = Assets::Locate("UI/Atlas/" + std::string(name) + ".png");
+    if (!png) return;
+    const int limit = TextureLimit();
+    if (auto size = PngSize(*png); !size || size->first > uint32_t(limit) || size->second > uint32_t(limit))
+        return;
+    Preloads().emplace(std::string(name), Pending{*png, std::async(std::launch::async, Decode, *png)});
+}
+
 void SpriteAtlas::Reset() {
+    for (auto& [name, pending] : Preloads())
+        if (SDL_Surface* s = pending.decoded.get().rgba) SDL_FreeSurface(s);
+    Preloads().clear();
     Atlases().clear();
 }
 
@@ -155,6 +201,20 @@ bool SpriteAtlas::ReadSprites(std::string_view json, int width, int height,
 }
 
 void SpriteAtlas::Load() {
+    // A decode Preload started is waited for first, so no path below leaves it running or unfreed.
+    Decoded preloaded;
+    std::filesystem::path preloadedFrom;
+    if (auto it = Preloads().find(name_); it != Preloads().end()) {
+        preloaded = it->second.decoded.get();
+        preloadedFrom = it->second.png;
+        Preloads().erase(it);
+    }
+    struct FreeUnused {
+        Decoded& d;
+        ~FreeUnused() {
+            if (d.rgba) SDL_FreeSurface(d.rgba);
+        }
+    } freeUnused{preloaded};
     const std::string base = "UI/Atlas/" + name_;
     if (!SafeName(name_)) {
         Log::Error("{}: not an atlas name; its sprites are drawn as placeholders", base);
@@ -179,12 +239,13 @@ void SpriteAtlas::Load() {
         tooLarge(size->first, size->second);
         return;
     }
-    SDL_Surface* loaded = IMG_Load(png->string().c_str());
-    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
+    Decoded decoded;
+    if (preloadedFrom == *png) std::swap(decoded, preloaded);  // else the asset roots changed since (tests)
+    else decoded = Decode(*png);
+    SDL_Surface* rgba = decoded.rgba;
     if (!rgba) {
         Log::Error("{}: not a readable picture ({}); its sprites are drawn as placeholders", png->string(),
-                   IMG_GetError());
+                   decoded.error);
         return;
     }
     if (rgba->w > limit || rgba->h > limit) {

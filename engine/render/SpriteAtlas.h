@@ -25,7 +25,8 @@ namespace engine {
 //   placeholder too, so a mistake shows on screen instead of leaving a hole.
 // - A picture larger than the GPU can hold is refused the same way (the renderer tells TextureLimit at
 //   start-up; before that a size every desktop GPU takes applies), and so is its PNG before decoding.
-// - Atlases and their Images live until Reset (tests, a change of asset roots).
+// - Atlases and their Images live until Reset (tests, a change of asset roots), which waits for any
+//   decode that Preload started.
 class SpriteAtlas {
 public:
     struct Sprite {
@@ -39,6 +40,9 @@ public:
     static constexpr int kPlaceholderSize = 128;
 
     static const SpriteAtlas& Find(std::string_view name);
+    // Starts decoding the atlas's picture on another thread, so that the first Find, which waits for
+    // it, need not decode while the window and GL come up. Does nothing for an atlas loaded already.
+    static void Preload(std::string_view name);
     static void Reset();
     static const Sprite& Placeholder();
 

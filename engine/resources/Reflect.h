@@ -450,7 +450,7 @@ void RegisterComponentType(const char* name, const F&... fields) {
     if (ComponentRegistry::Find(std::type_index(typeid(T)))) return;
     ComponentType type{name, std::type_index(typeid(T)), nullptr, nullptr, {}, nullptr};
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-        type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        type.create = [] { return std::unique_ptr<Component>(Component::Make<T>()); };
     if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>)
         type.clone = [](const Component& c) {
             return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));

@@ -2,7 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -23,11 +26,34 @@ struct RoutineHandle;
 //   OnDeactivate  when it stops being enabled and active (also before destruction)
 //   OnDestroy     once, at the end of the frame in which it was destroyed (if it was created)
 // Deactivating or destroying the entity stops the component's routines; disabling it does not.
+//
+// The scene manager walks a component in the FixedStep, Update and AfterUpdate phases only when its
+// type overrides that method, which Make<T> reads off T's member pointers; a component constructed any
+// other way is walked in all three, as before.
 class Component : public Object {
 public:
+    enum Phase : uint8_t { kFixedStepPhase = 1, kUpdatePhase = 2, kAfterUpdatePhase = 4, kAllPhases = 7 };
+
     Component() = default;
-    Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+    Component(const Component& o) : Object(o), enabled_(o.enabled_), phases_(o.phases_) {}
     ~Component() override;
+
+    template <typename T, typename... Args>
+    static std::unique_ptr<T> Make(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->phases_ = PhasesOf<T>();
+        return c;
+    }
+    // The phases T's own methods (or those of a base between T and Component) take part in. An
+    // override must be public for this to see it, which the compiler enforces.
+    template <typename T>
+    static constexpr uint8_t PhasesOf() {
+        using None = void (Component::*)();
+        return (std::is_same_v<decltype(&T::FixedStep), None> ? 0 : kFixedStepPhase) |
+               (std::is_same_v<decltype(&T::Update), None> ? 0 : kUpdatePhase) |
+               (std::is_same_v<decltype(&T::AfterUpdate), None> ? 0 : kAfterUpdatePhase);
+    }
+    uint8_t phases() const { return phases_; }
 
     Entity* entity() const { return entity_; }
     Transform* transform() const;
@@ -93,7 +119,9 @@ private:
     bool enabledCalled_ = false;  // OnActivate ran without a matching OnDeactivate
     bool destroyed_ = false;      // queued for destruction
     bool inStartQueue_ = false;
-    size_t listIndex_ = SIZE_MAX;  // position in the scene manager's update list
+    uint8_t phases_ = kAllPhases;
+    // Positions in the scene manager's lists: all components, then one per phase.
+    size_t listIndex_[4] = {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
 };
 
 }  // namespace engine

@@ -8,7 +8,8 @@
 namespace engine {
 
 Entity::Entity(std::string n) : name(std::move(n)) {
-    auto t = std::make_unique<Transform>();
+    ++sceneVersion_;
+    auto t = Component::Make<Transform>();
     transform_ = t.get();
     t->entity_ = this;
     components_.push_back(std::move(t));
@@ -49,6 +50,7 @@ Component* Entity::Attach(std::unique_ptr<Component> c) {
     raw->entity_ = this;
     components_.push_back(std::move(c));
     StructureChanged();
+    ComponentsChanged();
     SceneManager::Register(raw);
     // Inside a construction scope Activated only queues the component; it wakes when the scope closes.
     if (treeActive_) SceneManager::Activated(raw);
@@ -65,6 +67,7 @@ void Entity::RefreshActiveInTree(bool parentActive) {
     bool now = parentActive && selfActive_;
     if (now == treeActive_) return;
     treeActive_ = now;
+    ++sceneVersion_;
     // Callbacks may add components or children, so walk by index.
     if (now) {
         for (size_t i = 0; i < components_.size(); ++i) SceneManager::Activated(components_[i].get());

@@ -47,12 +47,12 @@ public:
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+        return static_cast<T*>(Attach(T::template Make<T>(std::forward<Args>(args)...)));
     }
     Component* Attach(std::unique_ptr<Component> c);
 
-    // Remembered per type until a component or a parent changes anywhere, so a per-frame call is a
-    // short list scan, not a dynamic_cast per component.
+    // Remembered per type until this object's components change, so a per-frame call is a short list
+    // scan, not a dynamic_cast per component.
     template <typename T>
     T* GetComponent() const {
         if (void* hit; Remembered(typeid(T), false, hit)) return static_cast<T*>(hit);
@@ -82,6 +82,10 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // Moves whenever any object's components or parent change; see the private part.
     static uint64_t structureVersion() { return structureVersion_; }
+    // Moves whenever what the scene queries below and FindFirst can see may have changed: an object
+    // made, a component added or freed, a parent or an active state changed. A query that found
+    // nothing need not run again until it moves (names are fields, so renaming does not move it).
+    static uint64_t sceneVersion() { return sceneVersion_; }
 
     // Scene queries over the active scene and the objects kept across loads; active objects only.
     // Find accepts a plain name or a path from a root ("ScreenRoot/Camera").
@@ -97,33 +101,44 @@ private:
     static bool IsDying(const Component* c);
     void RefreshActiveInTree(bool parentActive);
 
-    // Look-ups stay valid while the structure version stands still. It moves whenever a component
-    // is added, queued for destruction or freed and whenever an object changes parent, which is all a
-    // component or parent look-up depends on.
-    static void StructureChanged() { ++structureVersion_; }
+    // A look-up on the object itself stays valid while its own components stand still: the component
+    // version moves whenever one of them is added, queued for destruction or freed. A look-up through
+    // the parents depends on theirs and on the parent chain, so it follows the structure version,
+    // which moves with any such change anywhere and whenever an object changes parent.
+    static void StructureChanged() {
+        ++structureVersion_;
+        ++sceneVersion_;
+    }
+    void ComponentsChanged() { ++componentsVersion_; }
     bool Remembered(const std::type_info& type, bool inParent, void*& out) const {
-        if (lookupVersion_ != structureVersion_) {
-            lookups_.clear();
-            lookupVersion_ = structureVersion_;
+        const uint64_t now = inParent ? structureVersion_ : componentsVersion_;
+        uint64_t& seen = inParent ? parentLookupVersion_ : lookupVersion_;
+        auto& list = inParent ? parentLookups_ : lookups_;
+        if (seen != now) {
+            list.clear();
+            seen = now;
         }
-        for (const Lookup& l : lookups_)
-            if (l.type == &type && l.inParent == inParent) {
+        for (const Lookup& l : list)
+            if (l.type == &type) {
                 out = l.found;
                 return true;
             }
         return false;
     }
     void Remember(const std::type_info& type, bool inParent, void* found) const {
-        lookups_.push_back({&type, inParent, found});
+        (inParent ? parentLookups_ : lookups_).push_back({&type, found});
     }
     struct Lookup {
         const std::type_info* type;
-        bool inParent;
         void* found;
     };
     static inline uint64_t structureVersion_ = 1;
+    static inline uint64_t sceneVersion_ = 1;
+    uint64_t componentsVersion_ = 1;
     mutable std::vector<Lookup> lookups_;
+    mutable std::vector<Lookup> parentLookups_;
     mutable uint64_t lookupVersion_ = 0;
+    mutable uint64_t parentLookupVersion_ = 0;
 
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<Entity>> children_;

@@ -1,58 +1,32 @@
 #include "engine/scene/Object.h"
 
 #include <cassert>
-#include <vector>
 
 namespace engine {
 
-namespace {
-struct Slot {
-    Object* ptr = nullptr;
-    uint32_t generation = 1;
-};
-struct SlotTable {
-    std::vector<Slot> slots;
-    std::vector<uint32_t> freeList;
-    size_t live = 0;
-};
-SlotTable& Table() {
-    static SlotTable t;
-    return t;
-}
-}  // namespace
-
 Object::Object() {
-    auto& t = Table();
-    if (!t.freeList.empty()) {
-        slot_ = t.freeList.back();
-        t.freeList.pop_back();
+    if (!freeList_.empty()) {
+        slot_ = freeList_.back();
+        freeList_.pop_back();
     } else {
-        slot_ = static_cast<uint32_t>(t.slots.size());
-        t.slots.emplace_back();
+        slot_ = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
     }
-    t.slots[slot_].ptr = this;
-    generation_ = t.slots[slot_].generation;
-    ++t.live;
+    slots_[slot_].ptr = this;
+    generation_ = slots_[slot_].generation;
+    ++live_;
 }
 
 Object::Object(const Object&) : Object() {}
 
 Object::~Object() {
-    auto& t = Table();
-    assert(t.slots[slot_].ptr == this);
-    t.slots[slot_].ptr = nullptr;
-    ++t.slots[slot_].generation;
-    t.freeList.push_back(slot_);
-    --t.live;
+    assert(slots_[slot_].ptr == this);
+    slots_[slot_].ptr = nullptr;
+    ++slots_[slot_].generation;
+    freeList_.push_back(slot_);
+    --live_;
 }
 
-Object* Object::Resolve(uint32_t slot, uint32_t generation) {
-    auto& t = Table();
-    if (slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[slot];
-    return s.generation == generation ? s.ptr : nullptr;
-}
-
-size_t Object::LiveCount() { return Table().live; }
+size_t Object::LiveCount() { return live_; }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -20,11 +21,23 @@ public:
     uint32_t slotIndex() const { return slot_; }
     uint32_t slotGeneration() const { return generation_; }
 
-    // Looks a live object up by slot; null once it has been destroyed.
-    static Object* Resolve(uint32_t slot, uint32_t generation);
+    // Looks a live object up by slot; null once it has been destroyed. Inline: every Ref goes
+    // through it, many times a frame.
+    static Object* Resolve(uint32_t slot, uint32_t generation) {
+        return slot < slots_.size() && slots_[slot].generation == generation ? slots_[slot].ptr : nullptr;
+    }
     static size_t LiveCount();
 
 private:
+    struct Slot {
+        Object* ptr = nullptr;
+        uint32_t generation = 1;
+    };
+    // Constant-initialised, so it outlives every object destroyed at exit.
+    static inline std::vector<Slot> slots_;
+    static inline std::vector<uint32_t> freeList_;
+    static inline size_t live_ = 0;
+
     uint32_t slot_;
     uint32_t generation_;
 };

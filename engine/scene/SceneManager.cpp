@@ -23,8 +23,10 @@ struct Delayed {
 struct State {
     std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled");
     std::unique_ptr<Scene> persistent = std::make_unique<Scene>("KeepAcrossScenes");
-    std::vector<Component*> components;  // update order: creation order; null where one died
-    size_t deadCount = 0;
+    // lists[0] holds every component, lists[1..3] those whose type overrides FixedStep, Update or
+    // AfterUpdate; each keeps creation order, which is the order of the calls. Null where one died.
+    std::vector<Component*> lists[4];
+    size_t deadCount[4] = {};
     std::vector<Ref<Component>> startQueue;
     std::vector<Delayed> delayed;
     std::vector<std::pair<uint32_t, uint32_t>> destroyQueue;  // slot, generation
@@ -41,6 +43,10 @@ State& S() {
     return s;
 }
 
+constexpr uint8_t kListPhase[4] = {0, Component::kFixedStepPhase, Component::kUpdatePhase,
+                                   Component::kAfterUpdatePhase};
+enum List { kAll = 0, kFixedStepList = 1, kUpdateList = 2, kAfterUpdateList = 3 };
+
 template <typename F>
 void ForEachLive(std::vector<Component*>& list, F&& f) {
     // The list may grow while callbacks run; index so that reallocation is harmless.
@@ -56,21 +62,28 @@ Scene& SceneManager::PersistentScene() { return *S().persistent; }
 
 void SceneManager::Register(Component* c) {
     auto& s = S();
-    c->listIndex_ = s.components.size();
-    s.components.push_back(c);
+    for (int l = 0; l < 4; ++l) {
+        if (l != kAll && !(c->phases_ & kListPhase[l])) continue;
+        c->listIndex_[l] = s.lists[l].size();
+        s.lists[l].push_back(c);
+    }
 }
 
 void SceneManager::Unregister(Component* c) {
     Entity::StructureChanged();  // a freed component must not stay in anyone's look-ups
+    if (c->entity_) c->entity_->ComponentsChanged();
     auto& s = S();
-    if (c->listIndex_ < s.components.size() && s.components[c->listIndex_] == c) {
-        s.components[c->listIndex_] = nullptr;
-        ++s.deadCount;
+    for (int l = 0; l < 4; ++l) {
+        size_t i = c->listIndex_[l];
+        if (i < s.lists[l].size() && s.lists[l][i] == c) {
+            s.lists[l][i] = nullptr;
+            ++s.deadCount[l];
+        }
+        c->listIndex_[l] = SIZE_MAX;
     }
-    c->listIndex_ = SIZE_MAX;
 }
 
-const std::vector<Component*>& SceneManager::AllComponents() { return S().components; }
+const std::vector<Component*>& SceneManager::AllComponents() { return S().lists[kAll]; }
 
 bool SceneManager::InConstruction() { return S().constructionDepth > 0; }
 
@@ -130,15 +143,15 @@ void SceneManager::RunStart() {
 }
 
 void SceneManager::RunFixedStep() {
-    ForEachLive(S().components, [](Component* c) { c->FixedStep(); });
+    ForEachLive(S().lists[kFixedStepList], [](Component* c) { c->FixedStep(); });
 }
 
 void SceneManager::RunUpdate() {
-    ForEachLive(S().components, [](Component* c) { c->Update(); });
+    ForEachLive(S().lists[kUpdateList], [](Component* c) { c->Update(); });
 }
 
 void SceneManager::RunAfterUpdate() {
-    ForEachLive(S().components, [](Component* c) { c->AfterUpdate(); });
+    ForEachLive(S().lists[kAfterUpdateList], [](Component* c) { c->AfterUpdate(); });
 }
 
 void SceneManager::QueueDestroy(Object* obj, float delay) {
@@ -158,6 +171,7 @@ void SceneManager::QueueDestroy(Object* obj, float delay) {
         }
         c->destroyed_ = true;
         Entity::StructureChanged();
+        c->entity_->ComponentsChanged();
     }
     s.destroyQueue.emplace_back(obj->slotIndex(), obj->slotGeneration());
 }
@@ -180,6 +194,7 @@ void SceneManager::DestroyObjectNow(Entity* obj) {
         if (Component* c = r.Get()) {
             c->destroyed_ = true;
             Entity::StructureChanged();  // before OnDeactivate, which may look components up
+            c->entity_->ComponentsChanged();
             Scheduler::StopAll(c);
             Deactivated(c);
         }
@@ -259,16 +274,18 @@ void SceneManager::EndOfFrame() {
         s.pendingScene.clear();
         SwitchTo(name);
     }
-    // Compact the update list when enough has died.
-    if (s.deadCount > 64 && s.deadCount * 4 > s.components.size()) {
+    // Compact a list when enough of it has died.
+    for (int l = 0; l < 4; ++l) {
+        auto& list = s.lists[l];
+        if (s.deadCount[l] <= 64 || s.deadCount[l] * 4 <= list.size()) continue;
         size_t w = 0;
-        for (Component* c : s.components) {
+        for (Component* c : list) {
             if (!c) continue;
-            c->listIndex_ = w;
-            s.components[w++] = c;
+            c->listIndex_[l] = w;
+            list[w++] = c;
         }
-        s.components.resize(w);
-        s.deadCount = 0;
+        list.resize(w);
+        s.deadCount[l] = 0;
     }
 }
 
@@ -340,8 +357,10 @@ void SceneManager::Reset() {
     s.active = std::make_unique<Scene>("Untitled");
     s.persistent = std::make_unique<Scene>("KeepAcrossScenes");
     Scheduler::Clear();
-    s.components.clear();
-    s.deadCount = 0;
+    for (int l = 0; l < 4; ++l) {
+        s.lists[l].clear();
+        s.deadCount[l] = 0;
+    }
     s.startQueue.clear();
     s.delayed.clear();
     s.destroyQueue.clear();

@@ -23,20 +23,27 @@ std::string SoundLibrary::FileOf(std::string_view name) {
     return "Sound/" + std::string(name) + ".ogg";
 }
 
+namespace {
+bool IsGameName(std::string_view name) {
+    if (auto type = EnumParse<eSoundType>(name)) return *type != eSoundType::Count;
+    return EnumParse<eBGMType>(name).has_value();
+}
+}  // namespace
+
 engine::AudioClipPtr SoundLibrary::Find(std::string_view name) {
     if (engine::AudioClipPtr clip = engine::Audio::FindClip(name)) return clip;
-    engine::AudioClipPtr clip = MakePlaceholder(name);
-    if (!clip) return nullptr;
+    if (!IsGameName(name)) return nullptr;
     const std::string file = FileOf(name);
     std::string error;
+    engine::AudioClipPtr clip;
     if (auto path = engine::Assets::Locate(file)) {
-        if (auto loaded = engine::AudioClip::FromOggFile(std::string(name), path->string(), &error))
-            clip = std::move(loaded);
-        else
-            engine::Log::Error("Audio: {}; a plain tone stands in for it", error);
+        clip = engine::AudioClip::FromOggFile(std::string(name), path->string(), &error);
+        if (!clip) engine::Log::Error("Audio: {}; a plain tone stands in for it", error);
     } else {
         engine::Log::Error("Audio: no sound file {} in the assets; a plain tone stands in for it", file);
     }
+    // Made only when needed: synthesising a tone for every clip was a good part of the start.
+    if (!clip) clip = MakePlaceholder(name);
     engine::Audio::RegisterClip(clip);
     return clip;
 }

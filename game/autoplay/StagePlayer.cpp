@@ -131,8 +131,12 @@ Vec3 StagePlayer::SeatOf(const DeskFSM* desk) {
 }
 
 PlayerFSM* StagePlayer::Player() const {
-    engine::Entity* go = engine::Entity::Find(ObjectNames::Player);
-    return go ? go->GetComponent<PlayerFSM>() : nullptr;
+    if (playerSeenAt_ != engine::Entity::sceneVersion()) {
+        engine::Entity* go = engine::Entity::Find(ObjectNames::Player);
+        player_ = go ? go->GetComponent<PlayerFSM>() : nullptr;
+        playerSeenAt_ = engine::Entity::sceneVersion();
+    }
+    return player_.Get();
 }
 
 void StagePlayer::HoldOnly(KeyCode key) {
@@ -464,7 +468,12 @@ StagePlayer::Plan StagePlayer::LeastRisky() const {
 }
 
 bool StagePlayer::Angry() const {
-    return boss_ && engine::Entity::Find(EnemyFSM::AngryEffectName);
+    if (!boss_) return false;
+    if (angrySeenAt_ != engine::Entity::sceneVersion()) {
+        angryEffect_ = engine::Entity::Find(EnemyFSM::AngryEffectName);
+        angrySeenAt_ = engine::Entity::sceneVersion();
+    }
+    return static_cast<bool>(angryEffect_);
 }
 
 bool StagePlayer::MayBeHitBack() const {

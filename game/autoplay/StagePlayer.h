@@ -104,6 +104,11 @@ private:
     std::vector<engine::Ref<NpcFSM>> coworkers_;
     std::vector<engine::Ref<DeskFSM>> desks_;
     engine::Ref<EnemyFSM> boss_;
+    // Player() and Angry() look up by name, again only once the scene has changed.
+    mutable engine::Ref<PlayerFSM> player_;
+    mutable uint64_t playerSeenAt_ = 0;
+    mutable engine::Ref<engine::Entity> angryEffect_;
+    mutable uint64_t angrySeenAt_ = 0;
     std::vector<engine::KeyCode> held_;
     float idleSince_ = -1;
     bool bold_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -49,12 +50,16 @@ public:
     }
 
     // Tests: forget the stored instance without destroying it.
-    static void ForgetInstanceForTesting() { instance.Reset(); }
+    static void ForgetInstanceForTesting() {
+        instance.Reset();
+        missedAt = 0;
+    }
 
 protected:
     static std::string TypeName();
 
     static inline engine::Ref<T> instance;
+    static inline uint64_t missedAt = 0;  // the scene version at the last miss
 };
 
 template <class T>
@@ -70,6 +75,8 @@ std::string DontDestroy<T>::TypeName() {
 template <class T>
 T* DontDestroy<T>::INSTANCE() {
     if (instance) return instance.Get();
+    // A miss costs a scan and a load; it stands until the scene changes.
+    if (missedAt == engine::Entity::sceneVersion()) return nullptr;
 
     T* found = engine::FindFirst<T>();
     if (!found) {
@@ -77,6 +84,7 @@ T* DontDestroy<T>::INSTANCE() {
         if (name.empty()) {
             engine::Log::Error("DontDestroy: the singleton type {} is not a registered component",
                                typeid(T).name());
+            missedAt = engine::Entity::sceneVersion();
             return nullptr;
         }
         const std::string path = fmt::format(fmt::runtime(ResourcePaths::Singleton), name);
@@ -90,6 +98,8 @@ T* DontDestroy<T>::INSTANCE() {
     if (found) {
         engine::SceneManager::KeepAcrossScenes(found->entity());
         found->OnAwake();
+    } else {
+        missedAt = engine::Entity::sceneVersion();
     }
     return found;
 }

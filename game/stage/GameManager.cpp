@@ -38,20 +38,17 @@ int64_t GameManager::TodayTicks() {
     return LocalClock::TodayTicks();
 }
 
+// The game runs on one thread, so neither needs a lock; a controller created here builds its stage,
+// which asks for INSTANCE again and finds it stored by OnCreate.
 GameManager* GameManager::Existing() {
-    std::lock_guard<std::recursive_mutex> guard(pLock());
-    if (!instance) instance = engine::FindFirst<GameManager>();
+    if (!instance && missedAt != engine::Entity::sceneVersion()) {
+        instance = engine::FindFirst<GameManager>();
+        if (!instance) missedAt = engine::Entity::sceneVersion();
+    }
     return instance.Get();
 }
 
-std::recursive_mutex& GameManager::pLock() {
-    // Re-entrant: a controller created here builds its stage, which asks for INSTANCE again.
-    static std::recursive_mutex lock;
-    return lock;
-}
-
 GameManager* GameManager::INSTANCE() {
-    std::lock_guard<std::recursive_mutex> guard(pLock());
     if (!instance) {
         if (GameManager* found = engine::FindFirst<GameManager>()) {
             instance = found;

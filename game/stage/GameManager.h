@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -74,14 +73,17 @@ public:
     void Update() override;
 
     // Tests: forget the stored controller without destroying it.
-    static void ForgetInstanceForTesting() { instance.Reset(); }
+    static void ForgetInstanceForTesting() {
+        instance.Reset();
+        missedAt = 0;
+    }
 
 private:
     void CountPlayTime();
 
-    static std::recursive_mutex& pLock();
     float pauseLeft_ = 0;
     static inline engine::Ref<GameManager> instance;
+    static inline uint64_t missedAt = 0;  // the scene version when Existing last found none
     // The played time summed in double: a float sum of 1/60 s steps stops growing after about 78 hours.
     double playTime_ = -1;
 };

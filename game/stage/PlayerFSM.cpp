@@ -60,8 +60,12 @@ void PlayerFSM::Update() {
 
 void PlayerFSM::UpdateState() {
     if (IsMove && state != State::Sitdown) {
-        // The HUD that carries the joystick may open after the player's first frame.
-        if (!joystick) joystick = FindJoystick();
+        // The HUD that carries the joystick may open after the player's first frame; look again
+        // only once the scene has changed.
+        if (!joystick && joystickMissedAt != engine::Entity::sceneVersion()) {
+            joystick = FindJoystick();
+            if (!joystick) joystickMissedAt = engine::Entity::sceneVersion();
+        }
         UIJoystick* stick = joystick.Get();
         h = stick ? stick->GetHorizontal() : 0.0f;
         v = stick ? stick->GetVertical() : 0.0f;

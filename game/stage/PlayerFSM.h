@@ -52,6 +52,7 @@ public:
     engine::Ref<engine::Transform> tr;
     engine::Ref<engine::CapsuleMover> controller;
     engine::Ref<UIJoystick> joystick;
+    uint64_t joystickMissedAt = 0;  // the scene version when the joystick was last looked for in vain
     float h = 0;
     float v = 0;
     float speed = 0;  // set by the stage builder

@@ -11,6 +11,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/ReplayFile.h"
+#include "app/ReplayRecorder.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "tests/app/RunGame.h"
 
@@ -105,6 +109,30 @@ TEST_F(ReplayTest, AChangedRecordingIsCaughtAndACutOneRunsAsFarAsItGoes) {
     EXPECT_EQ(partial.status, 1) << partial.out;
     EXPECT_NE(partial.out.find("without its end"), std::string::npos) << partial.out;
     EXPECT_GT(frameCount, 1000u);
+}
+
+// A recording keeps each frame's time as the clock measured it, so a two-second hitch shows as one,
+// while the game stepped the capped third of a second that a replay of it steps again.
+TEST_F(ReplayTest, ARecordingKeepsAHitchAsMeasured) {
+    engine::FrameLoop::ResetWorld();
+    engine::FrameLoop loop;
+    app::ReplayFile start;
+    start.seed = 1;
+    std::string error;
+    const fs::path file = root / "hitch.replay";
+    auto recorder = app::ReplayRecorder::Open(file, start, &error);
+    ASSERT_TRUE(recorder) << error;
+    recorder->Attach();
+    loop.Frame(1.0f / 60);
+    loop.Frame(2.0f);
+    EXPECT_FLOAT_EQ(engine::Time::realDeltaTime(), 1.0f / 3);
+    ASSERT_TRUE(recorder->Finish(std::nullopt, &error)) << error;
+    engine::FrameLoop::ResetWorld();
+    const auto read = app::ReplayFile::Read(file.string(), &error);
+    ASSERT_TRUE(read) << error;
+    ASSERT_EQ(read->FrameCount(), 2u);
+    EXPECT_FLOAT_EQ(read->FrameAt(0).dt, 1.0f / 60);
+    EXPECT_FLOAT_EQ(read->FrameAt(1).dt, 2.0f);
 }
 
 TEST_F(ReplayTest, ADamagedOrForeignFileIsOneErrorLine) {

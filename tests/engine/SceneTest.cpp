@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/resources/Reflect.h"
 #include "engine/scene/AutoDestroy.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Entity.h"
@@ -250,3 +253,95 @@ TEST_F(SceneTest, LookupsDuringTeardownSeeEachComponentGoInTurn) {
     loop.Frame(1.0f / 60);
     EXPECT_EQ(journal, (std::vector<std::string>{"before sees", "after misses"}));
 }
+
+namespace {
+// Components that journal the per-frame methods their types override, one of each kind.
+class Stepper : public Component {
+public:
+    std::string id;
+    void FixedStep() override { journal.push_back(id + ".FixedStep"); }
+    void Update() override { journal.push_back(id + ".Update"); }
+    void AfterUpdate() override { journal.push_back(id + ".AfterUpdate"); }
+};
+class Updater : public Component {
+public:
+    std::string id;
+    void Update() override { journal.push_back(id + ".Update"); }
+};
+class Finisher : public Component {
+public:
+    std::string id;
+    void AfterUpdate() override { journal.push_back(id + ".AfterUpdate"); }
+};
+class Inert : public Component {};
+class InheritedUpdater : public Updater {};  // its Update comes from the class between it and Component
+// Adds an Updater to its own object on its first Update.
+class Adder : public Component {
+public:
+    void Update() override {
+        if (done) return;
+        done = true;
+        entity()->AddComponent<Updater>()->id = "added";
+    }
+    bool done = false;
+};
+
+DESKRAID_COMPONENT(Updater, Component)
+
+template <typename T>
+T* AddNamed(Entity* g, const std::string& id) {
+    T* c = g->AddComponent<T>();
+    c->id = id;
+    return c;
+}
+
+// Components of every kind update in the order they were made, whatever way they were made (added,
+// copied, attached without their type known) and whatever they override; one switched on later
+// keeps its place, and one destroyed drops out without moving the rest.
+TEST_F(SceneTest, ComponentsOfDifferentKindsStepInCreationOrder) {
+    DESKRAID_REGISTER(Updater);
+    auto* g = Entity::Create("g");
+    AddNamed<Stepper>(g, "a");
+    g->AddComponent<Inert>();
+    auto* c = AddNamed<Updater>(Entity::Create("c"), "c");
+    AddNamed<Finisher>(g, "d");
+    AddNamed<InheritedUpdater>(g, "e");
+    auto* f = AddNamed<Stepper>(Entity::Create("f"), "f");
+    f->SetEnabled(false);
+    Spawn(*c->entity())->GetComponent<Updater>()->id = "g";
+    auto h = std::make_unique<Updater>();  // not made through the component factory
+    h->id = "h";
+    g->Attach(std::move(h));
+    const float oneFixedStep = Time::fixedStep();
+
+    loop.Frame(oneFixedStep);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedStep", "a.Update", "c.Update", "e.Update", "g.Update",
+                                                 "h.Update", "a.AfterUpdate", "d.AfterUpdate"}));
+
+    journal.clear();
+    f->SetEnabled(true);
+    Destroy(c);
+    loop.Frame(oneFixedStep);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedStep", "f.FixedStep", "a.Update", "e.Update", "f.Update",
+                                                 "g.Update", "h.Update", "a.AfterUpdate", "d.AfterUpdate",
+                                                 "f.AfterUpdate"}));
+}
+
+// A component made during Update waits for the next frame and then comes last; after many deaths
+// the lists are compacted and the survivors keep their order.
+TEST_F(SceneTest, LateComersAndSurvivorsOfCompactionKeepTheirPlace) {
+    std::vector<Updater*> made;
+    for (int i = 0; i < 200; ++i) made.push_back(AddNamed<Updater>(Entity::Create("u"), "u" + std::to_string(i)));
+    Entity::Create("adder")->AddComponent<Adder>();
+    for (int i = 0; i < 200; ++i)
+        if (i % 4 != 3) Destroy(made[static_cast<size_t>(i)]->entity());
+    loop.Frame(1.0f / 60);  // the dead are freed at its end; the adder adds one
+    journal.clear();
+    loop.Frame(1.0f / 60);
+    std::vector<std::string> expected;
+    for (int i = 3; i < 200; i += 4) expected.push_back("u" + std::to_string(i) + ".Update");
+    expected.push_back("added.Update");
+    EXPECT_EQ(journal, expected);
+}
+
+}  // namespace
