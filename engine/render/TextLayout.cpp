@@ -105,7 +105,8 @@ void TextLayout::ClearCache() {
 
 void TextLayout::ForgetFonts(const std::function<bool(const Font*)>& gone) {
     std::erase_if(Cache(), [&](const auto& kv) {
-        return (kv.second.fonts[0] && gone(kv.second.fonts[0])) || (kv.second.fonts[1] && gone(kv.second.fonts[1]));
+        return (kv.second.fonts[0] && gone(kv.second.fonts[0])) ||
+               (kv.second.fonts[1] && gone(kv.second.fonts[1]));
     });
 }
 

@@ -81,9 +81,9 @@ bool UiRenderer::Init(std::string* error) {
 
 GLuint UiRenderer::TextureFor(const Image* image) {
     if (!image) return white_.id();
-    const size_t expected =
-        static_cast<size_t>(std::max(0, image->width)) * static_cast<size_t>(std::max(0, image->height)) *
-        static_cast<size_t>(image->BytesPerPixel());
+    const size_t expected = static_cast<size_t>(std::max(0, image->width)) *
+                            static_cast<size_t>(std::max(0, image->height)) *
+                            static_cast<size_t>(image->BytesPerPixel());
     if (image->width <= 0 || image->height <= 0 || image->rgba.size() != expected) return white_.id();
     auto [it, fresh] = textures_.try_emplace(image);
     Cached& c = it->second;
