@@ -1,5 +1,6 @@
 #include "engine/render/Font.h"
 
+#include <SDL2/SDL_rwops.h>
 #include <SDL2/SDL_ttf.h>
 #include <hb.h>
 
@@ -7,9 +8,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <utility>
 
@@ -30,42 +28,13 @@ bool EnsureTtf(std::string* error) {
     return false;
 }
 
-// One HarfBuzz face per file and face index, shared by every size: the CJK collection is large.
-hb_face_t* SharedFace(const std::string& file, int faceIndex, std::string* error) {
-    using Face = std::unique_ptr<hb_face_t, decltype(&hb_face_destroy)>;
-    static std::map<std::pair<std::string, int>, Face> faces;
-    const auto key = std::make_pair(file, faceIndex);
-    auto it = faces.find(key);
-    if (it == faces.end()) {
-        hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.c_str());
-        if (!blob) {
-            if (error) *error = "cannot be read";
-            return nullptr;
-        }
-        Face face(hb_face_create(blob, static_cast<unsigned>(faceIndex)), &hb_face_destroy);
-        hb_blob_destroy(blob);  // the face keeps its own reference
-        if (hb_face_get_glyph_count(face.get()) == 0) {
-            if (error) *error = "has no glyphs";
-            return nullptr;
-        }
-        it = faces.emplace(key, std::move(face)).first;
-    }
-    return hb_face_reference(it->second.get());
-}
-
 // Whether every table an OpenType file (or the face of a collection) lists lies inside the file. A file
 // cut short still opens, and then draws nothing for each glyph past the cut; other formats are left to
 // the font library.
-bool TablesFit(const std::string& file, int faceIndex, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(file, ec);
-    if (!in || ec) return true;  // the font library says why it cannot read it
+bool TablesFit(const char* data, uint64_t size, int faceIndex, std::string* error) {
     auto u32 = [&](uint64_t at, uint32_t& v) {
-        unsigned char b[4];
-        if (at + 4 > size || !in.seekg(static_cast<std::streamoff>(at)) ||
-            !in.read(reinterpret_cast<char*>(b), 4))
-            return false;
+        if (at + 4 > size) return false;
+        const auto* b = reinterpret_cast<const unsigned char*>(data) + at;
         v = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
         return true;
     };
@@ -97,38 +66,82 @@ bool TablesFit(const std::string& file, int faceIndex, std::string* error) {
     return true;
 }
 
+// Versions of glyph pages come from one counter, above anything an atlas counts to: a page freed with
+// its size and another allocated at the same address must never look already uploaded.
+uint64_t NextPageVersion() {
+    static uint64_t version = uint64_t{1} << 40;
+    return ++version;
+}
+
 }  // namespace
 
-std::unique_ptr<Font> Font::Open(const std::string& file, int faceIndex, int pixelSize, std::string* error) {
+std::unique_ptr<FontFace> FontFace::Open(const std::string& file, int faceIndex, std::string* error) {
     if (!EnsureTtf(error)) return nullptr;
-    if (!TablesFit(file, faceIndex, error)) return nullptr;
-    std::unique_ptr<Font> f(new Font());
+    std::unique_ptr<FontFace> f(new FontFace());
     f->file_ = file;
-    f->pixelSize_ = std::max(1, pixelSize);
-    // At the default 72 dpi a point is a pixel, so the em is pixelSize pixels, as HarfBuzz is told below.
-    f->ttf_ = TTF_OpenFontIndex(file.c_str(), f->pixelSize_, faceIndex);
+    // The file is read once (mapped where the system can); shaping and rasterising both use its bytes.
+    f->blob_ = hb_blob_create_from_file_or_fail(file.c_str());
+    if (!f->blob_) {
+        if (error) *error = "cannot be read";
+        return nullptr;
+    }
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(f->blob_, &length);
+    if (!TablesFit(data, length, faceIndex, error)) return nullptr;
+    SDL_RWops* bytes = SDL_RWFromConstMem(data, static_cast<int>(length));
+    constexpr int kFirstSize = 16;
+    f->ttf_ = bytes ? TTF_OpenFontIndexRW(bytes, 1, kFirstSize, faceIndex) : nullptr;
     if (!f->ttf_) {
         if (error) *error = TTF_GetError();
         return nullptr;
     }
-    f->face_ = SharedFace(file, faceIndex, error);
-    if (!f->face_) return nullptr;
-    f->hbFont_ = hb_font_create(f->face_);
-    hb_font_set_scale(f->hbFont_, f->pixelSize_ * 64, f->pixelSize_ * 64);
-    f->buffer_ = hb_buffer_create();
+    f->size_ = kFirstSize;
     // Light hinting keeps the horizontal shapes as HarfBuzz measured them and only snaps heights.
     TTF_SetFontHinting(f->ttf_, TTF_HINTING_LIGHT);
-    f->ascent_ = TTF_FontAscent(f->ttf_);
-    f->descent_ = -TTF_FontDescent(f->ttf_);
-    f->lineHeight_ = std::max(TTF_FontLineSkip(f->ttf_), f->ascent_ + f->descent_);
+    f->face_ = hb_face_create(f->blob_, static_cast<unsigned>(faceIndex));
+    if (hb_face_get_glyph_count(f->face_) == 0) {
+        if (error) *error = "has no glyphs";
+        return nullptr;
+    }
+    return f;
+}
+
+FontFace::~FontFace() {
+    if (ttf_) TTF_CloseFont(ttf_);  // before the bytes it reads from
+    if (face_) hb_face_destroy(face_);
+    if (blob_) hb_blob_destroy(blob_);
+}
+
+TTF_Font* FontFace::At(int pixelSize) {
+    if (size_ != pixelSize) {
+        if (TTF_SetFontSize(ttf_, pixelSize) != 0) return nullptr;
+        size_ = pixelSize;
+    }
+    return ttf_;
+}
+
+std::unique_ptr<Font> Font::Open(FontFace& face, int pixelSize, std::string* error) {
+    std::unique_ptr<Font> f(new Font());
+    f->face_ = &face;
+    f->pixelSize_ = std::max(1, pixelSize);
+    // At the default 72 dpi a point is a pixel, so the em is pixelSize pixels, as HarfBuzz is told below.
+    TTF_Font* ttf = face.At(f->pixelSize_);
+    if (!ttf) {
+        if (error) *error = TTF_GetError();
+        return nullptr;
+    }
+    f->hbFont_ = hb_font_create(face.shaping());
+    hb_font_set_scale(f->hbFont_, f->pixelSize_ * 64, f->pixelSize_ * 64);
+    f->buffer_ = hb_buffer_create();
+    f->ascent_ = TTF_FontAscent(ttf);
+    f->descent_ = -TTF_FontDescent(ttf);
+    f->lineHeight_ = std::max(TTF_FontLineSkip(ttf), f->ascent_ + f->descent_);
     return f;
 }
 
 Font::~Font() {
     if (buffer_) hb_buffer_destroy(buffer_);
     if (hbFont_) hb_font_destroy(hbFont_);
-    if (face_) hb_face_destroy(face_);
-    if (ttf_) TTF_CloseFont(ttf_);
 }
 
 bool Font::Provides(uint32_t codepoint) const {
@@ -181,10 +194,11 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint) {
     auto [it, added] = glyphs_.try_emplace(codepoint);
     Glyph& g = it->second;
     if (!added) return g;
+    TTF_Font* ttf = face_->At(pixelSize_);
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(ttf_, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx)
+    if (!ttf || TTF_GlyphMetrics32(ttf, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx)
         return g;
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(ttf_, codepoint, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(ttf, codepoint, SDL_Color{255, 255, 255, 255});
     if (!rendered) return g;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
@@ -218,8 +232,9 @@ const Font::Glyph& Font::Bounds(uint32_t codepoint) {
     auto [it, added] = bounds_.try_emplace(codepoint);
     Glyph& g = it->second;
     if (!added) return g;
+    TTF_Font* ttf = face_->At(pixelSize_);
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(ttf_, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx)
+    if (!ttf || TTF_GlyphMetrics32(ttf, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx)
         return g;
     g.left = minx - 1;
     g.top = maxy + 1;
@@ -240,9 +255,8 @@ void Font::Place(Glyph& g, const std::vector<uint8_t>& alpha, int w, int h) {
         page->width = page->height =
             std::max(PageSize(pixelSize_),
                      static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(w, h) + 2 * kPadding))));
-        page->rgba.assign(static_cast<size_t>(page->width) * page->height * 4, 0);
-        for (size_t i = 0; i < page->rgba.size(); i += 4)
-            page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
+        page->format = Image::Format::Coverage;
+        page->rgba.assign(static_cast<size_t>(page->width) * page->height, 0);
         pages_.push_back(std::move(page));
         shelfX_ = shelfY_ = kPadding;
         shelfHeight_ = 0;
@@ -250,9 +264,8 @@ void Font::Place(Glyph& g, const std::vector<uint8_t>& alpha, int w, int h) {
     Image& page = *pages_.back();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            page.rgba[((static_cast<size_t>(shelfY_) + y) * page.width + shelfX_ + x) * 4 + 3] =
-                alpha[y * w + x];
-    ++page.version;
+            page.rgba[(static_cast<size_t>(shelfY_) + y) * page.width + shelfX_ + x] = alpha[y * w + x];
+    page.version = NextPageVersion();
     g.page = &page;
     g.x = shelfX_;
     g.y = shelfY_;

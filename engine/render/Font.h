@@ -9,11 +9,37 @@
 #include "engine/render/UiBatch.h"
 
 typedef struct _TTF_Font TTF_Font;
+struct hb_blob_t;
 struct hb_face_t;
 struct hb_font_t;
 struct hb_buffer_t;
 
 namespace engine {
+
+// One font file (or one face of a collection), read once and shared by every pixel size: the CJK
+// collection costs megabytes of rasteriser state per opened face. The rasteriser is switched to the
+// size a Font asks for just before it measures or draws.
+class FontFace {
+public:
+    // Null with the reason in *error when the file is missing, damaged or not a font.
+    static std::unique_ptr<FontFace> Open(const std::string& file, int faceIndex, std::string* error);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    const std::string& file() const { return file_; }
+    hb_face_t* shaping() const { return face_; }
+    // The rasteriser at `pixelSize`; null when the size cannot be set.
+    TTF_Font* At(int pixelSize);
+
+private:
+    FontFace() = default;
+    std::string file_;
+    hb_blob_t* blob_ = nullptr;  // the file's bytes; the rasteriser reads them too
+    hb_face_t* face_ = nullptr;
+    TTF_Font* ttf_ = nullptr;
+    int size_ = 0;
+};
 
 // One font face at one pixel size: its metrics, shaping of a line of text, and the glyph atlas pages its
 // glyphs are rasterised into on first use. Usually reached through FontLibrary, which owns the fonts.
@@ -27,8 +53,8 @@ namespace engine {
 //   by code point. Ligatures are switched off so that every shaped glyph stays one code point and the
 //   two libraries agree on what is drawn.
 // - Glyph references and page Images stay valid for the font's lifetime: layouts keep pointers to them.
-// - Pages are alpha-only in meaning: white RGB, coverage in alpha. A page's version moves on whenever a
-//   glyph is added; a steady frame adds none.
+// - Pages hold coverage only (one byte a pixel), drawn in the label's colour. A page's version moves on
+//   whenever a glyph is added; a steady frame adds none.
 class Font {
 public:
     // A glyph's ink box in its page; `left` is from the pen position, `top` is above the baseline.
@@ -45,14 +71,13 @@ public:
         float advance = 0;
     };
 
-    // Null with the reason in *error when the file is missing or not a font.
-    static std::unique_ptr<Font> Open(const std::string& file, int faceIndex, int pixelSize,
-                                      std::string* error);
+    // The face at one size; the face must outlive the font. Null with the reason in *error.
+    static std::unique_ptr<Font> Open(FontFace& face, int pixelSize, std::string* error);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    const std::string& file() const { return file_; }
+    const std::string& file() const { return face_->file(); }
     int pixelSize() const { return pixelSize_; }
     int ascent() const { return ascent_; }    // pixels above the baseline
     int descent() const { return descent_; }  // pixels below the baseline, positive
@@ -69,14 +94,15 @@ public:
 
     const std::vector<std::unique_ptr<Image>>& pages() const { return pages_; }
 
+    // The library's frame count when the font last served a layout (FontLibrary drops idle sizes).
+    uint64_t lastUsed = 0;
+
 private:
     Font() = default;
     void Place(Glyph& g, const std::vector<uint8_t>& alpha, int w, int h);
 
-    std::string file_;
+    FontFace* face_ = nullptr;
     int pixelSize_ = 0, ascent_ = 0, descent_ = 0, lineHeight_ = 0;
-    TTF_Font* ttf_ = nullptr;
-    hb_face_t* face_ = nullptr;
     hb_font_t* hbFont_ = nullptr;
     hb_buffer_t* buffer_ = nullptr;
     std::unordered_map<uint32_t, Glyph> glyphs_;  // node-based: references survive rehashing

@@ -88,6 +88,8 @@ void FontLibrary::Reset() {
     resolved_.clear();
     byName_.clear();
     fonts_.clear();
+    faces_.clear();
+    facesOpened_ = 0;
     broken_.clear();
     told_.clear();
 }
@@ -163,16 +165,45 @@ const FontLibrary::Source& FontLibrary::Resolve(const std::string& name) {
 
 Font* FontLibrary::Open(const Source& s, const std::string& name, int pixelSize) {
     if (!s.ok || broken_.count(s.file)) return nullptr;
-    const std::string key = s.file + "#" + std::to_string(s.index) + "@" + std::to_string(pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-    std::string error;
-    auto font = Font::Open(s.file, s.index, pixelSize, &error);
-    if (!font) {
+    const std::string faceKey = s.file + "#" + std::to_string(s.index);
+    const std::string key = faceKey + "@" + std::to_string(pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        Touch(it->second.get());
+        return it->second.get();
+    }
+    auto fail = [&](const std::string& error) -> Font* {
         broken_.insert(s.file);
         Log::Error("{}: {} (font \"{}\"); drawing it with the fallback font", s.file, error, name);
         return nullptr;
+    };
+    std::string error;
+    auto& face = faces_[faceKey];
+    if (!face) {
+        ++facesOpened_;
+        face = FontFace::Open(s.file, s.index, &error);
+        if (!face) {
+            faces_.erase(faceKey);
+            return fail(error);
+        }
     }
+    auto font = Font::Open(*face, pixelSize, &error);
+    if (!font) return fail(error);
+    Touch(font.get());
     return (fonts_[key] = std::move(font)).get();
+}
+
+void FontLibrary::EndFrame() {
+    ++frame_;
+    constexpr uint64_t kSweepEvery = 60;
+    if (frame_ % kSweepEvery != 0) return;
+    std::vector<const Font*> idle;
+    for (const auto& [key, font] : fonts_)
+        if (frame_ - font->lastUsed > kIdleFrames) idle.push_back(font.get());
+    if (idle.empty()) return;
+    auto isIdle = [&](const Font* f) { return std::find(idle.begin(), idle.end(), f) != idle.end(); };
+    TextLayout::ForgetFonts(isIdle);
+    std::erase_if(byName_, [&](const auto& kv) { return kv.second && isIdle(kv.second); });
+    std::erase_if(fonts_, [&](const auto& kv) { return isIdle(kv.second.get()); });
 }
 
 Font* FontLibrary::Find(std::string_view name, int pixelSize) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,17 +27,33 @@ namespace engine {
 //   fontconfig offers, and says so once: a warning when the face is not installed, an error naming the
 //   file when a font file is missing or damaged. A name the settings lack is the default, also said once.
 // - Fonts load without a window (the font library needs no video), so headless runs measure for real.
-// - Fonts live until Reset; Reset also drops every cached text layout that points into them.
+// - Each font file is opened once, on first use, and every size of it shares that face; a new size
+//   opens no file.
+// - Sizes live while they are used: EndFrame counts drawn frames, and a size that no layout has used
+//   for kIdleFrames is dropped with its glyph pages and the cached layouts that point into it. Without
+//   EndFrame (headless runs, which rasterise nothing) sizes stay until Reset.
+// - Reset forgets every font and face and drops every cached text layout that points into them.
 class FontLibrary {
 public:
+    static constexpr uint64_t kIdleFrames = 600;
+
     static FontLibrary& Get();
 
     Font* Find(std::string_view name, int pixelSize);
     // The font for code points the named font lacks; may be the same font.
     Font* Fallback(int pixelSize);
 
+    // Marks a font as used in this frame (a cached layout does when it is reused).
+    void Touch(Font* font) {
+        if (font) font->lastUsed = frame_;
+    }
+    void EndFrame();
+
     // Forgets every font and rereads the settings on next use (tests, a change of asset roots).
     void Reset();
+
+    int facesOpened() const { return facesOpened_; }  // font files read since Reset
+    size_t sizesOpen() const { return fonts_.size(); }
 
 private:
     struct Source {
@@ -55,7 +72,10 @@ private:
     std::pair<std::string, std::string> fallbackEntry_;
     std::map<std::string, Source, std::less<>> resolved_;
     std::map<std::pair<std::string, int>, Font*> byName_;
-    std::map<std::string, std::unique_ptr<Font>> fonts_;  // by "file#index@size"
+    std::map<std::string, std::unique_ptr<FontFace>> faces_;  // by "file#index"; outlive their fonts
+    std::map<std::string, std::unique_ptr<Font>> fonts_;      // by "file#index@size"
+    uint64_t frame_ = 0;
+    int facesOpened_ = 0;
     std::set<std::string> broken_;                        // files that failed to open
     std::set<std::string, std::less<>> told_;
 };

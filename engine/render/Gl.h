@@ -79,6 +79,8 @@ public:
     static Texture Create();
     // An RGBA8 picture with linear filtering and clamped edges.
     void UploadRgba(int width, int height, const void* pixels);
+    // One byte a pixel, sampled as red.
+    void UploadCoverage(int width, int height, const void* pixels);
 
 private:
     using Handle::Handle;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/Renderer.h"
@@ -385,6 +386,7 @@ void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
     BuildUiBatch(uiCommands_, uiBatch_);
     ui_.Draw(uiBatch_, viewport_);
     ui_.EndFrame();
+    FontLibrary::Get().EndFrame();  // after the last layout of the frame: idle sizes may go now
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int w, int h) const {

@@ -103,6 +103,13 @@ void TextLayout::ClearCache() {
     Cache().clear();
 }
 
+void TextLayout::ForgetFonts(const std::function<bool(const Font*)>& gone) {
+    std::erase_if(Cache(), [&](const auto& kv) {
+        return (kv.second.fonts[0] && gone(kv.second.fonts[0])) ||
+               (kv.second.fonts[1] && gone(kv.second.fonts[1]));
+    });
+}
+
 TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const TextStyle& style, int pixelSize,
                              bool rasterise) {
     TextLayout out;
@@ -113,6 +120,8 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
     if (!font) return out;
     out.hasFont = true;
     Font* fallback = library.Fallback(pixelSize);
+    out.fonts[0] = font;
+    out.fonts[1] = fallback;
 
     std::string text;
     std::vector<uint32_t> runEnds;
@@ -260,7 +269,11 @@ const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, con
         key += r;
     }
     auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = cache.find(key); it != cache.end()) {
+        FontLibrary::Get().Touch(it->second.fonts[0]);
+        FontLibrary::Get().Touch(it->second.fonts[1]);
+        return it->second;
+    }
     if (cache.size() >= kCacheLimit) cache.clear();
 
     const float w = std::floor(style.width), h = std::floor(style.height);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,8 @@ enum class TextOverflow { Shrink, Clip, Fit, FitHeight };
 // - The runs are the label's colour runs; each glyph knows its run, and a colour change never changes
 //   the layout (kerning runs across it).
 // - Code points the named font lacks come from the fallback font.
-// - Layouts are cached; a cached layout points into its fonts, so FontLibrary::Reset clears the cache.
+// - Layouts are cached; a cached layout points into its fonts, so FontLibrary::Reset clears the cache
+//   and a font the library drops takes its layouts with it.
 struct TextStyle {
     std::string_view font;
     int pixelSize = 24;
@@ -48,11 +50,14 @@ public:
     int pixelSize = 0;          // after shrinking
     int lines = 0;
     bool hasFont = false;  // false: no font loads at all
+    Font* fonts[2] = {};   // the named font and the fallback: the glyphs point into these
 
     static const TextLayout& Lay(const std::vector<std::string_view>& runs, const TextStyle& style);
     // Size of the text without a box (labels that follow their text, measuring).
     static const TextLayout& Measure(std::string_view text, const TextStyle& style);
     static void ClearCache();
+    // Drops the cached layouts that use a font `gone` says is going away.
+    static void ForgetFonts(const std::function<bool(const Font*)>& gone);
 
 private:
     // `rasterise` off measures with outline bounds only: trying sizes must not fill glyph pages.

@@ -15,11 +15,15 @@ namespace engine {
 //   BuildUiBatch(drawList, batch);   // sprites and labels -> vertices, indices, calls
 //   renderer.DrawUiBatch(batch);     // one draw per image and clip change
 
-// An RGBA8 picture, rows top to bottom, premultiplied alpha off.
+// A picture, rows top to bottom: RGBA8 with premultiplied alpha off, or coverage only (one byte a pixel,
+// drawn as white with that alpha: glyph pages, a quarter of the memory).
 struct Image {
+    enum class Format : uint8_t { Rgba, Coverage };
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4
+    Format format = Format::Rgba;
+    std::vector<uint8_t> rgba;  // the pixels: width * height * BytesPerPixel()
     uint64_t version = 0;       // bumped by the owner whenever pixels change
+    int BytesPerPixel() const { return format == Format::Rgba ? 4 : 1; }
 };
 
 // Positions are screen pixels (origin bottom-left, y up); uv origin is the image's top-left.

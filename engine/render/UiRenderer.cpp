@@ -31,9 +31,11 @@ in vec4 vColor;
 uniform sampler2D uTex;
 uniform int uGray;
 uniform int uAlphaOnly;
+uniform int uCoverage;
 out vec4 fragColor;
 void main() {
     vec4 t = texture(uTex, vUv);
+    if (uCoverage == 1) t = vec4(1.0, 1.0, 1.0, t.r);
     vec4 c = uAlphaOnly == 1 ? vec4(vColor.rgb, vColor.a * t.a) : vColor * t;
     if (uGray == 1) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
     if (c.a <= 0.0) discard;
@@ -51,6 +53,7 @@ bool UiRenderer::Init(std::string* error) {
     uTex_ = program_.Uniform("uTex");
     uGray_ = program_.Uniform("uGray");
     uAlphaOnly_ = program_.Uniform("uAlphaOnly");
+    uCoverage_ = program_.Uniform("uCoverage");
     vao_ = gl::VertexArray::Create();
     vbo_ = gl::Buffer::Create();
     ebo_ = gl::Buffer::Create();
@@ -78,15 +81,19 @@ bool UiRenderer::Init(std::string* error) {
 
 GLuint UiRenderer::TextureFor(const Image* image) {
     if (!image) return white_.id();
-    const size_t expected =
-        static_cast<size_t>(std::max(0, image->width)) * static_cast<size_t>(std::max(0, image->height)) * 4;
+    const size_t expected = static_cast<size_t>(std::max(0, image->width)) *
+                            static_cast<size_t>(std::max(0, image->height)) *
+                            static_cast<size_t>(image->BytesPerPixel());
     if (image->width <= 0 || image->height <= 0 || image->rgba.size() != expected) return white_.id();
     auto [it, fresh] = textures_.try_emplace(image);
     Cached& c = it->second;
     c.lastUsed = frame_;
     if (fresh || c.version != image->version) {
         if (!c.texture) c.texture = gl::Texture::Create();
-        c.texture.UploadRgba(image->width, image->height, image->rgba.data());
+        if (image->format == Image::Format::Coverage)
+            c.texture.UploadCoverage(image->width, image->height, image->rgba.data());
+        else
+            c.texture.UploadRgba(image->width, image->height, image->rgba.data());
         c.version = image->version;
         ++RenderStats::Frame().textureUploads;
     }
@@ -120,6 +127,7 @@ void UiRenderer::Submit(const UiBatch& batch, const Mat4& projection, const View
         glBindTexture(GL_TEXTURE_2D, TextureFor(call.image));
         glUniform1i(uGray_, call.gray ? 1 : 0);
         glUniform1i(uAlphaOnly_, call.alphaOnly ? 1 : 0);
+        glUniform1i(uCoverage_, call.image && call.image->format == Image::Format::Coverage ? 1 : 0);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(call.firstIndex) * sizeof(uint32_t)));
         ++RenderStats::Frame().drawCalls;

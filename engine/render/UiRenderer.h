@@ -36,7 +36,7 @@ private:
     gl::VertexArray vao_;
     gl::Buffer vbo_, ebo_;
     gl::Texture white_;
-    GLint uProj_ = -1, uTex_ = -1, uGray_ = -1, uAlphaOnly_ = -1;
+    GLint uProj_ = -1, uTex_ = -1, uGray_ = -1, uAlphaOnly_ = -1, uCoverage_ = -1;
     struct Cached {
         gl::Texture texture;
         uint64_t version = 0;

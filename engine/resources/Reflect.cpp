@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
@@ -63,6 +64,102 @@ bool ReadNumbers(const nlohmann::json& j, float* out, const char* const* names, 
     }
     std::copy(tmp, tmp + n, out);
     return true;
+}
+
+bool FieldCodec<bool>::Read(const nlohmann::json& j, bool& v, FieldReadContext& ctx) {
+    if (!j.is_boolean()) return ExpectedValue(ctx, "true or false", j);
+    v = j.get<bool>();
+    return true;
+}
+
+namespace {
+bool InRange(std::int64_t i, std::int64_t lo, std::uint64_t hi) {
+    return i >= lo && (i < 0 || static_cast<std::uint64_t>(i) <= hi);
+}
+}  // namespace
+
+bool ReadWholeNumber(const nlohmann::json& j, std::int64_t lo, std::uint64_t hi, std::uint64_t& bits,
+                     FieldReadContext& ctx) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > hi) return ExpectedValue(ctx, "a whole number in range", j);
+        bits = u;
+        return true;
+    }
+    if (j.is_number_integer()) {
+        const auto i = j.get<std::int64_t>();
+        if (!InRange(i, lo, hi)) return ExpectedValue(ctx, "a whole number in range", j);
+        bits = static_cast<std::uint64_t>(i);
+        return true;
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (d == std::floor(d) && std::abs(d) < 9e18 && InRange(static_cast<std::int64_t>(d), lo, hi)) {
+            bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(d));
+            return true;
+        }
+    }
+    return ExpectedValue(ctx, "a whole number", j);
+}
+
+bool ReadNumber(const nlohmann::json& j, bool single, double& v, FieldReadContext& ctx) {
+    if (!j.is_number()) return ExpectedValue(ctx, "a number", j);
+    if (single && !FitsFloat(j)) return ExpectedValue(ctx, "a number in range", j);
+    v = j.get<double>();
+    return true;
+}
+
+bool FieldCodec<std::string>::Read(const nlohmann::json& j, std::string& v, FieldReadContext& ctx) {
+    if (!j.is_string()) return ExpectedValue(ctx, "a string", j);
+    v = j.get<std::string>();
+    return true;
+}
+
+bool ReadEnumeration(const nlohmann::json& j, std::int64_t lo, std::uint64_t hi, EnumByName byName,
+                     std::uint64_t& bits, FieldReadContext& ctx) {
+    constexpr std::string_view what = "a number or a name of this enumeration";
+    if (j.is_string()) {
+        if (byName(j.get_ref<const std::string&>(), bits)) return true;
+        return ExpectedValue(ctx, what, j);
+    }
+    if (!j.is_number()) return ExpectedValue(ctx, what, j);
+    return ReadWholeNumber(j, lo, hi, bits, ctx);
+}
+
+bool ReadRefPath(const nlohmann::json& j, std::string& path, FieldReadContext& ctx) {
+    if (j.is_null()) {
+        path.clear();
+        return true;
+    }
+    if (!j.is_string() || j.get_ref<const std::string&>().rfind('@', 0) != 0)
+        return ExpectedValue(ctx, "\"@path\" or null", j);
+    path = j.get<std::string>();
+    return true;
+}
+
+bool ReadArray(const nlohmann::json& j, void* target, ArrayResize resize, ArrayElementReader element,
+               FieldReadContext& ctx) {
+    if (!j.is_array()) return ExpectedValue(ctx, "an array", j);
+    resize(target, j.size());
+    bool ok = true;
+    for (size_t i = 0; i < j.size(); ++i) {
+        SubPlaceContext sub(ctx, IndexPlace(i));
+        ok = element(target, i, j[i], sub) && ok;
+    }
+    return ok;
+}
+
+bool ReadObject(const nlohmann::json& j, void* target, ObjectMemberReader member, FieldReadContext& ctx) {
+    if (!j.is_object()) return ExpectedValue(ctx, "an object", j);
+    bool ok = true;
+    for (auto& [key, value] : j.items()) {
+        SubPlaceContext sub(ctx, "." + key);
+        if (const std::optional<bool> read = member(target, key, value, sub))
+            ok = *read && ok;
+        else
+            sub.Error("unknown field");
+    }
+    return ok;
 }
 
 namespace {

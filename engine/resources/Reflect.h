@@ -3,8 +3,9 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@
 // Specialise FieldCodec<T> for anything else. A codec that meets a bad value reports it through the
 // context and leaves the value as it was. Fields are public members; DESKRAID_FIELD_AS("name", member)
 // gives a member a different content name.
+//
+// The header sees JSON only as a forward declaration, because it reaches most of the code: every codec
+// here reads its value out of line (Reflect.cpp), and the templates hand arrays, objects, numbers and
+// enumerations to those functions. A file that specialises FieldCodec with a body of its own, or that
+// handles JSON itself, includes <nlohmann/json.hpp>.
 namespace engine {
 
 template <class T>
@@ -113,12 +119,14 @@ struct FieldCodec {
 
 template <>
 struct FieldCodec<bool> {
-    static bool Read(const nlohmann::json& j, bool& v, FieldReadContext& ctx) {
-        if (!j.is_boolean()) return ExpectedValue(ctx, "true or false", j);
-        v = j.get<bool>();
-        return true;
-    }
+    static bool Read(const nlohmann::json& j, bool& v, FieldReadContext& ctx);
 };
+
+// A whole number within [lo, hi], as the bits of its 64-bit two's complement form (any integer type
+// converts back from them exactly). 3.0 counts as whole: tools that write every number as a double
+// should not break content.
+bool ReadWholeNumber(const nlohmann::json& j, std::int64_t lo, std::uint64_t hi, std::uint64_t& bits,
+                     FieldReadContext& ctx);
 
 template <class T>
 concept WholeNumber = std::integral<T> && !std::same_as<T, bool>;
@@ -126,50 +134,34 @@ concept WholeNumber = std::integral<T> && !std::same_as<T, bool>;
 template <WholeNumber T>
 struct FieldCodec<T> {
     static bool Read(const nlohmann::json& j, T& v, FieldReadContext& ctx) {
-        if (j.is_number_unsigned()) {
-            auto u = j.get<std::uint64_t>();
-            if (!std::in_range<T>(u)) return ExpectedValue(ctx, "a whole number in range", j);
-            v = static_cast<T>(u);
-            return true;
-        }
-        if (j.is_number_integer()) {
-            auto i = j.get<std::int64_t>();
-            if (!std::in_range<T>(i)) return ExpectedValue(ctx, "a whole number in range", j);
-            v = static_cast<T>(i);
-            return true;
-        }
-        if (j.is_number_float()) {
-            // 3.0 is fine; tools that write every number as a double should not break content.
-            double d = j.get<double>();
-            if (d == std::floor(d) && std::abs(d) < 9e18 && std::in_range<T>(static_cast<std::int64_t>(d))) {
-                v = static_cast<T>(d);
-                return true;
-            }
-        }
-        return ExpectedValue(ctx, "a whole number", j);
+        std::uint64_t bits = 0;
+        if (!ReadWholeNumber(j, static_cast<std::int64_t>(std::numeric_limits<T>::min()),
+                             static_cast<std::uint64_t>(std::numeric_limits<T>::max()), bits, ctx))
+            return false;
+        v = static_cast<T>(bits);
+        return true;
     }
 };
 
 // Whether a JSON number survives the trip to float (beyond its range the conversion is undefined).
 bool FitsFloat(const nlohmann::json& j);
 
+// Any number; with `single`, only one that fits a float.
+bool ReadNumber(const nlohmann::json& j, bool single, double& v, FieldReadContext& ctx);
+
 template <std::floating_point T>
 struct FieldCodec<T> {
     static bool Read(const nlohmann::json& j, T& v, FieldReadContext& ctx) {
-        if (!j.is_number()) return ExpectedValue(ctx, "a number", j);
-        if (std::is_same_v<T, float> && !FitsFloat(j)) return ExpectedValue(ctx, "a number in range", j);
-        v = static_cast<T>(j.get<double>());
+        double d = 0;
+        if (!ReadNumber(j, std::is_same_v<T, float>, d, ctx)) return false;
+        v = static_cast<T>(d);
         return true;
     }
 };
 
 template <>
 struct FieldCodec<std::string> {
-    static bool Read(const nlohmann::json& j, std::string& v, FieldReadContext& ctx) {
-        if (!j.is_string()) return ExpectedValue(ctx, "a string", j);
-        v = j.get<std::string>();
-        return true;
-    }
+    static bool Read(const nlohmann::json& j, std::string& v, FieldReadContext& ctx);
 };
 
 // Reads n numbers given as an array of exactly n or as an object keyed by `names` (missing keys keep
@@ -202,21 +194,27 @@ struct FieldCodec<Rect> {
 template <class E>
 concept Enumeration = std::is_enum_v<E>;
 
+// An enumeration's value by name (through `byName`) or as a whole number within [lo, hi], as bits the
+// way ReadWholeNumber gives them.
+using EnumByName = bool (*)(std::string_view name, std::uint64_t& bits);
+bool ReadEnumeration(const nlohmann::json& j, std::int64_t lo, std::uint64_t hi, EnumByName byName,
+                     std::uint64_t& bits, FieldReadContext& ctx);
+
 template <Enumeration E>
 struct FieldCodec<E> {
     static bool Read(const nlohmann::json& j, E& v, FieldReadContext& ctx) {
-        if (j.is_string()) {
-            auto name = j.get_ref<const std::string&>();
-            if (std::optional<E> e = EnumFromName<E>(name)) {
-                v = *e;
-                return true;
-            }
-            return ExpectedValue(ctx, "a number or a name of this enumeration", j);
-        }
-        if (!j.is_number()) return ExpectedValue(ctx, "a number or a name of this enumeration", j);
-        std::underlying_type_t<E> u{};
-        if (!FieldCodec<std::underlying_type_t<E>>::Read(j, u, ctx)) return false;
-        v = static_cast<E>(u);
+        using U = std::underlying_type_t<E>;
+        static_assert(WholeNumber<U>, "an enumeration field needs a whole-number underlying type");
+        const EnumByName byName = [](std::string_view name, std::uint64_t& bits) {
+            const std::optional<E> e = EnumFromName<E>(name);
+            if (e) bits = static_cast<std::uint64_t>(static_cast<U>(*e));
+            return e.has_value();
+        };
+        std::uint64_t bits = 0;
+        if (!ReadEnumeration(j, static_cast<std::int64_t>(std::numeric_limits<U>::min()),
+                             static_cast<std::uint64_t>(std::numeric_limits<U>::max()), byName, bits, ctx))
+            return false;
+        v = static_cast<E>(static_cast<U>(bits));
         return true;
     }
 };
@@ -239,41 +237,53 @@ T* RefTargetOf(Entity* g) {
     }
 }
 
+// The path of a reference ("@a/b", "@"), or empty for null; false after reporting anything else.
+bool ReadRefPath(const nlohmann::json& j, std::string& path, FieldReadContext& ctx);
+
 template <class T>
 struct FieldCodec<Ref<T>> {
     static bool Read(const nlohmann::json& j, Ref<T>& v, FieldReadContext& ctx) {
-        if (j.is_null()) {
-            v = nullptr;
-            return true;
-        }
-        if (!j.is_string() || j.get_ref<const std::string&>().rfind('@', 0) != 0)
-            return ExpectedValue(ctx, "\"@path\" or null", j);
+        std::string path;
+        if (!ReadRefPath(j, path, ctx)) return false;
         v = nullptr;
+        if (path.empty()) return true;
         Ref<T>* field = &v;
-        ctx.DeferRef(j.get<std::string>(), [field](Entity* g) { *field = RefTargetOf<T>(g); });
+        ctx.DeferRef(std::move(path), [field](Entity* g) { *field = RefTargetOf<T>(g); });
         return true;
     }
 };
 
+// Reads an array: `resize(target, n)` once, then `element(target, i, value, ctx)` for each element with
+// its place ("[3]") in messages. False after reporting a value that is no array or a bad element.
+using ArrayResize = void (*)(void* target, size_t count);
+using ArrayElementReader = bool (*)(void* target, size_t index, const nlohmann::json& value,
+                                    FieldReadContext& ctx);
+bool ReadArray(const nlohmann::json& j, void* target, ArrayResize resize, ArrayElementReader element,
+               FieldReadContext& ctx);
+
 template <class X, class A>
 struct FieldCodec<std::vector<X, A>> {
     static bool Read(const nlohmann::json& j, std::vector<X, A>& v, FieldReadContext& ctx) {
-        if (!j.is_array()) return ExpectedValue(ctx, "an array", j);
+        using Vector = std::vector<X, A>;
         // Sized first so that references read into elements keep their addresses.
-        v.clear();
-        v.resize(j.size());
-        bool ok = true;
-        for (size_t i = 0; i < j.size(); ++i) {
-            SubPlaceContext sub(ctx, IndexPlace(i));
+        const ArrayResize resize = [](void* t, size_t n) {
+            auto& vec = *static_cast<Vector*>(t);
+            vec.clear();
+            vec.resize(n);
+        };
+        const ArrayElementReader element = [](void* t, size_t i, const nlohmann::json& value,
+                                              FieldReadContext& sub) {
+            auto& vec = *static_cast<Vector*>(t);
             if constexpr (std::is_same_v<X, bool>) {
                 bool b = false;
-                ok = FieldCodec<bool>::Read(j[i], b, sub) && ok;
-                v[i] = b;
+                const bool ok = FieldCodec<bool>::Read(value, b, sub);
+                vec[i] = b;
+                return ok;
             } else {
-                ok = FieldCodec<X>::Read(j[i], v[i], sub) && ok;
+                return FieldCodec<X>::Read(value, vec[i], sub);
             }
-        }
-        return ok;
+        };
+        return ReadArray(j, &v, resize, element, ctx);
     }
 };
 
@@ -382,20 +392,23 @@ concept ReflectedStruct = requires(const S* p) {
     { DeskraidStructFields(p) } -> std::same_as<const StructFields<S>&>;
 };
 
+// Reads an object member by member: `member(target, key, value, ctx)` with the member's place
+// (".key") in messages; it returns nullopt for a key it does not know, which is reported and does not
+// fail the read. False after reporting a value that is no object or a bad member.
+using ObjectMemberReader = std::optional<bool> (*)(void* target, std::string_view key,
+                                                   const nlohmann::json& value, FieldReadContext& ctx);
+bool ReadObject(const nlohmann::json& j, void* target, ObjectMemberReader member, FieldReadContext& ctx);
+
 template <ReflectedStruct S>
 struct FieldCodec<S> {
     static bool Read(const nlohmann::json& j, S& v, FieldReadContext& ctx) {
-        if (!j.is_object()) return ExpectedValue(ctx, "an object", j);
-        const StructFields<S>& fields = DeskraidStructFields(static_cast<const S*>(nullptr));
-        bool ok = true;
-        for (auto& [key, value] : j.items()) {
-            SubPlaceContext sub(ctx, "." + key);
-            if (const StructField<S>* f = fields.Find(key))
-                ok = f->read(v, value, sub) && ok;
-            else
-                sub.Error("unknown field");
-        }
-        return ok;
+        const ObjectMemberReader member = [](void* t, std::string_view key, const nlohmann::json& value,
+                                             FieldReadContext& sub) -> std::optional<bool> {
+            const StructField<S>* f = DeskraidStructFields(static_cast<const S*>(nullptr)).Find(key);
+            if (!f) return std::nullopt;
+            return f->read(*static_cast<S*>(t), value, sub);
+        };
+        return ReadObject(j, &v, member, ctx);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/MethodCall.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 

@@ -323,3 +323,53 @@ TEST_F(TextRenderTest, ADamagedSettingsFileIsNamedAndTextStillDraws) {
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("BrokenSettings/Settings/fonts.json")) << log.Texts(LogLevel::Error)[0];
 }
+
+// Every size of a font is drawn from one face read once: a label shown at many sizes (shrinking to fit,
+// a window's tween) opens no file after the first, and its pages hold one byte a pixel.
+TEST_F(TextRenderTest, EverySizeOfAFontSharesOneFaceReadOnce) {
+    FontLibrary& fonts = FontLibrary::Get();
+    Build({LabelCommand("Start 시작", {0, 0, 300, 48}, 26),
+           LabelCommand("Start", {0, 60, 300, 48}, 26, "Latin")});
+    const int opened = fonts.facesOpened();
+    EXPECT_GE(opened, 1);
+    EXPECT_LE(opened, 2) << "the CJK face serves the default and the fallback";
+    for (int size = 6; size <= 60; size += 3) {
+        const UiBatch b =
+            Build({LabelCommand("Start 시작 to the far end of a long line", {0, 0, 240, 40}, size),
+                   LabelCommand("Start", {0, 60, 300, 48}, size, "Latin")});
+        for (const UiDrawCall& call : b.calls) {
+            if (!call.alphaOnly) continue;
+            ASSERT_NE(call.image, nullptr);
+            EXPECT_EQ(call.image->format, Image::Format::Coverage);
+            EXPECT_EQ(call.image->rgba.size(), static_cast<size_t>(call.image->width) * call.image->height);
+        }
+    }
+    EXPECT_EQ(fonts.facesOpened(), opened);
+    EXPECT_GT(fonts.sizesOpen(), 10u);
+}
+
+// A size no label has drawn for a while goes with its pages and the layouts that pointed into it; the
+// sizes in use stay, and the dropped one comes back the same when a label needs it again.
+TEST_F(TextRenderTest, IdleSizesAreDroppedAndComeBackTheSame) {
+    FontLibrary& fonts = FontLibrary::Get();
+    const UIDrawCommand small = LabelCommand("Salary 1,250", {0, 0, 300, 48}, 20);
+    const UIDrawCommand large = LabelCommand("Salary 1,250", {0, 60, 300, 48}, 30);
+    const auto before = GlyphBoxes(Build({small}));
+    Build({large});
+    const size_t both = fonts.sizesOpen();
+    const int opened = fonts.facesOpened();
+    std::vector<Box> steady;
+    for (uint64_t frame = 0; frame < FontLibrary::kIdleFrames + 120; ++frame) {
+        steady = GlyphBoxes(Build({large}));
+        fonts.EndFrame();
+    }
+    EXPECT_LT(fonts.sizesOpen(), both);
+    EXPECT_EQ(GlyphBoxes(Build({large})).size(), steady.size()) << "the size in use stays";
+    const auto again = GlyphBoxes(Build({small}));
+    ASSERT_EQ(again.size(), before.size());
+    for (size_t i = 0; i < again.size(); ++i) {
+        EXPECT_FLOAT_EQ(again[i].x0, before[i].x0);
+        EXPECT_FLOAT_EQ(again[i].y1, before[i].y1);
+    }
+    EXPECT_EQ(fonts.facesOpened(), opened) << "a size coming back opens no file";
+}
