@@ -39,6 +39,7 @@
 #include "game/profile/UserInfo.h"
 #include "game/ui/MESSAGE.h"
 #include "game/ui/UIWindow.h"
+#include "game/ui/UITopBar.h"
 #include "game/ui/UIWindowManager.h"
 #include "tests/scenarios/ScenarioHarness.h"
 
@@ -397,6 +398,7 @@ struct Shown {
     std::optional<eUIWindowMsg> msg;
     eUIWindowType under = eUIWindowType::Count;  // a window it needs beneath it
     const char* tap = nullptr;                    // then tapped inside it: a tab
+    bool eventBoard = false;                      // the HUD on a revenge floor, with its board up
 };
 
 std::vector<Shown> EveryWindow() {
@@ -430,6 +432,8 @@ std::vector<Shown> EveryWindow() {
         out.push_back({type, std::nullopt, eUIWindowType::Count});
         if (type == eUIWindowType::UIShop)
             out.push_back({type, std::nullopt, eUIWindowType::Count, "Panel/Tab_Exchange"});
+        if (type == eUIWindowType::UITopBar)
+            out.push_back({type, std::nullopt, eUIWindowType::Count, nullptr, true});
     }
     out.push_back({eUIWindowType::UICount, std::nullopt, eUIWindowType::Count});
     return out;
@@ -478,6 +482,12 @@ public:
         else
             manager->ShowWindow(w.type);
         h_->Step(w.type == eUIWindowType::UICount ? 1 : 20);  // the entrance tween ends
+        if (w.eventBoard)
+            if (auto* bar = dynamic_cast<game::UITopBar*>(h_->Window(eUIWindowType::UITopBar))) {
+                bar->ShowEventBoard();
+                bar->ShowFingerPoint();
+                h_->Step(2);
+            }
         if (w.tap) {
             game::ScreenInput::Tap(engine::UITestDriver::Find("ScreenRoot/Camera/" +
                                                                std::string(game::EnumName(w.type)) + "/" + w.tap));
