@@ -172,7 +172,16 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
                     lastBreak = i;
             }
             if (!wrap || IsSpace(cp) || i == lineStart) continue;
-            const float right = items[i].p.x + items[i].p.advance - items[lineStart].p.x;
+            // The line's extent as the fit test measures it: ink as well as advances, so a line broken
+            // to fit the box does fit, and shrinking is only ever asked for by text that has no room.
+            const Item& first = items[lineStart];
+            const Item& last = items[i];
+            const Font::Glyph& a = first.font->Bounds(first.p.codepoint);
+            const Font::Glyph& b = last.font->Bounds(last.p.codepoint);
+            const float left = first.p.x + static_cast<float>(std::min(0, a.w > 0 ? a.left : 0));
+            const float right = std::max(last.p.x + last.p.advance,
+                                         last.p.x + static_cast<float>(b.w > 0 ? b.left + b.w : 0)) +
+                                0.5f - left;  // rounded the way glyphs are placed
             if (right <= wrapWidth) continue;
             const size_t cut = lastBreak > lineStart ? lastBreak : i;
             lines.emplace_back(items.begin() + static_cast<long>(lineStart),

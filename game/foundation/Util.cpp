@@ -190,21 +190,31 @@ std::string Util::GetGameMoneyString(int64_t money) {
 }
 
 std::string Util::GetGameMoneyString(int64_t money, eLanguageType language) {
-    int64_t shown = money / 1000;
+    // Money is kept in won; each language shows it in its own currency at a fixed rate, with its sign
+    // where a reader of that language expects it.
+    struct Currency {
+        int64_t won;  // per unit shown
+        std::string_view before, after;
+    };
+    Currency c{1000, "$", ""};
     switch (language) {
         case eLanguageType::KOR:
-            shown = money;
+            c = {1, "", "원"};
             break;
         case eLanguageType::JPN:
-            shown = money / 10;
+            c = {10, "", "円"};
             break;
         case eLanguageType::CHN:
-            shown = money / 100;
+            c = {100, "¥", ""};
             break;
         default:
             break;
     }
-    return Format::Grouped(shown);
+    const int64_t shown = money / c.won;  // truncates toward zero
+    std::string digits = Format::Grouped(shown);
+    const bool negative = shown < 0;
+    if (negative) digits.erase(0, 1);
+    return std::string(negative ? "-" : "") + std::string(c.before) + digits + std::string(c.after);
 }
 
 // ---- scene objects

@@ -39,8 +39,9 @@ public:
     static std::string GetTimeText(float time);
     // The grade letter in its colour; empty for a value that is not a grade.
     static std::string GetReviewText(eReview review);
-    // The stored amount scaled for the display language (KOR as is, JPN / 10, CHN / 100, ENG and
-    // anything else / 1000, truncated toward zero) and grouped: 1000000 shows "1,000" in English.
+    // Every amount of money the game shows: the stored amount (won) in the display language's
+    // currency (KOR as is, JPN / 10, CHN / 100, ENG and anything else / 1000, truncated toward zero),
+    // grouped and with its sign: 1000000 shows "1,000,000원", "$1,000", "100,000円", "¥10,000".
     static std::string GetGameMoneyString(int64_t money);
     static std::string GetGameMoneyString(int64_t money, eLanguageType language);
 

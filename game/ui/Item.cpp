@@ -16,7 +16,9 @@ void Item::Set(const ItemData& info) {
     if (labelName) labelName->text = STRING::GET(info.Name, "{0}");
     if (labelDesc) labelDesc->text = STRING::GET(info.Description, "{0}");
     if (spriteIcon) spriteIcon->spriteName = info.Icon;
-    if (auto* tooltip = UITooltipContent::Get(entity())) tooltip->text = STRING::GET(info.Description, "{0}");
+    // The lobby shows owned items as icons only, so holding one names it as well as telling what it does.
+    if (auto* tooltip = UITooltipContent::Get(entity()))
+        tooltip->text = "[FFD34A]" + STRING::GET(info.Name, "{0}") + "[-]\n" + STRING::GET(info.Description, "{0}");
 }
 
 }  // namespace game

@@ -8,7 +8,6 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/CharDataAccess.h"
-#include "game/foundation/Format.h"
 #include "game/foundation/Util.h"
 #include "game/profile/User.h"
 #include "game/profile/UserAccess.h"
@@ -48,8 +47,8 @@ void UIAllClear::OnWindowCreated() {
 void UIAllClear::Show() {
     UIWindow::Show();
     const UserInfo& info = USER::INFO();
-    if (labelMaxSalary) labelMaxSalary->text = Format::Grouped(info.MaxSalary);
-    if (labelTotalSalary) labelTotalSalary->text = Format::Grouped(info.TotalSalary);
+    if (labelMaxSalary) labelMaxSalary->text = Util::GetGameMoneyString(info.MaxSalary);
+    if (labelTotalSalary) labelTotalSalary->text = Util::GetGameMoneyString(info.TotalSalary);
 
     User* user = User::INSTANCE();
     // Reported before the restart below, which clears the record flag and the run's salary.

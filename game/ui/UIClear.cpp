@@ -12,7 +12,6 @@
 #include "engine/ui/Sprite.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
-#include "game/foundation/Format.h"
 #include "game/foundation/GlobalType.h"
 #include "game/foundation/Names.h"
 #include "game/foundation/Util.h"
@@ -101,9 +100,9 @@ void UIClear::Show() {
     const bool regularStage = stage && stage->Index > 0 && !(game && game->IsEventStage);
     const int32_t humorStage = regularStage ? stage->Index : info.StageID;
     if (labelHumor) labelHumor->text = STRING::GET("text_ui_msg_humor_" + std::to_string(humorStage), "{0}");
-    if (labelMaxSalary) labelMaxSalary->text = Format::Grouped(info.MaxSalary);
-    if (labelTotalSalary) labelTotalSalary->text = Format::Grouped(info.TotalSalary);
-    if (labelNowSalary) labelNowSalary->text = Format::Grouped(salary);
+    if (labelMaxSalary) labelMaxSalary->text = Util::GetGameMoneyString(info.MaxSalary);
+    if (labelTotalSalary) labelTotalSalary->text = Util::GetGameMoneyString(info.TotalSalary);
+    if (labelNowSalary) labelNowSalary->text = Util::GetGameMoneyString(salary);
     if (labelReview) labelReview->text = Util::GetReviewText(info.Review);
     if (info.Review >= eReview::S) DisableRewardADButton();
     if (labelADDesc) labelADDesc->text = STRING::GET("text_ui_lbl_ad_desc", "{0}");

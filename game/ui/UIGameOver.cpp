@@ -56,8 +56,8 @@ void UIGameOver::Show() {
     } else {
         Util::SetActive(buttonReplay.Get(), true);
         if (labelAdCount)
-            labelAdCount->text = Format::Apply("{0}({1})", {STRING::GET("text_ui_lbl_ad_count", "{0}"),
-                                                            static_cast<int64_t>(kContinues - info.ADCount)});
+            labelAdCount->text = Format::Apply(STRING::GET("text_ui_lbl_ad_count", "{0}"),
+                                               {static_cast<int64_t>(kContinues - info.ADCount)});
     }
     User* user = User::INSTANCE();
     if (user && user->IsNewRecord) {
@@ -66,8 +66,8 @@ void UIGameOver::Show() {
     } else {
         Util::SetActive(spriteNew.Get(), false);
     }
-    if (labelMaxSalary) labelMaxSalary->text = Format::Grouped(info.MaxSalary);
-    if (labelTotalSalary) labelTotalSalary->text = Format::Grouped(info.TotalSalary);
+    if (labelMaxSalary) labelMaxSalary->text = Util::GetGameMoneyString(info.MaxSalary);
+    if (labelTotalSalary) labelTotalSalary->text = Util::GetGameMoneyString(info.TotalSalary);
     GameManager* game = GameManager::INSTANCE();
     if (labelStageName && game && game->stage)
         labelStageName->text = STRING::GET(game->stage->Info.Name, "{0}");

@@ -71,7 +71,9 @@ void UIShopBuy::Show() {
     item = *row;
     if (labelMsg)
         labelMsg->text =
-            Format::Apply("[FF3232]{0}[-][000000]\n\n{1}[-]",
+            // The item's name in a light red and the question in white: both read on the window's dark
+            // ground (red and black together read on no ground at all).
+            Format::Apply("[FF8A80]{0}[-][FFFFFF]\n\n{1}[-]",
                           {STRING::GET(row->Name, "{0}"), STRING::GET("text_ui_msg_shop_buy", "{0}")});
 }
 

@@ -62,7 +62,7 @@ void UITopBar::Start() {
         player = go->GetComponent<PlayerFSM>();
     if (const StageData* info = CurrentStage()) {
         if (labelStageName) labelStageName->text = STRING::GET(info->Name, "{0}");
-        if (labelQualify) labelQualify->text = Format::Grouped(info->Qualify);
+        if (labelQualify) labelQualify->text = Util::GetGameMoneyString(info->Qualify);
     }
     itemCount = static_cast<int32_t>(USER::INFO().ItemList.size());
     CreateSkillButton();
@@ -70,8 +70,8 @@ void UITopBar::Start() {
 
 void UITopBar::Update() {
     const UserInfo& info = USER::INFO();
-    if (labelSalary) labelSalary->text = Format::Grouped(player ? player->salary : 0);
-    if (labelTotalSalary) labelTotalSalary->text = Format::Grouped(info.TotalSalary);
+    if (labelSalary) labelSalary->text = Util::GetGameMoneyString(player ? player->salary : 0);
+    if (labelTotalSalary) labelTotalSalary->text = Util::GetGameMoneyString(info.TotalSalary);
     if (labelGem) labelGem->text = Format::Grouped(info.Cash);
     RefreshReview();
 

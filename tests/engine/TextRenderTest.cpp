@@ -211,6 +211,25 @@ TEST_F(TextRenderTest, OverflowShrinksOrClamps) {
     EXPECT_LT(tallest, 12) << "shrunk well below 26 pixels";
 }
 
+// Wrapped text with room for all its lines keeps its size at every width: a line broken to fit the box
+// is measured by the same ink that decides whether the text fits, so the shrink never starts.
+TEST_F(TextRenderTest, WrappedTextThatHasRoomNeverShrinks) {
+    const char* texts[] = {"No more ads after a stage, and continues no longer need a video.",
+                           "딱밤 스킬을 스테이지마다 2번 더 쓸 수 있습니다.",
+                           "フロアに関係なくすべてのスキルが使え、やり直しても装備は外れません。"};
+    for (const char* text : texts)
+        for (int pixels : {9, 14})
+            for (float width = 60; width <= 220; width += 1) {
+                TextStyle style;
+                style.pixelSize = pixels;
+                style.width = width;
+                style.height = 400;
+                const TextLayout& t = TextLayout::Lay({text}, style);
+                ASSERT_EQ(t.pixelSize, pixels) << text << " in " << width << " px at " << pixels;
+                EXPECT_LE(t.width, static_cast<int>(width));
+            }
+}
+
 // The second build of the same frame rasterises no glyph and leaves every glyph page as it was.
 TEST_F(TextRenderTest, ASteadyFrameRasterisesNothing) {
     const std::vector<UIDrawCommand> frame{LabelCommand("시작하기", {0, 0, 200, 48}),

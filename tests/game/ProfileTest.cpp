@@ -496,7 +496,7 @@ TEST_F(ProfileTest, AFailedSaveIsReturnedToldOnceAndRetriedAtTheNextSave) {
         EXPECT_EQ(first.failure, c.kind);
         EXPECT_EQ(first.text, TextCipher::Encrypt(user.Info.ToJson().dump(), EncryptedPrefs::privateKey()));
         EXPECT_EQ(user.PendingNotice(), "Progress cannot be saved: " + std::string(c.reason) +
-                                            ". The game goes on and tries again at the next save.");
+                                            ". You can keep playing; the game will try again at the next save.");
         EXPECT_FALSE(user.SaveData().saved);
         EXPECT_EQ(log.Count(LogLevel::Error) - 2, 1) << "told once, over the store's own two lines";
         EXPECT_EQ(StoredProfile(), good);
@@ -579,8 +579,8 @@ TEST_F(ProfileTest, AStoreSetAsideAtStartUpIsToldAtTheFirstFrame) {
     user.Update();
     EXPECT_EQ(
         user.PendingNotice(),
-        "The save file was damaged. It is kept as /data/prefs.sqlite3.damaged-20261224T120000Z, and a fresh "
-        "one was made.");
+        "The save file was damaged, so it was kept as /data/prefs.sqlite3.damaged-20261224T120000Z and a new "
+        "one was created.");
 }
 
 // ---- runs

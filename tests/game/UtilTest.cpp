@@ -72,30 +72,31 @@ TEST(UtilTest, ReviewTextOfEveryGradeAndNothingElse) {
     EXPECT_EQ(Util::GetReviewText(static_cast<eReview>(-1)), "");
 }
 
-TEST(UtilTest, MoneyIsScaledByLanguageThenGrouped) {
+TEST(UtilTest, MoneyShowsInTheCurrencyOfTheLanguageWithItsSign) {
     struct Case {
         int64_t money;
         eLanguageType language;
         const char* expected;
     };
     const Case cases[] = {
-        {1000000, eLanguageType::KOR, "1,000,000"},
-        {1000000, eLanguageType::ENG, "1,000"},
-        {1000000, eLanguageType::JPN, "100,000"},
-        {1000000, eLanguageType::CHN, "10,000"},
-        {1000000, eLanguageType::Count, "1,000"},
-        {1000000, static_cast<eLanguageType>(42), "1,000"},
-        {999, eLanguageType::ENG, "0"},
-        {999, eLanguageType::KOR, "999"},
-        {0, eLanguageType::JPN, "0"},
-        {-1500, eLanguageType::ENG, "-1"},  // truncated toward zero
-        {-999, eLanguageType::ENG, "0"},
-        {-1234567, eLanguageType::KOR, "-1,234,567"},
-        {kMax, eLanguageType::KOR, "9,223,372,036,854,775,807"},
-        {kMin, eLanguageType::KOR, "-9,223,372,036,854,775,808"},
-        {kMin, eLanguageType::ENG, "-9,223,372,036,854,775"},
-        {kMin, eLanguageType::JPN, "-922,337,203,685,477,580"},
-        {kMax, eLanguageType::CHN, "92,233,720,368,547,758"},
+        {1000000, eLanguageType::KOR, "1,000,000원"},
+        {1000000, eLanguageType::ENG, "$1,000"},
+        {1000000, eLanguageType::JPN, "100,000円"},
+        {1000000, eLanguageType::CHN, "¥10,000"},
+        {1000000, eLanguageType::Count, "$1,000"},
+        {1000000, static_cast<eLanguageType>(42), "$1,000"},
+        {999, eLanguageType::ENG, "$0"},
+        {999, eLanguageType::KOR, "999원"},
+        {0, eLanguageType::JPN, "0円"},
+        {-1500, eLanguageType::ENG, "-$1"},  // truncated toward zero; the sign before the currency
+        {-999, eLanguageType::ENG, "$0"},
+        {-1234567, eLanguageType::KOR, "-1,234,567원"},
+        {-25, eLanguageType::JPN, "-2円"},
+        {kMax, eLanguageType::KOR, "9,223,372,036,854,775,807원"},
+        {kMin, eLanguageType::KOR, "-9,223,372,036,854,775,808원"},
+        {kMin, eLanguageType::ENG, "-$9,223,372,036,854,775"},
+        {kMin, eLanguageType::JPN, "-922,337,203,685,477,580円"},
+        {kMax, eLanguageType::CHN, "¥92,233,720,368,547,758"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Util::GetGameMoneyString(c.money, c.language), c.expected)
@@ -103,9 +104,9 @@ TEST(UtilTest, MoneyIsScaledByLanguageThenGrouped) {
 }
 
 TEST(UtilTest, MoneyFollowsTheDisplayLanguage) {
-    EXPECT_EQ(Util::GetGameMoneyString(1000000), "1,000");  // English until a profile says otherwise
+    EXPECT_EQ(Util::GetGameMoneyString(1000000), "$1,000");  // English until a profile says otherwise
     DisplayLanguage::SetSource([] { return eLanguageType::KOR; });
-    EXPECT_EQ(Util::GetGameMoneyString(1000000), "1,000,000");
+    EXPECT_EQ(Util::GetGameMoneyString(1000000), "1,000,000원");
     DisplayLanguage::SetSource(nullptr);
 }
 

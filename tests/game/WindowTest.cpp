@@ -421,9 +421,9 @@ TEST_F(WindowTest, HudFollowsTheProfileAndRebuildsSkillButtonsBeforePlay) {
     manager->ShowWindow(eUIWindowType::UITopBar);
     auto* bar = manager->FindWindow<UITopBar>();
     loop.Frame(kFrame);
-    EXPECT_EQ(bar->labelTotalSalary->text, "1,234,567");
+    EXPECT_EQ(bar->labelTotalSalary->text, "$1,234");  // money in the display language: English
     EXPECT_EQ(bar->labelGem->text, "1,500");
-    EXPECT_EQ(bar->labelSalary->text, "0");
+    EXPECT_EQ(bar->labelSalary->text, "$0");
     EXPECT_EQ(bar->labelReview->text, Util::GetReviewText(eReview::B));
     ASSERT_EQ(bar->skillButtonList.size(), 3u);
     EXPECT_TRUE(bar->skillButtonList[0]->IsActiveSelf());

@@ -160,7 +160,7 @@ TEST(PlatformScreensScenarioTest, AnAchievementEarnedSignedOutIsUnlockedAfterSig
     EXPECT_NE(first.find("Unlocked 20"), std::string::npos) << first;
     const std::string second = UITestDriver::LabelText(At(kLayer, "Rows/Row1"));
     EXPECT_NE(second.find("Locked"), std::string::npos) << second;
-    EXPECT_EQ(UITestDriver::LabelText(At(kLayer, "Rows/Row0_Desc")), "Meet the quota on floor 1.");
+    EXPECT_EQ(UITestDriver::LabelText(At(kLayer, "Rows/Row0_Desc")), "Reach the target salary on floor 1.");
     ReleaseBackKey(h);
     EXPECT_FALSE(UITestDriver::IsShown(kLayer));
     ExpectNoProblems(h);

@@ -32,7 +32,8 @@ TEST(SaveFailureScenarioTest, AFailedSaveIsShownOnceAndTheNextSaveTriesAgain) {
     ASSERT_TRUE(box->labelMsg);
     EXPECT_EQ(
         box->labelMsg->text,
-        "Progress cannot be saved: the disk is full. The game goes on and tries again at the next save.");
+        "Progress cannot be saved: the disk is full. You can keep playing; the game will try again at the "
+        "next save.");
     box->OnOKButtonClicked();
     game.Step(2);
 

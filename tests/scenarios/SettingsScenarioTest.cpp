@@ -95,8 +95,8 @@ TEST(SettingsScenarioTest, TheLanguageFlagsRedrawEveryLabelAfterARestartAtTheTit
     EXPECT_EQ(h.Profile().LanguageType, eLanguageType::ENG);
     EXPECT_TRUE(h.IsShown(eUIWindowType::UISet));
 
-    for (auto [flag, language, pauseTitle] : {std::tuple{"Flag_JPN", eLanguageType::JPN, "一時停止"},
-                                              std::tuple{"Flag_KOR", eLanguageType::KOR, "일시 정지"}}) {
+    for (auto [flag, language, pauseTitle] : {std::tuple{"Flag_JPN", eLanguageType::JPN, "ポーズ"},
+                                              std::tuple{"Flag_KOR", eLanguageType::KOR, "멈춤"}}) {
         SCOPED_TRACE(flag);
         if (!h.IsShown(eUIWindowType::UISet)) {
             ASSERT_NO_FATAL_FAILURE(OpenSettings(h));

@@ -11,7 +11,8 @@ tile with the name's initial). So after someone adds a layout with new names, a 
 The output is deterministic: the names are sorted and packed the same way every run.
 
 JSON: {"sprites": {"<name>": {"rect": [x, y, w, h], "border": [left, bottom, right, top]}}}, rect in
-pixels from the PNG's top-left, border the insets kept unscaled when a sprite is sliced.
+pixels from the PNG's top-left, border the insets kept unscaled when a sprite is sliced, and "icon" [x, y, w, h]
+the box (sprite pixels from its top-left) of a symbol drawn inside it, where one is.
 """
 
 import glob
@@ -471,10 +472,11 @@ def symbol_for(name):
 
 # ---- plates
 
+# White labels sit on these: the top of each gradient, the lightest part, keeps 4.5:1 against white.
 BUTTON_COLOURS = {
-    "normal": ("#4FA3F7", "#2C6FD1", "#1D4F9E"),
-    "pressed": ("#2C6FD1", "#225BB0", "#163D7A"),
-    "disabled": ("#B9BEC6", "#9AA0A8", "#767C85"),
+    "normal": ("#2F6FC4", "#1F55A8", "#153D7A"),
+    "pressed": ("#1F55A8", "#184A94", "#10336A"),
+    "disabled": ("#6E747C", "#5E636A", "#474B51"),
 }
 GREEN_WORDS = ("play", "start", "ok", "confirm", "next", "reward", "replay", "restart")
 RED_WORDS = ("close", "cancel", "exit", "attack")
@@ -485,11 +487,11 @@ def button_colours(name, state):
         return BUTTON_COLOURS["disabled"]
     key = name.lower()
     if any(w in key for w in GREEN_WORDS):
-        base = ("#6BD66B", "#35A845", "#237A30")
+        base = ("#25793A", "#1D6530", "#134A22")
     elif any(w in key for w in RED_WORDS):
-        base = ("#F57A6B", "#D8483A", "#A02E24")
+        base = ("#C0392B", "#A2301F", "#7A2418")
     elif "gem" in key or "shop" in key or "ad" == key.split("_")[-1]:
-        base = ("#C48BFF", "#8A4FE0", "#5E2FA8")
+        base = ("#7A3FC8", "#6433A8", "#4A2580")
     else:
         base = BUTTON_COLOURS["normal"]
     if state == "pressed":
@@ -504,7 +506,7 @@ def plate(cr, w, h, colours, radius):
     rrect(cr, 2, 2, w - 4, h - 7, radius)
     gradient(cr, 0, 2, h - 7, top, bottom)
     rrect(cr, 6, 5, w - 12, (h - 7) * 0.42, radius * 0.7)
-    cr.set_source_rgba(1, 1, 1, 0.18)
+    cr.set_source_rgba(1, 1, 1, 0.06)
     cr.fill()
 
 
@@ -518,19 +520,22 @@ def button_size(name):
 
 
 def draw_button(name, state="normal", w=220, h=64):
+    sym = symbol_for(name) if name != "button" else None
+    # A label on a small or square button takes its middle; the symbol would sit under the text.
+    if sym and name in LABELLED and LAYOUT_SIZES.get(name, (w, h))[0] < 200:
+        sym = None
+    s = min(h - 16, 96)
+    # A wide button keeps its symbol at the left, so a label can sit beside it.
+    x = 12 if w > h * 1.6 else (w - s) / 2
+    y = (h - s) / 2 - 1
+
     def draw(cr):
         colours = button_colours(name, state)
         plate(cr, w, h, colours, 16 if w > h * 1.6 else w * 0.3)
-        sym = symbol_for(name) if name != "button" else None
-        # A label on a small or square button takes its middle; the symbol would sit under the text.
-        if not sym or (name in LABELLED and LAYOUT_SIZES.get(name, (w, h))[0] < 200):
-            return
-        s = min(h - 16, 96)
-        # A wide button keeps its symbol at the left, so a label can sit beside it.
-        x = 12 if w > h * 1.6 else (w - s) / 2
-        sym(cr, x, (h - s) / 2 - 1, s, "#FFFFFF")
+        if sym:
+            sym(cr, x, y, s, "#FFFFFF")
     border = (24, 24, 24, 24) if w > h * 1.6 else (0, 0, 0, 0)
-    return (w, h, draw, border)
+    return (w, h, draw, border, (x, y, s, s) if sym else None)
 
 
 def round_button(symbol, colour, w=128, disabled=False):
@@ -547,7 +552,7 @@ def round_button(symbol, colour, w=128, disabled=False):
         circle(cr, w / 2, w / 2, w / 2 - 6)
         stroke(cr, (1, 1, 1, 0.7), 4)
         symbol(cr, w * 0.2, w * 0.2, w * 0.6)
-    return (w, w, draw, (0, 0, 0, 0))
+    return (w, w, draw, (0, 0, 0, 0), (w * 0.2, w * 0.2, w * 0.6, w * 0.6))
 
 
 def icon_tile(symbol, colour, w=96):
@@ -557,7 +562,7 @@ def icon_tile(symbol, colour, w=96):
         rrect(cr, 3, 3, w - 6, w - 8, 18)
         gradient(cr, 0, 3, w - 8, shade(colour, 0.3), hexrgb(colour))
         symbol(cr, w * 0.14, w * 0.12, w * 0.72)
-    return (w, w, draw, (0, 0, 0, 0))
+    return (w, w, draw, (0, 0, 0, 0), (w * 0.14, w * 0.12, w * 0.72, w * 0.72))
 
 
 def panel(colour="#46567A", edge="#D8B06A", w=96, h=96, r=22, border=32, header=None):
@@ -1074,7 +1079,8 @@ def tab(active):
     def draw(cr):
         w, h = 160, 56
         rrect(cr, 2, 2, w - 4, h + 20, 16)
-        fill_keep(cr, "#FDF6E8" if active else "#C9B79C")
+        # White labels on both: the chosen tab blue, the other slate.
+        fill_keep(cr, "#1F55A8" if active else "#4A5468")
         stroke(cr, "#7A5A3A", 4)
     return (160, 56, draw, (24, 0, 24, 24))
 
@@ -1168,7 +1174,12 @@ def known_sprites():
     pw, ph = panel_size("window_bg")
     tw, th = panel_size("tooltip_bg", (64, 64))
     k = {
-        "window_bg": panel("#34405A", w=pw, h=ph, r=28, border=40),
+        "window_bg": panel("#2A3348", w=pw, h=ph, r=28, border=40),
+        # Behind a grade letter: its red, orange and yellow only read on near black.
+        "badge_dark": panel("#08090C", "#D8B06A", 96, 96, 18, 24),
+        # Today's tile: a gold frame, so the day and the amount stay readable inside it.
+        "day_active": simple(lambda cr, x, y, s, c: (rrect(cr, 4, 4, 138, 103, 16), stroke(cr, "#FFD34A", 6)),
+                             146, 111),
         "panel_dark": panel("#2B2F36E6", "#9AA3AF"),
         "panel_light": panel("#FFFFFF", "#B0B8C0"),
         "tooltip_bg": panel("#2B2F36E6", "#FFD34A", tw, th, 16, 20),
@@ -1284,6 +1295,10 @@ def main():
         cr.translate(x, y)
         draw(cr)
         entries[name] = {"rect": [x, y, w, h], "border": list(border)}
+        # Where a symbol is drawn inside the sprite, so the layout check can keep text off it.
+        icon = sprites[name][4] if len(sprites[name]) > 4 else None
+        if icon:
+            entries[name]["icon"] = [round(v, 1) for v in icon]
     missing = sorted(n for n in names if n not in entries)
     if missing:
         raise SystemExit(f"make_atlas: no picture for {', '.join(missing)}")

@@ -60,9 +60,27 @@ def text_key(key):
     return {"type": "UIString", "key": key}
 
 
+# The atlas draws a wide button's symbol at its left, 12..60 of its 220 pixels with 24-pixel slice
+# borders; the label takes the rest, so no text lies on the symbol.
+SYMBOL_RIGHT = 60
+
+
+def symbol_right(w):
+    return 24 + (SYMBOL_RIGHT - 24) * (w - 48) / (220 - 48)
+
+
 def button(name, pos, sprite_name, key, w=220, h=64, size=26):
+    left, right = symbol_right(w) + 4, w - 12
     return node(name, pos, [sprite(sprite_name, w, h), {"type": "Button"}],
-                [node("Label", (0, 0), [label(w - 20, h - 16, size, depth=1), text_key(key)])])
+                [node("Label", ((left + right) / 2 - w / 2, 0),
+                      [label(int(right - left), h - 16, size, depth=1), text_key(key)])])
+
+
+def count_label(pos, depth):
+    """A use count on a dark badge in a corner of its icon, so the icon never shows through the digits;
+    the badge comes and goes with the count."""
+    return node("Label_LimitCount", pos, [label(30, 24, 18, depth=depth + 1)],
+                [node("Badge", (0, 0), [sprite("badge_dark", 34, 28, depth=depth)])], active=False)
 
 
 def panel(depth, children):
@@ -110,29 +128,32 @@ def lobby():
          "spriteLock": "@Panel/SkillList/SkillEntry/Sprite_Lock"},
     ], [
         node("Sprite_Icon", (0, 4), [sprite("skill_empty", 52, 52, depth=2)]),
-        node("Label_Name", (0, -26), [label(70, 16, 12, depth=3)]),
-        node("Label_Desc", (0, -44), [label(200, 16, 12, depth=3)], active=False),
+        # Below the tile on the window, two lines at most, so a long name keeps a readable size.
+        node("Label_Name", (0, -58), [label(80, 48, 14, depth=3)]),
+        node("Label_Desc", (0, -80), [label(240, 40, 14, depth=3)], active=False),
         node("Sprite_Equip", (22, 22), [sprite("check", 24, 24, depth=3)], active=False),
         # Takes the touch, so a locked skill cannot be picked up.
         node("Sprite_Lock", (0, 0), [sprite("lock", 64, 64, depth=5, raycastTarget=True)], active=False),
     ], active=False)
-    skill_list = node("SkillList", (-150, 110), [
+    skill_list = node("SkillList", (-200, 122), [
         {"type": "UISkillInventory", "skillContainer": "@Panel/SkillList/SkillEntry",
          "uiGrid": "@Panel/SkillList/Grid"},
-    ], [node("Grid", (0, 0), [grid(72, 76, 6)]), skill_entry])
+    ], [node("Grid", (0, 0), [grid(84, 118, 6)]), skill_entry])
 
     item_entry = node("ItemEntry", (0, 0), [
-        sprite("slot_bg", 50, 50, depth=1, raycastTarget=True),
+        sprite("slot_bg", 46, 46, depth=1, raycastTarget=True),
         {"type": "Item", "labelName": "@Panel/ItemList/ItemEntry/Label_Name",
          "labelDesc": "@Panel/ItemList/ItemEntry/Label_Desc", "spriteIcon": "@Panel/ItemList/ItemEntry/Sprite_Icon"},
     ], [
-        node("Sprite_Icon", (0, 0), [sprite("item_empty", 42, 42, depth=2)]),
-        node("Label_Name", (0, -30), [label(56, 14, 10, depth=3)]),
-        node("Label_Desc", (0, -44), [label(200, 14, 10, depth=3)], active=False),
+        node("Sprite_Icon", (0, 0), [sprite("item_empty", 38, 38, depth=2)]),
+        # Icons only, so every item the shop sells fits in two rows; holding one shows its name and what it
+        # does in the tooltip.
+        node("Label_Name", (0, -49), [label(80, 48, 14, depth=3)], active=False),
+        node("Label_Desc", (0, -74), [label(240, 40, 14, depth=3)], active=False),
     ], active=False)
-    item_list = node("ItemList", (-150, -60), [
+    item_list = node("ItemList", (-210, -140), [
         {"type": "UIItemInventory", "itemContainer": "@Panel/ItemList/ItemEntry", "uiGrid": "@Panel/ItemList/Grid"},
-    ], [node("Grid", (0, 0), [grid(58, 56, 7)]), item_entry])
+    ], [node("Grid", (0, 0), [grid(51, 54, 10)]), item_entry])
 
     slots = []
     for i in range(3):
@@ -148,7 +169,7 @@ def lobby():
             node("Sprite_Icon", (0, 0), [sprite("skill_empty", 72, 72, depth=2)], active=False),
             node("Sprite_Ex", (-30, 30), [sprite("mark_ex", 28, 20, depth=3)], active=False),
             node("Sprite_Up", (30, 30), [sprite("mark_up", 28, 20, depth=3)], active=False),
-            node("Label_LimitCount", (30, -32), [label(40, 24, 20, depth=3)], active=False),
+            count_label((32, -32), 4),
         ]))
 
     fields = {
@@ -172,8 +193,8 @@ def lobby():
         node("Sprite_Portrait", (-400, 60), [sprite("portrait", 160, 160)]),
         node("Label_Name", (-400, -45), [label(300, 40, 28)]),
         node("Label_GameMoney", (380, 260), [label(300, 40, 28)]),
-        node("Label_Skill", (25, 165), [label(400, 36, 26), text_key("text_ui_lbl_skill")]),
-        node("Label_Item", (25, -20), [label(400, 36, 26), text_key("text_ui_lbl_item")]),
+        node("Label_Skill", (5, 176), [label(400, 36, 26), text_key("text_ui_lbl_skill")]),
+        node("Label_Item", (5, -96), [label(400, 36, 26), text_key("text_ui_lbl_item")]),
         char_list, skill_list, item_list,
     ] + slots
     return window("UILobby", "UILobby", fields, [panel(10, children)])
@@ -183,22 +204,31 @@ def lobby():
 
 def shop_entry(list_path):
     p = list_path + "/Entry"
+    # A card: icon and name on top, the description in full below at a readable size, the price last.
     return node("Entry", (0, 0), [
-        sprite("slot_bg", 220, 88, depth=1),
+        # Sliced, so the rim keeps its width on a card this much larger than the tile it is drawn for.
+        sprite("slot_bg", CARD_W, CARD_H, depth=1, spriteType=1),
         {"type": "UIShopItem", "spriteIcon": p + "/Sprite_Icon", "spriteMoneyType": p + "/Button_Buy/Sprite_MoneyType",
          "labelName": p + "/Label_Name", "labelDesc": p + "/Label_Desc",
          "labelMoneyType": p + "/Button_Buy/Label_MoneyType", "labelPrice": p + "/Button_Buy/Label_Price",
          "buttonBuy": p + "/Button_Buy"},
     ], [
-        node("Sprite_Icon", (-80, 0), [sprite("item_empty", 56, 56, depth=2)]),
-        node("Label_Name", (25, 26), [label(150, 22, 18, depth=2)]),
-        node("Label_Desc", (25, 4), [label(150, 18, 12, depth=2)]),
-        node("Button_Buy", (25, -26), [sprite("btn_buy", 130, 32, depth=2), {"type": "Button"}], [
-            node("Sprite_MoneyType", (-48, 0), [sprite("gem", 24, 24, depth=3)], active=False),
-            node("Label_MoneyType", (-40, 0), [label(40, 24, 14, depth=3)], active=False),
-            node("Label_Price", (10, 0), [label(90, 24, 16, depth=3)]),
+        node("Sprite_Icon", (-76, 52), [sprite("item_empty", 44, 44, depth=2)]),
+        # Clear of the card's rounded rim on every side.
+        node("Label_Name", (20, 48), [label(136, 48, 15, depth=2)]),
+        node("Label_Desc", (0, -8), [label(CARD_W - 20, 80, 14, depth=2)]),
+        node("Button_Buy", (0, -64), [sprite("btn_buy", 150, 30, depth=2), {"type": "Button"}], [
+            node("Sprite_MoneyType", (-56, 0), [sprite("gem", 24, 24, depth=3)], active=False),
+            node("Label_MoneyType", (-50, 0), [label(36, 24, 14, depth=3)], active=False),
+            node("Label_Price", (12, 0), [label(104, 26, 16, depth=3)]),
         ]),
     ], active=False)
+
+
+# Five cards a row and three rows hold every item the shop sells inside the window.
+CARD_W, CARD_H = 206, 166
+CELL_W, CELL_H = 214, 170
+COLUMNS = 5
 
 
 def shop():
@@ -206,14 +236,14 @@ def shop():
     for name, item_type, tab, active in (("ItemList", "Item", "Tab_Item", True),
                                          ("ExchangeList", "GameMoney", "Tab_Exchange", False)):
         path = "@Panel/" + name
-        lists.append(node(name, (-345, 110), [
+        lists.append(node(name, (-CELL_W * (COLUMNS - 1) / 2, 111), [
             {"type": "UIShopList", "itemType": item_type, "container": path + "/Entry", "uiGrid": path + "/Grid",
              "tab": "@Panel/" + tab},
-        ], [node("Grid", (0, 0), [grid(230, 95, 4)]), shop_entry(path)], active=active))
+        ], [node("Grid", (0, 0), [grid(CELL_W, CELL_H, COLUMNS)]), shop_entry(path)], active=active))
 
     def tab(name, pos, key, on):
         return node(name, pos, [
-            sprite("btn_tab", 220, 56),
+            sprite("tab_off", 220, 56),
             {"type": "Toggle", "group": 2, "value": on, "activeSprite": "@Panel/%s/Sprite_On" % name,
              "onChange": [{"target": "@", "method": "OnChangeToggle"}]},
         ], [node("Sprite_On", (0, 0), [sprite("tab_on", 220, 56, depth=1)], active=on),
@@ -223,13 +253,13 @@ def shop():
               "buttonClose": "@Panel/Button_Close"}
     children = [
         node("Background", (0, 0), [sprite("window_bg", 1100, 640)]),
-        node("Label_Title", (0, 290), [label(700, 56, 40), text_key("text_ui_title_shop")]),
-        node("Label_GameMoney", (-300, 230), [label(300, 40, 26)]),
-        node("Label_Gem", (300, 230), [label(300, 40, 26)]),
-        node("Button_Close", (540, 300), [sprite("btn_close", 120, 56), {"type": "Button"}],
-             [node("Label", (0, 0), [label(100, 40, 22, depth=1), text_key("text_ui_btn_close")])]),
-        tab("Tab_Item", (-150, 170), "text_ui_lbl_item", True),
-        tab("Tab_Exchange", (150, 170), "text_ui_btn_exchange", False),
+        # The balances beside the title and the tabs beside the close button, so three rows of cards fit.
+        node("Label_Title", (0, 290), [label(400, 56, 40), text_key("text_ui_title_shop")]),
+        node("Label_GameMoney", (-400, 290), [label(220, 40, 26)]),
+        node("Label_Gem", (400, 290), [label(220, 40, 26)]),
+        button("Button_Close", (440, 230), "btn_close", "text_ui_btn_close", w=200, h=56, size=22),
+        tab("Tab_Item", (-150, 230), "text_ui_lbl_item", True),
+        tab("Tab_Exchange", (150, 230), "text_ui_btn_exchange", False),
     ] + lists
     return window("UIShop", "UIShop", fields, [panel(20, children)])
 
@@ -250,7 +280,7 @@ def attendance():
         y = 140 - 115 * (d // 5)
         days.append(node(name, (x, y), [sprite("day_bg", 140, 105, depth=1)], [
             # Over today's highlight.
-            node("Label_No", (-45, 35), [label(40, 26, 20, depth=3)]),
+            node("Label_No", (-40, 30), [label(40, 26, 20, depth=3)]),
             node("Label_GameMoney", (0, -10), [label(130, 28, 18, depth=3)]),
             node("Stamp", (0, 0), [sprite("stamp", 90, 90, depth=4),
                                    {"type": "ScaleTween", "from": [2, 2, 1], "to": [1, 1, 1], "duration": 0.3,
@@ -293,7 +323,9 @@ def intro():
     pages = []
     for p in range(INTRO_PAGES):
         pages.append(node("Page%d" % p, (0, 0), [sprite("intro_%d" % p, 1280, 720, depth=1 + p), {"type": "Button"}], [
-            node("Label_Msg", (0, -250), [label(1000, 80, 28, depth=10 + p), text_key("text_ui_msg_intro_%d" % (p + 1))]),
+            # The page's line on a dark plate, so it reads over any part of the picture.
+            node("Plate", (0, -250), [sprite("panel_dark", 1060, 110, depth=5 + p)]),
+            node("Label_Msg", (0, -250), [label(1000, 90, 28, depth=10 + p), text_key("text_ui_msg_intro_%d" % (p + 1))]),
         ], active=p == 0))
     fields = {"buttonList": ["@Panel/Page%d" % p for p in range(INTRO_PAGES)]}
     children = [node("Background", (0, 0), [sprite("window_bg", 1100, 640)])] + pages
