@@ -41,7 +41,7 @@
 #include "game/ui/UIWindow.h"
 #include "game/ui/UITopBar.h"
 #include "game/ui/UIWindowManager.h"
-#include "tests/scenarios/ScenarioHarness.h"
+#include "harness/ScenarioHarness.h"
 
 namespace scenario {
 namespace {

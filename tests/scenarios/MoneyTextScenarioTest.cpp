@@ -11,7 +11,7 @@
 #include "game/foundation/Util.h"
 #include "game/profile/UserInfo.h"
 #include "game/ui/UIWindowManager.h"
-#include "tests/scenarios/ScenarioHarness.h"
+#include "harness/ScenarioHarness.h"
 
 namespace scenario {
 namespace {
