@@ -1,7 +1,7 @@
 // The page as a player meets it, in headless Chromium on loopback: the title is drawn and looks like the
 // desktop's own title; a tap on Start leaves it; ?autoplay=careful plays into stage 2; a reload finds
 // the profile as it was saved; a device pixel ratio of 2 draws twice the pixels; a browser without
-// WebGL 2 gets a message, not a blank page. Any console error (the game's "[error]" lines included)
+// WebGL 2, or an address with a bad option, gets a message, not a blank page. Any console error (the game's "[error]" lines included)
 // fails it. Prints the load time and the picture figures.
 //   node --experimental-websocket tests/web/page_test.mjs BUILD_WEB_DIR DESKTOP_GAME OUT_DIR
 import { spawn, spawnSync } from 'node:child_process';
@@ -115,6 +115,12 @@ try {
   const size = await browser.evaluate('[Module.canvas.width, Module.canvas.height, innerWidth, innerHeight].join(",")');
   check(size === '2560,1440,1280,720', `at a pixel ratio of 2 the canvas has twice the pixels (${size})`);
   await browser.send('Emulation.clearDeviceMetricsOverride', {});
+
+  // A bad option in the address is said on the page, as the desktop says it on the command line.
+  await browser.goto(`${page}?lang=fr`);
+  await browser.waitFor('getComputedStyle(document.getElementById("message")).display === "block"', 30000);
+  const said = await browser.evaluate('document.getElementById("message").textContent');
+  check(said.includes("--lang: 'fr' is none of ko, en and ja"), `a bad ?lang= is said on the page ("${said}")`);
 
   for (const line of consoleErrors(browser)) check(false, `console error: ${line}`);
 } catch (e) {
