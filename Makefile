@@ -33,12 +33,13 @@ test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The real-time audio tests, which a busy machine can starve, run alone afterwards and get a second try;
-# every other test counts at its first run.
+# every other test counts at its first run. The browser test plays the page, not the sanitized build, so
+# it runs in `make test` only.
 asan-test: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDESKRAID_SANITIZE=ON -DDESKRAID_WERROR=$(WERROR)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) \
-		-LE realtime-audio
+		-LE 'realtime-audio|browser'
 	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_DIR) --output-on-failure \
 		-L realtime-audio --repeat until-pass:2
 

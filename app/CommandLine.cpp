@@ -20,7 +20,7 @@ std::string Usage() {
            "[--no-ads]\n"
            "                 [--window WxH] [--fullscreen] [--screenshot FILE.png] [--volume "
            "music=N,effects=N]\n"
-           "                 [--autoplay [careful|careless]] [--record FILE] [--replay FILE] [--help] "
+           "                 [--lang ko|en|ja] [--autoplay [careful|careless]] [--record FILE] [--replay FILE] [--help] "
            "[--version]\n"
            "       desk-raid [--data-dir DIR] profile show|export FILE|import FILE|reset\n"
            "  --headless      run without a window or sound, on a virtual clock (60 Hz unless --fps says)\n"
@@ -38,6 +38,8 @@ std::string Usage() {
            "                  and exit; with SDL_VIDEODRIVER=offscreen no display is needed\n"
            "  --volume music=N,effects=N\n"
            "                  set and keep the music and effects volumes (0 to 100; either alone)\n"
+           "  --lang ko|en|ja play in Korean, English or Japanese and keep it, as the settings' flags do\n"
+           "                  (default: the profile's language; a new one takes the system's)\n"
            "  --autoplay [careful|careless]\n"
            "                  the game plays itself through the screen and the keys (default: careful)\n"
            "  --record FILE   write the seed and every frame's input to FILE, to be played back\n"
@@ -59,7 +61,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const Options& o = r.options;
             if (o.headless || o.frames || o.fps || o.seed || o.offline || o.noAds || o.help || o.version ||
                 o.window || o.fullscreen || o.screenshot || o.musicVolume || o.effectsVolume || o.record ||
-                o.replay || o.autoplay)
+                o.replay || o.autoplay || o.language)
                 return fail("only --data-dir may come before 'profile'");
             r.profile = true;
             if (o.dataDir) r.profileArgs = {"--data-dir", *o.dataDir};
@@ -144,6 +146,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!change) return fail("--volume: " + why);
             r.options.musicVolume = change->music;
             r.options.effectsVolume = change->effects;
+        } else if (a == "--lang") {
+            if (!needValue()) return fail("--lang needs ko, en or ja");
+            if (value == "ko")
+                r.options.language = game::eLanguageType::KOR;
+            else if (value == "en")
+                r.options.language = game::eLanguageType::ENG;
+            else if (value == "ja")
+                r.options.language = game::eLanguageType::JPN;
+            else
+                return fail("--lang: '" + value + "' is none of ko, en and ja");
         } else {
             return fail("unknown option '" + args[i] + "'");
         }
@@ -167,6 +179,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                             : r.options.frames     ? "--frames"
                             : r.options.fps        ? "--fps"
                             : r.options.screenshot ? "--screenshot"
+                            : r.options.language   ? "--lang"
                                                    : nullptr;
         if (clash)
             return fail(std::string("--replay cannot be used with ") + clash +

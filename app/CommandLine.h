@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/foundation/ProfileEnums.h"
+
 namespace app {
 
 // Bounds of --fps: below 3 a frame would be longer than the longest step the engine takes at once.
@@ -29,6 +31,7 @@ struct Options {
     bool version = false;
     std::optional<int> musicVolume;  // --volume: stored in the preferences, 0..100
     std::optional<int> effectsVolume;
+    std::optional<game::eLanguageType> language;  // --lang ko|en|ja: kept in the profile
 };
 
 struct ParseResult {

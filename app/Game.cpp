@@ -8,10 +8,17 @@
 #include <thread>
 #include <tuple>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/input/Device.h"
+#endif
+
 #include "app/GameStart.h"
 #include "app/OutputFiles.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayRecorder.h"
+#include "app/StageFrameCosts.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screen.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
@@ -113,6 +120,12 @@ std::unique_ptr<engine::RenderBackend> OpenBackends(const Options& options, Game
         return nullptr;
     }
     *window = opened.get();
+#ifdef __EMSCRIPTEN__
+    // A browser on a touch screen plays like the phone game: the on-screen joystick follows the
+    // finger instead of standing in for the keys.
+    if (EM_ASM_INT({ return matchMedia('(pointer: coarse)').matches ? 1 : 0; }))
+        Device::SetKind(DeviceKind::Handheld);
+#endif
     // Without a sound device the game plays on, silently, through the null backend.
     if (auto sound = SdlMixerAudioBackend::Open(&error))
         steps.UseSound(std::move(sound));
@@ -147,11 +160,15 @@ bool PlayCountedFrames(engine::FrameLoop& loop, const Options& options, engine::
                        const std::filesystem::path& screenshotFile) {
     const float dt = 1.0f / static_cast<float>(options.fps.value_or(60));
     const int64_t frames = options.frames.value_or(options.screenshot ? 60 : INT64_MAX);
+    StageFrameCosts costs;
     for (int64_t i = 0; i < frames && !loop.quitRequested(); ++i) {
         if (window && options.screenshot && i == frames - 1)
             window->RequestScreenshot(screenshotFile.string());
+        costs.BeforeFrame();
         loop.Frame(dt);
+        costs.AfterFrame();
     }
+    if (costs.wanted()) std::printf("desk-raid: %s\n", costs.Summary().c_str());
     if (!window || !options.screenshot) return true;
     const auto& result = window->screenshotResult();
     if (result && result->empty()) return true;
@@ -184,6 +201,36 @@ bool ReplayMatches(const ReplayFile& replay, const std::string& name, size_t rep
                 replayed);
     return true;
 }
+
+#ifdef __EMSCRIPTEN__
+// --frames in the browser: the virtual clock, one frame of it per animation frame, so the page plays
+// the same game as the desktop's headless run of the same seed. The browser takes this stack back, so
+// the loop moves to the heap; after the last frame the profile is saved as the desktop's ending does.
+void RunVirtualFramesInBrowser(engine::FrameLoop&& loop, float dt, int64_t frames) {
+    struct Run {
+        engine::FrameLoop loop;
+        float dt;
+        int64_t left;
+        StageFrameCosts costs;
+    };
+    auto* run = new Run{std::move(loop), dt, frames, {}};
+    emscripten_set_main_loop_arg(
+        [](void* state) {
+            auto* r = static_cast<Run*>(state);
+            r->costs.BeforeFrame();
+            r->loop.Frame(r->dt);
+            r->costs.AfterFrame();
+            if (--r->left > 0 && !r->loop.quitRequested()) return;
+            emscripten_cancel_main_loop();
+            if (r->costs.wanted()) std::printf("desk-raid: %s\n", r->costs.Summary().c_str());
+            bool saved = true;
+            if (game::User::IsValid())
+                if (game::User* user = game::User::INSTANCE(); user->IsLogin) saved = user->SaveData().saved;
+            std::printf("desk-raid: the frames are played; the profile is %s\n", saved ? "saved" : "NOT saved");
+        },
+        run, 0, 1);
+}
+#endif
 
 }  // namespace
 
@@ -246,6 +293,7 @@ int RunGame(const Options& options) {
     if (!keptStore.empty()) game::User::TellDamagedStoreKept(keptStore);
     if (options.musicVolume || options.effectsVolume)
         game::VolumeSettings::Store({options.musicVolume, options.effectsVolume});
+    game::User::AskLanguageAtStart(options.language);
 
     uint64_t seed = replay ? replay->seed
                     : options.seed
@@ -299,6 +347,11 @@ int RunGame(const Options& options) {
     size_t replayed = 0;
     if (replay) {
         replayed = PlayRecordedFrames(loop, *replay, options.headless);
+#ifdef __EMSCRIPTEN__
+    } else if (options.frames && !options.headless && !options.screenshot) {
+        RunVirtualFramesInBrowser(std::move(loop), 1.0f / static_cast<float>(options.fps.value_or(60)),
+                                  *options.frames);
+#endif
     } else if (options.headless || options.frames || options.screenshot) {
         if (!PlayCountedFrames(loop, options, window, screenshotFile)) exitCode = 1;
     } else {

@@ -29,7 +29,7 @@ target_link_options(desk-raid PRIVATE
   "SHELL:-s MIN_WEBGL_VERSION=2" "SHELL:-s MAX_WEBGL_VERSION=2"
   "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=67108864"
   "SHELL:-s FORCE_FILESYSTEM=1" "SHELL:-s EXIT_RUNTIME=0" -lidbfs.js
-  "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString']"
   # SDL's sound and callbacks call these runtime helpers, which only a ports build of it pulls in;
   # the first resumes the sound on the first tap or key, as browsers demand. (A file: their names start
   # with a dollar, which the shell would take.)

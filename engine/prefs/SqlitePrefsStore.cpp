@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/WriteThrough.h"
 
 namespace engine {
 
@@ -180,10 +181,22 @@ bool MakeSqliteFileDurable(sqlite3* db, std::string* why) {
         *why = "the file is read-only";
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the folder lives in memory and is copied to IndexedDB file by file after each
+    // commit. With a rollback journal a committed file is whole by itself (the journal is gone by then),
+    // so each copy holds one file per store; a log would add two more files (the log and its shared
+    // memory, over emulated mmap) whose copy must match the main file's, for concurrency that a single
+    // tab never has.
+    if (!ExecSqlite(db, "PRAGMA journal_mode=DELETE", why)) {
+        *why = "cannot switch to a rollback journal: " + *why;
+        return false;
+    }
+#else
     if (!ExecSqlite(db, "PRAGMA journal_mode=WAL", why)) {
         *why = "cannot switch to write-ahead logging: " + *why;
         return false;
     }
+#endif
     return ExecSqlite(db, "PRAGMA synchronous=FULL", why);
 }
 
@@ -342,6 +355,7 @@ std::string SqlitePrefsStore::SetAsideFile(const std::string& path, std::string*
         std::error_code ignored;
         if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, kept + suffix, ignored);
     }
+    SavedToDataFolder();
     return kept;
 }
 
@@ -399,6 +413,7 @@ bool SqlitePrefsStore::RunWrite(sqlite3_stmt* stmt, const char* what) {
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) {
         failure_ = PrefsFailure::None;
+        if (path_ != ":memory:") SavedToDataFolder();
         return true;
     }
     Failed(rc);

@@ -20,7 +20,8 @@ namespace engine {
 // *why; the handle SQLite may have made is closed.
 sqlite3* OpenSqliteFile(const std::string& path, std::string* why);
 // Refuses a read-only file and switches to WAL with synchronous=FULL, so each committed write
-// survives a crash or a power cut. Call it only once the schema has been checked.
+// survives a crash or a power cut (in the browser: a rollback journal, see the source). Call it only
+// once the schema has been checked.
 bool MakeSqliteFileDurable(sqlite3* db, std::string* why);
 // Says why a call returning rc failed, naming a non-database or damaged file as such.
 std::string DescribeSqliteFailure(sqlite3* db, int rc);

@@ -117,6 +117,11 @@ std::string& KeptAtStart() {
     return path;
 }
 
+std::optional<eLanguageType>& LanguageAsked() {
+    static std::optional<eLanguageType> language;
+    return language;
+}
+
 bool Contains(const std::vector<int32_t>& list, int32_t value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -125,6 +130,10 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
 
 void User::OnAwake() {
     DisplayLanguage::SetSource(&User::CurrentLanguage);
+}
+
+void User::AskLanguageAtStart(std::optional<eLanguageType> language) {
+    LanguageAsked() = language;
 }
 
 void User::TellDamagedStoreKept(std::string path) {
@@ -201,6 +210,12 @@ void User::LoadData() {
     }
 
     if (Info.Review == eReview::F) Info.Review = eReview::D;
+    // Asked for once: the settings may change it afterwards, and a reload of the title keeps theirs.
+    if (std::optional<eLanguageType> asked = std::exchange(LanguageAsked(), std::nullopt);
+        asked && *asked != Info.LanguageType) {
+        Info.LanguageType = *asked;
+        SaveData();
+    }
 }
 
 bool User::TakeProfileText(const std::string& text, std::string_view what, std::string_view fallback,

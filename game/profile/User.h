@@ -82,6 +82,9 @@ public:
     // The start-up found the preferences file damaged and kept it at `path` before any User existed;
     // the player is told where at the first frame the profile owner runs.
     static void TellDamagedStoreKept(std::string path);
+    // The language the command line asked for (--lang): the first load of the profile takes it and
+    // saves it, as a change in the settings would; a later change there (and its reload) stands.
+    static void AskLanguageAtStart(std::optional<eLanguageType> language);
 
     // A new player's record, then LoadData().
     void Login();

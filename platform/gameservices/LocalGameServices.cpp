@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "engine/prefs/WriteThrough.h"
 
 namespace platform {
 
@@ -219,6 +220,11 @@ void LocalGameServices::Debug(const std::string& line) const {
     if (debugLogging_) engine::Log::Debug("game services: {}", line);
 }
 
+bool LocalGameServices::Committed() const {
+    if (path_ != ":memory:") engine::SavedToDataFolder();
+    return true;
+}
+
 void LocalGameServices::LogWriteFailure(const char* what) const {
     engine::Log::Error("game services file '{}': {} failed: {}", path_, what, sqlite3_errmsg(db_));
 }
@@ -340,7 +346,7 @@ bool LocalGameServices::StoreProgress(const std::string& achievementId, double p
         q.Int(4, NowUnixMs() / 1000);
     else
         q.Null(4);
-    if (q.Run()) return true;
+    if (q.Run()) return Committed();
     LogWriteFailure("recording an achievement");
     return false;
 }
@@ -367,7 +373,7 @@ bool LocalGameServices::StoreScore(const std::string& leaderboardId, int64_t sco
         "player_name = excluded.player_name, posted = excluded.posted WHERE excluded.score > scores.score");
     q.Text(1, leaderboardId).Text(2, options_.playerId).Text(3, options_.playerName).Int(4, score);
     q.Int(5, NowUnixMs() / 1000);
-    if (q.Run()) return true;
+    if (q.Run()) return Committed();
     LogWriteFailure("posting a score");
     return false;
 }
@@ -476,7 +482,7 @@ bool LocalGameServices::StoreSavedGame(const std::string& name, const SavedGameC
     else
         q.Null(6);
     q.Int(7, NowUnixMs()).Int(8, change.coverImage ? 1 : 0);
-    if (q.Run()) return true;
+    if (q.Run()) return Committed();
     LogWriteFailure(fmt::format("writing saved game '{}'", name).c_str());
     return false;
 }

@@ -134,6 +134,8 @@ private:
     bool StoreSavedGame(const std::string& name, const SavedGameChange& change, const Bytes& data);
     bool StoreScore(const std::string& leaderboardId, int64_t score);
     bool StoreProgress(const std::string& achievementId, double progress);
+    // After a write that committed: the browser writes the data folder out (see WriteThrough.h).
+    bool Committed() const;
     void LogWriteFailure(const char* what) const;
     void Debug(const std::string& line) const;
 

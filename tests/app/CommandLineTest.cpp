@@ -65,7 +65,12 @@ TEST(CommandLine, RejectsBadInputWithAMessage) {
              {{"--headless", "--fps", "29.97"}, "'29.97'"},
              {{"--fps", "30"}, "needs --headless, --frames or --screenshot"},
              {{"--replay", "r", "--fps", "30"}, "cannot be used with --fps"},
-             {{"--fps", "30", "profile", "show"}, "only --data-dir"}}) {
+             {{"--fps", "30", "profile", "show"}, "only --data-dir"},
+             {{"--lang"}, "--lang needs ko, en or ja"},
+             {{"--lang", "fr"}, "'fr' is none of ko, en and ja"},
+             {{"--lang=EN"}, "'EN'"},
+             {{"--replay", "r", "--lang", "ja"}, "cannot be used with --lang"},
+             {{"--lang", "ja", "profile", "show"}, "only --data-dir"}}) {
         auto r = ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << r.error;
     }

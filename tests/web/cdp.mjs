@@ -3,10 +3,11 @@
 import { spawn } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 
-export async function openBrowser({ width = 1280, height = 720, chromium = '/usr/bin/chromium' } = {}) {
+export async function openBrowser({ width = 1280, height = 720, chromium = '/usr/bin/chromium', extraArgs = [],
+                                    profileDir = `/tmp/desk-raid-cdp-${process.pid}` } = {}) {
   const proc = spawn(chromium, ['--headless=new', '--no-sandbox', '--use-angle=swiftshader',
     '--enable-unsafe-swiftshader', `--window-size=${width},${height}`, '--remote-debugging-port=0',
-    '--user-data-dir=' + (process.env.CDP_PROFILE || `/tmp/desk-raid-cdp-${process.pid}`), 'about:blank'],
+    '--user-data-dir=' + profileDir, ...extraArgs, 'about:blank'],
     { stdio: ['ignore', 'ignore', 'pipe'] });
   const wsUrl = await new Promise((resolve, reject) => {
     let err = '';
@@ -41,8 +42,10 @@ export async function openBrowser({ width = 1280, height = 720, chromium = '/usr
   const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
   const page = (method, params) => send(method, params, sessionId);
   const consoleLines = [];
+  let loads = 0;
   listeners.push((msg) => {
     if (msg.sessionId !== sessionId) return;
+    if (msg.method === 'Page.loadEventFired') loads++;
     if (msg.method === 'Runtime.consoleAPICalled')
       consoleLines.push({ type: msg.params.type, text: msg.params.args.map((a) => a.value ?? a.description).join(' ') });
     if (msg.method === 'Log.entryAdded')
@@ -55,8 +58,17 @@ export async function openBrowser({ width = 1280, height = 720, chromium = '/usr
   await page('Page.enable');
   return {
     console: consoleLines,
-    async goto(url) { await page('Page.navigate', { url }); },
-    async reload() { await page('Page.reload', {}); },
+    // Both return once the new document has loaded, so what follows never reads the old one.
+    async goto(url) { await this.loaded(() => page('Page.navigate', { url })); },
+    async reload() { await this.loaded(() => page('Page.reload', {})); },
+    async loaded(navigate, timeoutMs = 60000) {
+      const before = loads, start = Date.now();
+      await navigate();
+      while (loads === before) {
+        if (Date.now() - start > timeoutMs) throw new Error('the page did not load');
+        await new Promise((r) => setTimeout(r, 20));
+      }
+    },
     async evaluate(expression) {
       const r = await page('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
       return r.result.value;
@@ -73,6 +85,14 @@ export async function openBrowser({ width = 1280, height = 720, chromium = '/usr
       for (const type of ['mousePressed', 'mouseReleased'])
         await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
     },
+    // A finger's tap (touch events must be on: Emulation.setTouchEmulationEnabled).
+    async tap(x, y) {
+      await page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+      await new Promise((r) => setTimeout(r, 100));
+      await page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    },
+    // Any other DevTools command on the page.
+    send: page,
     async screenshot(path) {
       const { data } = await page('Page.captureScreenshot', { format: 'png' });
       writeFileSync(path, Buffer.from(data, 'base64'));
