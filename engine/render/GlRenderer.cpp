@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 
@@ -118,7 +119,7 @@ void main() {}
 const Vec3 kDefaultLightDir = Vec3{0.7f, -1.0f, 0.45f}.normalized();
 
 // A label's box before the font system measures it: wide enough for the text at this size.
-Vec2 TextBox(const std::string& text, int fontSize) {
+Vec2 TextBox(std::string_view text, int fontSize) {
     float units = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -243,11 +244,42 @@ void GlRenderer::DrawBatch(const WorldBatch& b, bool shadowPass) {
     }
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.instanceCount));
-    ++RenderStats::Frame().drawCalls;
+    RenderStats& stats = RenderStats::Frame();
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int64_t>(mesh.indexCount / 3) * b.instanceCount;
+}
+
+void GlRenderer::BuildWorldText() {
+    textBatch_.Clear();
+    textDraws_.clear();
+    UIDrawCommand& cmd = textCommand_.empty() ? textCommand_.emplace_back() : textCommand_.front();
+    for (const WorldText& t : world_.texts) {
+        cmd.kind = UIDrawCommand::Kind::Label;
+        cmd.widgetId = (uint64_t{1} << 63) | (static_cast<uint64_t>(t.text->slotGeneration()) << 32) |
+                       t.text->slotIndex();
+        textRun_ = {t.text->text, t.color};
+        cmd.runs = std::span<const UIDrawCommand::TextRun>(&textRun_, 1);
+        cmd.font = t.text->font;
+        cmd.fontSize = std::max(1, t.text->fontSize);
+        cmd.alignment = 1;
+        cmd.color = t.color;
+        const Vec2 box = TextBox(t.text->text, cmd.fontSize);
+        cmd.rect = Rect(-box.x / 2, -box.y / 2, box.x, box.y);
+        // An empty call between texts: each text's calls stay its own, drawn with its own transform.
+        UiDrawCall& separator = textBatch_.calls.emplace_back();
+        separator.firstIndex = static_cast<uint32_t>(textBatch_.indices.size());
+        const auto first = static_cast<uint32_t>(textBatch_.calls.size() - 1);
+        BuildUiBatch(textCommand_, textBatch_);
+        // Text reads left to right whichever way its object was turned.
+        Mat4 model = t.model;
+        if (view_.MultiplyVector(model.Column(0)).x < 0) model = model * Mat4::Scale({-1, 1, 1});
+        textDraws_.push_back({first, static_cast<uint32_t>(textBatch_.calls.size()) - first, model});
+    }
 }
 
 void GlRenderer::DrawWorld() {
     if (world_.instances.empty() && world_.texts.empty()) return;
+    ui_.UploadWorldText(textBatch_);
     instances_.Upload(GL_ARRAY_BUFFER, world_.instances.data(), world_.instances.size() * sizeof(WorldInstance));
 
     struct Sun {
@@ -327,24 +359,8 @@ void GlRenderer::DrawWorld() {
             DrawBatch(world_.blendedBatches[item.index], false);
             continue;
         }
-        const WorldText& t = world_.texts[item.index];
-        UIDrawCommand& cmd = textCommand_.empty() ? textCommand_.emplace_back() : textCommand_.front();
-        cmd.kind = UIDrawCommand::Kind::Label;
-        cmd.objectPath = t.text->entity()->name;
-        cmd.text = t.text->text;
-        cmd.runs.assign(1, {t.text->text, t.color});
-        cmd.font = t.text->font;
-        cmd.fontSize = std::max(1, t.text->fontSize);
-        cmd.alignment = 1;
-        cmd.color = t.color;
-        const Vec2 box = TextBox(cmd.text, cmd.fontSize);
-        cmd.rect = Rect(-box.x / 2, -box.y / 2, box.x, box.y);
-        textBatch_.Clear();
-        BuildUiBatch(textCommand_, textBatch_);
-        // Text reads left to right whichever way its object was turned.
-        Mat4 model = t.model;
-        if (view_.MultiplyVector(model.Column(0)).x < 0) model = model * Mat4::Scale({-1, 1, 1});
-        ui_.DrawInWorld(textBatch_, viewProj_ * model);
+        const TextDraw& d = textDraws_[item.index];
+        ui_.DrawInWorld(textBatch_, d.firstCall, d.callCount, viewProj_ * d.model);
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
@@ -372,17 +388,25 @@ void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     if (hasCamera) {
         viewProj_ = proj * view_;
+        const auto start = Clock::now();
         world_.Build(view_);
+        stats.worldBuildSeconds = seconds(Clock::now() - start);
+        BuildWorldText();
+        stats.buildSeconds += seconds(Clock::now() - start);
         DrawWorld();
     } else {
         world_.Clear();
     }
 
+    const auto start = Clock::now();
     RenderBackend::CollectUI(uiCommands_);
     uiBatch_.Clear();
     BuildUiBatch(uiCommands_, uiBatch_);
+    stats.buildSeconds += seconds(Clock::now() - start);
     ui_.Draw(uiBatch_, viewport_);
     ui_.EndFrame();
 }

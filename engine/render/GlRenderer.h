@@ -56,6 +56,7 @@ private:
     GpuMesh& MeshFor(const MeshKey& key);
     bool FindCamera(Mat4& view, Mat4& proj, Color& background);
     void DrawBatch(const WorldBatch& b, bool shadowPass);
+    void BuildWorldText();
     void DrawWorld();
 
     gl::Program lit_, depth_;
@@ -72,6 +73,13 @@ private:
     std::vector<UIDrawCommand> uiCommands_;
     UiBatch uiBatch_, textBatch_;
     std::vector<UIDrawCommand> textCommand_;
+    UIDrawCommand::TextRun textRun_;
+    // Each world text's calls in textBatch_, in the order of world_.texts.
+    struct TextDraw {
+        uint32_t firstCall = 0, callCount = 0;
+        Mat4 model;
+    };
+    std::vector<TextDraw> textDraws_;
     Viewport viewport_;
     Mat4 view_, viewProj_;
     Ref<Entity> taggedCamera_;

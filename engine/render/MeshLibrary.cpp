@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 #include "engine/core/ScalarMath.h"
 
@@ -257,6 +258,11 @@ MeshData BuildShape(const MeshKey& key) {
         case MeshShape::Disc: b.Cap(0, -1, 0.5f, true); break;
     }
     return b.Done();
+}
+
+uint32_t MeshKeyIndex(const MeshKey& key) {
+    static std::map<MeshKey, uint32_t> indices;
+    return indices.try_emplace(key, static_cast<uint32_t>(indices.size())).first->second;
 }
 
 }  // namespace engine

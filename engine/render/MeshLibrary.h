@@ -56,5 +56,8 @@ MeshData BuildShape(const MeshKey& key);
 MeshData BuildShape(MeshShape shape, Vec3 size = Vec3::one(), float radius = 0);  // PlaceShape's key
 // Half the mesh's extent on each axis, before the placement's scale.
 Vec3 MeshHalfExtents(const MeshKey& key);
+// A small number for each mesh key, handed out in the order keys are first asked for and never reused:
+// what the draw list sorts on instead of the key.
+uint32_t MeshKeyIndex(const MeshKey& key);
 
 }  // namespace engine

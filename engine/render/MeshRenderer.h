@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
 
+#include <cstdint>
+
 #include "engine/core/Vec3.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -17,6 +20,8 @@ namespace engine {
 // draws the flat colour without light or shadow.
 class MeshRenderer : public Renderer {
 public:
+    MeshRenderer() { kind_ = Kind::Mesh; }
+
     // Box, RoundedBox, Cylinder, Capsule, Sphere, Cone, Wedge, Quad, Disc
     std::string mesh = "Box";
     Vec3 size{1, 1, 1};
@@ -25,6 +30,23 @@ public:
     Color emission{0, 0, 0, 0};
     bool unlit = false;
     bool castShadows = true;
+
+    // What mesh, size and radius come to, worked out again only when one of them changed. An unknown
+    // mesh name places a box; `reported` is the draw list's, so it names the mistake once.
+    struct Placement {
+        bool valid = false, known = false;
+        PlacedShape placed;
+        uint32_t meshIndex = 0;  // MeshKeyIndex(placed.key)
+        bool reported = false;
+    };
+    const Placement& placement() const;
+    void MarkReported() const { placement_.reported = true; }
+
+private:
+    mutable Placement placement_;
+    mutable std::string placedMesh_;
+    mutable Vec3 placedSize_;
+    mutable float placedRadius_ = 0;
 };
 
 }  // namespace engine

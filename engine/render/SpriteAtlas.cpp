@@ -93,8 +93,17 @@ const SpriteAtlas& SpriteAtlas::Find(std::string_view name) {
     return *atlases.emplace(std::string(name), std::move(atlas)).first->second;
 }
 
+namespace {
+uint64_t gGeneration = 1;
+}  // namespace
+
 void SpriteAtlas::Reset() {
     Atlases().clear();
+    ++gGeneration;
+}
+
+uint64_t SpriteAtlas::generation() {
+    return gGeneration;
 }
 
 int SpriteAtlas::TextureLimit() {

@@ -77,10 +77,13 @@ private:
         WorldInstance instance;
         int layer = 0, order = 0, queue = 0;
         float depth = 0;
+        uint32_t meshIndex = 0;
         bool isText = false;
         WorldText text;
     };
     std::vector<Candidate> opaqueCandidates_, blendedCandidates_;
+    std::vector<uint64_t> opaqueKeys_;     // look above, candidate index below
+    std::vector<uint32_t> blendedOrder_;  // candidate indices in drawing order
     std::set<std::string> reported_;  // "object|mesh" pairs already named in the log
 };
 
