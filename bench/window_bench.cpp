@@ -79,9 +79,8 @@ private:
 double minimalFrameMs = 0;
 
 struct FrameFigures {
-    std::vector<double> allocs, renderAllocs, ourCpuMs, wallMs, buildMs, worldBuildUs;
+    std::vector<double> allocs, renderAllocs, ourCpuMs, wallMs, buildMs, worldBuildUs, triangles;
     int drawCalls = 0;
-    int64_t triangles = 0;
 };
 
 void Measure(benchmark::State& state, scenario::ScenarioHarness& h, MeasuredWindow& w) {
@@ -101,7 +100,7 @@ void Measure(benchmark::State& state, scenario::ScenarioHarness& h, MeasuredWind
         f.buildMs.push_back(s.buildSeconds * 1000);
         f.worldBuildUs.push_back(s.worldBuildSeconds * 1e6);
         f.drawCalls = std::max(f.drawCalls, s.drawCalls);
-        f.triangles = std::max(f.triangles, s.triangles);
+        f.triangles.push_back(static_cast<double>(s.triangles));
     }
     state.counters["allocs_median"] = Percentile(f.allocs, 0.5);
     state.counters["allocs_max"] = Percentile(f.allocs, 1);
@@ -113,7 +112,8 @@ void Measure(benchmark::State& state, scenario::ScenarioHarness& h, MeasuredWind
     state.counters["world_build_us_median"] = Percentile(f.worldBuildUs, 0.5);
     state.counters["frame_ms_median"] = Percentile(f.wallMs, 0.5);
     state.counters["draw_calls"] = f.drawCalls;
-    state.counters["triangles"] = static_cast<double>(f.triangles);
+    state.counters["triangles_median"] = Percentile(f.triangles, 0.5);
+    state.counters["triangles_max"] = Percentile(f.triangles, 1);
     if (minimalFrameMs > 0) state.counters["x_minimal"] = Percentile(f.wallMs, 0.5) / minimalFrameMs;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -156,27 +157,31 @@ bool GlRenderer::Init(std::string* error) {
     depthViewProj_ = depth_.Uniform("uViewProj");
     instances_ = gl::Buffer::Create();
 
-    shadowMap_ = gl::Texture::Create();
-    glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    shadowFbo_ = gl::Framebuffer::Create();
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.id(), 0);
-    const GLenum none = GL_NONE;  // glDrawBuffers: OpenGL ES has no glDrawBuffer
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        if (error) *error = "the shadow map framebuffer is incomplete";
-        return false;
+    // Two maps: the still office's, kept while it stands, and the frame's, which starts as a copy of it
+    // and takes what moves.
+    for (auto* target : {&shadowTargets_[0], &shadowTargets_[1]}) {
+        target->map = gl::Texture::Create();
+        glBindTexture(GL_TEXTURE_2D, target->map.id());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        target->fbo = gl::Framebuffer::Create();
+        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo.id());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target->map.id(), 0);
+        const GLenum none = GL_NONE;  // glDrawBuffers: OpenGL ES has no glDrawBuffer
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            if (error) *error = "the shadow map framebuffer is incomplete";
+            return false;
+        }
     }
     ready_ = true;
     return true;
@@ -277,6 +282,52 @@ void GlRenderer::BuildWorldText() {
     }
 }
 
+void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
+    ShadowTarget& still = shadowTargets_[0];
+    ShadowTarget& frame = shadowTargets_[1];
+    auto begin = [&](const ShadowTarget& target, bool clear) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo.id());
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(depth_.id());
+        glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
+    };
+    auto casts = [](const WorldBatch& b) { return b.castShadows && !b.unlit; };
+
+    // The still office again only when it changed, or the light did.
+    uint64_t signature = world_.stillCastersSignature;
+    for (float f : lightViewProj.m) signature = signature * 1099511628211ull ^ std::bit_cast<uint32_t>(f);
+    if (!stillShadowValid_ || signature != stillShadowSignature_) {
+        begin(still, true);
+        for (const WorldBatch& b : world_.opaque)
+            if (casts(b) && !b.moving) DrawBatch(b, true);
+        stillShadowSignature_ = signature;
+        stillShadowValid_ = true;
+    }
+    bool anyMoving = false;
+    for (const WorldBatch& b : world_.opaque) anyMoving = anyMoving || (casts(b) && b.moving);
+    shadowDrawn_ = 0;
+    if (anyMoving) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, still.fbo.id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo.id());
+        glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        begin(frame, false);
+        for (const WorldBatch& b : world_.opaque)
+            if (casts(b) && b.moving) DrawBatch(b, true);
+        shadowDrawn_ = 1;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlRenderer::DrawWorld() {
     if (world_.instances.empty() && world_.texts.empty()) return;
     ui_.UploadWorldText(textBatch_);
@@ -306,23 +357,8 @@ void GlRenderer::DrawWorld() {
         const Quat rot = Quat::LookRotation(lightDir, up);
         lightViewProj = Mat4::Ortho(-radius, radius, -radius, radius, 0, 4 * radius) *
                         Mat4::View(centre - lightDir * (2 * radius), rot);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-        glDisable(GL_SCISSOR_TEST);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_BLEND);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        glUseProgram(depth_.id());
-        glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
-        for (const WorldBatch& b : world_.opaque)
-            if (b.castShadows && !b.unlit) DrawBatch(b, true);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        DrawShadows(lightViewProj);
     }
-
     glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -342,7 +378,7 @@ void GlRenderer::DrawWorld() {
     glUniform1f(litShadowTexel_, 1.0f / kShadowMapSize);
     glUniform1i(litUseShadow_, useShadow ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
+    glBindTexture(GL_TEXTURE_2D, shadowTargets_[shadowDrawn_].map.id());
     glUniform1i(litShadowMap_, 1);
     glActiveTexture(GL_TEXTURE0);
     for (const WorldBatch& b : world_.opaque) DrawBatch(b, false);
@@ -393,7 +429,8 @@ void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
     if (hasCamera) {
         viewProj_ = proj * view_;
         const auto start = Clock::now();
-        world_.Build(view_);
+        // Screen pixels per world unit along the picture's height, for the detail of curved shapes.
+        world_.Build(view_, std::fabs(proj.at(1, 1)) * 0.5f * static_cast<float>(viewport_.height));
         stats.worldBuildSeconds = seconds(Clock::now() - start);
         BuildWorldText();
         stats.buildSeconds += seconds(Clock::now() - start);

@@ -28,6 +28,9 @@ class Entity;
 // - The frame: bars black, the picture cleared to the camera's background, a shadow map drawn from the
 //   light over the bounds of the opaque shapes, the opaque batches instanced with depth, then the
 //   blended things in their sorted order with depth test but no depth write, then the UI on top.
+// - The shadow of the still office is drawn into a map of its own only when it changed (the draw list's
+//   signature of still casters, or the light); each frame copies it and adds only what moves, which
+//   leaves the same depths as drawing everything.
 // - RenderStats::Frame() is reset at the start of each frame and counts GL draw calls (shadow pass
 //   included) and texture uploads; the font system adds the glyphs it rasterised.
 // - Meshes are built on first use and kept; shapes built at their size keep one mesh per size.
@@ -56,6 +59,7 @@ private:
     GpuMesh& MeshFor(const MeshKey& key);
     bool FindCamera(Mat4& view, Mat4& proj, Color& background);
     void DrawBatch(const WorldBatch& b, bool shadowPass);
+    void DrawShadows(const Mat4& lightViewProj);
     void BuildWorldText();
     void DrawWorld();
 
@@ -65,8 +69,14 @@ private:
           litViewDir_ = -1, litShadowTexel_ = -1, litUseShadow_ = -1;
     GLint depthViewProj_ = -1;
     gl::Buffer instances_;
-    gl::Framebuffer shadowFbo_;
-    gl::Texture shadowMap_;
+    struct ShadowTarget {
+        gl::Framebuffer fbo;
+        gl::Texture map;
+    };
+    ShadowTarget shadowTargets_[2];  // the still office's, and the frame's with what moves
+    int shadowDrawn_ = 0;            // which the lit pass samples
+    uint64_t stillShadowSignature_ = 0;
+    bool stillShadowValid_ = false;
     std::map<MeshKey, GpuMesh> meshes_;
     UiRenderer ui_;
     WorldDrawList world_;

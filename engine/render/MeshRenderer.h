@@ -38,9 +38,33 @@ public:
         PlacedShape placed;
         uint32_t meshIndex = 0;  // MeshKeyIndex(placed.key)
         bool reported = false;
+        // The last detail the draw list cut it at, and that key's index.
+        int32_t detail = 0;
+        uint32_t detailIndex = 0;
+        // Frames its world placement has stood still, as the draw list counts them.
+        uint64_t lastStamp = 0;
+        int stillFrames = 0;
     };
     const Placement& placement() const;
     void MarkReported() const { placement_.reported = true; }
+    // Counts a frame seen by the draw list; the frames the placement has stood still so far.
+    int StillFrames(uint64_t worldStamp) const {
+        if (worldStamp != placement_.lastStamp) {
+            placement_.lastStamp = worldStamp;
+            placement_.stillFrames = 0;
+        } else if (placement_.stillFrames < 1 << 30) {
+            ++placement_.stillFrames;
+        }
+        return placement_.stillFrames;
+    }
+    // MeshKeyIndex of the placed key at this detail, looked up again only when the detail changed.
+    uint32_t DetailIndex(const MeshKey& detailed) const {
+        if (detailed.detail != placement_.detail) {
+            placement_.detail = detailed.detail;
+            placement_.detailIndex = MeshKeyIndex(detailed);
+        }
+        return placement_.detail == 0 ? placement_.meshIndex : placement_.detailIndex;
+    }
 
 private:
     mutable Placement placement_;

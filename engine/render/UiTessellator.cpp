@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <cstddef>
+#include <numbers>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/TextLayout.h"
@@ -151,7 +152,9 @@ void Radial(Emitter& e, const SpriteFrame& f, Vec2 pivot, float from, float to,
         if (deg > from && deg < to) angles[count++] = deg;
     }
     angles[count++] = to;
-    std::sort(angles.begin(), angles.begin() + static_cast<std::ptrdiff_t>(count));
+    // At most six: an insertion sort, which also spares the optimiser's false bounds warning on std::sort.
+    for (size_t i = 1; i < count; ++i)
+        for (size_t j = i; j > 0 && angles[j] < angles[j - 1]; --j) std::swap(angles[j], angles[j - 1]);
     auto vertex = [&](Vec2 p) { return e.Vertex(f.ScreenX(p.x), f.ScreenY(p.y), f.U(p.x), f.V(p.y), c); };
     const uint32_t centre = vertex(pivot);
     uint32_t prev = vertex(exit(angles[0]));

@@ -1,6 +1,7 @@
 #include "engine/render/WorldDrawList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <tuple>
 
@@ -42,7 +43,13 @@ void Grow(Vec3& lo, Vec3& hi, bool& has, const Mat4& model, const MeshKey& key) 
 }
 
 bool SameLook(const WorldBatch& a, const WorldBatch& b) {
-    return a.mesh == b.mesh && a.unlit == b.unlit && a.grey == b.grey && a.castShadows == b.castShadows;
+    return a.mesh == b.mesh && a.unlit == b.unlit && a.grey == b.grey && a.castShadows == b.castShadows &&
+           a.moving == b.moving;
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
 }
 
 // world * Scale(s), without the multiply.
@@ -75,7 +82,7 @@ void WorldDrawList::Clear() {
     hasBounds = false;
 }
 
-void WorldDrawList::Build(const Mat4& view) {
+void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
     Clear();
     for (Renderer* r : Renderer::all()) {
         if (!r->visible || r->kind() == Renderer::Kind::Other || !r->IsRunning()) continue;
@@ -103,16 +110,26 @@ void WorldDrawList::Build(const Mat4& view) {
                 color = kPlaceholderColor;
                 unlit = true;
             }
+            c.instance.model = ScaledColumns(world, placed.placed.scale);
             c.batch.mesh = placed.placed.key;
             c.meshIndex = placed.meshIndex;
+            if (pixelsPerUnit > 0 && placed.placed.key.shape != MeshShape::Box) {
+                const Mat4& model = c.instance.model;
+                auto length = [&](int col) {
+                    return Vec3{model.at(0, col), model.at(1, col), model.at(2, col)}.magnitude() * pixelsPerUnit;
+                };
+                c.batch.mesh = WithDetail(placed.placed.key, {length(0), length(1), length(2)});
+                c.meshIndex = m->DetailIndex(c.batch.mesh);
+            }
             c.batch.unlit = unlit;
             c.batch.grey = mat.grey;
             c.batch.castShadows = m->castShadows;
-            c.instance.model = ScaledColumns(world, placed.placed.scale);
+            c.batch.moving = m->StillFrames(r->transform()->worldStamp()) < kStillFrames;
             c.instance.color = color;
             const Color e = m->emission;
             c.instance.emission = {e.r + mat.emission.r, e.g + mat.emission.g, e.b + mat.emission.b, 0};
             const bool isBlended = color.a < 0.999f || mat.renderQueue >= Material::kTransparentQueue;
+            if (isBlended) c.batch.moving = false;  // casts no shadow, and must not split a blended run
             (isBlended ? blendedCandidates_ : opaqueCandidates_).push_back(c);
         } else {
             const auto* t = static_cast<const TextMesh*>(r);
@@ -128,16 +145,22 @@ void WorldDrawList::Build(const Mat4& view) {
     // Opaque: by mesh and look, in renderer order within each; the key's low half is the candidate.
     for (size_t i = 0; i < opaqueCandidates_.size(); ++i) {
         const Candidate& c = opaqueCandidates_[i];
-        const uint64_t look = (static_cast<uint64_t>(c.meshIndex) << 3) | (c.batch.unlit ? 4u : 0u) |
-                              (c.batch.grey ? 2u : 0u) | (c.batch.castShadows ? 1u : 0u);
+        const uint64_t look = (static_cast<uint64_t>(c.meshIndex) << 4) | (c.batch.unlit ? 8u : 0u) |
+                              (c.batch.grey ? 4u : 0u) | (c.batch.castShadows ? 2u : 0u) |
+                              (c.batch.moving ? 1u : 0u);
         opaqueKeys_.push_back(look << 32 | i);
     }
     std::sort(opaqueKeys_.begin(), opaqueKeys_.end());
+    uint64_t still = 0;
     for (const uint64_t key : opaqueKeys_) {
         const Candidate& c = opaqueCandidates_[static_cast<uint32_t>(key)];
         const auto at = static_cast<uint32_t>(instances.size());
         instances.push_back(c.instance);
         Grow(boundsMin, boundsMax, hasBounds, c.instance.model, c.batch.mesh);
+        if (c.batch.castShadows && !c.batch.unlit && !c.batch.moving) {
+            still = Mix(still, key >> 32);
+            for (float f : c.instance.model.m) still = Mix(still, std::bit_cast<uint32_t>(f));
+        }
         if (!opaque.empty() && SameLook(opaque.back(), c.batch)) {
             ++opaque.back().instanceCount;
         } else {
@@ -147,9 +170,11 @@ void WorldDrawList::Build(const Mat4& view) {
             opaque.push_back(b);
         }
     }
+    stillCastersSignature = still;
     // The batches themselves go in the order of their mesh keys, whatever order the keys were met in.
     std::sort(opaque.begin(), opaque.end(), [](const WorldBatch& a, const WorldBatch& b) {
-        return std::tie(a.mesh, a.unlit, a.grey, a.castShadows) < std::tie(b.mesh, b.unlit, b.grey, b.castShadows);
+        return std::tie(a.mesh, a.unlit, a.grey, a.castShadows, a.moving) <
+               std::tie(b.mesh, b.unlit, b.grey, b.castShadows, b.moving);
     });
 
     for (uint32_t i = 0; i < blendedCandidates_.size(); ++i) blendedOrder_.push_back(i);
