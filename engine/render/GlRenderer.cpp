@@ -35,6 +35,7 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmission;
 out vec4 vLightPos;
+invariant gl_Position;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
@@ -109,7 +110,12 @@ layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0); }
+// The same arithmetic as the lit pass, so the depth it leaves is the one the lit pass computes.
+invariant gl_Position;
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
+}
 )";
 
 constexpr const char* kDepthFragment = R"(#version 330 core
@@ -381,6 +387,16 @@ void GlRenderer::DrawWorld() {
     glBindTexture(GL_TEXTURE_2D, shadowTargets_[shadowDrawn_].map.id());
     glUniform1i(litShadowMap_, 1);
     glActiveTexture(GL_TEXTURE0);
+    {
+        // Depth first, then colour only where a shape is the nearest: a pixel is lit once, however
+        // many shapes lie behind it (the lit shader's shadow taps are most of the frame's cost).
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glUseProgram(depth_.id());
+        glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, viewProj_.m);
+        for (const WorldBatch& b : world_.opaque) DrawBatch(b, true);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glUseProgram(lit_.id());
+    }
     for (const WorldBatch& b : world_.opaque) DrawBatch(b, false);
 
     glEnable(GL_BLEND);

@@ -31,6 +31,8 @@ class Entity;
 // - The shadow of the still office is drawn into a map of its own only when it changed (the draw list's
 //   signature of still casters, or the light); each frame copies it and adds only what moves, which
 //   leaves the same depths as drawing everything.
+// - Opaque shapes are drawn twice: depth only, then lit where they are the nearest, so each pixel is
+//   shaded once. Both passes compute positions the same way (invariant), or the second would miss.
 // - RenderStats::Frame() is reset at the start of each frame and counts GL draw calls (shadow pass
 //   included) and texture uploads; the font system adds the glyphs it rasterised.
 // - Meshes are built on first use and kept; shapes built at their size keep one mesh per size.

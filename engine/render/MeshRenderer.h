@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Vec3.h"
+#include "engine/render/Mat4.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/Renderer.h"
 
@@ -38,9 +39,12 @@ public:
         PlacedShape placed;
         uint32_t meshIndex = 0;  // MeshKeyIndex(placed.key)
         bool reported = false;
-        // The last detail the draw list cut it at, and that key's index.
-        int32_t detail = 0;
+        // The key the draw list last cut it at, that key's index, and what it was worked out for: the
+        // world stamp and the pixels per unit.
+        MeshKey detailKey;
         uint32_t detailIndex = 0;
+        uint64_t detailStamp = 0;
+        float detailPixels = 0;
         // Frames its world placement has stood still, as the draw list counts them.
         uint64_t lastStamp = 0;
         int stillFrames = 0;
@@ -57,13 +61,24 @@ public:
         }
         return placement_.stillFrames;
     }
-    // MeshKeyIndex of the placed key at this detail, looked up again only when the detail changed.
-    uint32_t DetailIndex(const MeshKey& detailed) const {
-        if (detailed.detail != placement_.detail) {
-            placement_.detail = detailed.detail;
-            placement_.detailIndex = MeshKeyIndex(detailed);
+    // The placed key cut for its size on screen (`model` spans it, `pixelsPerUnit` > 0) and that key's
+    // MeshKeyIndex; worked out again only when the placement moved or the pixels per unit changed.
+    const MeshKey& DetailedKey(const Mat4& model, uint64_t worldStamp, float pixelsPerUnit, uint32_t& index) const {
+        Placement& p = placement_;
+        if (p.detailStamp == 0 || worldStamp != p.detailStamp || pixelsPerUnit != p.detailPixels) {
+            auto length = [&](int col) {
+                return Vec3{model.at(0, col), model.at(1, col), model.at(2, col)}.magnitude() * pixelsPerUnit;
+            };
+            const MeshKey key = WithDetail(p.placed.key, {length(0), length(1), length(2)});
+            if (p.detailStamp == 0 || key != p.detailKey) {
+                p.detailKey = key;
+                p.detailIndex = key.detail == 0 ? p.meshIndex : MeshKeyIndex(key);
+            }
+            p.detailStamp = worldStamp;
+            p.detailPixels = pixelsPerUnit;
         }
-        return placement_.detail == 0 ? placement_.meshIndex : placement_.detailIndex;
+        index = p.detailIndex;
+        return p.detailKey;
     }
 
 private:

@@ -92,7 +92,8 @@ void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
         c.layer = r->sortingLayerIndex();
         c.order = r->sortingOrder;
         c.queue = mat.renderQueue;
-        const Mat4& world = r->transform()->worldMatrix();
+        uint64_t stamp = 0;
+        const Mat4& world = r->transform()->worldMatrix(stamp);
         c.depth = view.MultiplyPoint(world.Column(3)).z;
         if (r->kind() == Renderer::Kind::Mesh) {
             const auto* m = static_cast<const MeshRenderer*>(r);
@@ -113,18 +114,12 @@ void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
             c.instance.model = ScaledColumns(world, placed.placed.scale);
             c.batch.mesh = placed.placed.key;
             c.meshIndex = placed.meshIndex;
-            if (pixelsPerUnit > 0 && placed.placed.key.shape != MeshShape::Box) {
-                const Mat4& model = c.instance.model;
-                auto length = [&](int col) {
-                    return Vec3{model.at(0, col), model.at(1, col), model.at(2, col)}.magnitude() * pixelsPerUnit;
-                };
-                c.batch.mesh = WithDetail(placed.placed.key, {length(0), length(1), length(2)});
-                c.meshIndex = m->DetailIndex(c.batch.mesh);
-            }
+            if (pixelsPerUnit > 0 && placed.placed.key.shape != MeshShape::Box)
+                c.batch.mesh = m->DetailedKey(c.instance.model, stamp, pixelsPerUnit, c.meshIndex);
             c.batch.unlit = unlit;
             c.batch.grey = mat.grey;
             c.batch.castShadows = m->castShadows;
-            c.batch.moving = m->StillFrames(r->transform()->worldStamp()) < kStillFrames;
+            c.batch.moving = m->StillFrames(stamp) < kStillFrames;
             c.instance.color = color;
             const Color e = m->emission;
             c.instance.emission = {e.r + mat.emission.r, e.g + mat.emission.g, e.b + mat.emission.b, 0};

@@ -139,7 +139,12 @@ uint64_t Transform::worldStamp() const {
 }
 
 const Mat4& Transform::worldMatrix() const {
-    const uint64_t stamp = worldStamp();
+    uint64_t stamp = 0;
+    return worldMatrix(stamp);
+}
+
+const Mat4& Transform::worldMatrix(uint64_t& stamp) const {
+    stamp = worldStamp();
     if (world_.stamp != stamp) {
         const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
         const Transform* p = parent();

@@ -87,6 +87,8 @@ public:
     // Local to world as a matrix (parent's times TRS of the local values), worked out again only when
     // worldStamp() has moved, so a still object costs the renderer no arithmetic.
     const Mat4& worldMatrix() const;
+    // The same, telling the worldStamp() it was checked against.
+    const Mat4& worldMatrix(uint64_t& stamp) const;
 
 private:
     // A copy works its matrix out afresh: it may hang under other parents than the original.
