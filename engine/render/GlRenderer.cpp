@@ -1,6 +1,8 @@
 #include "engine/render/GlRenderer.h"
 
 #include <algorithm>
+#include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 
@@ -34,6 +36,7 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmission;
 out vec4 vLightPos;
+invariant gl_Position;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
@@ -108,7 +111,12 @@ layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0); }
+// The same arithmetic as the lit pass, so the depth it leaves is the one the lit pass computes.
+invariant gl_Position;
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
+}
 )";
 
 constexpr const char* kDepthFragment = R"(#version 330 core
@@ -119,7 +127,7 @@ void main() {}
 const Vec3 kDefaultLightDir = Vec3{0.7f, -1.0f, 0.45f}.normalized();
 
 // A label's box before the font system measures it: wide enough for the text at this size.
-Vec2 TextBox(const std::string& text, int fontSize) {
+Vec2 TextBox(std::string_view text, int fontSize) {
     float units = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -156,27 +164,31 @@ bool GlRenderer::Init(std::string* error) {
     depthViewProj_ = depth_.Uniform("uViewProj");
     instances_ = gl::Buffer::Create();
 
-    shadowMap_ = gl::Texture::Create();
-    glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    shadowFbo_ = gl::Framebuffer::Create();
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.id(), 0);
-    const GLenum none = GL_NONE;  // glDrawBuffers: OpenGL ES has no glDrawBuffer
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        if (error) *error = "the shadow map framebuffer is incomplete";
-        return false;
+    // Two maps: the still office's, kept while it stands, and the frame's, which starts as a copy of it
+    // and takes what moves.
+    for (auto* target : {&shadowTargets_[0], &shadowTargets_[1]}) {
+        target->map = gl::Texture::Create();
+        glBindTexture(GL_TEXTURE_2D, target->map.id());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        target->fbo = gl::Framebuffer::Create();
+        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo.id());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target->map.id(), 0);
+        const GLenum none = GL_NONE;  // glDrawBuffers: OpenGL ES has no glDrawBuffer
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            if (error) *error = "the shadow map framebuffer is incomplete";
+            return false;
+        }
     }
     ready_ = true;
     return true;
@@ -244,11 +256,88 @@ void GlRenderer::DrawBatch(const WorldBatch& b, bool shadowPass) {
     }
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.instanceCount));
-    ++RenderStats::Frame().drawCalls;
+    RenderStats& stats = RenderStats::Frame();
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int64_t>(mesh.indexCount / 3) * b.instanceCount;
+}
+
+void GlRenderer::BuildWorldText() {
+    textBatch_.Clear();
+    textDraws_.clear();
+    UIDrawCommand& cmd = textCommand_.empty() ? textCommand_.emplace_back() : textCommand_.front();
+    for (const WorldText& t : world_.texts) {
+        cmd.kind = UIDrawCommand::Kind::Label;
+        cmd.widgetId = (uint64_t{1} << 63) | (static_cast<uint64_t>(t.text->slotGeneration()) << 32) |
+                       t.text->slotIndex();
+        textRun_ = {t.text->text, t.color};
+        cmd.runs = std::span<const UIDrawCommand::TextRun>(&textRun_, 1);
+        cmd.font = t.text->font;
+        cmd.fontSize = std::max(1, t.text->fontSize);
+        cmd.alignment = 1;
+        cmd.color = t.color;
+        const Vec2 box = TextBox(t.text->text, cmd.fontSize);
+        cmd.rect = Rect(-box.x / 2, -box.y / 2, box.x, box.y);
+        // An empty call between texts: each text's calls stay its own, drawn with its own transform.
+        UiDrawCall& separator = textBatch_.calls.emplace_back();
+        separator.firstIndex = static_cast<uint32_t>(textBatch_.indices.size());
+        const auto first = static_cast<uint32_t>(textBatch_.calls.size() - 1);
+        BuildUiBatch(textCommand_, textBatch_);
+        // Text reads left to right whichever way its object was turned.
+        Mat4 model = t.model;
+        if (view_.MultiplyVector(model.Column(0)).x < 0) model = model * Mat4::Scale({-1, 1, 1});
+        textDraws_.push_back({first, static_cast<uint32_t>(textBatch_.calls.size()) - first, model});
+    }
+}
+
+void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
+    ShadowTarget& still = shadowTargets_[0];
+    ShadowTarget& frame = shadowTargets_[1];
+    auto begin = [&](const ShadowTarget& target, bool clear) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo.id());
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(depth_.id());
+        glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
+    };
+    auto casts = [](const WorldBatch& b) { return b.castShadows && !b.unlit; };
+
+    // The still office again only when it changed, or the light did.
+    uint64_t signature = world_.stillCastersSignature;
+    for (float f : lightViewProj.m) signature = signature * 1099511628211ull ^ std::bit_cast<uint32_t>(f);
+    if (!stillShadowValid_ || signature != stillShadowSignature_) {
+        begin(still, true);
+        for (const WorldBatch& b : world_.opaque)
+            if (casts(b) && !b.moving) DrawBatch(b, true);
+        stillShadowSignature_ = signature;
+        stillShadowValid_ = true;
+    }
+    bool anyMoving = false;
+    for (const WorldBatch& b : world_.opaque) anyMoving = anyMoving || (casts(b) && b.moving);
+    shadowDrawn_ = 0;
+    if (anyMoving) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, still.fbo.id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo.id());
+        glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        begin(frame, false);
+        for (const WorldBatch& b : world_.opaque)
+            if (casts(b) && b.moving) DrawBatch(b, true);
+        shadowDrawn_ = 1;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::DrawWorld() {
     if (world_.instances.empty() && world_.texts.empty()) return;
+    ui_.UploadWorldText(textBatch_);
     instances_.Upload(GL_ARRAY_BUFFER, world_.instances.data(), world_.instances.size() * sizeof(WorldInstance));
 
     struct Sun {
@@ -275,23 +364,8 @@ void GlRenderer::DrawWorld() {
         const Quat rot = Quat::LookRotation(lightDir, up);
         lightViewProj = Mat4::Ortho(-radius, radius, -radius, radius, 0, 4 * radius) *
                         Mat4::View(centre - lightDir * (2 * radius), rot);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-        glDisable(GL_SCISSOR_TEST);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_BLEND);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        glUseProgram(depth_.id());
-        glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
-        for (const WorldBatch& b : world_.opaque)
-            if (b.castShadows && !b.unlit) DrawBatch(b, true);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        DrawShadows(lightViewProj);
     }
-
     glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -311,9 +385,19 @@ void GlRenderer::DrawWorld() {
     glUniform1f(litShadowTexel_, 1.0f / kShadowMapSize);
     glUniform1i(litUseShadow_, useShadow ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
+    glBindTexture(GL_TEXTURE_2D, shadowTargets_[shadowDrawn_].map.id());
     glUniform1i(litShadowMap_, 1);
     glActiveTexture(GL_TEXTURE0);
+    {
+        // Depth first, then colour only where a shape is the nearest: a pixel is lit once, however
+        // many shapes lie behind it (the lit shader's shadow taps are most of the frame's cost).
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glUseProgram(depth_.id());
+        glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, viewProj_.m);
+        for (const WorldBatch& b : world_.opaque) DrawBatch(b, true);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glUseProgram(lit_.id());
+    }
     for (const WorldBatch& b : world_.opaque) DrawBatch(b, false);
 
     glEnable(GL_BLEND);
@@ -328,24 +412,8 @@ void GlRenderer::DrawWorld() {
             DrawBatch(world_.blendedBatches[item.index], false);
             continue;
         }
-        const WorldText& t = world_.texts[item.index];
-        UIDrawCommand& cmd = textCommand_.empty() ? textCommand_.emplace_back() : textCommand_.front();
-        cmd.kind = UIDrawCommand::Kind::Label;
-        cmd.objectPath = t.text->entity()->name;
-        cmd.text = t.text->text;
-        cmd.runs.assign(1, {t.text->text, t.color});
-        cmd.font = t.text->font;
-        cmd.fontSize = std::max(1, t.text->fontSize);
-        cmd.alignment = 1;
-        cmd.color = t.color;
-        const Vec2 box = TextBox(cmd.text, cmd.fontSize);
-        cmd.rect = Rect(-box.x / 2, -box.y / 2, box.x, box.y);
-        textBatch_.Clear();
-        BuildUiBatch(textCommand_, textBatch_);
-        // Text reads left to right whichever way its object was turned.
-        Mat4 model = t.model;
-        if (view_.MultiplyVector(model.Column(0)).x < 0) model = model * Mat4::Scale({-1, 1, 1});
-        ui_.DrawInWorld(textBatch_, viewProj_ * model);
+        const TextDraw& d = textDraws_[item.index];
+        ui_.DrawInWorld(textBatch_, d.firstCall, d.callCount, viewProj_ * d.model);
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
@@ -373,17 +441,26 @@ void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     if (hasCamera) {
         viewProj_ = proj * view_;
-        world_.Build(view_);
+        const auto start = Clock::now();
+        // Screen pixels per world unit along the picture's height, for the detail of curved shapes.
+        world_.Build(view_, std::fabs(proj.at(1, 1)) * 0.5f * static_cast<float>(viewport_.height));
+        stats.worldBuildSeconds = seconds(Clock::now() - start);
+        BuildWorldText();
+        stats.buildSeconds += seconds(Clock::now() - start);
         DrawWorld();
     } else {
         world_.Clear();
     }
 
+    const auto start = Clock::now();
     RenderBackend::CollectUI(uiCommands_);
     uiBatch_.Clear();
     BuildUiBatch(uiCommands_, uiBatch_);
+    stats.buildSeconds += seconds(Clock::now() - start);
     ui_.Draw(uiBatch_, viewport_);
     ui_.EndFrame();
     FontLibrary::Get().EndFrame();  // after the last layout of the frame: idle sizes may go now

@@ -28,6 +28,11 @@ class Entity;
 // - The frame: bars black, the picture cleared to the camera's background, a shadow map drawn from the
 //   light over the bounds of the opaque shapes, the opaque batches instanced with depth, then the
 //   blended things in their sorted order with depth test but no depth write, then the UI on top.
+// - The shadow of the still office is drawn into a map of its own only when it changed (the draw list's
+//   signature of still casters, or the light); each frame copies it and adds only what moves, which
+//   leaves the same depths as drawing everything.
+// - Opaque shapes are drawn twice: depth only, then lit where they are the nearest, so each pixel is
+//   shaded once. Both passes compute positions the same way (invariant), or the second would miss.
 // - RenderStats::Frame() is reset at the start of each frame and counts GL draw calls (shadow pass
 //   included) and texture uploads; the font system adds the glyphs it rasterised.
 // - Meshes are built on first use and kept; shapes built at their size keep one mesh per size.
@@ -56,6 +61,8 @@ private:
     GpuMesh& MeshFor(const MeshKey& key);
     bool FindCamera(Mat4& view, Mat4& proj, Color& background);
     void DrawBatch(const WorldBatch& b, bool shadowPass);
+    void DrawShadows(const Mat4& lightViewProj);
+    void BuildWorldText();
     void DrawWorld();
 
     gl::Program lit_, depth_;
@@ -64,14 +71,27 @@ private:
           litViewDir_ = -1, litShadowTexel_ = -1, litUseShadow_ = -1;
     GLint depthViewProj_ = -1;
     gl::Buffer instances_;
-    gl::Framebuffer shadowFbo_;
-    gl::Texture shadowMap_;
+    struct ShadowTarget {
+        gl::Framebuffer fbo;
+        gl::Texture map;
+    };
+    ShadowTarget shadowTargets_[2];  // the still office's, and the frame's with what moves
+    int shadowDrawn_ = 0;            // which the lit pass samples
+    uint64_t stillShadowSignature_ = 0;
+    bool stillShadowValid_ = false;
     std::map<MeshKey, GpuMesh> meshes_;
     UiRenderer ui_;
     WorldDrawList world_;
     std::vector<UIDrawCommand> uiCommands_;
     UiBatch uiBatch_, textBatch_;
     std::vector<UIDrawCommand> textCommand_;
+    UIDrawCommand::TextRun textRun_;
+    // Each world text's calls in textBatch_, in the order of world_.texts.
+    struct TextDraw {
+        uint32_t firstCall = 0, callCount = 0;
+        Mat4 model;
+    };
+    std::vector<TextDraw> textDraws_;
     Viewport viewport_;
     Mat4 view_, viewProj_;
     Ref<Entity> taggedCamera_;

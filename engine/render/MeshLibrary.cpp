@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 #include "engine/core/ScalarMath.h"
 
@@ -10,8 +11,13 @@ namespace engine {
 
 namespace {
 
-constexpr int kSegments = 20;  // around round shapes
-constexpr int kRings = 10;     // pole to pole on a sphere
+constexpr int kSegments = 20;  // around round shapes at full detail
+constexpr int kRoundedRows = 3;  // rows across each rounded edge of a box at full detail
+
+// Pole to pole on a sphere: about half the segments, and even, so that a capsule has an equator.
+int RingsFor(int segments) {
+    return std::max(4, (segments / 2 + 1) / 2 * 2);
+}
 
 struct Builder {
     MeshData mesh;
@@ -27,12 +33,12 @@ struct Builder {
     }
     void FlatQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) { Quad(Add(a, n), Add(b, n), Add(c, n), Add(d, n)); }
     // A flat disc at height y facing ny (+1 up, -1 down), or in the x-y plane facing -z when inXY.
-    void Cap(float y, float ny, float radius, bool inXY = false) {
+    void Cap(float y, float ny, float radius, int segments, bool inXY = false) {
         const Vec3 n = inXY ? Vec3{0, 0, -1} : Vec3{0, ny, 0};
         const uint32_t centre = Add(inXY ? Vec3{0, 0, 0} : Vec3{0, y, 0}, n);
         uint32_t prev = 0;
-        for (int i = 0; i <= kSegments; ++i) {
-            const float a = 2 * math::PI * static_cast<float>(i) / kSegments;
+        for (int i = 0; i <= segments; ++i) {
+            const float a = 2 * math::PI * static_cast<float>(i) / static_cast<float>(segments);
             const Vec3 p = inXY ? Vec3{radius * std::cos(a), radius * std::sin(a), 0}
                                 : Vec3{radius * std::cos(a), y, radius * std::sin(a)};
             const uint32_t v = Add(p, n);
@@ -65,7 +71,7 @@ void AddBox(Builder& b, Vec3 h) {
 // becomes a round corner once scaled to the real size). Each face is a grid whose outer rows lie in the
 // rounding zone; every grid point is pulled onto the surface: the nearest point of the inner box plus
 // the corner's radii along the way out.
-MeshData RoundedBox(Vec3 share) {
+MeshData RoundedBox(Vec3 share, int k) {
     Builder b;
     const Vec3 half{0.5f, 0.5f, 0.5f};
     if (share.x <= 1e-4f || share.y <= 1e-4f || share.z <= 1e-4f) {
@@ -74,13 +80,12 @@ MeshData RoundedBox(Vec3 share) {
     }
     const float f[3] = {share.x, share.y, share.z};
     const float in[3] = {0.5f - share.x, 0.5f - share.y, 0.5f - share.z};
-    constexpr int k = 3;  // rows across each rounded edge
-    constexpr int n = 2 * (k + 1);
-    float values[3][n];
+    const int n = 2 * (k + 1);
+    float values[3][2 * (kRoundedRows + 1)];
     for (int a = 0; a < 3; ++a)
         for (int i = 0; i <= k; ++i) {
             // Rows spaced by angle, so the curve is even.
-            const float t = std::sin(0.5f * math::PI * static_cast<float>(i) / k);
+            const float t = std::sin(0.5f * math::PI * static_cast<float>(i) / static_cast<float>(k));
             values[a][k - i] = -in[a] - f[a] * t;
             values[a][k + 1 + i] = in[a] + f[a] * t;
         }
@@ -115,50 +120,57 @@ MeshData RoundedBox(Vec3 share) {
 
 // Rings from the top pole to the bottom one; the upper half is raised and the lower half lowered by
 // `stretch`, which makes a sphere (0) or a capsule.
-void AddRoundBody(Builder& b, float radius, float stretch) {
+void AddRoundBody(Builder& b, float radius, float stretch, int segments) {
     const auto base = static_cast<uint32_t>(b.mesh.vertices.size());
+    const int rings = RingsFor(segments);
     int rows = 0;
-    for (int ring = 0; ring <= kRings; ++ring) {
+    for (int ring = 0; ring <= rings; ++ring) {
         // The equator is emitted twice when stretched, once per half, so the straight side is a band.
-        const int copies = (stretch > 0 && ring == kRings / 2) ? 2 : 1;
+        const int copies = (stretch > 0 && ring == rings / 2) ? 2 : 1;
         for (int copy = 0; copy < copies; ++copy) {
-            const float phi = math::PI * static_cast<float>(ring) / kRings;
-            const bool upper = ring < kRings / 2 || (ring == kRings / 2 && copy == 0 && copies == 2);
+            const float phi = math::PI * static_cast<float>(ring) / static_cast<float>(rings);
+            const bool upper = ring < rings / 2 || (ring == rings / 2 && copy == 0 && copies == 2);
             const float offset = stretch > 0 ? (upper ? stretch : -stretch) : 0;
-            for (int s = 0; s <= kSegments; ++s) {
-                const float theta = 2 * math::PI * static_cast<float>(s) / kSegments;
+            for (int s = 0; s <= segments; ++s) {
+                const float theta = 2 * math::PI * static_cast<float>(s) / static_cast<float>(segments);
                 const Vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
                 b.Add(n * radius + Vec3{0, offset, 0}, n);
             }
             ++rows;
         }
     }
-    const uint32_t stride = kSegments + 1;
+    const auto stride = static_cast<uint32_t>(segments + 1);
     for (int row = 0; row + 1 < rows; ++row)
-        for (uint32_t s = 0; s < kSegments; ++s) {
+        for (uint32_t s = 0; s + 1 < stride; ++s) {
             const uint32_t a = base + static_cast<uint32_t>(row) * stride + s;
-            b.Quad(a, a + 1, a + 1 + stride, a + stride);
+            // At a pole one side of the quad is a point: one triangle does.
+            if (row == 0)
+                b.Tri(a, a + 1 + stride, a + stride);
+            else if (row + 2 == rows)
+                b.Tri(a, a + 1, a + 1 + stride);
+            else
+                b.Quad(a, a + 1, a + 1 + stride, a + stride);
         }
 }
 
 // One unit across, `height` diameters tall.
-MeshData Capsule(float height) {
+MeshData Capsule(float height, int segments) {
     Builder b;
-    AddRoundBody(b, 0.5f, std::max(0.0f, height / 2 - 0.5f));
+    AddRoundBody(b, 0.5f, std::max(0.0f, height / 2 - 0.5f), segments);
     return b.Done();
 }
 
-void AddSide(Builder& b, float bottomRadius, float topRadius) {
+void AddSide(Builder& b, float bottomRadius, float topRadius, int segments) {
     const auto base = static_cast<uint32_t>(b.mesh.vertices.size());
     const float slope = bottomRadius - topRadius;  // over a height of 1
-    for (int s = 0; s <= kSegments; ++s) {
-        const float a = 2 * math::PI * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        const float a = 2 * math::PI * static_cast<float>(s) / static_cast<float>(segments);
         const float c = std::cos(a), sn = std::sin(a);
         const Vec3 n{c, slope, sn};
         b.Add({bottomRadius * c, -0.5f, bottomRadius * sn}, n);
         b.Add({topRadius * c, 0.5f, topRadius * sn}, n);
     }
-    for (uint32_t s = 0; s < kSegments; ++s) {
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
         const uint32_t a = base + 2 * s;
         b.Quad(a, a + 2, a + 3, a + 1);
     }
@@ -226,21 +238,23 @@ MeshData BuildShape(MeshShape shape, Vec3 size, float radius) { return BuildShap
 
 MeshData BuildShape(const MeshKey& key) {
     Builder b;
+    const int segments = key.detail > 0 ? std::clamp(static_cast<int>(key.detail), 3, 64) : kSegments;
     switch (key.shape) {
         case MeshShape::Box: AddBox(b, {0.5f, 0.5f, 0.5f}); break;
         case MeshShape::RoundedBox:
             return RoundedBox({static_cast<float>(key.a) / 1000, static_cast<float>(key.b) / 1000,
-                               static_cast<float>(key.c) / 1000});
-        case MeshShape::Capsule: return Capsule(static_cast<float>(key.a) / 1000);
-        case MeshShape::Sphere: AddRoundBody(b, 0.5f, 0); break;
+                               static_cast<float>(key.c) / 1000},
+                              key.detail > 0 ? std::min(static_cast<int>(key.detail), kRoundedRows) : kRoundedRows);
+        case MeshShape::Capsule: return Capsule(static_cast<float>(key.a) / 1000, segments);
+        case MeshShape::Sphere: AddRoundBody(b, 0.5f, 0, segments); break;
         case MeshShape::Cylinder:
-            AddSide(b, 0.5f, 0.5f);
-            b.Cap(0.5f, 1, 0.5f);
-            b.Cap(-0.5f, -1, 0.5f);
+            AddSide(b, 0.5f, 0.5f, segments);
+            b.Cap(0.5f, 1, 0.5f, segments);
+            b.Cap(-0.5f, -1, 0.5f, segments);
             break;
         case MeshShape::Cone:
-            AddSide(b, 0.5f, 0);
-            b.Cap(-0.5f, -1, 0.5f);
+            AddSide(b, 0.5f, 0, segments);
+            b.Cap(-0.5f, -1, 0.5f, segments);
             break;
         case MeshShape::Wedge: {
             const float h = 0.5f;
@@ -254,9 +268,72 @@ MeshData BuildShape(const MeshKey& key) {
             break;
         }
         case MeshShape::Quad: b.FlatQuad({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1}); break;
-        case MeshShape::Disc: b.Cap(0, -1, 0.5f, true); break;
+        case MeshShape::Disc: b.Cap(0, -1, 0.5f, segments, true); break;
     }
     return b.Done();
+}
+
+namespace {
+
+// Segments around a circle of this radius in pixels that keep the polygon within kMaxGap of the curve
+// (the gap of a chord is r (1 - cos(pi / n))), rounded up to a few fixed counts so shapes share meshes.
+// Every count is a multiple of four, so the polygon still touches the shape's box on every side.
+constexpr float kMaxGap = 1.0f;
+constexpr int kSegmentSteps[] = {8, 12, 16, kSegments, 32, 48};
+
+int SegmentsFor(float radiusPx) {
+    if (!(radiusPx > kMaxGap)) return kSegmentSteps[0];
+    const float needed = math::PI / std::acos(1 - kMaxGap / radiusPx);
+    for (int s : kSegmentSteps)
+        if (static_cast<float>(s) >= needed) return s;
+    return kSegmentSteps[std::size(kSegmentSteps) - 1];
+}
+
+// Rows across a rounded edge (a quarter circle of this radius in pixels) by the same measure.
+int RoundedRowsFor(float radiusPx) {
+    for (int k = 1; k < kRoundedRows; ++k)
+        // Each face carries half of the quarter circle, in k rows.
+        if (radiusPx * (1 - std::cos(0.125f * math::PI / static_cast<float>(k))) <= kMaxGap) return k;
+    return kRoundedRows;
+}
+
+}  // namespace
+
+MeshKey WithDetail(const MeshKey& key, const Vec3& extentPx) {
+    MeshKey k = key;
+    switch (key.shape) {
+        case MeshShape::Box:
+        case MeshShape::Wedge:
+        case MeshShape::Quad:
+            return k;
+        case MeshShape::RoundedBox: {
+            // The corner's radius is the same share of every side; the longest side measures it best.
+            const float r = std::max({static_cast<float>(key.a) / 1000 * extentPx.x,
+                                      static_cast<float>(key.b) / 1000 * extentPx.y,
+                                      static_cast<float>(key.c) / 1000 * extentPx.z});
+            const int rows = RoundedRowsFor(r);
+            k.detail = rows < kRoundedRows ? rows : 0;
+            return k;
+        }
+        case MeshShape::Sphere:
+            k.detail = SegmentsFor(0.5f * std::max({extentPx.x, extentPx.y, extentPx.z}));
+            break;
+        case MeshShape::Disc:
+            k.detail = SegmentsFor(0.5f * std::max(extentPx.x, extentPx.y));
+            break;
+        case MeshShape::Capsule:
+        case MeshShape::Cylinder:
+        case MeshShape::Cone:
+            k.detail = SegmentsFor(0.5f * std::max(extentPx.x, extentPx.z));
+            break;
+    }
+    if (k.detail == kSegments) k.detail = 0;  // the detail shapes have without a size on screen
+    return k;
+}
+
+uint32_t MeshKeyIndex(const MeshKey& key) {
+    static std::map<MeshKey, uint32_t> indices;
+    return indices.try_emplace(key, static_cast<uint32_t>(indices.size())).first->second;
 }
 
 }  // namespace engine

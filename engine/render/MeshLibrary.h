@@ -29,10 +29,13 @@ struct MeshVertex {
     float nx, ny, nz;
 };
 
-// Which mesh: the shape and, for the two shapes with proportions, those proportions in thousandths.
+// Which mesh: the shape and, for the two shapes with proportions, those proportions in thousandths;
+// `detail` is how finely curves are cut (segments around a round shape, rows across a rounded edge),
+// 0 for the detail a shape has when its size on screen is not known (20 segments, 3 rows).
 struct MeshKey {
     MeshShape shape = MeshShape::Box;
     int32_t a = 0, b = 0, c = 0;
+    int32_t detail = 0;
     auto operator<=>(const MeshKey&) const = default;
 };
 
@@ -56,5 +59,13 @@ MeshData BuildShape(const MeshKey& key);
 MeshData BuildShape(MeshShape shape, Vec3 size = Vec3::one(), float radius = 0);  // PlaceShape's key
 // Half the mesh's extent on each axis, before the placement's scale.
 Vec3 MeshHalfExtents(const MeshKey& key);
+// The key cut as finely as a shape of this size on screen needs (its extent along each local axis, in
+// pixels): curves keep within a pixel of the true shape (up to several hundred pixels across), so a
+// small sphere or capsule is a few dozen triangles rather than hundreds. Shapes without curves keep
+// their key.
+MeshKey WithDetail(const MeshKey& key, const Vec3& extentPx);
+// A small number for each mesh key, handed out in the order keys are first asked for and never reused:
+// what the draw list sorts on instead of the key.
+uint32_t MeshKeyIndex(const MeshKey& key);
 
 }  // namespace engine

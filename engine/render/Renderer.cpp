@@ -31,6 +31,29 @@ int Renderer::SortingLayerIndex(std::string_view name) {
     return fallback;
 }
 
+int Renderer::sortingLayerIndex() const {
+    const auto at = static_cast<size_t>(layerIndex_);
+    if (layerIndex_ >= 0 && at < sortingLayers.size() && sortingLayers[at] == sortingLayerName) return layerIndex_;
+    const int index = SortingLayerIndex(sortingLayerName);
+    layerIndex_ = sortingLayers[static_cast<size_t>(index)] == sortingLayerName ? index : -1;
+    return index;
+}
+
+const MeshRenderer::Placement& MeshRenderer::placement() const {
+    if (!placement_.valid || placedMesh_ != mesh || placedSize_ != size || placedRadius_ != radius) {
+        placedMesh_ = mesh;
+        placedSize_ = size;
+        placedRadius_ = radius;
+        placement_ = {};
+        placement_.valid = true;
+        const auto shape = MeshShapeFromName(mesh);
+        placement_.known = shape.has_value();
+        placement_.placed = PlaceShape(shape.value_or(MeshShape::Box), size, radius);
+        placement_.meshIndex = MeshKeyIndex(placement_.placed.key);
+    }
+    return placement_;
+}
+
 DESKRAID_COMPONENT(Renderer, Component, DESKRAID_FIELD(sortingLayerName), DESKRAID_FIELD(sortingOrder),
                    DESKRAID_FIELD(visible))
 DESKRAID_COMPONENT(TextMesh, Renderer, DESKRAID_FIELD(text), DESKRAID_FIELD(fontSize), DESKRAID_FIELD(color),

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,10 +21,13 @@ public:
     int sortingOrder = 0;
     bool visible = true;
 
+    // What the world pass makes of it, told without a cast.
+    enum class Kind : uint8_t { Other, Mesh, Text };
+
     Renderer() : sharedMaterial_(std::make_shared<Material>()) { Register(); }
     Renderer(const Renderer& o)
         : Component(o), sortingLayerName(o.sortingLayerName), sortingOrder(o.sortingOrder), visible(o.visible),
-          sharedMaterial_(o.sharedMaterial_) {
+          kind_(o.kind_), sharedMaterial_(o.sharedMaterial_) {
         Register();
     }
     ~Renderer() override;
@@ -32,6 +36,9 @@ public:
     // Layers drawn in this order; a name not listed draws with "Default".
     static inline std::vector<std::string> sortingLayers = {"Background", "Default", "Foreground"};
     static int SortingLayerIndex(std::string_view name);
+    // SortingLayerIndex(sortingLayerName), looked up again only when the name or the list moved.
+    int sortingLayerIndex() const;
+    Kind kind() const { return kind_; }
 
     const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
     void SetSharedMaterial(std::shared_ptr<Material> m) {
@@ -47,10 +54,14 @@ public:
         return *sharedMaterial_;
     }
 
+protected:
+    Kind kind_ = Kind::Other;
+
 private:
     void Register();
     std::shared_ptr<Material> sharedMaterial_;
     bool ownsMaterial_ = false;
+    mutable int layerIndex_ = -1;  // where sortingLayerName was last found in sortingLayers
 };
 
 // Text drawn in the world (salary pop-ups, name tags), centred on its object in the object's x-y plane,
@@ -59,6 +70,8 @@ private:
 // high. It is drawn blended, with the transparent shapes.
 class TextMesh : public Renderer {
 public:
+    TextMesh() { kind_ = Kind::Text; }
+
     std::string text;
     int fontSize = 24;
     Color color = Color::white();

@@ -136,11 +136,20 @@ void SpriteAtlas::Preload(std::string_view name) {
     Preloads().emplace(std::string(name), Pending{*png, std::async(std::launch::async, Decode, *png)});
 }
 
+namespace {
+uint64_t gGeneration = 1;
+}  // namespace
+
 void SpriteAtlas::Reset() {
     for (auto& [name, pending] : Preloads())
         if (SDL_Surface* s = pending.decoded.get().rgba) SDL_FreeSurface(s);
     Preloads().clear();
     Atlases().clear();
+    ++gGeneration;
+}
+
+uint64_t SpriteAtlas::generation() {
+    return gGeneration;
 }
 
 int SpriteAtlas::TextureLimit() {

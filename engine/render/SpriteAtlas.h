@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,14 +28,17 @@ namespace engine {
 //   start-up; before that a size every desktop GPU takes applies), and so is its PNG before decoding.
 // - Atlases and their Images live until Reset (tests, a change of asset roots), which waits for any
 //   decode that Preload started.
+// One sprite of an atlas; its address holds until SpriteAtlas::Reset.
+struct AtlasSprite {
+    const Image* image = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;
+    int left = 0, bottom = 0, right = 0, top = 0;  // slice borders in pixels
+    bool placeholder = false;
+};
+
 class SpriteAtlas {
 public:
-    struct Sprite {
-        const Image* image = nullptr;
-        int x = 0, y = 0, w = 0, h = 0;
-        int left = 0, bottom = 0, right = 0, top = 0;  // slice borders in pixels
-        bool placeholder = false;
-    };
+    using Sprite = AtlasSprite;
 
     // The checker is drawn one texel per screen pixel, tiled, so it reads as a checker at any size.
     static constexpr int kPlaceholderSize = 128;
@@ -44,6 +48,8 @@ public:
     // it, need not decode while the window and GL come up. Does nothing for an atlas loaded already.
     static void Preload(std::string_view name);
     static void Reset();
+    // Moves with every Reset: a widget that keeps a Sprite* looks it up again when this changed.
+    static uint64_t generation();
     static const Sprite& Placeholder();
 
     // The largest width or height of a picture. SetTextureLimit is the GPU's, which only ever lowers it;

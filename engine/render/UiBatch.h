@@ -58,6 +58,9 @@ struct RenderStats {
     int drawCalls = 0;
     int glyphsRasterised = 0;
     int textureUploads = 0;
+    int64_t triangles = 0;     // every pass, the shadow map's included
+    double buildSeconds = 0;   // building the world's and the UI's draw lists on the CPU
+    double worldBuildSeconds = 0;  // of which WorldDrawList::Build
     static RenderStats& Frame() {
         static RenderStats stats;
         return stats;

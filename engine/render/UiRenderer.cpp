@@ -100,16 +100,23 @@ GLuint UiRenderer::TextureFor(const Image* image) {
     return c.texture.id();
 }
 
-void UiRenderer::Submit(const UiBatch& batch, const Mat4& projection, const Viewport* scissorBase) {
-    if (batch.calls.empty() || batch.indices.empty()) return;
+void UiRenderer::Upload(const UiBatch& batch) {
     vbo_.Upload(GL_ARRAY_BUFFER, batch.vertices.data(), batch.vertices.size() * sizeof(UiVertex));
     glBindVertexArray(vao_.id());
     ebo_.Upload(GL_ELEMENT_ARRAY_BUFFER, batch.indices.data(), batch.indices.size() * sizeof(uint32_t));
+    glBindVertexArray(0);
+}
+
+void UiRenderer::Submit(const UiBatch& batch, size_t firstCall, size_t callCount, const Mat4& projection,
+                        const Viewport* scissorBase) {
+    glBindVertexArray(vao_.id());
     glUseProgram(program_.id());
     glUniformMatrix4fv(uProj_, 1, GL_FALSE, projection.m);
     glUniform1i(uTex_, 0);
     glActiveTexture(GL_TEXTURE0);
-    for (const UiDrawCall& call : batch.calls) {
+    const size_t end = std::min(batch.calls.size(), firstCall + callCount);
+    for (size_t i = firstCall; i < end; ++i) {
+        const UiDrawCall& call = batch.calls[i];
         if (call.indexCount == 0) continue;
         if (scissorBase && call.clipped) {
             const Rect& c = call.clip;
@@ -131,12 +138,14 @@ void UiRenderer::Submit(const UiBatch& batch, const Mat4& projection, const View
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(call.firstIndex) * sizeof(uint32_t)));
         ++RenderStats::Frame().drawCalls;
+        RenderStats::Frame().triangles += call.indexCount / 3;
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 
 void UiRenderer::Draw(const UiBatch& batch, const Viewport& viewport) {
+    if (batch.calls.empty() || batch.indices.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -144,15 +153,21 @@ void UiRenderer::Draw(const UiBatch& batch, const Viewport& viewport) {
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     const Mat4 proj =
         Mat4::Ortho(0, static_cast<float>(viewport.width), 0, static_cast<float>(viewport.height), -1, 1);
-    Submit(batch, proj, &viewport);
+    Upload(batch);
+    Submit(batch, 0, batch.calls.size(), proj, &viewport);
 }
 
-void UiRenderer::DrawInWorld(const UiBatch& batch, const Mat4& pixelsToClip) {
+void UiRenderer::UploadWorldText(const UiBatch& batch) {
+    if (!batch.indices.empty()) Upload(batch);
+}
+
+void UiRenderer::DrawInWorld(const UiBatch& batch, size_t firstCall, size_t callCount, const Mat4& pixelsToClip) {
+    if (batch.indices.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    Submit(batch, pixelsToClip, nullptr);
+    Submit(batch, firstCall, callCount, pixelsToClip, nullptr);
 }
 
 void UiRenderer::EndFrame() {

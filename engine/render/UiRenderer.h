@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
@@ -24,13 +25,18 @@ class UiRenderer {
 public:
     bool Init(std::string* error);
     void Draw(const UiBatch& batch, const Viewport& viewport);
-    // Text (or any batch) in the world: pixels through `pixelsToClip`, depth-tested, not depth-written.
-    void DrawInWorld(const UiBatch& batch, const Mat4& pixelsToClip);
+    // Text in the world: every text of the frame in one batch, uploaded once, then each text's calls
+    // with its own pixels-to-clip transform, depth-tested, not depth-written. Draw reuses the buffers,
+    // so the world's text is drawn before the UI.
+    void UploadWorldText(const UiBatch& batch);
+    void DrawInWorld(const UiBatch& batch, size_t firstCall, size_t callCount, const Mat4& pixelsToClip);
     void EndFrame();
 
 private:
     GLuint TextureFor(const Image* image);
-    void Submit(const UiBatch& batch, const Mat4& projection, const Viewport* scissorBase);
+    void Upload(const UiBatch& batch);
+    void Submit(const UiBatch& batch, size_t firstCall, size_t callCount, const Mat4& projection,
+                const Viewport* scissorBase);
 
     gl::Program program_;
     gl::VertexArray vao_;

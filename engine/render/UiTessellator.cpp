@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
-#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/TextLayout.h"
@@ -139,21 +140,25 @@ void Radial(Emitter& e, const SpriteFrame& f, Vec2 pivot, float from, float to,
         if (dy < -1e-6f) t = std::min(t, -pivot.y / dy);
         return Vec2{std::clamp(pivot.x + t * dx, 0.0f, 1.0f), std::clamp(pivot.y + t * dy, 0.0f, 1.0f)};
     };
-    std::vector<float> angles{from};
+    std::array<float, 6> angles{};
+    size_t count = 0;
+    angles[count++] = from;
     for (Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) {
         const float dx = corner.x - pivot.x, dy = corner.y - pivot.y;
         if (std::abs(dx) < 1e-6f && std::abs(dy) < 1e-6f) continue;
         float deg = std::atan2(dx, dy) * 180.0f / std::numbers::pi_v<float>;
         while (deg < from) deg += 360;
         while (deg >= from + 360) deg -= 360;
-        if (deg > from && deg < to) angles.push_back(deg);
+        if (deg > from && deg < to) angles[count++] = deg;
     }
-    angles.push_back(to);
-    std::sort(angles.begin(), angles.end());
+    angles[count++] = to;
+    // At most six: an insertion sort, which also spares the optimiser's false bounds warning on std::sort.
+    for (size_t i = 1; i < count; ++i)
+        for (size_t j = i; j > 0 && angles[j] < angles[j - 1]; --j) std::swap(angles[j], angles[j - 1]);
     auto vertex = [&](Vec2 p) { return e.Vertex(f.ScreenX(p.x), f.ScreenY(p.y), f.U(p.x), f.V(p.y), c); };
     const uint32_t centre = vertex(pivot);
     uint32_t prev = vertex(exit(angles[0]));
-    for (size_t i = 1; i < angles.size(); ++i) {
+    for (size_t i = 1; i < count; ++i) {
         const uint32_t next = vertex(exit(angles[i]));
         if (angles[i] > angles[i - 1]) e.Triangle(centre, prev, next);
         prev = next;
@@ -207,7 +212,7 @@ std::array<uint8_t, 4> Rgba(const Color& c) {
 }
 
 void Sprite(Emitter& e, const UIDrawCommand& cmd) {
-    const SpriteAtlas::Sprite& s = SpriteAtlas::Find(cmd.atlas).Get(cmd.spriteName);
+    const SpriteAtlas::Sprite& s = cmd.sprite ? *cmd.sprite : SpriteAtlas::Placeholder();
     const SpriteFrame f{cmd.rect, &s};
     const auto c = Rgba(cmd.color);
     if (s.placeholder) {
@@ -233,7 +238,7 @@ constexpr int kSteps[] = {8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256};
 // How a label is laid out this frame. A label whose size changes from frame to frame is being scaled (a
 // window popping in): it is drawn as the layout it had when it last held still, scaled, or, before it
 // has ever held still, at a coarse step of sizes; so a tween rasterises a handful of sizes rather than
-// every one it passes. Labels without a path (tests, tools) always use their exact size.
+// every one it passes. Labels without a widget id (tests, tools) always use their exact size.
 struct TextFrame {
     int pixelSize;
     float width, height;  // the box the layout fills, in raster pixels
@@ -248,10 +253,10 @@ TextFrame FrameFor(const UIDrawCommand& cmd, float boxW, float boxH) {
         bool changed = false;
     };
     constexpr int kStillFrames = 8;  // a slow tween can repeat a size for a frame or two
-    static std::unordered_map<std::string, History> histories;
+    static std::unordered_map<uint64_t, History> histories;
     const TextFrame exact{cmd.fontSize, boxW, boxH, 1, false};
-    if (cmd.objectPath.empty()) return exact;
-    History& h = histories[cmd.objectPath];
+    if (cmd.widgetId == 0) return exact;
+    History& h = histories[cmd.widgetId];
     if (cmd.fontSize == h.last) {
         ++h.stillFor;
     } else {
@@ -294,11 +299,8 @@ void Label(Emitter& e, const UIDrawCommand& cmd, std::vector<std::string_view>& 
     style.multiLine = cmd.multiLine;
     style.coarse = frame.coarse;
     texts.clear();
-    if (cmd.runs.empty())
-        texts.push_back(cmd.text);
-    else
-        for (const auto& r : cmd.runs) texts.push_back(r.text);
-    if (style.width < 1 || style.height < 1) return;
+    for (const auto& r : cmd.runs) texts.push_back(r.text);
+    if (texts.empty() || style.width < 1 || style.height < 1) return;
     const TextLayout& layout = TextLayout::Lay(texts, style);
     if (!layout.hasFont) {
         Placeholder(e, cmd.rect, cmd.clipped, cmd.clip, {255, 255, 255, 255});
@@ -306,7 +308,7 @@ void Label(Emitter& e, const UIDrawCommand& cmd, std::vector<std::string_view>& 
     }
     for (const auto& g : layout.glyphs) {
         const Font::Glyph& fg = *g.glyph;
-        const Color& colour = cmd.runs.empty() ? cmd.color : cmd.runs[static_cast<size_t>(g.run)].color;
+        const Color& colour = cmd.runs[static_cast<size_t>(g.run)].color;
         e.Begin({fg.page, cmd.clipped, cmd.clip, false, true});
         const float iw = static_cast<float>(fg.page->width), ih = static_cast<float>(fg.page->height);
         const float x = x0 + static_cast<float>(g.x) * k, y = y0 + static_cast<float>(g.y) * k;
@@ -320,7 +322,7 @@ void Label(Emitter& e, const UIDrawCommand& cmd, std::vector<std::string_view>& 
 
 void BuildUiBatch(const std::vector<UIDrawCommand>& commands, UiBatch& out) {
     Emitter e(out);
-    std::vector<std::string_view> texts;
+    static std::vector<std::string_view> texts;  // kept: a steady frame allocates nothing
     for (const auto& cmd : commands) {
         if (cmd.kind == UIDrawCommand::Kind::Label)
             Label(e, cmd, texts);

@@ -1,7 +1,9 @@
 #include "engine/render/WorldDrawList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
@@ -41,15 +43,30 @@ void Grow(Vec3& lo, Vec3& hi, bool& has, const Mat4& model, const MeshKey& key) 
 }
 
 bool SameLook(const WorldBatch& a, const WorldBatch& b) {
-    return a.mesh == b.mesh && a.unlit == b.unlit && a.grey == b.grey && a.castShadows == b.castShadows;
+    return a.mesh == b.mesh && a.unlit == b.unlit && a.grey == b.grey && a.castShadows == b.castShadows &&
+           a.moving == b.moving;
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+// world * Scale(s), without the multiply.
+Mat4 ScaledColumns(const Mat4& world, const Vec3& s) {
+    Mat4 m = world;
+    for (int row = 0; row < 4; ++row) {
+        m.at(row, 0) *= s.x;
+        m.at(row, 1) *= s.y;
+        m.at(row, 2) *= s.z;
+    }
+    return m;
 }
 
 }  // namespace
 
 Mat4 WorldDrawList::WorldMatrix(const Transform& t) {
-    const Mat4 local = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
-    const Transform* p = t.parent();
-    return p ? WorldMatrix(*p) * local : local;
+    return t.worldMatrix();
 }
 
 void WorldDrawList::Clear() {
@@ -60,63 +77,85 @@ void WorldDrawList::Clear() {
     blended.clear();
     opaqueCandidates_.clear();
     blendedCandidates_.clear();
+    opaqueKeys_.clear();
+    blendedOrder_.clear();
     hasBounds = false;
 }
 
-void WorldDrawList::Build(const Mat4& view) {
+void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
     Clear();
     for (Renderer* r : Renderer::all()) {
-        if (!r->visible || !r->IsRunning()) continue;
+        if (!r->visible || r->kind() == Renderer::Kind::Other || !r->IsRunning()) continue;
+        if (r->kind() == Renderer::Kind::Text && static_cast<const TextMesh*>(r)->text.empty()) continue;
         const Material& mat = *r->sharedMaterial();
         Candidate c;
-        c.layer = Renderer::SortingLayerIndex(r->sortingLayerName);
+        c.layer = r->sortingLayerIndex();
         c.order = r->sortingOrder;
         c.queue = mat.renderQueue;
-        const Mat4 world = WorldMatrix(*r->transform());
+        uint64_t stamp = 0;
+        const Mat4& world = r->transform()->worldMatrix(stamp);
         c.depth = view.MultiplyPoint(world.Column(3)).z;
-        if (auto* m = dynamic_cast<MeshRenderer*>(r)) {
-            auto shape = MeshShapeFromName(m->mesh);
+        if (r->kind() == Renderer::Kind::Mesh) {
+            const auto* m = static_cast<const MeshRenderer*>(r);
+            const MeshRenderer::Placement& placed = m->placement();
             Color color = Multiply(m->color, mat.color);
             bool unlit = m->unlit || mat.unlit;
-            if (!shape) {
-                if (reported_.insert(PathOf(*r->transform()) + "|" + m->mesh).second)
-                    Log::Error("MeshRenderer on '{}': unknown mesh '{}' (known: Box, RoundedBox, Cylinder, Capsule, "
-                               "Sphere, Cone, Wedge, Quad, Disc); drawn as a magenta box",
-                               PathOf(*r->transform()), m->mesh);
-                shape = MeshShape::Box;
+            if (!placed.known) {
+                if (!placed.reported) {
+                    m->MarkReported();
+                    if (reported_.insert(PathOf(*r->transform()) + "|" + m->mesh).second)
+                        Log::Error("MeshRenderer on '{}': unknown mesh '{}' (known: Box, RoundedBox, Cylinder, "
+                                   "Capsule, Sphere, Cone, Wedge, Quad, Disc); drawn as a magenta box",
+                                   PathOf(*r->transform()), m->mesh);
+                }
                 color = kPlaceholderColor;
                 unlit = true;
             }
-            const PlacedShape placed = PlaceShape(*shape, m->size, m->radius);
-            c.batch.mesh = placed.key;
+            c.instance.model = ScaledColumns(world, placed.placed.scale);
+            c.batch.mesh = placed.placed.key;
+            c.meshIndex = placed.meshIndex;
+            if (pixelsPerUnit > 0 && placed.placed.key.shape != MeshShape::Box)
+                c.batch.mesh = m->DetailedKey(c.instance.model, stamp, pixelsPerUnit, c.meshIndex);
             c.batch.unlit = unlit;
             c.batch.grey = mat.grey;
             c.batch.castShadows = m->castShadows;
-            c.instance.model = world * Mat4::Scale(placed.scale);
+            c.batch.moving = m->StillFrames(stamp) < kStillFrames;
             c.instance.color = color;
             const Color e = m->emission;
             c.instance.emission = {e.r + mat.emission.r, e.g + mat.emission.g, e.b + mat.emission.b, 0};
             const bool isBlended = color.a < 0.999f || mat.renderQueue >= Material::kTransparentQueue;
+            if (isBlended) c.batch.moving = false;  // casts no shadow, and must not split a blended run
             (isBlended ? blendedCandidates_ : opaqueCandidates_).push_back(c);
-        } else if (auto* t = dynamic_cast<TextMesh*>(r)) {
-            if (t->text.empty()) continue;
+        } else {
+            const auto* t = static_cast<const TextMesh*>(r);
             c.isText = true;
             const float s = t->worldUnitsPerPixel;
             c.text.text = t;
-            c.text.model = world * Mat4::Scale({s, s, s});
+            c.text.model = ScaledColumns(world, {s, s, s});
             c.text.color = Multiply(t->color, mat.color);
             blendedCandidates_.push_back(c);
         }
     }
 
-    std::stable_sort(opaqueCandidates_.begin(), opaqueCandidates_.end(), [](const Candidate& a, const Candidate& b) {
-        return std::tie(a.batch.mesh, a.batch.unlit, a.batch.grey, a.batch.castShadows) <
-               std::tie(b.batch.mesh, b.batch.unlit, b.batch.grey, b.batch.castShadows);
-    });
-    for (const Candidate& c : opaqueCandidates_) {
+    // Opaque: by mesh and look, in renderer order within each; the key's low half is the candidate.
+    for (size_t i = 0; i < opaqueCandidates_.size(); ++i) {
+        const Candidate& c = opaqueCandidates_[i];
+        const uint64_t look = (static_cast<uint64_t>(c.meshIndex) << 4) | (c.batch.unlit ? 8u : 0u) |
+                              (c.batch.grey ? 4u : 0u) | (c.batch.castShadows ? 2u : 0u) |
+                              (c.batch.moving ? 1u : 0u);
+        opaqueKeys_.push_back(look << 32 | i);
+    }
+    std::sort(opaqueKeys_.begin(), opaqueKeys_.end());
+    uint64_t still = 0;
+    for (const uint64_t key : opaqueKeys_) {
+        const Candidate& c = opaqueCandidates_[static_cast<uint32_t>(key)];
         const auto at = static_cast<uint32_t>(instances.size());
         instances.push_back(c.instance);
         Grow(boundsMin, boundsMax, hasBounds, c.instance.model, c.batch.mesh);
+        if (c.batch.castShadows && !c.batch.unlit && !c.batch.moving) {
+            still = Mix(still, key >> 32);
+            for (float f : c.instance.model.m) still = Mix(still, std::bit_cast<uint32_t>(f));
+        }
         if (!opaque.empty() && SameLook(opaque.back(), c.batch)) {
             ++opaque.back().instanceCount;
         } else {
@@ -126,15 +165,26 @@ void WorldDrawList::Build(const Mat4& view) {
             opaque.push_back(b);
         }
     }
+    stillCastersSignature = still;
+    // The batches themselves go in the order of their mesh keys, whatever order the keys were met in.
+    std::sort(opaque.begin(), opaque.end(), [](const WorldBatch& a, const WorldBatch& b) {
+        return std::tie(a.mesh, a.unlit, a.grey, a.castShadows, a.moving) <
+               std::tie(b.mesh, b.unlit, b.grey, b.castShadows, b.moving);
+    });
 
-    std::stable_sort(blendedCandidates_.begin(), blendedCandidates_.end(), [](const Candidate& a, const Candidate& b) {
+    for (uint32_t i = 0; i < blendedCandidates_.size(); ++i) blendedOrder_.push_back(i);
+    std::sort(blendedOrder_.begin(), blendedOrder_.end(), [&](uint32_t ia, uint32_t ib) {
+        const Candidate& a = blendedCandidates_[ia];
+        const Candidate& b = blendedCandidates_[ib];
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.queue != b.queue) return a.queue < b.queue;
-        return a.depth > b.depth;  // far first
+        if (a.depth != b.depth) return a.depth > b.depth;  // far first
+        return ia < ib;
     });
     bool lastWasBatch = false;
-    for (const Candidate& c : blendedCandidates_) {
+    for (const uint32_t index : blendedOrder_) {
+        const Candidate& c = blendedCandidates_[index];
         if (c.isText) {
             texts.push_back(c.text);
             blended.push_back({true, static_cast<uint32_t>(texts.size() - 1)});

@@ -30,6 +30,8 @@ class Transform;
 // - Every size of a shape shares its mesh; a rounded box or a capsule shares it with the shapes of
 //   nearly the same proportions (see PlaceShape), so figures of different builds still batch.
 // - An unknown mesh name is one error line naming the object and the name, and a magenta box.
+// - Opaque shapes that have not moved for kStillFrames are batched apart from the moving ones, so the
+//   renderer can keep the still office's shadow and draw only what moves into it each frame.
 struct WorldInstance {
     Mat4 model;
     Color color;
@@ -39,6 +41,7 @@ struct WorldInstance {
 struct WorldBatch {
     MeshKey mesh;
     bool unlit = false, grey = false, castShadows = true;
+    bool moving = false;  // an opaque shape that moved in the last second; the rest is the still office
     uint32_t firstInstance = 0, instanceCount = 0;
 };
 
@@ -56,7 +59,9 @@ struct BlendedItem {
 
 class WorldDrawList {
 public:
-    void Build(const Mat4& view);
+    // `pixelsPerUnit` (screen pixels per world unit) cuts each curved shape as finely as its size on
+    // screen needs; 0 draws every shape at full detail.
+    void Build(const Mat4& view, float pixelsPerUnit = 0);
     void Clear();
 
     std::vector<WorldInstance> instances;  // opaque batches' first, then the blended ones'
@@ -67,6 +72,10 @@ public:
     // Around every opaque shape, for fitting the shadow map; empty when there is none.
     Vec3 boundsMin, boundsMax;
     bool hasBounds = false;
+    // Changes whenever a still shadow caster changes (joins, leaves, moves, is cut otherwise), so a
+    // shadow map of the still ones can be kept while it stands.
+    uint64_t stillCastersSignature = 0;
+    static constexpr int kStillFrames = 60;  // still this long, a shape counts as part of the office
 
     static Mat4 WorldMatrix(const Transform& t);
     static constexpr Color kPlaceholderColor{1, 0, 1, 1};
@@ -77,10 +86,13 @@ private:
         WorldInstance instance;
         int layer = 0, order = 0, queue = 0;
         float depth = 0;
+        uint32_t meshIndex = 0;
         bool isText = false;
         WorldText text;
     };
     std::vector<Candidate> opaqueCandidates_, blendedCandidates_;
+    std::vector<uint64_t> opaqueKeys_;     // look above, candidate index below
+    std::vector<uint32_t> blendedOrder_;  // candidate indices in drawing order
     std::set<std::string> reported_;  // "object|mesh" pairs already named in the log
 };
 

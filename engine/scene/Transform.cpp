@@ -138,6 +138,22 @@ uint64_t Transform::worldStamp() const {
     return s;
 }
 
+const Mat4& Transform::worldMatrix() const {
+    uint64_t stamp = 0;
+    return worldMatrix(stamp);
+}
+
+const Mat4& Transform::worldMatrix(uint64_t& stamp) const {
+    stamp = worldStamp();
+    if (world_.stamp != stamp) {
+        const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+        const Transform* p = parent();
+        world_.matrix = p ? p->worldMatrix() * local : local;
+        world_.stamp = stamp;
+    }
+    return world_.matrix;
+}
+
 Transform* Transform::root() const {
     const Transform* t = this;
     while (t->parent()) t = t->parent();

@@ -6,6 +6,7 @@
 
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
+#include "engine/render/Mat4.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -83,8 +84,26 @@ public:
     // on the way to the root therefore changes whenever the world placement may have. Lets a cache of
     // world values (the collider's shape) skip what did not move.
     uint64_t worldStamp() const;
+    // Local to world as a matrix (parent's times TRS of the local values), worked out again only when
+    // worldStamp() has moved, so a still object costs the renderer no arithmetic.
+    const Mat4& worldMatrix() const;
+    // The same, telling the worldStamp() it was checked against.
+    const Mat4& worldMatrix(uint64_t& stamp) const;
 
 private:
+    // A copy works its matrix out afresh: it may hang under other parents than the original.
+    struct MatrixCache {
+        Mat4 matrix;
+        uint64_t stamp = 0;
+        MatrixCache() = default;
+        MatrixCache(const MatrixCache&) {}
+        MatrixCache& operator=(const MatrixCache&) {
+            stamp = 0;
+            return *this;
+        }
+    };
+    mutable MatrixCache world_;
+
     friend class SceneManager;
     static std::vector<std::unique_ptr<Entity>>& OwnerList(Entity* g);
     static void SetSceneRecursive(Entity* g, class Scene* s);

@@ -46,16 +46,26 @@ std::string Label::StripMarkup(std::string_view text) {
     return out;
 }
 
-std::vector<Label::Run> Label::ParseMarkup(std::string_view text, Color base) {
-    std::vector<Run> runs;
-    std::vector<Color> stack{base};
+namespace {
+
+// ParseMarkup, telling for each run whether it has the base colour (baseFlags) when asked; runs merge
+// only when both colour and that agree.
+void Parse(std::string_view text, Color base, std::vector<Label::Run>& runs, std::vector<bool>* baseFlags) {
+    struct Open {
+        Color color;
+        bool base;
+    };
+    std::vector<Open> stack{{base, true}};
     std::string pending;
     auto flush = [&] {
         if (pending.empty()) return;
-        if (!runs.empty() && runs.back().color == stack.back())
+        const Open& top = stack.back();
+        if (!runs.empty() && runs.back().color == top.color && (!baseFlags || baseFlags->back() == top.base)) {
             runs.back().text += pending;
-        else
-            runs.push_back({std::move(pending), stack.back()});
+        } else {
+            runs.push_back({std::move(pending), top.color});
+            if (baseFlags) baseFlags->push_back(top.base);
+        }
         pending.clear();
     };
     for (size_t i = 0; i < text.size();) {
@@ -69,14 +79,53 @@ std::vector<Label::Run> Label::ParseMarkup(std::string_view text, Color base) {
         flush();
         if (mark == Mark::Open) {
             colour.a = base.a;
-            stack.push_back(colour);
+            stack.push_back({colour, false});
         } else if (stack.size() > 1) {
             stack.pop_back();
         }
         i += length;
     }
     flush();
+}
+
+}  // namespace
+
+std::vector<Label::Run> Label::ParseMarkup(std::string_view text, Color base) {
+    std::vector<Run> runs;
+    Parse(text, base, runs, nullptr);
     return runs;
+}
+
+std::span<const UIDrawCommand::TextRun> Label::drawRuns() const {
+    if (!runsValid_ || runsMarkup_ != markup || runsFor_ != text) {
+        runsFor_ = text;
+        runsMarkup_ = markup;
+        runsValid_ = true;
+        cachedRuns_.clear();
+        shown_.clear();
+        std::vector<Run> runs;
+        std::vector<bool> base;
+        if (markup) {
+            Parse(text, Color::white(), runs, &base);
+        } else if (!text.empty()) {
+            runs.push_back({text, Color::white()});
+            base.push_back(true);
+        }
+        for (size_t i = 0; i < runs.size(); ++i) {
+            cachedRuns_.push_back({static_cast<uint32_t>(shown_.size()), static_cast<uint32_t>(runs[i].text.size()),
+                                   runs[i].color, base[i]});
+            shown_ += runs[i].text;
+        }
+        drawRuns_.resize(cachedRuns_.size());
+    }
+    const Color own = finalColor();
+    for (size_t i = 0; i < cachedRuns_.size(); ++i) {
+        const CachedRun& r = cachedRuns_[i];
+        Color c = r.base ? own : r.color;
+        c.a = own.a;
+        drawRuns_[i] = {std::string_view(shown_).substr(r.begin, r.length), c};
+    }
+    return drawRuns_;
 }
 
 void Label::SetText(std::string value) {
@@ -125,10 +174,12 @@ Vec2 Label::printedSize() const {
 void Label::Update() {
     const TextOverflow o = effectiveOverflow();
     if (o != TextOverflow::Fit && o != TextOverflow::FitHeight) return;
-    std::string key = text + '\x1f' + font + '\x1f' + std::to_string(fontSize) + '\x1f' +
-                      std::to_string(o == TextOverflow::FitHeight ? width : 0) + (multiLine ? "m" : "s");
-    if (sizedFor_ == key) return;
-    sizedFor_ = std::move(key);
+    const int wrapWidth = o == TextOverflow::FitHeight ? width : 0;
+    SizedFor& f = sizedFor_;
+    if (f.valid && f.text == text && f.font == font && f.fontSize == fontSize && f.width == wrapWidth &&
+        f.overflow == o && f.multiLine == multiLine)
+        return;
+    f = {text, font, fontSize, wrapWidth, o, multiLine, true};
     const Vec2 s = printedSize();
     if (o == TextOverflow::Fit) width = static_cast<int>(std::ceil(s.x));
     height = static_cast<int>(std::ceil(s.y));

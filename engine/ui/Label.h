@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Widget.h"
 
@@ -47,6 +50,9 @@ public:
     std::string processedText() const;
     // The shown text in coloured runs, unmarked text in the label's final colour.
     std::vector<Run> runs() const;
+    // The same for the renderer, without copying: the text is parsed again only when it (or `markup`)
+    // changed, the colours follow finalColor() on every call. Valid until the label is next touched.
+    std::span<const UIDrawCommand::TextRun> drawRuns() const;
     // Size of the shown text in UI units, wrapped at the width when the label wraps.
     Vec2 printedSize() const;
     // What the renderer is told: the overflow, with autoResize folded in.
@@ -59,7 +65,26 @@ public:
     void Update() override;
 
 private:
-    std::string sizedFor_;
+    // What the label's size was last made to fit.
+    struct SizedFor {
+        std::string text, font;
+        int fontSize = 0, width = 0;
+        TextOverflow overflow = TextOverflow::Shrink;
+        bool multiLine = false;
+        bool valid = false;
+    };
+    SizedFor sizedFor_;
+
+    // The parsed text, kept as offsets into shown_ so that a copied label keeps a valid cache.
+    struct CachedRun {
+        uint32_t begin = 0, length = 0;
+        Color color;        // a marked colour; its alpha is the label's
+        bool base = false;  // unmarked: the label's own colour
+    };
+    mutable std::string runsFor_, shown_;
+    mutable bool runsMarkup_ = false, runsValid_ = false;
+    mutable std::vector<CachedRun> cachedRuns_;
+    mutable std::vector<UIDrawCommand::TextRun> drawRuns_;
 };
 
 }  // namespace engine

@@ -206,7 +206,7 @@ Entity* PointerRouter::RaycastOwn(Vec2 pixel, const Entity* ignore, Vec3* worldH
     const ScreenRoot* r = root();
     if (!r || !IsRunning()) return nullptr;
     const Vec2 ui = r->WorldToUI(ScreenToWorld(pixel));
-    std::vector<Widget*> widgets = r->WidgetsInDrawOrder();
+    const std::vector<Widget*>& widgets = r->WidgetsInDrawOrder();
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
         Widget* w = *it;
         if (!w->raycastTarget || !w->uiRect().Contains(ui) || !w->IsInsideClip(ui)) continue;

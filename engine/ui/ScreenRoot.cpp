@@ -12,11 +12,7 @@ namespace engine {
 
 namespace {
 
-struct Entry {
-    Widget* widget;
-    int stack;
-    int panelDepth;
-};
+using Entry = ScreenRoot::OrderEntry;
 
 // `stack` comes from the outermost layer that sets one, `panelDepth` from the nearest layer.
 void Collect(const Entity& g, int stack, int panelDepth, std::vector<Entry>& out) {
@@ -29,7 +25,7 @@ void Collect(const Entity& g, int stack, int panelDepth, std::vector<Entry>& out
         }
     for (auto& c : g.components())
         if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled() && !w->destroyed())
-            out.push_back({w, stack, panelDepth});
+            out.push_back({w, stack, panelDepth, w->depth});
     const Transform* t = g.transform();
     for (int i = 0; i < t->childCount(); ++i) Collect(*t->GetChild(i)->entity(), stack, panelDepth, out);
 }
@@ -89,18 +85,21 @@ Vec2 ScreenRoot::UIScale(const Transform& t) {
     return {std::abs(s.x), std::abs(s.y)};
 }
 
-std::vector<Widget*> ScreenRoot::WidgetsInDrawOrder() const {
-    std::vector<Entry> entries;
-    Collect(*entity(), 0, 0, entries);
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+const std::vector<Widget*>& ScreenRoot::WidgetsInDrawOrder() const {
+    walked_.clear();
+    Collect(*entity(), 0, 0, walked_);
+    if (walked_ == lastWalk_ && order_.size() == walked_.size()) return order_;
+    lastWalk_ = walked_;
+    sorted_ = walked_;
+    // Insertion order breaks ties: later in the hierarchy is drawn on top.
+    std::stable_sort(sorted_.begin(), sorted_.end(), [](const Entry& a, const Entry& b) {
         if (a.stack != b.stack) return a.stack < b.stack;
         if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
-        return a.widget->depth < b.widget->depth;
+        return a.depth < b.depth;
     });
-    std::vector<Widget*> out;
-    out.reserve(entries.size());
-    for (auto& e : entries) out.push_back(e.widget);
-    return out;
+    order_.clear();
+    for (auto& e : sorted_) order_.push_back(e.widget);
+    return order_;
 }
 
 void ScreenRoot::ApplyScale() {

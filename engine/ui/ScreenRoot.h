@@ -55,8 +55,12 @@ public:
     // The enabled widgets of this tree on active objects, in drawing order: by the stack of their
     // outermost stacked layer (see WidgetLayer::stack), then the depth of their layer, then their own
     // depth, then their place in the hierarchy (later is on top). The UI camera hits them in the reverse
-    // order, so what is drawn on top is what a touch reaches.
-    std::vector<Widget*> WidgetsInDrawOrder() const;
+    // order, so what is drawn on top is what a touch reaches. Valid until the tree is next touched.
+    //
+    // The tree is walked every call (that is how a change shows: activation, a new parent, a depth),
+    // but it is sorted again only when what the walk found differs from the last walk, and no call
+    // allocates once the tree holds still.
+    const std::vector<Widget*>& WidgetsInDrawOrder() const;
 
     void OnCreate() override;
     void OnActivate() override;
@@ -64,6 +68,17 @@ public:
     void Update() override;
 
     void ApplyScale();
+
+    // A widget as the walk finds it, with what its place in the order depends on.
+    struct OrderEntry {
+        Widget* widget;
+        int stack, panelDepth, depth;
+        bool operator==(const OrderEntry&) const = default;
+    };
+
+private:
+    mutable std::vector<OrderEntry> walked_, lastWalk_, sorted_;
+    mutable std::vector<Widget*> order_;
 };
 
 }  // namespace engine

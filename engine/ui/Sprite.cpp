@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/render/SpriteAtlas.h"
 #include "engine/resources/Reflect.h"
 
 namespace engine {
@@ -24,6 +25,17 @@ Rect Sprite::fillRect() const {
         return {r.x, invert ? r.yMax() - h : r.y, r.width, h};
     }
     return r;
+}
+
+const AtlasSprite* Sprite::drawnSprite() const {
+    const uint64_t generation = SpriteAtlas::generation();
+    if (!resolved_ || resolvedGeneration_ != generation || resolvedName_ != spriteName || resolvedAtlas_ != atlas) {
+        resolved_ = &SpriteAtlas::Find(atlas).Get(spriteName);
+        resolvedAtlas_ = atlas;
+        resolvedName_ = spriteName;
+        resolvedGeneration_ = generation;
+    }
+    return resolved_;
 }
 
 template <>

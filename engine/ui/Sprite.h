@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/Widget.h"
 
 namespace engine {
+
+struct AtlasSprite;
 
 // Simple stretches the picture over the rectangle, Sliced keeps its borders and stretches the middle,
 // Filled shows only fillAmount of it along fillDirection.
@@ -28,6 +31,14 @@ public:
     float clampedFill() const;
     // The filled part of uiRect() for the straight fills; the whole rectangle otherwise.
     Rect fillRect() const;
+    // The atlas's sprite (or its placeholder), looked up again only when the atlas, the sprite name or
+    // the loaded atlases changed, so drawing a steady sprite costs no name look-up.
+    const AtlasSprite* drawnSprite() const;
+
+private:
+    mutable const AtlasSprite* resolved_ = nullptr;
+    mutable std::string resolvedAtlas_, resolvedName_;
+    mutable uint64_t resolvedGeneration_ = 0;
 };
 
 }  // namespace engine

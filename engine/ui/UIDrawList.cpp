@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MethodCall.h"
 #include "engine/ui/ScreenRoot.h"
@@ -33,9 +34,37 @@ void AddClip(const ScreenRoot& root, const Widget& w, UIDrawCommand& cmd) {
     }
 }
 
+// Slot and generation: never reused by another widget, never 0.
+uint64_t WidgetId(const Widget& w) {
+    return (uint64_t{1} << 63) | (static_cast<uint64_t>(w.slotGeneration()) << 32) | w.slotIndex();
+}
+
+UIDrawRecord Record(const UIDrawCommand& cmd, const Widget& w) {
+    UIDrawRecord r;
+    r.kind = cmd.kind;
+    r.objectPath = MethodCall::PathOf(w.entity());
+    r.rect = cmd.rect;
+    r.color = cmd.color;
+    r.clipped = cmd.clipped;
+    r.clip = cmd.clip;
+    if (auto* s = dynamic_cast<const Sprite*>(&w)) {
+        r.atlas = s->atlas;
+        r.spriteName = s->spriteName;
+        r.fillAmount = cmd.fillAmount;
+        r.gray = cmd.gray;
+    }
+    for (const auto& run : cmd.runs) {
+        r.runs.push_back({std::string(run.text), run.color});
+        r.text += run.text;
+    }
+    r.font = cmd.font;
+    r.fontSize = cmd.fontSize;
+    return r;
+}
+
 }  // namespace
 
-void UIDrawList::Collect(std::vector<UIDrawCommand>& out) {
+void UIDrawList::Collect(std::vector<UIDrawCommand>& out, std::vector<UIDrawRecord>* records) {
     out.clear();
     for (auto& ref : ScreenRoot::list) {
         const ScreenRoot* root = ref.Get();
@@ -48,8 +77,7 @@ void UIDrawList::Collect(std::vector<UIDrawCommand>& out) {
             if (auto* s = dynamic_cast<Sprite*>(w)) {
                 if (s->spriteName.empty()) continue;
                 cmd.kind = UIDrawCommand::Kind::Sprite;
-                cmd.atlas = s->atlas;
-                cmd.spriteName = s->spriteName;
+                cmd.sprite = s->drawnSprite();
                 cmd.spriteType = static_cast<int>(s->type);
                 cmd.fillDirection = static_cast<int>(s->fillDirection);
                 cmd.fillInvert = s->invert;
@@ -57,9 +85,8 @@ void UIDrawList::Collect(std::vector<UIDrawCommand>& out) {
                 cmd.gray = s->isGray;
             } else if (auto* l = dynamic_cast<Label*>(w)) {
                 cmd.kind = UIDrawCommand::Kind::Label;
-                cmd.text = l->processedText();
-                if (cmd.text.empty()) continue;
-                for (auto& r : l->runs()) cmd.runs.push_back({r.text, r.color});
+                cmd.runs = l->drawRuns();
+                if (cmd.runs.empty()) continue;
                 cmd.font = l->font;
                 const float scale = ScreenRoot::UIScale(*l->transform()).y;
                 cmd.fontSize = std::max(
@@ -70,12 +97,13 @@ void UIDrawList::Collect(std::vector<UIDrawCommand>& out) {
             } else {
                 continue;
             }
-            cmd.objectPath = MethodCall::PathOf(w->entity());
+            cmd.widgetId = WidgetId(*w);
             cmd.rect = ToScreen(*root, w->uiRect());
             cmd.color = c;
             cmd.pixelScale = ScreenRoot::UIScale(*w->transform()).x * pixelsPerUnit;
             AddClip(*root, *w, cmd);
-            out.push_back(std::move(cmd));
+            out.push_back(cmd);
+            if (records) records->push_back(Record(cmd, *w));
         }
     }
 }

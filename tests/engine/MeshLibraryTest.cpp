@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/render/MeshLibrary.h"
 
@@ -22,31 +25,67 @@ TEST(MeshLibrary, EveryShapeSpansItsSizeWithOutwardNormals) {
                           {MeshShape::Sphere, {1, 1, 1}, 0},       {MeshShape::Cone, {1, 1, 1}, 0},
                           {MeshShape::Wedge, {1, 1, 1}, 0},        {MeshShape::Quad, {1, 1, 1}, 0},
                           {MeshShape::Disc, {1, 1, 1}, 0}};
+    // At full detail, and cut as coarsely as a shape a dozen pixels across is.
     for (const Case& c : cases) {
-        const PlacedShape placed = PlaceShape(c.shape, c.size, c.radius);
-        const MeshData m = BuildShape(placed.key);
-        const std::string name(MeshShapeName(c.shape));
-        ASSERT_FALSE(m.vertices.empty()) << name;
-        ASSERT_EQ(m.indices.size() % 3, 0u) << name;
-        for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << name;
-        const Vec3 span = Vec3::Scale(m.boundsMax - m.boundsMin, placed.scale);
-        const bool flat = c.shape == MeshShape::Quad || c.shape == MeshShape::Disc;
-        EXPECT_NEAR(span.x, c.size.x, 1e-3f) << name;
-        EXPECT_NEAR(span.y, c.size.y, 1e-3f) << name;
-        EXPECT_NEAR(span.z, flat ? 0 : c.size.z, 1e-3f) << name;
-        const Vec3 half = MeshHalfExtents(placed.key);
-        EXPECT_NEAR(half.y * 2 * placed.scale.y, c.size.y, 1e-3f) << name;
-        const Vec3 centre = (m.boundsMax + m.boundsMin) * 0.5f;
-        for (const MeshVertex& v : m.vertices) {
-            const Vec3 n{v.nx, v.ny, v.nz};
-            ASSERT_NEAR(n.magnitude(), 1.0f, 1e-3f) << name;
-            // Flat shapes face the camera (-z); solids face out.
-            const Vec3 out = flat ? Vec3{0, 0, -1} : Vec3{v.px, v.py, v.pz} - centre;
-            if (out.magnitude() > 1e-3f) {
-                EXPECT_GE(Vec3::Dot(n, out), -1e-4f) << name;
+        for (bool coarse : {false, true}) {
+            PlacedShape placed = PlaceShape(c.shape, c.size, c.radius);
+            if (coarse) placed.key = WithDetail(placed.key, c.size * 12);
+            const MeshData m = BuildShape(placed.key);
+            const std::string name = std::string(MeshShapeName(c.shape)) + (coarse ? " coarse" : "");
+            ASSERT_FALSE(m.vertices.empty()) << name;
+            ASSERT_EQ(m.indices.size() % 3, 0u) << name;
+            for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << name;
+            const Vec3 span = Vec3::Scale(m.boundsMax - m.boundsMin, placed.scale);
+            const bool flat = c.shape == MeshShape::Quad || c.shape == MeshShape::Disc;
+            EXPECT_NEAR(span.x, c.size.x, 1e-3f) << name;
+            EXPECT_NEAR(span.y, c.size.y, 1e-3f) << name;
+            EXPECT_NEAR(span.z, flat ? 0 : c.size.z, 1e-3f) << name;
+            const Vec3 half = MeshHalfExtents(placed.key);
+            EXPECT_NEAR(half.y * 2 * placed.scale.y, c.size.y, 1e-3f) << name;
+            const Vec3 centre = (m.boundsMax + m.boundsMin) * 0.5f;
+            for (const MeshVertex& v : m.vertices) {
+                const Vec3 n{v.nx, v.ny, v.nz};
+                ASSERT_NEAR(n.magnitude(), 1.0f, 1e-3f) << name;
+                // Flat shapes face the camera (-z); solids face out.
+                const Vec3 out = flat ? Vec3{0, 0, -1} : Vec3{v.px, v.py, v.pz} - centre;
+                if (out.magnitude() > 1e-3f) {
+                    EXPECT_GE(Vec3::Dot(n, out), -1e-4f) << name;
+                }
             }
         }
     }
+}
+
+// A round shape is cut as finely as its size on screen needs: its outline keeps within a pixel of the
+// circle, a small one takes a few dozen triangles, a larger one more.
+TEST(MeshLibrary, CurvesAreCutForTheirSizeOnScreen) {
+    const MeshKey sphere = PlaceShape(MeshShape::Sphere, {1, 1, 1}).key;
+    size_t last = 0;
+    for (float pixels : {6.0f, 12.0f, 25.0f, 50.0f, 100.0f, 400.0f}) {
+        const MeshKey key = WithDetail(sphere, {pixels, pixels, pixels});
+        const MeshData m = BuildShape(key);
+        // The widest gap between the circle and the equator's polygon, in pixels.
+        std::vector<float> angles;
+        for (const MeshVertex& v : m.vertices)
+            if (std::fabs(v.py) < 1e-4f) angles.push_back(std::atan2(v.pz, v.px));
+        std::sort(angles.begin(), angles.end());
+        ASSERT_GE(angles.size(), 3u) << pixels;
+        float widest = 0;
+        for (size_t i = 0; i < angles.size(); ++i) {
+            const float next = i + 1 < angles.size() ? angles[i + 1] : angles[0] + 2 * 3.14159265f;
+            widest = std::max(widest, next - angles[i]);
+        }
+        EXPECT_LE(pixels / 2 * (1 - std::cos(widest / 2)), 1.0f) << pixels << " px";
+        const size_t triangles = m.indices.size() / 3;
+        EXPECT_GE(triangles, last) << pixels << " px";
+        last = triangles;
+        if (pixels <= 12) {
+            EXPECT_LE(triangles, 100u) << pixels << " px";
+        }
+    }
+    // Shapes without curves keep their one mesh.
+    const MeshKey box = PlaceShape(MeshShape::Box, {1, 1, 1}).key;
+    EXPECT_EQ(WithDetail(box, {5, 5, 5}), box);
 }
 
 // Shapes of nearly the same proportions share one mesh, so they batch; a different build does not.

@@ -6,6 +6,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiBatch.h"
+#include "engine/render/WorldDrawList.h"
 #include "engine/ui/MethodCall.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerRouter.h"
@@ -100,6 +101,32 @@ TEST_F(RenderWorldTest, AShadowDarkensTheFloorBesideAStandingShape) {
     }
 }
 
+// The still office's shadow is kept from frame to frame: a figure that stood still long enough to be
+// part of it and then walks off takes its shadow along, and a figure that never moved keeps its own.
+TEST_F(RenderWorldTest, AShadowFollowsAFigureThatStartsToMoveAndAStillOneKeepsItsOwn) {
+    MakeCamera();
+    auto* floor = Shape("Floor", "Box", {0, -0.05f, 0}, {30, 0.1f, 30}, Color{0.8f, 0.8f, 0.8f, 1});
+    floor->transform()->SetRotation(Quat::LookRotation({0, 1, 1}, {0, 1, -1}));
+    auto* walker = Shape("Walker", "Capsule", {0, 1, 0}, {1, 2, 1}, kBlue);
+    Shape("Stander", "Capsule", {-6, 1, 0}, {1, 2, 1}, kBlue);
+    for (int i = 0; i <= WorldDrawList::kStillFrames; ++i) Draw();
+    // Shadows lie to the right of a figure, up the floor (see above).
+    auto shaded = [](const Frame& f, float figureX) {
+        return f.Brightness(Px(figureX + 0.75f), Py(0.5f)) < f.Brightness(Px(-3), Py(0.5f)) * 0.85f;
+    };
+    const Frame still = Draw();
+    EXPECT_TRUE(shaded(still, 0));
+    EXPECT_TRUE(shaded(still, -6));
+    EXPECT_FALSE(shaded(still, 4));
+
+    walker->transform()->SetPosition({4, 1, 0});
+    const Frame moved = Draw();
+    Keep(moved, "shadow-moved");
+    EXPECT_FALSE(shaded(moved, 0)) << "the shadow stayed behind";
+    EXPECT_TRUE(shaded(moved, 4));
+    EXPECT_TRUE(shaded(moved, -6));
+}
+
 // Blended shapes come after the opaque ones, so a glass pane in front of a box tints it whatever the
 // order the scene lists them in.
 TEST_F(RenderWorldTest, TransparencyIsDrawnAfterOpaque) {
@@ -156,8 +183,8 @@ TEST_F(RenderWorldTest, ShapesOfOneMeshAreDrawnInstanced) {
     for (int i = 0; i < 50; ++i)
         Shape("Ball" + std::to_string(i), "Sphere", {static_cast<float>(i) * 0.3f - 7, 5, -1}, {0.3f, 0.3f, 0.3f}, kRed);
     Draw();
-    // Two meshes: a shadow draw and a colour draw each.
-    EXPECT_EQ(RenderStats::Frame().drawCalls, 4);
+    // Two meshes: a shadow draw, a depth draw and a colour draw each.
+    EXPECT_EQ(RenderStats::Frame().drawCalls, 6);
 }
 
 // An unknown mesh name is one error line naming the object and the name, and a magenta box.

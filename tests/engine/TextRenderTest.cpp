@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <map>
 
@@ -29,20 +30,35 @@ protected:
         FontLibrary::Get().Reset();
     }
     void TearDown() override {
+        KeptText().clear();
         FontLibrary::Get().Reset();
         SpriteAtlas::Reset();
         Assets::ResetRoots();
     }
 
-    static UIDrawCommand LabelCommand(std::vector<UIDrawCommand::TextRun> runs, Rect rect, int size = 26,
-                                      std::string font = "") {
+    struct Run {
+        std::string text;
+        Color color;
+    };
+    // A command only views its text; the fixture keeps the text for the test's length.
+    struct Kept {
+        std::vector<Run> runs;
+        std::vector<UIDrawCommand::TextRun> views;
+        std::string font;
+    };
+    static std::deque<Kept>& KeptText() {
+        static std::deque<Kept> kept;
+        return kept;
+    }
+    static UIDrawCommand LabelCommand(std::vector<Run> runs, Rect rect, int size = 26, std::string font = "") {
+        Kept& k = KeptText().emplace_back(Kept{std::move(runs), {}, std::move(font)});
+        for (const Run& r : k.runs) k.views.push_back({r.text, r.color});
         UIDrawCommand c;
         c.kind = UIDrawCommand::Kind::Label;
-        for (auto& r : runs) c.text += r.text;
-        c.runs = std::move(runs);
+        c.runs = k.views;
         c.rect = rect;
         c.fontSize = size;
-        c.font = std::move(font);
+        c.font = k.font;
         c.alignment = 1;
         return c;
     }
@@ -310,7 +326,7 @@ TEST_F(TextRenderTest, MissingOrBrokenFontsFallBackAndSaySoOnce) {
 TEST_F(TextRenderTest, AScalingLabelRasterisesFewSizes) {
     auto frame = [](int size) {
         UIDrawCommand c = LabelCommand("Pop in 123", {0, 0, 400, 60}, size);
-        c.objectPath = "ScreenRoot/Camera/Popup/Label";
+        c.widgetId = 1;  // one widget, drawn frame after frame
         return Build({c});
     };
     auto height = [](const UiBatch& b) {

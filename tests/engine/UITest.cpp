@@ -633,7 +633,7 @@ TEST_F(UITest, LayoutFromContentLoadsAndWorks) {
     loop.RunFrames(30);
     const auto& drawn = backend.lastUI();
     std::vector<std::string> seen;
-    for (const UIDrawCommand& d : drawn)
+    for (const UIDrawRecord& d : drawn)
         seen.push_back(d.kind == UIDrawCommand::Kind::Label ? "label " + d.text : "sprite " + d.spriteName);
     EXPECT_EQ(seen, (std::vector<std::string>{"label Hello there", "sprite btn_next", "sprite dim",
                                               "sprite check"}));

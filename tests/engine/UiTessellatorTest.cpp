@@ -37,8 +37,7 @@ protected:
     static UIDrawCommand Sprite(std::string name, Rect rect, std::string atlas = "Test") {
         UIDrawCommand c;
         c.kind = UIDrawCommand::Kind::Sprite;
-        c.atlas = std::move(atlas);
-        c.spriteName = std::move(name);
+        c.sprite = &SpriteAtlas::Find(atlas).Get(name);
         c.rect = rect;
         return c;
     }

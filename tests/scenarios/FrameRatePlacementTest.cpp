@@ -39,8 +39,8 @@ TEST(FrameRatePlacementTest, TheFrameRateShowsWholeAndOverNothingOfTheHud) {
             const engine::Viewport picture = engine::LetterboxViewport(w, h2);
             engine::Screen::SetSize(picture.width, picture.height);
             h.Step();
-            const engine::UIDrawCommand* fps = nullptr;
-            for (const engine::UIDrawCommand& c : drawn->lastUI())
+            const engine::UIDrawRecord* fps = nullptr;
+            for (const engine::UIDrawRecord& c : drawn->lastUI())
                 if (c.objectPath == kFps) fps = &c;
             ASSERT_NE(fps, nullptr) << "F3 shows no frame rate";
             EXPECT_FALSE(fps->text.empty());
@@ -49,7 +49,7 @@ TEST(FrameRatePlacementTest, TheFrameRateShowsWholeAndOverNothingOfTheHud) {
             EXPECT_GE(r.yMin(), 0);
             EXPECT_LE(r.xMax(), static_cast<float>(picture.width));
             EXPECT_LE(r.yMax(), static_cast<float>(picture.height));
-            for (const engine::UIDrawCommand& c : drawn->lastUI()) {
+            for (const engine::UIDrawRecord& c : drawn->lastUI()) {
                 if (c.objectPath.rfind(kHud, 0) != 0) continue;
                 EXPECT_FALSE(r.Overlaps(c.rect)) << "over " << c.objectPath;
             }
