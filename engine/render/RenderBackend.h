@@ -52,13 +52,17 @@ struct UIDrawCommand {
 
 // A command as a test reads it after the frame: names and text copied out, and the widget's object path.
 struct UIDrawRecord {
-    UIDrawCommand::Kind kind = UIDrawCommand::Kind::Sprite;
+    using Kind = UIDrawCommand::Kind;
+    Kind kind = Kind::Sprite;
     std::string objectPath;
     Rect rect;
     Color color = Color::white();
     bool clipped = false;
     Rect clip;
     std::string atlas, spriteName;
+    int spriteType = 0;
+    int fillDirection = 0;
+    bool fillInvert = false;
     float fillAmount = 1;
     bool gray = false;
     struct Run {
@@ -69,6 +73,10 @@ struct UIDrawRecord {
     std::vector<Run> runs;
     std::string font;
     int fontSize = 0;
+    int alignment = 0;
+    int overflow = 0;
+    bool multiLine = true;
+    float pixelScale = 1;
 };
 
 // Draws one frame of the scene. The null backend draws nothing; the SDL window backend draws with GL

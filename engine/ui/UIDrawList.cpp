@@ -50,6 +50,9 @@ UIDrawRecord Record(const UIDrawCommand& cmd, const Widget& w) {
     if (auto* s = dynamic_cast<const Sprite*>(&w)) {
         r.atlas = s->atlas;
         r.spriteName = s->spriteName;
+        r.spriteType = cmd.spriteType;
+        r.fillDirection = cmd.fillDirection;
+        r.fillInvert = cmd.fillInvert;
         r.fillAmount = cmd.fillAmount;
         r.gray = cmd.gray;
     }
@@ -59,6 +62,10 @@ UIDrawRecord Record(const UIDrawCommand& cmd, const Widget& w) {
     }
     r.font = cmd.font;
     r.fontSize = cmd.fontSize;
+    r.alignment = cmd.alignment;
+    r.overflow = cmd.overflow;
+    r.multiLine = cmd.multiLine;
+    r.pixelScale = cmd.pixelScale;
     return r;
 }
 

@@ -48,7 +48,8 @@ namespace {
 
 using engine::Color;
 using engine::Rect;
-using engine::UIDrawCommand;
+// What the UI drew, as the test keeps it after the frame.
+using UIDrawCommand = engine::UIDrawRecord;
 using game::eLanguageType;
 using game::eUIWindowMsg;
 using game::eUIWindowType;
