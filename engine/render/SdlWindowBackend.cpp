@@ -12,7 +12,6 @@
 #include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputBindings.h"
 #include "engine/render/NativeWindowSize.h"
 
 namespace engine {
@@ -271,23 +270,8 @@ void SdlWindowBackend::SetWindowSize(int width, int height) {
     UpdateSize();
 }
 
-void SdlWindowBackend::Hold(KeyCode key, bool down) {
-    if (key == KeyCode::None) return;
-    int& n = holds_[static_cast<size_t>(key)];
-    if (down) {
-        if (n++ == 0) Input::InjectKeyDown(key);
-    } else if (n > 0 && --n == 0) {
-        Input::InjectKeyUp(key);
-    }
-}
-
 void SdlWindowBackend::ReleaseAll() {
-    for (size_t k = 0; k < holds_.size(); ++k)
-        if (holds_[k] > 0) {
-            holds_[k] = 0;
-            Input::InjectKeyUp(static_cast<KeyCode>(k));
-        }
-    stickHeld_.clear();
+    devices_.ReleaseAll();
     for (int b = 0; b < 3; ++b) Input::InjectMouseButton(b, false);
 }
 
@@ -321,7 +305,7 @@ bool SdlWindowBackend::PumpEvents() {
                     break;
                 }
                 if (e.key.repeat) break;
-                Hold(BoundKey(InputSource::Keyboard, sym), down);
+                devices_.Key(sym, down);
                 break;
             }
             case SDL_MOUSEMOTION:
@@ -369,29 +353,11 @@ bool SdlWindowBackend::PumpEvents() {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                Hold(BoundKey(InputSource::PadButton, e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+                devices_.PadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
-            case SDL_CONTROLLERAXISMOTION: {
-                const int axis = e.caxis.axis;
-                const float v = static_cast<float>(e.caxis.value) / 32767.0f;
-                for (int dir : {1, -1}) {
-                    const auto key = std::pair{axis, dir};
-                    const bool held =
-                        std::find(stickHeld_.begin(), stickHeld_.end(), key) != stickHeld_.end();
-                    const float lean = v * static_cast<float>(dir);
-                    const KeyCode k =
-                        BoundKey(dir > 0 ? InputSource::PadStickPlus : InputSource::PadStickMinus, axis);
-                    if (k == KeyCode::None) continue;
-                    if (!held && lean >= kStickPress) {
-                        stickHeld_.push_back(key);
-                        Hold(k, true);
-                    } else if (held && lean < kStickRelease) {
-                        std::erase(stickHeld_, key);
-                        Hold(k, false);
-                    }
-                }
+            case SDL_CONTROLLERAXISMOTION:
+                devices_.PadAxis(e.caxis.axis, static_cast<float>(e.caxis.value) / 32767.0f);
                 break;
-            }
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "game/stage/EquipSkill.h"
@@ -10,6 +11,7 @@
 namespace engine {
 class Button;
 class Label;
+class WidgetLayer;
 }  // namespace engine
 
 namespace game {
@@ -21,6 +23,10 @@ struct EquipSkill;
 // salary, gems, time and review, the gem, pause and attack buttons, the skill buttons, the finger hint
 // of the first stage and the revenge event board. It also owns the game scene's back key. Shown once
 // when the scene starts and never closed. Any label may be missing from the layout; it is skipped.
+//
+// Keys and the pad (Controls) act while the clock runs: the attack key swings or stands up (never sits),
+// the sit key sits at a free desk, the skill keys press the skill buttons. While the player plays by
+// keys or pad, the joystick and the attack button fade out (they keep working) until the next touch.
 class UITopBar : public UIWindow {
 public:
     int32_t itemCount = 0;
@@ -53,12 +59,23 @@ public:
     void OnPauseButtonClicked();
     void OnAttackButtonClicked();
     void OnESC();
+    void OnAttackKey();
+    void OnSitKey();
+    // Whether the touch joystick and attack button are drawn now.
+    bool TouchControlsShown() const { return touchControlsShown; }
 
     void Start() override;
     void Update() override;
 
 protected:
     void OnWindowCreated() override;
+
+private:
+    void OnControlKeys();
+    void ShowTouchControls(bool show);
+    void ShowSkillKeys(engine::InputKind kind);
+    engine::WidgetLayer* FadeLayer(engine::Entity* go);
+    bool touchControlsShown = true;
 };
 
 }  // namespace game
