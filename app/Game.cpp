@@ -1,12 +1,16 @@
 #include "app/Game.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "app/OutputFiles.h"
 #include "app/ReplayFile.h"
@@ -50,6 +54,39 @@ bool ReadOnlyFolder(const std::filesystem::path& dataDir, const std::string& pre
     std::error_code ec;
     return ::access(dataDir.c_str(), W_OK) != 0 ||
            (std::filesystem::exists(prefsFile, ec) && ::access(prefsFile.c_str(), W_OK) != 0);
+}
+
+// The window's place as the last session left it: "x,y,width,height,fullscreen" in desktop units.
+constexpr const char* kWindowPlaceKey = "Settings.Window";
+
+void LoadWindowPlace(engine::WindowOptions& o) {
+    if (!engine::Preferences::HasKey(kWindowPlaceKey)) return;
+    const std::string text = engine::Preferences::GetString(kWindowPlaceKey);
+    std::vector<int> v;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t end = std::min(text.find(',', at), text.size());
+        int n = 0;
+        auto [p, ec] = std::from_chars(text.data() + at, text.data() + end, n);
+        if (ec != std::errc() || p != text.data() + end) break;
+        v.push_back(n);
+        at = end + 1;
+    }
+    // Sizes outside what a desktop shows are dropped rather than opening a window nobody can use.
+    if (v.size() != 5 || v[2] < 320 || v[3] < 180 || v[2] > 16384 || v[3] > 16384 || v[4] < 0 || v[4] > 1) {
+        engine::Log::Warning("Settings: {} holds '{}', not x,y,width,height,fullscreen of a window; it opens as usual",
+                     kWindowPlaceKey, text);
+        return;
+    }
+    o.position = std::pair{v[0], v[1]};
+    o.width = v[2];
+    o.height = v[3];
+    o.fullscreen = v[4] == 1;
+}
+
+void SaveWindowPlace(const engine::SdlWindowBackend& window) {
+    const engine::SdlWindowBackend::Place p = window.windowedPlace();
+    engine::Preferences::SetString(kWindowPlaceKey, fmt::format("{},{},{},{},{}", p.x, p.y, p.width, p.height,
+                                                        window.fullscreen() ? 1 : 0));
 }
 
 }  // namespace
@@ -224,8 +261,12 @@ int RunGame(const Options& options) {
         renderer = std::make_unique<NullRenderBackend>();
     } else {
         WindowOptions windowOptions;
+        // A play session opens where the last one closed; a size or fullscreen on the command line, a
+        // screenshot and a replay open as told.
+        const bool rememberPlace = !options.window && !options.fullscreen && !options.screenshot && !replay;
+        if (rememberPlace) LoadWindowPlace(windowOptions);
         if (options.window) std::tie(windowOptions.width, windowOptions.height) = *options.window;
-        windowOptions.fullscreen = options.fullscreen;
+        if (options.fullscreen) windowOptions.fullscreen = true;
         auto opened = SdlWindowBackend::Open(windowOptions, &error);
         if (!opened) {
             std::fprintf(stderr, "desk-raid: %s; try --headless\n", error.c_str());
@@ -288,6 +329,7 @@ int RunGame(const Options& options) {
         Time::SetTargetFrameRate(60);
         loop.RunRealtime();
     }
+    if (window && !options.screenshot && !replay) SaveWindowPlace(*window);
     // However the game ends (the window closed, a stop signal, a quit, the last frame), the profile as
     // played goes to disk; one that was never loaded is left as stored.
     std::optional<std::string> lastSaveFailed;

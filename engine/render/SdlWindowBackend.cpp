@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <tuple>
 #include <cstdio>
 #include <filesystem>
 
@@ -15,6 +16,19 @@
 #include "engine/render/NativeWindowSize.h"
 
 namespace engine {
+
+namespace {
+// Whether a desktop point lies on one of the displays connected now.
+bool OnSomeDisplay(int x, int y) {
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0 && x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h)
+            return true;
+    }
+    return false;
+}
+}  // namespace
 
 namespace {
 
@@ -123,10 +137,17 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const WindowOptions& op
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(1, options.width), std::max(1, options.height), flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.position && OnSomeDisplay(options.position->first + 40, options.position->second + 40))
+        std::tie(x, y) = *options.position;
+    b->window_ = SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, options.width),
+                                  std::max(1, options.height), flags);
     if (!b->window_) return fail(std::string("needs OpenGL 3.3, but no GL window opens: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(b->window_, 320, 180);
+    if (options.fullscreen) {
+        b->windowedW_ = std::max(1, options.width);
+        b->windowedH_ = std::max(1, options.height);
+    }
     if (SDL_Surface* icon = MakeIcon()) {
         SDL_SetWindowIcon(b->window_, icon);
         SDL_FreeSurface(icon);
@@ -156,10 +177,24 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const WindowOptions& op
     b->UpdateSize();
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
+    SdlWindowBackend* self = b.get();
+    Screen::SetFullscreenHooks([self] { return self->fullscreen(); }, [self](bool on) { self->SetFullscreen(on); });
     return b;
 }
 
+SdlWindowBackend::Place SdlWindowBackend::windowedPlace() const {
+    Place p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    if (fullscreen() && windowedW_ > 0) {
+        p.width = windowedW_;
+        p.height = windowedH_;
+    }
+    return p;
+}
+
 SdlWindowBackend::~SdlWindowBackend() {
+    Screen::SetFullscreenHooks({}, {});
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);

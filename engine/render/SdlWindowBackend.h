@@ -18,6 +18,9 @@ struct WindowOptions {
     std::string title = "Desk Raid";
     int width = 1280, height = 720;  // window size in screen units (not pixels on a high-DPI screen)
     bool fullscreen = false;         // desktop fullscreen
+    // Where the window's top-left corner goes, in desktop coordinates; centred when unset, or when no
+    // display shows that point any more (a monitor unplugged since).
+    std::optional<std::pair<int, int>> position;
     bool vsync = true;
     bool hidden = false;  // for render tests
 };
@@ -66,6 +69,11 @@ public:
     void SetFullscreen(bool on);
     bool fullscreen() const;
     void SetWindowSize(int width, int height);
+    // The window's place and size when not fullscreen (the size it goes back to), in desktop units.
+    struct Place {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Place windowedPlace() const;
     void SetPaused(bool paused);
     // Seconds the last Render spent presenting (waiting for the display or, on a software driver,
     // for the frame to be rasterised); the rest of a frame is the CPU's own work.
