@@ -1,6 +1,7 @@
 #include "engine/ui/KeyFocus.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct State {
     Ref<Entity> frame;
     double rootSince = 0;
     bool shown = false;
+    bool paused = false;
+    int64_t resumeFrame = 0;
 };
 State s;
 
@@ -198,6 +201,10 @@ void KeyFocus::Step(Entity* root) {
         Hover(s.focus.Get(), false);
         return HideFrame();
     }
+    if (s.paused || Time::frameCount() < s.resumeFrame) {
+        PlaceFrame(*current->entity);
+        return;
+    }
     const Vec2 dir = NavKeys::MovePressed();
     if (wasShown && (dir.x != 0 || dir.y != 0)) {
         if (const Candidate* next = Next(list, *current, dir)) {
@@ -218,6 +225,11 @@ void KeyFocus::Step(Entity* root) {
 
 Entity* KeyFocus::focused() { return s.focus.Get(); }
 bool KeyFocus::shown() { return s.shown; }
+
+void KeyFocus::SetPaused(bool paused) {
+    if (s.paused && !paused) s.resumeFrame = Time::frameCount() + 1;
+    s.paused = paused;
+}
 
 void KeyFocus::Reset() {
     if (Entity* f = s.frame.Get(); f && !f->destroyed()) Destroy(f);

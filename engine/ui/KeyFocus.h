@@ -28,6 +28,9 @@ public:
     // The button or toggle that has the focus; null when none.
     static Entity* focused();
     static bool shown();
+    // While paused (a row waiting for a key) the focus stands still and presses nothing; the frame in
+    // which the pause ends takes no key either.
+    static void SetPaused(bool paused);
     // Forgets the focus and removes the frame; for world resets.
     static void Reset();
 };
