@@ -26,6 +26,7 @@
 #include "game/ui/BackKey.h"
 #include "game/ui/ButtonBinding.h"
 #include "game/ui/Controls.h"
+#include "game/ui/PlayerMarker.h"
 #include "game/ui/UISkillButton.h"
 #include "game/ui/UIWindowManager.h"
 #include "platform/ui/PlatformOverlay.h"
@@ -69,6 +70,7 @@ void UITopBar::Start() {
     }
     itemCount = static_cast<int32_t>(USER::INFO().ItemList.size());
     CreateSkillButton();
+    if (engine::Transform* panel = transform()->Find("Panel")) PlayerMarker::Create(panel);
 }
 
 void UITopBar::Update() {
