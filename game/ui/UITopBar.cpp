@@ -27,6 +27,7 @@
 #include "game/ui/ButtonBinding.h"
 #include "game/ui/Controls.h"
 #include "game/ui/PlayerMarker.h"
+#include "game/ui/SalaryPopup.h"
 #include "game/ui/UISkillButton.h"
 #include "game/ui/UIWindowManager.h"
 #include "platform/ui/PlatformOverlay.h"
@@ -70,12 +71,25 @@ void UITopBar::Start() {
     }
     itemCount = static_cast<int32_t>(USER::INFO().ItemList.size());
     CreateSkillButton();
-    if (engine::Transform* panel = transform()->Find("Panel")) PlayerMarker::Create(panel);
+    if (engine::Transform* panel = transform()->Find("Panel")) marker_ = PlayerMarker::Create(panel);
+}
+
+void UITopBar::ShowPayouts() {
+    const int64_t salary = player ? player->salary : 0;
+    const int64_t won = salary - shownSalary_;
+    shownSalary_ = salary;
+    PlayerMarker* marker = marker_.Get();
+    if (won <= 0 || !marker || !labelSalary) return;
+    engine::Transform* panel = marker->transform()->parent();
+    const engine::Vec3 head = marker->transform()->localPosition();
+    const engine::Vec3 counter = panel->InverseTransformPoint(labelSalary->transform()->position());
+    SalaryPopup::Create(panel, {head.x, head.y}, {counter.x, counter.y}, won);
 }
 
 void UITopBar::Update() {
     const UserInfo& info = USER::INFO();
     if (labelSalary) labelSalary->text = Format::Grouped(player ? player->salary : 0);
+    ShowPayouts();
     if (labelTotalSalary) labelTotalSalary->text = Format::Grouped(info.TotalSalary);
     if (labelGem) labelGem->text = Format::Grouped(info.Cash);
     RefreshReview();
@@ -148,7 +162,8 @@ void UITopBar::ShowTouchControls(bool show) {
     touchControlsShown = show;
     engine::Entity* stick = nullptr;
     if (engine::Transform* t = transform()->Find("Panel/JoyStickBG_Sprite")) stick = t->entity();
-    for (engine::Entity* go : {stick, buttonAttack ? buttonAttack->entity() : nullptr})
+    // The finger points at the attack button; it fades with it.
+    for (engine::Entity* go : {stick, buttonAttack ? buttonAttack->entity() : nullptr, goFingerPoint.Get()})
         if (engine::WidgetLayer* layer = FadeLayer(go)) layer->alpha = show ? 1.0f : 0.0f;
 }
 

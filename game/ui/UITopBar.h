@@ -17,6 +17,7 @@ class WidgetLayer;
 namespace game {
 
 class PlayerFSM;
+class PlayerMarker;
 struct EquipSkill;
 
 // The HUD of the game scene: stage name and qualifying amount, this stage's salary, the profile's total
@@ -27,6 +28,7 @@ struct EquipSkill;
 // Keys and the pad (Controls) act while the clock runs: the attack key swings or stands up (never sits),
 // the sit key sits at a free desk, the skill keys press the skill buttons. While the player plays by
 // keys or pad, the joystick and the attack button fade out (they keep working) until the next touch.
+// An arrow marks the player (PlayerMarker), and each payout rises from him as "+amount" (SalaryPopup).
 class UITopBar : public UIWindow {
 public:
     int32_t itemCount = 0;
@@ -75,7 +77,10 @@ private:
     void ShowTouchControls(bool show);
     void ShowSkillKeys(engine::InputKind kind);
     engine::WidgetLayer* FadeLayer(engine::Entity* go);
+    void ShowPayouts();
     bool touchControlsShown = true;
+    int64_t shownSalary_ = 0;
+    engine::Ref<PlayerMarker> marker_;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/KeyFocus.h"
 #include "game/audio/VolumeSettings.h"
+#include "game/foundation/Format.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
@@ -74,9 +75,15 @@ TEST_P(ControlsScenarioTest, StageOneFromTheLobbyToTheNextLobby) {
     Attack();
     h.Step();
     ASSERT_TRUE(h.WaitUntilPlayerFree());
+    EXPECT_EQ(h.Label("ScreenRoot/Camera/UITopBar/Panel/PlayerMarker/Label_You"), "You");
     for (float deskX : {11.0f, 14.0f, 17.0f}) {
         SCOPED_TRACE(deskX);
+        const int64_t before = h.Player()->salary;
         ASSERT_TRUE(h.StrikeUntilStunned(h.FrontRowCoworker(deskX), true));
+        h.Step(2);
+        // The payout rises from the player as "+amount".
+        EXPECT_EQ(h.Label("ScreenRoot/Camera/UITopBar/Panel/SalaryPopup/Label_Amount"),
+                  "+" + game::Format::Grouped(h.Player()->salary - before));
     }
     ASSERT_TRUE(h.StrikeUntilStunned(h.FrontRowCoworker(5.0f), false));
     ASSERT_TRUE(h.WaitUntilPlayerFree());
