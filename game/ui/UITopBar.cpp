@@ -109,7 +109,7 @@ void UITopBar::Update() {
     // Keys and the pad act only while the clock runs: the buttons are covered by a window otherwise.
     GameManager* game = GameManager::INSTANCE();
     if (game && game->IsTimer) OnControlKeys();
-    ShowTouchControls(engine::Input::lastUsed() == engine::InputKind::Pointer);
+    ShowTouchControls(WantsTouchControls());
     ShowSkillKeys(engine::Input::lastUsed());
 }
 
@@ -154,6 +154,23 @@ void UITopBar::OnSitKey() {
     PlayerFSM* p = player.Get();
     if (!p || !p->IsCanSit) return;
     if (p->state == PlayerFSM::State::Idle || p->state == PlayerFSM::State::Run) p->Sitdown();
+}
+
+bool UITopBar::WantsTouchControls() {
+    // A finger brings them back at once. The mouse does only once the keys have rested a while: a
+    // player who walks with the keys and clicks the attack button must not see them blink at each click.
+    const double now = engine::Time::realTimePrecise();
+    for (int i = 0; i < engine::Input::TouchCount(); ++i) {
+        const engine::Touch t = engine::Input::TouchAt(i);
+        if (t.phase == engine::TouchPhase::Began && t.fingerId != 0) {
+            keysSeenAt_ = -kKeysRest;
+            return true;
+        }
+    }
+    const bool walking = Controls::Held(Control::Up) || Controls::Held(Control::Down) ||
+                         Controls::Held(Control::Left) || Controls::Held(Control::Right);
+    if (engine::Input::lastUsed() != engine::InputKind::Pointer || walking) keysSeenAt_ = now;
+    return now - keysSeenAt_ >= kKeysRest;
 }
 
 void UITopBar::ShowTouchControls(bool show) {

@@ -78,6 +78,9 @@ private:
     void ShowSkillKeys(engine::InputKind kind);
     engine::WidgetLayer* FadeLayer(engine::Entity* go);
     void ShowPayouts();
+    bool WantsTouchControls();
+    static constexpr double kKeysRest = 2.0;  // seconds without keys before the mouse brings them back
+    double keysSeenAt_ = -kKeysRest;
     bool touchControlsShown = true;
     int64_t shownSalary_ = 0;
     engine::Ref<PlayerMarker> marker_;
