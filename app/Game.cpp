@@ -1,12 +1,16 @@
 #include "app/Game.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -29,6 +33,7 @@
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/MemoryPrefsStore.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/SdlWindowBackend.h"
 #include "engine/render/SpriteAtlas.h"
@@ -47,6 +52,40 @@ bool ReadOnlyFolder(const std::filesystem::path& dataDir, const std::string& pre
     return ::access(dataDir.c_str(), W_OK) != 0 ||
            (std::filesystem::exists(prefsFile, ec) && ::access(prefsFile.c_str(), W_OK) != 0);
 }
+
+// The window's place as the last session left it: "x,y,width,height,fullscreen" in desktop units.
+constexpr const char* kWindowPlaceKey = "Settings.Window";
+
+void LoadWindowPlace(engine::WindowOptions& o) {
+    if (!engine::Preferences::HasKey(kWindowPlaceKey)) return;
+    const std::string text = engine::Preferences::GetString(kWindowPlaceKey);
+    std::vector<int> v;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t end = std::min(text.find(',', at), text.size());
+        int n = 0;
+        auto [p, ec] = std::from_chars(text.data() + at, text.data() + end, n);
+        if (ec != std::errc() || p != text.data() + end) break;
+        v.push_back(n);
+        at = end + 1;
+    }
+    // Sizes outside what a desktop shows are dropped rather than opening a window nobody can use.
+    if (v.size() != 5 || v[2] < 320 || v[3] < 180 || v[2] > 16384 || v[3] > 16384 || v[4] < 0 || v[4] > 1) {
+        engine::Log::Warning("Settings: {} holds '{}', not x,y,width,height,fullscreen of a window; it opens as usual",
+                     kWindowPlaceKey, text);
+        return;
+    }
+    o.position = std::pair{v[0], v[1]};
+    o.width = v[2];
+    o.height = v[3];
+    o.fullscreen = v[4] == 1;
+}
+
+void SaveWindowPlace(const engine::SdlWindowBackend& window) {
+    const engine::SdlWindowBackend::Place p = window.windowedPlace();
+    engine::Preferences::SetString(kWindowPlaceKey, fmt::format("{},{},{},{},{}", p.x, p.y, p.width, p.height,
+                                                        window.fullscreen() ? 1 : 0));
+}
+
 
 // The profile's database in the data folder (in memory for a replay of its own). A damaged one is kept
 // aside and a fresh one made (`keptStore` names the copy); in a read-only folder play goes on without
@@ -104,13 +143,17 @@ bool PlaceRecordedProfile(engine::PrefsStore& prefs, const ReplayFile& replay,
 
 // The null renderer headless; otherwise the window, and the sound device when there is one. Null after
 // telling the player that the window cannot open.
-std::unique_ptr<engine::RenderBackend> OpenBackends(const Options& options, GameStart& steps,
+std::unique_ptr<engine::RenderBackend> OpenBackends(const Options& options, bool replaying, GameStart& steps,
                                                     engine::SdlWindowBackend** window) {
     using namespace engine;
     if (options.headless) return std::make_unique<NullRenderBackend>();
     WindowOptions windowOptions;
+    // A play session opens where the last one closed; a size or fullscreen on the command line, a
+    // screenshot and a replay open as told.
+    const bool rememberPlace = !options.window && !options.fullscreen && !options.screenshot && !replaying;
+    if (rememberPlace) LoadWindowPlace(windowOptions);
     if (options.window) std::tie(windowOptions.width, windowOptions.height) = *options.window;
-    windowOptions.fullscreen = options.fullscreen;
+    if (options.fullscreen) windowOptions.fullscreen = true;
     // Every window's sprites come from the one UI atlas: decoded while the window and GL come up.
     SpriteAtlas::Preload("UI");
     std::string error;
@@ -332,7 +375,7 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "desk-raid: %s\n", warning->c_str());
 
     SdlWindowBackend* window = nullptr;
-    std::unique_ptr<RenderBackend> renderer = OpenBackends(options, steps, &window);
+    std::unique_ptr<RenderBackend> renderer = OpenBackends(options, replay.has_value(), steps, &window);
     if (!renderer) return 1;
 
     FrameLoop& loop = steps.StartLoop(std::move(renderer), /*stopSignals=*/true);
@@ -358,6 +401,7 @@ int RunGame(const Options& options) {
         Time::SetTargetFrameRate(60);
         loop.RunRealtime();
     }
+    if (window && !options.screenshot && !replay) SaveWindowPlace(*window);
     // However the game ends (the window closed, a stop signal, a quit, the last frame), the profile as
     // played goes to disk.
     const std::optional<std::string> lastSaveFailed = steps.SaveProfile();

@@ -9,6 +9,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Random.h"
+#include <SDL.h>
+
+#include "engine/input/DeviceInput.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/render/RenderBackend.h"
@@ -17,7 +20,9 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Widget.h"
 #include "engine/ui/UITestDriver.h"
 #include "game/autoplay/StagePlayer.h"
 #include "game/foundation/Names.h"
@@ -135,6 +140,79 @@ bool ScenarioHarness::WaitUntilPlayerFree(float maxSeconds) {
             return p && (p->state == game::PlayerFSM::State::Idle || p->state == game::PlayerFSM::State::Run);
         },
         maxSeconds);
+}
+
+// ---- keys and the pad
+
+void ScenarioHarness::PlayBy(Device device) {
+    device_ = device;
+    if (!pad_) pad_ = std::make_unique<engine::DeviceInput>();
+    game::StagePlayer* walker = Walker();
+    walker->walkKey = {};
+    walker->pressSit = {};
+    walker->pressAttack = [this] { PressAttack(); };
+    if (device == Device::Keys) {
+        walker->pressAttack = [this] { Tap(KeyCode::Space); };
+        walker->pressSit = [this] { Tap(KeyCode::E); };
+    } else if (device == Device::Pad) {
+        walker->pressAttack = [this] { TapPad(SDL_CONTROLLER_BUTTON_A); };
+        walker->pressSit = [this] { TapPad(SDL_CONTROLLER_BUTTON_X); };
+        // The left stick, pushed all the way.
+        walker->walkKey = [this](KeyCode key, bool down) {
+            const bool vertical = key == KeyCode::W || key == KeyCode::S;
+            const float sign = key == KeyCode::W || key == KeyCode::A ? -1.0f : 1.0f;  // the pad's y grows down
+            LeanPad(vertical ? SDL_CONTROLLER_AXIS_LEFTY : SDL_CONTROLLER_AXIS_LEFTX, down ? sign : 0.0f);
+        };
+    }
+}
+
+void ScenarioHarness::Tap(KeyCode key) {
+    engine::Input::InjectKeyDown(key);
+    engine::Input::InjectKeyUp(key);
+}
+
+void ScenarioHarness::TapPad(int sdlButton) {
+    if (!pad_) pad_ = std::make_unique<engine::DeviceInput>();
+    pad_->PadButton(sdlButton, true);
+    pad_->PadButton(sdlButton, false);
+}
+
+void ScenarioHarness::LeanPad(int sdlAxis, float value) {
+    if (!pad_) pad_ = std::make_unique<engine::DeviceInput>();
+    pad_->PadAxis(sdlAxis, value);
+}
+
+engine::Entity* ScenarioHarness::Find(std::string_view path) const {
+    return engine::UITestDriver::Find(path);
+}
+
+bool ScenarioHarness::FocusOn(engine::Entity* target, int maxPresses) {
+    if (!target) return false;
+    auto centre = [](engine::Entity* e) {
+        auto* w = e ? e->GetComponent<engine::Widget>() : nullptr;
+        return w ? w->uiRect().center() : engine::Vec2{};
+    };
+    for (int i = 0; i <= maxPresses; ++i) {
+        Step();
+        engine::Entity* now = engine::KeyFocus::focused();
+        if (now == target && engine::KeyFocus::shown()) return true;
+        const engine::Vec2 d = centre(target) - centre(now);
+        const bool across = std::abs(d.x) > std::abs(d.y);
+        if (device_ == Device::Pad) {
+            TapPad(across ? (d.x > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT)
+                          : (d.y > 0 ? SDL_CONTROLLER_BUTTON_DPAD_UP : SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+        } else {
+            Tap(across ? (d.x > 0 ? KeyCode::RightArrow : KeyCode::LeftArrow)
+                       : (d.y > 0 ? KeyCode::UpArrow : KeyCode::DownArrow));
+        }
+    }
+    return false;
+}
+
+bool ScenarioHarness::PlayStage(float maxSeconds) {
+    game::StagePlayer* walker = Walker();
+    walker->StartRoutine(walker->Play());
+    return StepUntil([] { return game::StagePlayer::StageEnded(); }, maxSeconds);
 }
 
 // ---- play helpers

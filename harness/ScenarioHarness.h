@@ -18,6 +18,7 @@ class GameStart;
 }  // namespace app
 
 namespace engine {
+class DeviceInput;
 class FrameLoop;
 class RenderBackend;
 class Entity;
@@ -78,6 +79,25 @@ public:
     void PressAttack();
     // Steps until the player stands or runs (a swing, a knock-back or a seat ends first); false if not.
     bool WaitUntilPlayerFree(float maxSeconds = 3);
+
+    // ---- keys and the pad
+    // How the play helpers (and Press) play from now on: taps on the screen, or the keyboard (W/A/S/D,
+    // Space, E), or a gamepad's events (the stick, A, X) through the same translator the window uses.
+    enum class Device { Touch, Keys, Pad };
+    void PlayBy(Device device);
+    // A key pressed and let go before the next frame, which sees it.
+    void Tap(engine::KeyCode key);
+    // The same for a pad button (an SDL game controller button number) and a stick or trigger lean.
+    void TapPad(int sdlButton);
+    void LeanPad(int sdlAxis, float value);
+    // Moves the window focus with the arrows (or the d-pad) until `target` has it, each press toward it
+    // as a player would see it; false if it never did in `maxPresses`.
+    bool FocusOn(engine::Entity* target, int maxPresses = 20);
+    // The object at a path from the scene roots, as Label takes it; null when none.
+    engine::Entity* Find(std::string_view path) const;
+    // Plays the running stage with the game's careful strategy until a result window shows; false if
+    // none did in `maxSeconds`.
+    bool PlayStage(float maxSeconds = 200);
 
     // ---- play helpers on the real content
     // Walks with W/A/S/D toward the screen point (x, y): first along y (which moves up and down the
@@ -142,6 +162,8 @@ private:
     engine::FrameLoop* loop_ = nullptr;
     std::vector<engine::KeyCode> held_;
     float frame_ = kFrame;
+    Device device_ = Device::Touch;
+    std::unique_ptr<engine::DeviceInput> pad_;
 };
 
 }  // namespace scenario

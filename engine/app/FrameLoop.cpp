@@ -23,6 +23,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/KeyFocus.h"
 
 namespace engine {
 
@@ -122,6 +123,7 @@ void FrameLoop::ResetWorld() {
     Physics::Reset();
     Audio::Reset();
     Input::Reset();
+    KeyFocus::Reset();
     Screen::Reset();
     Device::Reset();
     Application::ResetQuit();

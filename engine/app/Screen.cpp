@@ -9,7 +9,19 @@ constexpr int kDefaultWidth = 1280, kDefaultHeight = 720;
 constexpr float kDefaultDpi = 96;
 int w = kDefaultWidth, h = kDefaultHeight;
 float dots = kDefaultDpi;
+std::function<bool()> getFullscreen;
+std::function<void(bool)> setFullscreen;
 }  // namespace
+
+bool Screen::CanGoFullscreen() { return getFullscreen && setFullscreen; }
+bool Screen::fullscreen() { return getFullscreen && getFullscreen(); }
+void Screen::SetFullscreen(bool on) {
+    if (setFullscreen) setFullscreen(on);
+}
+void Screen::SetFullscreenHooks(std::function<bool()> get, std::function<void(bool)> set) {
+    getFullscreen = std::move(get);
+    setFullscreen = std::move(set);
+}
 
 int Screen::width() { return w; }
 int Screen::height() { return h; }

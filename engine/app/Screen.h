@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Vec2.h"
 
 namespace engine {
@@ -17,7 +19,14 @@ public:
     // Window pixel (origin top-left, y down) to screen point (origin bottom-left, y up).
     static Vec2 FromWindowPoint(Vec2 window);
 
-    static void Reset();
+    // Desktop fullscreen, through the window backend that installed the hooks; without one (headless)
+    // there is nothing to make fullscreen: CanGoFullscreen is false and SetFullscreen does nothing.
+    static bool CanGoFullscreen();
+    static bool fullscreen();
+    static void SetFullscreen(bool on);
+    static void SetFullscreenHooks(std::function<bool()> get, std::function<void(bool)> set);
+
+    static void Reset();  // sizes and dpi; the hooks belong to the backend that set them
 };
 
 }  // namespace engine

@@ -42,6 +42,7 @@ struct InputState {
     Vec2 mouse;
     std::vector<TouchState> touches;
     std::set<std::string, std::less<>> warnedAxes;
+    InputKind lastUsed = InputKind::Pointer;
 };
 
 InputState s;
@@ -71,6 +72,7 @@ void ApplyTouch(const Event& e, std::vector<int>& deferred) {
     TouchState* t = FindTouch(id);
     switch (e.type) {
         case EventType::TouchDown:
+            s.lastUsed = InputKind::Pointer;
             if (t && Over(t->touch.phase)) return defer();  // same finger again: next frame
             if (t) {
                 t->touch.position = e.position;
@@ -109,6 +111,7 @@ void Apply(const Event& e, std::vector<int>& deferred) {
             auto k = static_cast<size_t>(e.code);
             if (!s.held[k]) s.down[k] = true;
             s.held[k] = true;
+            s.lastUsed = IsPadKey(static_cast<KeyCode>(e.code)) ? InputKind::Pad : InputKind::Keys;
             break;
         }
         case EventType::KeyUp: {
@@ -125,6 +128,7 @@ void Apply(const Event& e, std::vector<int>& deferred) {
             const int b = e.code;
             if (e.down == s.buttonHeld[b]) break;
             s.buttonHeld[b] = e.down;
+            if (e.down) s.lastUsed = InputKind::Pointer;
             (e.down ? s.buttonDown : s.buttonUp)[b] = true;
             if (b == 0) MouseTouch(e.down ? EventType::TouchDown : EventType::TouchUp, deferred);
             break;
@@ -178,8 +182,13 @@ float Input::Axis(std::string_view axis) {
     auto pair = [](KeyCode plus, KeyCode minus) {
         return static_cast<float>((KeyHeld(plus) ? 1 : 0) - (KeyHeld(minus) ? 1 : 0));
     };
-    if (axis == "Horizontal") return pair(KeyCode::RightArrow, KeyCode::LeftArrow);
-    if (axis == "Vertical") return pair(KeyCode::UpArrow, KeyCode::DownArrow);
+    auto either = [&](KeyCode plus, KeyCode minus, KeyCode padPlus, KeyCode padMinus) {
+        const float keys = pair(plus, minus);
+        return keys != 0 ? keys : pair(padPlus, padMinus);
+    };
+    if (axis == "Horizontal")
+        return either(KeyCode::RightArrow, KeyCode::LeftArrow, KeyCode::PadRight, KeyCode::PadLeft);
+    if (axis == "Vertical") return either(KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::PadUp, KeyCode::PadDown);
     if (s.warnedAxes.insert(std::string(axis)).second)
         Log::Warning("Input: unknown axis \"{}\" (known: \"Horizontal\", \"Vertical\"); it reads 0", axis);
     return 0;
@@ -189,6 +198,8 @@ bool Input::MouseHeld(int button) { return ValidButton(button) && s.buttonHeld[b
 bool Input::MousePressed(int button) { return ValidButton(button) && s.buttonDown[button]; }
 bool Input::MouseReleased(int button) { return ValidButton(button) && s.buttonUp[button]; }
 Vec2 Input::mousePosition() { return s.mouse; }
+
+InputKind Input::lastUsed() { return s.lastUsed; }
 
 int Input::TouchCount() { return static_cast<int>(s.touches.size()); }
 

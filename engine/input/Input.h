@@ -42,14 +42,18 @@ struct InputEvent {
     bool operator==(const InputEvent&) const = default;
 };
 
+// What the player last pressed with. Decided from the applied events alone (a key down of a Pad key is
+// the pad), so a replay sees the same as the game did.
+enum class InputKind { Pointer, Keys, Pad };
+
 class Input {
 public:
     static bool KeyHeld(KeyCode key);
     static bool KeyPressed(KeyCode key);
     static bool KeyReleased(KeyCode key);
 
-    // "Horizontal": right arrow +1, left arrow -1; "Vertical": up arrow +1, down arrow -1.
-    // Opposite arrows cancel to 0. Any other name gives 0 and one warning per name.
+    // "Horizontal": right arrow +1, left arrow -1; "Vertical": up arrow +1, down arrow -1; the pad's
+    // directions when no arrow says otherwise. Opposite arrows cancel to 0. Any other name gives 0 and one warning per name.
     static float Axis(std::string_view axis);
 
     // 0 left, 1 right, 2 middle; other buttons are never pressed.
@@ -57,6 +61,9 @@ public:
     static bool MousePressed(int button);
     static bool MouseReleased(int button);
     static Vec2 mousePosition();
+
+    // Pointer until a key or pad button goes down; back to Pointer on a touch or mouse button down.
+    static InputKind lastUsed();
 
     static int TouchCount();
     static Touch TouchAt(int index);  // 0 <= index < TouchCount()

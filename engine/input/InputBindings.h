@@ -5,12 +5,12 @@
 
 namespace engine {
 
-// Which physical input does what: the one table the window backend reads to turn the keyboard and a
-// gamepad into the keys the game asks about. The game reads W/A/S/D and the arrow axes for the
-// joystick, Space for the attack button and Escape for the back key, so every other way of saying the
-// same thing (Backspace, the pad's B, the d-pad, the left stick) is bound here to those keys.
+// Which physical input reports as which key: the one table DeviceInput reads to turn the window
+// system's keyboard and gamepad codes into KeyCodes. Keys report as themselves (Enter is Return,
+// Backspace is Backspace); the pad's buttons report as the Pad keys, and its d-pad and left stick both
+// as the four Pad directions. What each key does in the game is the game's own table.
 //
-//   KeyCode k = BoundKey(InputSource::Keyboard, SDLK_BACKSPACE);   // KeyCode::Escape
+//   KeyCode k = BoundKey(InputSource::PadButton, SDL_CONTROLLER_BUTTON_A);   // KeyCode::PadA
 //
 // Letters, digits and F-keys pass through as themselves and need no rows.
 enum class InputSource { Keyboard, PadButton, PadStickPlus, PadStickMinus };
@@ -25,7 +25,8 @@ std::span<const InputBinding> InputBindings();
 // KeyCode::None when the input is not bound.
 KeyCode BoundKey(InputSource source, int code);
 
-// How far the stick must lean before it presses its direction, and how far back it must come to let go.
+// How far the stick (or a trigger) must lean before it presses its direction, and how far back it must
+// come to let go.
 inline constexpr float kStickPress = 0.5f, kStickRelease = 0.35f;
 
 }  // namespace engine

@@ -16,6 +16,8 @@ constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kNam
     "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
     "Minus", "Equals", "Comma", "Period", "Slash", "KeypadEnter",
+    "PadA", "PadB", "PadX", "PadY", "PadLeftShoulder", "PadRightShoulder", "PadLeftTrigger", "PadRightTrigger",
+    "PadStart", "PadSelect", "PadUp", "PadDown", "PadLeft", "PadRight",
 };
 // clang-format on
 }  // namespace

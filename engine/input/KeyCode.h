@@ -16,12 +16,17 @@ enum class KeyCode {
     LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Minus, Equals, Comma, Period, Slash, KeypadEnter,
+    // A gamepad's buttons; its d-pad and left stick both press the four directions.
+    PadA, PadB, PadX, PadY, PadLeftShoulder, PadRightShoulder, PadLeftTrigger, PadRightTrigger,
+    PadStart, PadSelect, PadUp, PadDown, PadLeft, PadRight,
     Count  // not a key: the number of key codes
 };
 // clang-format on
 
 // "A", "Digit0", "UpArrow", ...; "None" for codes outside the enumeration.
 std::string_view KeyCodeName(KeyCode key);
+// A gamepad's button or direction, not a key of the keyboard.
+constexpr bool IsPadKey(KeyCode key) { return key >= KeyCode::PadA && key <= KeyCode::PadRight; }
 // Exact-case inverse of KeyCodeName, for scripted input and command lines.
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <cstdio>
 #include <filesystem>
 
@@ -13,10 +14,22 @@
 #include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputBindings.h"
 #include "engine/render/NativeWindowSize.h"
 
 namespace engine {
+
+namespace {
+// Whether a desktop point lies on one of the displays connected now.
+bool OnSomeDisplay(int x, int y) {
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0 && x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h)
+            return true;
+    }
+    return false;
+}
+}  // namespace
 
 namespace {
 
@@ -125,10 +138,17 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const WindowOptions& op
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(1, options.width), std::max(1, options.height), flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.position && OnSomeDisplay(options.position->first + 40, options.position->second + 40))
+        std::tie(x, y) = *options.position;
+    b->window_ = SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, options.width),
+                                  std::max(1, options.height), flags);
     if (!b->window_) return fail(std::string("needs OpenGL 3.3, but no GL window opens: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(b->window_, 320, 180);
+    if (options.fullscreen) {
+        b->windowedW_ = std::max(1, options.width);
+        b->windowedH_ = std::max(1, options.height);
+    }
     if (SDL_Surface* icon = MakeIcon()) {
         SDL_SetWindowIcon(b->window_, icon);
         SDL_FreeSurface(icon);
@@ -158,10 +178,24 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const WindowOptions& op
     b->UpdateSize();
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
+    SdlWindowBackend* self = b.get();
+    Screen::SetFullscreenHooks([self] { return self->fullscreen(); }, [self](bool on) { self->SetFullscreen(on); });
     return b;
 }
 
+SdlWindowBackend::Place SdlWindowBackend::windowedPlace() const {
+    Place p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    if (fullscreen() && windowedW_ > 0) {
+        p.width = windowedW_;
+        p.height = windowedH_;
+    }
+    return p;
+}
+
 SdlWindowBackend::~SdlWindowBackend() {
+    Screen::SetFullscreenHooks({}, {});
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
@@ -279,23 +313,8 @@ void SdlWindowBackend::SetWindowSize(int width, int height) {
     UpdateSize();
 }
 
-void SdlWindowBackend::Hold(KeyCode key, bool down) {
-    if (key == KeyCode::None) return;
-    int& n = holds_[static_cast<size_t>(key)];
-    if (down) {
-        if (n++ == 0) Input::InjectKeyDown(key);
-    } else if (n > 0 && --n == 0) {
-        Input::InjectKeyUp(key);
-    }
-}
-
 void SdlWindowBackend::ReleaseAll() {
-    for (size_t k = 0; k < holds_.size(); ++k)
-        if (holds_[k] > 0) {
-            holds_[k] = 0;
-            Input::InjectKeyUp(static_cast<KeyCode>(k));
-        }
-    stickHeld_.clear();
+    devices_.ReleaseAll();
     for (int b = 0; b < 3; ++b) Input::InjectMouseButton(b, false);
 }
 
@@ -329,7 +348,7 @@ bool SdlWindowBackend::PumpEvents() {
                     break;
                 }
                 if (e.key.repeat) break;
-                Hold(BoundKey(InputSource::Keyboard, sym), down);
+                devices_.Key(sym, down);
                 break;
             }
             case SDL_MOUSEMOTION:
@@ -377,29 +396,11 @@ bool SdlWindowBackend::PumpEvents() {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                Hold(BoundKey(InputSource::PadButton, e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+                devices_.PadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
-            case SDL_CONTROLLERAXISMOTION: {
-                const int axis = e.caxis.axis;
-                const float v = static_cast<float>(e.caxis.value) / 32767.0f;
-                for (int dir : {1, -1}) {
-                    const auto key = std::pair{axis, dir};
-                    const bool held =
-                        std::find(stickHeld_.begin(), stickHeld_.end(), key) != stickHeld_.end();
-                    const float lean = v * static_cast<float>(dir);
-                    const KeyCode k =
-                        BoundKey(dir > 0 ? InputSource::PadStickPlus : InputSource::PadStickMinus, axis);
-                    if (k == KeyCode::None) continue;
-                    if (!held && lean >= kStickPress) {
-                        stickHeld_.push_back(key);
-                        Hold(k, true);
-                    } else if (held && lean < kStickRelease) {
-                        std::erase(stickHeld_, key);
-                        Hold(k, false);
-                    }
-                }
+            case SDL_CONTROLLERAXISMOTION:
+                devices_.PadAxis(e.caxis.axis, static_cast<float>(e.caxis.value) / 32767.0f);
                 break;
-            }
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/KeyCode.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderBackend.h"
 
@@ -18,6 +18,9 @@ struct WindowOptions {
     std::string title = "Desk Raid";
     int width = 1280, height = 720;  // window size in screen units (not pixels on a high-DPI screen)
     bool fullscreen = false;         // desktop fullscreen
+    // Where the window's top-left corner goes, in desktop coordinates; centred when unset, or when no
+    // display shows that point any more (a monitor unplugged since).
+    std::optional<std::pair<int, int>> position;
     bool vsync = true;
     bool hidden = false;  // for render tests
 };
@@ -34,9 +37,8 @@ struct WindowOptions {
 //   outside the screen and reaches nothing. The drawable size is the one the display system reports
 //   (NativeWindowSize), read again after every toggle and resize, since SDL's own can be a wish.
 // - F11 and Alt+Enter toggle desktop fullscreen here; they never reach the game.
-// - Keys and gamepad buttons go through the one table in InputBindings. Several inputs may hold the same
-//   game key (Space and the pad's A): the key is down while any of them is, and losing focus lets go
-//   of everything, since the releases would never arrive.
+// - Keys, gamepad buttons and sticks go through DeviceInput (the one table in InputBindings); losing
+//   focus lets go of everything, since the releases would never arrive.
 // - Losing focus or being minimised pauses: Paused() tells the frame loop to stop running frames (so the
 //   game resumes exactly where it was) and the sound channels that were playing are paused, and only
 //   those are resumed.
@@ -69,6 +71,11 @@ public:
     void SetFullscreen(bool on);
     bool fullscreen() const;
     void SetWindowSize(int width, int height);
+    // The window's place and size when not fullscreen (the size it goes back to), in desktop units.
+    struct Place {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Place windowedPlace() const;
     void SetPaused(bool paused);
     // Seconds the last Render spent presenting (waiting for the display or, on a software driver,
     // for the frame to be rasterised); the rest of a frame is the CPU's own work.
@@ -81,7 +88,6 @@ public:
 private:
     SdlWindowBackend() = default;
     void UpdateSize();
-    void Hold(KeyCode key, bool down);
     void ReleaseAll();
     Vec2 ToScreen(float windowX, float windowY) const;
 
@@ -89,8 +95,7 @@ private:
     void* context_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
     std::vector<_SDL_GameController*> pads_;
-    std::array<int, static_cast<size_t>(KeyCode::Count)> holds_{};
-    std::vector<std::pair<int, int>> stickHeld_;  // (axis, direction) pressed by a stick
+    DeviceInput devices_;
     int windowW_ = 1, windowH_ = 1;      // the window in pointer units, as the last UpdateSize found it
     int windowedW_ = 0, windowedH_ = 0;  // its size before it went fullscreen
     int drawableW_ = 0, drawableH_ = 0;

@@ -142,16 +142,24 @@ PlayerFSM* StagePlayer::Player() const {
 void StagePlayer::HoldOnly(KeyCode key) {
     for (auto it = held_.begin(); it != held_.end();) {
         if (*it != key) {
-            engine::Input::InjectKeyUp(*it);
+            Walk(*it, false);
             it = held_.erase(it);
         } else {
             ++it;
         }
     }
     if (key != KeyCode::None && std::find(held_.begin(), held_.end(), key) == held_.end()) {
-        engine::Input::InjectKeyDown(key);
+        Walk(key, true);
         held_.push_back(key);
     }
+}
+
+void StagePlayer::Walk(KeyCode key, bool down) {
+    if (walkKey) return walkKey(key, down);
+    if (down)
+        engine::Input::InjectKeyDown(key);
+    else
+        engine::Input::InjectKeyUp(key);
 }
 
 void StagePlayer::ReleaseKeys() {
@@ -321,7 +329,10 @@ engine::Routine StagePlayer::SitAt(DeskFSM* desk, float maxSeconds, std::functio
     co_await StepUntil(
         [player, seat] { return player && player->IsCanSit && player->desk.Get() == seat.Get(); }, 0.1f);
     if (!player || !player->IsCanSit || player->desk.Get() != seat.Get()) co_return;
-    co_await PressAttack();
+    if (pressSit)
+        pressSit();
+    else
+        co_await PressAttack();
     co_await engine::NextFrame();
     if (ok) *ok = player && player->state == PlayerState::Sitdown && player->desk.Get() == seat.Get();
 }

@@ -30,7 +30,8 @@ class PlayerFSM;
 // - Everything is a routine of this component; each helper reports through its `ok` pointer, which must
 //   outlive the routine (a local of the awaiting routine does).
 // - The attack button is tapped on the screen unless `pressAttack` is set (tests that call the HUD
-//   directly set it); a tap reaches the button two frames later, and the helpers wait for it.
+//   directly, or play by keys or pad, set it); a tap reaches the button two frames later, and the helpers
+//   wait for it. `pressSit` and `walkKey` do the same for sitting down and walking.
 // - Keys it holds are released when a helper ends and when the component goes away.
 class StagePlayer : public engine::Component {
 public:
@@ -38,6 +39,11 @@ public:
 
     Style style = Style::Careful;
     std::function<void()> pressAttack;
+    // Sitting down: the attack button's tap unless set (the keyboard and the pad sit with a key of their own).
+    std::function<void()> pressSit;
+    // Holding and letting go of a walking key (W, A, S or D): injected as that key unless set, so a test
+    // can walk with another device.
+    std::function<void(engine::KeyCode key, bool down)> walkKey;
 
     // The strategy, until a result window shows.
     engine::Routine Play();
@@ -69,6 +75,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void Walk(engine::KeyCode key, bool down);
     struct Plan {
         NpcFSM* npc = nullptr;
         bool fromLeft = true;

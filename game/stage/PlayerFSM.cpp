@@ -102,7 +102,12 @@ void PlayerFSM::RunState(float hInput, float vInput) {
 }
 
 void PlayerFSM::AttackNPC() {
-    if (state == State::Die || IsCanSit) return;
+    if (IsCanSit) return;
+    Swing();
+}
+
+void PlayerFSM::Swing() {
+    if (state == State::Die) return;
     IsMove = false;
     ChangeState(State::Attack, PlayerAni::ATTACK);
 }

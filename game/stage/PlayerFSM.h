@@ -81,6 +81,8 @@ public:
 
     // The HUD's attack button picks one of these by the state.
     void AttackNPC();
+    // A swing even beside a free desk: the attack key's, since the keyboard sits with a key of its own.
+    void Swing();
     void Sitdown();
     void StandUp();
 

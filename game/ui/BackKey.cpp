@@ -11,6 +11,7 @@
 #include "game/ui/UIRankUpReward.h"
 #include "game/ui/UIReward.h"
 #include "game/ui/UISet.h"
+#include "game/ui/UISetControls.h"
 #include "game/ui/UIShop.h"
 #include "game/ui/UIShopBuy.h"
 #include "game/ui/UIWindowManager.h"
@@ -52,7 +53,12 @@ void BackKey::On(UIWindow& w) {
             if (auto* buy = As<UIShopBuy>(w)) buy->OnCancelButtonClicked();
             return;
         case eUIWindowType::UISet:
-            if (auto* set = As<UISet>(w)) set->OnCloseButtonClicked();
+            if (auto* set = As<UISet>(w)) {
+                // A key row waiting for its key stops waiting; the window stays.
+                auto* controls = set->entity()->GetComponentInChildren<UISetControls>();
+                if (controls && controls->CancelKeyCapture()) return;
+                set->OnCloseButtonClicked();
+            }
             return;
         case eUIWindowType::UIInform:
             if (auto* inform = As<UIInform>(w)) inform->OnCloseButtonClicked();

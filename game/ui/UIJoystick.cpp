@@ -11,6 +11,7 @@
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/ScreenRoot.h"
 #include "engine/ui/Widget.h"
+#include "game/ui/Controls.h"
 
 namespace game {
 
@@ -143,12 +144,11 @@ void UIJoystick::ClearPosition() {
 }
 
 void UIJoystick::EmulateKeyboard() {
-    using engine::Input;
-    using engine::KeyCode;
-    const bool w = Input::KeyHeld(KeyCode::W);
-    const bool s = Input::KeyHeld(KeyCode::S);
-    const bool d = Input::KeyHeld(KeyCode::D);
-    const bool a = Input::KeyHeld(KeyCode::A);
+    // The walking keys as the player bound them (W/A/S/D unless changed), the arrows and the pad.
+    const bool w = Controls::Held(Control::Up);
+    const bool s = Controls::Held(Control::Down);
+    const bool d = Controls::Held(Control::Right);
+    const bool a = Controls::Held(Control::Left);
     if (!w && !s && !d && !a) {
         if (lastKeyboardInput) ClearPosition();
         lastKeyboardInput = false;

@@ -20,7 +20,7 @@
 namespace game {
 
 DESKRAID_COMPONENT(UISkillButton, engine::Component, DESKRAID_FIELD(spriteIcon),
-                   DESKRAID_FIELD(labelLimitCount))
+                   DESKRAID_FIELD(labelLimitCount), DESKRAID_FIELD(labelKey))
 
 namespace {
 

@@ -31,6 +31,8 @@ public:
     engine::Ref<PlayerFSM> player;
     engine::Ref<engine::Sprite> spriteIcon;
     engine::Ref<engine::Label> labelLimitCount;
+    // The key or pad button that uses it; the HUD writes it.
+    engine::Ref<engine::Label> labelKey;
 
     void SetInfo(int32_t index);
     void SetInfo(const EquipSkill& equipSkill);

@@ -5,7 +5,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/KeyCode.h"
 #include "engine/resources/Reflect.h"
 #include "engine/scene/SceneLoad.h"
 #include "engine/scene/SceneManager.h"
@@ -16,6 +15,7 @@
 #include "game/data/STRING.h"
 #include "game/foundation/Names.h"
 #include "game/ui/BackKey.h"
+#include "game/ui/Controls.h"
 #include "game/ui/UIWindowManager.h"
 #include "game/ui/WindowActions.h"
 
@@ -49,7 +49,7 @@ void UITitle::Start() {
 }
 
 void UITitle::Update() {
-    if (engine::Input::KeyReleased(engine::KeyCode::Escape)) OnESC();
+    if (Controls::BackReleased()) OnESC();
 }
 
 void UITitle::OnStartButtonClicked() {

@@ -7,10 +7,12 @@
 #include "engine/resources/Reflect.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MethodCall.h"
 #include "engine/ui/PointerRouter.h"
+#include "engine/ui/WidgetLayer.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
 #include "game/foundation/Format.h"
@@ -23,6 +25,9 @@
 #include "game/stage/PlayerFSM.h"
 #include "game/ui/BackKey.h"
 #include "game/ui/ButtonBinding.h"
+#include "game/ui/Controls.h"
+#include "game/ui/PlayerMarker.h"
+#include "game/ui/SalaryPopup.h"
 #include "game/ui/UISkillButton.h"
 #include "game/ui/UIWindowManager.h"
 #include "platform/ui/PlatformOverlay.h"
@@ -66,11 +71,25 @@ void UITopBar::Start() {
     }
     itemCount = static_cast<int32_t>(USER::INFO().ItemList.size());
     CreateSkillButton();
+    if (engine::Transform* panel = transform()->Find("Panel")) marker_ = PlayerMarker::Create(panel);
+}
+
+void UITopBar::ShowPayouts() {
+    const int64_t salary = player ? player->salary : 0;
+    const int64_t won = salary - shownSalary_;
+    shownSalary_ = salary;
+    PlayerMarker* marker = marker_.Get();
+    if (won <= 0 || !marker || !labelSalary) return;
+    engine::Transform* panel = marker->transform()->parent();
+    const engine::Vec3 head = marker->transform()->localPosition();
+    const engine::Vec3 counter = panel->InverseTransformPoint(labelSalary->transform()->position());
+    SalaryPopup::Create(panel, {head.x, head.y}, {counter.x, counter.y}, won);
 }
 
 void UITopBar::Update() {
     const UserInfo& info = USER::INFO();
     if (labelSalary) labelSalary->text = Util::GetGameMoneyString(player ? player->salary : 0);
+    ShowPayouts();
     if (labelTotalSalary) labelTotalSalary->text = Util::GetGameMoneyString(info.TotalSalary);
     if (labelGem) labelGem->text = Format::Grouped(info.Cash);
     RefreshReview();
@@ -86,13 +105,94 @@ void UITopBar::Update() {
     }
 
     // A platform screen (an ad, the leaderboard) up over the game keeps the back key for itself.
-    if (engine::Input::KeyReleased(engine::KeyCode::Escape) && !platform::PlatformOverlay::BackKeyTaken())
-        OnESC();
-    // The attack key (Space, Enter, the pad's A) presses the attack button, look and sound included, but
-    // only while the clock runs, as the button is covered by a window otherwise.
+    if (Controls::BackReleased() && !platform::PlatformOverlay::BackKeyTaken()) OnESC();
+    // Keys and the pad act only while the clock runs: the buttons are covered by a window otherwise.
     GameManager* game = GameManager::INSTANCE();
-    if (engine::Input::KeyPressed(engine::KeyCode::Space) && game && game->IsTimer && buttonAttack)
-        engine::PointerRouter::SimulateClick(buttonAttack->entity());
+    if (game && game->IsTimer) OnControlKeys();
+    ShowTouchControls(WantsTouchControls());
+    ShowSkillKeys(engine::Input::lastUsed());
+}
+
+void UITopBar::ShowSkillKeys(engine::InputKind kind) {
+    constexpr Control skills[] = {Control::Skill1, Control::Skill2, Control::Skill3};
+    for (size_t i = 0; i < std::size(skills) && i < skillButtonList.size(); ++i) {
+        engine::Entity* button = skillButtonList[i].Get();
+        UISkillButton* skill = button ? button->GetComponent<UISkillButton>() : nullptr;
+        if (!skill || !skill->labelKey) continue;
+        // The pad's names while it is played with, the keyboard's otherwise (touch players have both).
+        std::string caption = Controls::Caption(skills[i], kind == engine::InputKind::Pad ? kind : engine::InputKind::Keys);
+        if (skill->labelKey->text != caption) skill->labelKey->text = std::move(caption);
+    }
+}
+
+void UITopBar::OnControlKeys() {
+    if (Controls::Pressed(Control::Attack)) OnAttackKey();
+    if (Controls::Pressed(Control::Sit)) OnSitKey();
+    constexpr Control skills[] = {Control::Skill1, Control::Skill2, Control::Skill3};
+    for (size_t i = 0; i < std::size(skills) && i < skillButtonList.size(); ++i) {
+        engine::Entity* button = skillButtonList[i].Get();
+        if (Controls::Pressed(skills[i]) && button && button->IsActiveInTree())
+            engine::PointerRouter::SimulateClick(button);
+    }
+}
+
+void UITopBar::OnAttackKey() {
+    // The key swings wherever the player stands, even beside a free desk: sitting has a key of its own,
+    // so a press meant as a blow never seats him by surprise.
+    if (goFingerPoint && goFingerPoint->IsActiveSelf()) goFingerPoint->SetActive(false);
+    PlayerFSM* p = player.Get();
+    if (!p) return;
+    if (p->state == PlayerFSM::State::Sitdown) {
+        p->StandUp();
+        Play(eSoundType::Sitdown);
+    } else if (p->state == PlayerFSM::State::Idle || p->state == PlayerFSM::State::Run) {
+        p->Swing();
+    }
+}
+
+void UITopBar::OnSitKey() {
+    PlayerFSM* p = player.Get();
+    if (!p || !p->IsCanSit) return;
+    if (p->state == PlayerFSM::State::Idle || p->state == PlayerFSM::State::Run) p->Sitdown();
+}
+
+bool UITopBar::WantsTouchControls() {
+    // A finger brings them back at once. The mouse does only once the keys have rested a while: a
+    // player who walks with the keys and clicks the attack button must not see them blink at each click.
+    const double now = engine::Time::realTimePrecise();
+    for (int i = 0; i < engine::Input::TouchCount(); ++i) {
+        const engine::Touch t = engine::Input::TouchAt(i);
+        if (t.phase == engine::TouchPhase::Began && t.fingerId != 0) {
+            keysSeenAt_ = -kKeysRest;
+            return true;
+        }
+    }
+    const bool walking = Controls::Held(Control::Up) || Controls::Held(Control::Down) ||
+                         Controls::Held(Control::Left) || Controls::Held(Control::Right);
+    if (engine::Input::lastUsed() != engine::InputKind::Pointer || walking) keysSeenAt_ = now;
+    return now - keysSeenAt_ >= kKeysRest;
+}
+
+void UITopBar::ShowTouchControls(bool show) {
+    // Hidden by look only: the joystick must go on reading the walking keys, and a touch brings both back.
+    if (show == touchControlsShown) return;
+    touchControlsShown = show;
+    engine::Entity* stick = nullptr;
+    if (engine::Transform* t = transform()->Find("Panel/JoyStickBG_Sprite")) stick = t->entity();
+    // The finger points at the attack button; it fades with it.
+    for (engine::Entity* go : {stick, buttonAttack ? buttonAttack->entity() : nullptr, goFingerPoint.Get()})
+        if (engine::WidgetLayer* layer = FadeLayer(go)) layer->alpha = show ? 1.0f : 0.0f;
+}
+
+engine::WidgetLayer* UITopBar::FadeLayer(engine::Entity* go) {
+    if (!go) return nullptr;
+    if (auto* own = go->GetComponent<engine::WidgetLayer>()) return own;
+    // A layer of its own at the depth of the one it was under, so the drawing order stays as it was.
+    const engine::Transform* parent = go->transform()->parent();
+    const engine::WidgetLayer* above = parent ? engine::WidgetLayer::Find(*parent->entity()) : nullptr;
+    auto* layer = go->AddComponent<engine::WidgetLayer>();
+    if (above) layer->depth = above->depth;
+    return layer;
 }
 
 void UITopBar::RemainTime(float time) {

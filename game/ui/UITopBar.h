@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "game/stage/EquipSkill.h"
@@ -10,17 +11,24 @@
 namespace engine {
 class Button;
 class Label;
+class WidgetLayer;
 }  // namespace engine
 
 namespace game {
 
 class PlayerFSM;
+class PlayerMarker;
 struct EquipSkill;
 
 // The HUD of the game scene: stage name and qualifying amount, this stage's salary, the profile's total
 // salary, gems, time and review, the gem, pause and attack buttons, the skill buttons, the finger hint
 // of the first stage and the revenge event board. It also owns the game scene's back key. Shown once
 // when the scene starts and never closed. Any label may be missing from the layout; it is skipped.
+//
+// Keys and the pad (Controls) act while the clock runs: the attack key swings or stands up (never sits),
+// the sit key sits at a free desk, the skill keys press the skill buttons. While the player plays by
+// keys or pad, the joystick and the attack button fade out (they keep working) until the next touch.
+// An arrow marks the player (PlayerMarker), and each payout rises from him as "+amount" (SalaryPopup).
 class UITopBar : public UIWindow {
 public:
     int32_t itemCount = 0;
@@ -53,12 +61,29 @@ public:
     void OnPauseButtonClicked();
     void OnAttackButtonClicked();
     void OnESC();
+    void OnAttackKey();
+    void OnSitKey();
+    // Whether the touch joystick and attack button are drawn now.
+    bool TouchControlsShown() const { return touchControlsShown; }
 
     void Start() override;
     void Update() override;
 
 protected:
     void OnWindowCreated() override;
+
+private:
+    void OnControlKeys();
+    void ShowTouchControls(bool show);
+    void ShowSkillKeys(engine::InputKind kind);
+    engine::WidgetLayer* FadeLayer(engine::Entity* go);
+    void ShowPayouts();
+    bool WantsTouchControls();
+    static constexpr double kKeysRest = 2.0;  // seconds without keys before the mouse brings them back
+    double keysSeenAt_ = -kKeysRest;
+    bool touchControlsShown = true;
+    int64_t shownSalary_ = 0;
+    engine::Ref<PlayerMarker> marker_;
 };
 
 }  // namespace game

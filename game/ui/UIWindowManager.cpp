@@ -11,11 +11,13 @@
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Reflect.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/WidgetLayer.h"
 #include "game/foundation/Names.h"
 #include "game/foundation/Util.h"
 #include "game/stage/GameManager.h"
+#include "platform/ui/PlatformOverlay.h"
 
 namespace game {
 
@@ -252,6 +254,14 @@ void UIWindowManager::WindowClosed(UIWindow&) {
 void UIWindowManager::Update() {
     // Windows hidden without Close (a scene object switched off) still hand the stage back.
     if (holding_) HoldStage();
+    // Keys and the pad work the window that takes input: a platform screen over the game, else the top
+    // window.
+    engine::Entity* root = platform::PlatformOverlay::ShownRoot();
+    if (!root) {
+        UIWindow* top = TopOfStack();
+        root = top ? top->entity() : nullptr;
+    }
+    engine::KeyFocus::Step(root);
 }
 
 void UIWindowManager::Restack() {

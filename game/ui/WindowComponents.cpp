@@ -25,6 +25,7 @@ void RegisterWindowComponents() {
     DESKRAID_REGISTER(UIReward);
     DESKRAID_REGISTER(UISLTooltip);
     DESKRAID_REGISTER(UISet);
+    DESKRAID_REGISTER(UISetControls);
     DESKRAID_REGISTER(UIShop);
     DESKRAID_REGISTER(UIShopBuy);
     DESKRAID_REGISTER(UISkillButton);

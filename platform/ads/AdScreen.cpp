@@ -7,7 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/KeyCode.h"
+#include "engine/input/NavKeys.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -67,7 +67,7 @@ void AdScreen::Update() {
     if (now && !shown()) Open(now);
     if (!now) return;
     Refresh(*now);
-    if (engine::Input::KeyReleased(engine::KeyCode::Escape)) {
+    if (engine::NavKeys::BackReleased()) {
         PlatformOverlay::TakeBackKey();
         if (CanSkip(*now)) Skip();
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/input/KeyCode.h"
+#include "engine/input/NavKeys.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Label.h"
@@ -77,7 +77,7 @@ void GameServicesScreens::Tick(LocalGameServices& services) {
         signInRequested_ = false;
         if (!services.IsSignedIn()) services.SignIn([](bool) {});
     }
-    if (engine::Input::KeyReleased(engine::KeyCode::Escape)) {
+    if (engine::NavKeys::BackReleased()) {
         Close();
         return;
     }

@@ -83,6 +83,13 @@ bool IsShown(const engine::Entity* panel) {
     return root && root->IsActiveSelf();
 }
 
+engine::Entity* ShownRoot() {
+    auto& roots = Roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (engine::Entity* root = it->Get(); root && root->IsActiveSelf()) return root;
+    return nullptr;
+}
+
 engine::Label* AddLabel(engine::Entity* parent, std::string_view name, std::string text, engine::Vec2 at,
                         int fontSize, int width, int height) {
     engine::Label* label = Child(parent, name, at)->AddComponent<engine::Label>();

@@ -34,6 +34,8 @@ namespace PlatformOverlay {
 engine::Entity* Create(std::string_view name, engine::Color backdrop);
 void SetShown(engine::Entity* panel, bool shown);
 bool IsShown(const engine::Entity* panel);
+// The most recently made layer that is shown now (the one keys and the pad work); null when none is.
+engine::Entity* ShownRoot();
 
 engine::Label* AddLabel(engine::Entity* parent, std::string_view name, std::string text, engine::Vec2 at,
                         int fontSize, int width = 900, int height = 48);

@@ -6,6 +6,9 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screen.h"
 #include "engine/core/Log.h"
+#include <SDL.h>
+
+#include "engine/input/DeviceInput.h"
 #include "engine/input/Input.h"
 #include "engine/input/Device.h"
 #include "engine/scene/Component.h"
@@ -57,7 +60,7 @@ TEST_F(InputTest, KeyEdgesHoldForExactlyOneFrame) {
     EXPECT_FALSE(Input::KeyHeld(KeyCode::Count));
 }
 
-TEST_F(InputTest, RawAxesComeFromArrowKeysOnly) {
+TEST_F(InputTest, RawAxesComeFromArrowKeysAndThePad) {
     struct Case {
         std::vector<KeyCode> held;
         float horizontal, vertical;
@@ -72,6 +75,8 @@ TEST_F(InputTest, RawAxesComeFromArrowKeysOnly) {
         {{KeyCode::UpArrow, KeyCode::DownArrow}, 0, 0},
         {{KeyCode::RightArrow, KeyCode::DownArrow}, 1, -1},
         {{KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D}, 0, 0},
+        {{KeyCode::PadLeft, KeyCode::PadUp}, -1, 1},
+        {{KeyCode::PadLeft, KeyCode::RightArrow}, 1, 0},  // an arrow says more than the pad
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         Input::Reset();
@@ -225,6 +230,44 @@ TEST_F(InputTest, FrameLoopAppliesQueuedEventsOncePerFrame) {
     EXPECT_FALSE(Input::KeyHeld(KeyCode::Space));
     EXPECT_FALSE(Input::KeyReleased(KeyCode::Space));
     FrameLoop::ResetWorld();
+}
+
+// The pad's d-pad and stick both hold its directions: the key is down while either is, the stick presses
+// past half way and lets go only below 35 %, and ReleaseAll lets go of everything. What was pressed last
+// (a key, the pad, a touch) follows the applied events.
+TEST_F(InputTest, PadEventsBecomePadKeysAndSayWhatWasUsedLast) {
+    DeviceInput pad;
+    EXPECT_EQ(Input::lastUsed(), InputKind::Pointer);
+    pad.PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    pad.PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.9f);
+    pad.PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::KeyHeld(KeyCode::PadLeft)) << "the stick still holds it";
+    EXPECT_EQ(Input::lastUsed(), InputKind::Pad);
+    pad.PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.4f);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::KeyHeld(KeyCode::PadLeft)) << "between release and press";
+    pad.PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.2f);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::KeyReleased(KeyCode::PadLeft));
+
+    pad.PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f);
+    pad.PadButton(SDL_CONTROLLER_BUTTON_A, true);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::KeyPressed(KeyCode::PadRightTrigger));
+    EXPECT_TRUE(Input::KeyPressed(KeyCode::PadA));
+    pad.Key(SDLK_RETURN, true);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::KeyPressed(KeyCode::Return));
+    EXPECT_EQ(Input::lastUsed(), InputKind::Keys);
+    pad.ReleaseAll();
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::KeyHeld(KeyCode::PadA));
+    EXPECT_FALSE(Input::KeyHeld(KeyCode::PadRightTrigger));
+    EXPECT_FALSE(Input::KeyHeld(KeyCode::Return));
+    Input::InjectTouchDown(1, {10, 10});
+    Input::BeginFrame();
+    EXPECT_EQ(Input::lastUsed(), InputKind::Pointer);
 }
 
 TEST_F(InputTest, KeyNamesRoundTrip) {

@@ -48,8 +48,8 @@ TEST_F(RenderWindowTest, KeysReachTheGameThroughTheOneTable) {
         KeyCode expected;
     };
     const Case cases[] = {{SDLK_w, KeyCode::W},           {SDLK_UP, KeyCode::UpArrow},     {SDLK_SPACE, KeyCode::Space},
-                          {SDLK_RETURN, KeyCode::Space},  {SDLK_ESCAPE, KeyCode::Escape},  {SDLK_BACKSPACE, KeyCode::Escape},
-                          {SDLK_KP_ENTER, KeyCode::Space}};
+                          {SDLK_RETURN, KeyCode::Return}, {SDLK_ESCAPE, KeyCode::Escape},  {SDLK_BACKSPACE, KeyCode::Backspace},
+                          {SDLK_KP_ENTER, KeyCode::KeypadEnter}, {SDLK_1, KeyCode::Digit1}};
     for (const Case& c : cases) {
         Push(SDL_KEYDOWN, c.key);
         Frame();
@@ -58,15 +58,6 @@ TEST_F(RenderWindowTest, KeysReachTheGameThroughTheOneTable) {
         Frame();
         EXPECT_TRUE(Input::KeyReleased(c.expected)) << SDL_GetKeyName(c.key);
     }
-    // Two keys on one game key: it is held until both are let go.
-    Push(SDL_KEYDOWN, SDLK_SPACE);
-    Push(SDL_KEYDOWN, SDLK_RETURN);
-    Push(SDL_KEYUP, SDLK_SPACE);
-    Frame();
-    EXPECT_TRUE(Input::KeyHeld(KeyCode::Space));
-    Push(SDL_KEYUP, SDLK_RETURN);
-    Frame();
-    EXPECT_FALSE(Input::KeyHeld(KeyCode::Space));
 }
 
 // F11 and Alt+Enter toggle desktop fullscreen and never reach the game.
@@ -80,7 +71,7 @@ TEST_F(RenderWindowTest, FullscreenTogglesWithF11AndAltEnter) {
     Push(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
     Frame();
     EXPECT_FALSE(window_->fullscreen());
-    EXPECT_FALSE(Input::KeyPressed(KeyCode::Space)) << "Alt+Enter is not the attack key";
+    EXPECT_FALSE(Input::KeyPressed(KeyCode::Return)) << "Alt+Enter is not the attack key";
 }
 
 // Losing focus pauses the game and its sound and lets go of every held key (its release would never
@@ -122,8 +113,8 @@ TEST_F(RenderWindowTest, AResizedWindowKeepsASixteenByNinePicture) {
 
 namespace {
 
-// A gamepad plugged in while the game runs steers and attacks: its A is the attack key, B the back key,
-// the d-pad and the left stick walk; pulling it out lets go of what it held.
+// A gamepad plugged in while the game runs reports its buttons as the Pad keys, and the d-pad and the
+// left stick as the raw axes; pulling it out lets go of what it held.
 TEST_F(RenderWindowTest, AHotPluggedGamepadSteersAndAttacks) {
     // The hidden test window never has focus, and SDL holds pad input back from unfocused windows.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -139,11 +130,12 @@ TEST_F(RenderWindowTest, AHotPluggedGamepadSteersAndAttacks) {
         Frame();
     };
     press(SDL_CONTROLLER_BUTTON_A, true);
-    EXPECT_TRUE(Input::KeyPressed(KeyCode::Space));
+    EXPECT_TRUE(Input::KeyPressed(KeyCode::PadA));
+    EXPECT_EQ(Input::lastUsed(), engine::InputKind::Pad);
     press(SDL_CONTROLLER_BUTTON_A, false);
-    EXPECT_TRUE(Input::KeyReleased(KeyCode::Space));
+    EXPECT_TRUE(Input::KeyReleased(KeyCode::PadA));
     press(SDL_CONTROLLER_BUTTON_B, true);
-    EXPECT_TRUE(Input::KeyPressed(KeyCode::Escape));
+    EXPECT_TRUE(Input::KeyPressed(KeyCode::PadB));
     press(SDL_CONTROLLER_BUTTON_B, false);
     press(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     EXPECT_EQ(Input::Axis("Horizontal"), -1);

@@ -1,0 +1,67 @@
+#include "game/ui/PlayerMarker.h"
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ScreenRoot.h"
+#include "game/data/STRING.h"
+#include "game/foundation/Names.h"
+#include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
+#include "game/stage/Projectile.h"
+
+namespace game {
+
+namespace {
+constexpr engine::Color kYellow{1.0f, 0.85f, 0.2f, 1};
+constexpr float kAboveHead = 34;  // UI units from the head to the arrow's centre
+
+engine::Label* AddLabel(engine::Transform* parent, const char* objectName, int size, engine::Vec2 at) {
+    engine::Entity* go = engine::Entity::Create(objectName, parent);
+    go->transform()->SetLocalPosition({at.x, at.y, 0});
+    auto* label = go->AddComponent<engine::Label>();
+    label->fontSize = size;
+    label->width = 160;
+    label->height = size + 12;
+    label->color = kYellow;
+    label->markup = false;
+    return label;
+}
+}  // namespace
+
+PlayerMarker* PlayerMarker::Create(engine::Transform* parent) {
+    engine::Entity* go = engine::Entity::Create("PlayerMarker", parent);
+    auto* marker = go->AddComponent<PlayerMarker>();
+    marker->arrow = AddLabel(go->transform(), "Arrow", 26, {0, 0});
+    marker->arrow->text = "\u25BC";
+    marker->name = AddLabel(go->transform(), "Label_You", 22, {0, 28});
+    marker->name->text = STRING::GET("text_ui_you", "{0}");
+    marker->arrow->entity()->SetActive(false);
+    marker->name->entity()->SetActive(false);
+    return marker;
+}
+
+void PlayerMarker::AfterUpdate() {
+    // The character model comes after the HUD; until its head is found the marker waits, hidden.
+    if (!head_) {
+        engine::Entity* player = engine::Entity::Find(ObjectNames::Player);
+        engine::Transform* t = player ? player->transform()->Find(Projectile::PlayerHeadNode) : nullptr;
+        if (!t) return;
+        head_ = t;
+        if (arrow) arrow->entity()->SetActive(true);
+        if (name) name->entity()->SetActive(USER::INFO().StageID <= kNamedStages);
+    }
+    engine::Camera* cam = engine::Camera::main();
+    engine::ScreenRoot* root = engine::ScreenRoot::instance();
+    engine::Transform* parent = transform()->parent();
+    if (!cam || !root || !parent || !head_) return;
+    const engine::Vec3 px = cam->WorldToScreen(head_->position());
+    const engine::Vec2 ui = root->ScreenToUI({px.x, px.y});
+    // The HUD's panel sits at the root's centre at scale 1, so UI units are its local units.
+    transform()->SetPosition(root->UIToWorld({ui.x, ui.y + kAboveHead}, 0));
+    const engine::Vec3 local = transform()->localPosition();
+    transform()->SetLocalPosition({local.x, local.y, 0});
+}
+
+}  // namespace game
