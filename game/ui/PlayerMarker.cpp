@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScreenRoot.h"
+#include "engine/ui/Sprite.h"
 #include "game/data/STRING.h"
 #include "game/foundation/Names.h"
 #include "game/profile/User.h"
@@ -26,17 +27,31 @@ engine::Label* AddLabel(engine::Transform* parent, const char* objectName, int s
     label->height = size + 12;
     label->color = kYellow;
     label->markup = false;
+    label->depth = 1;
     return label;
+}
+
+// A dark plate behind the marker, so its yellow reads over a light floor as over a dark desk.
+engine::Sprite* AddPlate(engine::Transform* parent) {
+    engine::Entity* go = engine::Entity::Create("Plate", parent);
+    auto* plate = go->AddComponent<engine::Sprite>();
+    plate->atlas = "UI";
+    plate->spriteName = "badge_dark";
+    plate->width = 40;
+    plate->height = 36;
+    return plate;
 }
 }  // namespace
 
 PlayerMarker* PlayerMarker::Create(engine::Transform* parent) {
     engine::Entity* go = engine::Entity::Create("PlayerMarker", parent);
     auto* marker = go->AddComponent<PlayerMarker>();
+    marker->plate = AddPlate(go->transform());
     marker->arrow = AddLabel(go->transform(), "Arrow", 26, {0, 0});
     marker->arrow->text = "\u25BC";
     marker->name = AddLabel(go->transform(), "Label_You", 22, {0, 28});
     marker->name->text = STRING::GET("text_ui_you", "{0}");
+    marker->plate->entity()->SetActive(false);
     marker->arrow->entity()->SetActive(false);
     marker->name->entity()->SetActive(false);
     return marker;
@@ -49,8 +64,16 @@ void PlayerMarker::AfterUpdate() {
         engine::Transform* t = player ? player->transform()->Find(Projectile::PlayerHeadNode) : nullptr;
         if (!t) return;
         head_ = t;
+        const bool named = USER::INFO().StageID <= kNamedStages;
         if (arrow) arrow->entity()->SetActive(true);
-        if (name) name->entity()->SetActive(USER::INFO().StageID <= kNamedStages);
+        if (name) name->entity()->SetActive(named);
+        if (plate) {
+            // Around the arrow, and the name above it when it shows.
+            plate->width = named ? 96 : 40;
+            plate->height = named ? 68 : 36;
+            plate->transform()->SetLocalPosition({0, named ? 14.0f : 0.0f, 0});
+            plate->entity()->SetActive(true);
+        }
     }
     engine::Camera* cam = engine::Camera::main();
     engine::ScreenRoot* root = engine::ScreenRoot::instance();

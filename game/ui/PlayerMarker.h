@@ -4,6 +4,7 @@
 
 namespace engine {
 class Label;
+class Sprite;
 class Transform;
 }  // namespace engine
 
@@ -18,6 +19,7 @@ public:
 
     engine::Ref<engine::Label> arrow;
     engine::Ref<engine::Label> name;
+    engine::Ref<engine::Sprite> plate;
 
     // Builds the marker under `parent` (the HUD's panel).
     static PlayerMarker* Create(engine::Transform* parent);

@@ -86,8 +86,8 @@ void UISetControls::Refresh() {
         if (!label) continue;
         const std::string name = STRING::GET(Controls::TextKey(c), "{0}");
         label->text = static_cast<int>(i) == capture_
-                          ? name + "  [FFD24A]" + STRING::GET("text_ui_set_press_key", "{0}") + "[-]"
-                          : name + "  [FFD24A]" + Controls::KeyCaption(Controls::KeyOf(c)) + "[-]";
+                          ? name + "  [FFFBE6]" + STRING::GET("text_ui_set_press_key", "{0}") + "[-]"
+                          : name + "  [FFFBE6]" + Controls::KeyCaption(Controls::KeyOf(c)) + "[-]";
     }
 }
 

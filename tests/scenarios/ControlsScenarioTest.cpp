@@ -11,6 +11,7 @@
 #include "engine/ui/KeyFocus.h"
 #include "game/audio/VolumeSettings.h"
 #include "game/foundation/Format.h"
+#include "game/foundation/Util.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
@@ -81,9 +82,9 @@ TEST_P(ControlsScenarioTest, StageOneFromTheLobbyToTheNextLobby) {
         const int64_t before = h.Player()->salary;
         ASSERT_TRUE(h.StrikeUntilStunned(h.FrontRowCoworker(deskX), true));
         h.Step(2);
-        // The payout rises from the player as "+amount".
+        // The payout rises from the player as "+amount", in the money the counters show.
         EXPECT_EQ(h.Label("ScreenRoot/Camera/UITopBar/Panel/SalaryPopup/Label_Amount"),
-                  "+" + game::Format::Grouped(h.Player()->salary - before));
+                  "+" + game::Util::GetGameMoneyString(h.Player()->salary - before));
     }
     ASSERT_TRUE(h.StrikeUntilStunned(h.FrontRowCoworker(5.0f), false));
     ASSERT_TRUE(h.WaitUntilPlayerFree());
