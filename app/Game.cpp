@@ -70,8 +70,9 @@ void LoadWindowPlace(engine::WindowOptions& o) {
     }
     // Sizes outside what a desktop shows are dropped rather than opening a window nobody can use.
     if (v.size() != 5 || v[2] < 320 || v[3] < 180 || v[2] > 16384 || v[3] > 16384 || v[4] < 0 || v[4] > 1) {
-        engine::Log::Warning("Settings: {} holds '{}', not x,y,width,height,fullscreen of a window; it opens as usual",
-                     kWindowPlaceKey, text);
+        engine::Log::Warning(
+            "Settings: {} holds '{}', not x,y,width,height,fullscreen of a window; it opens as usual",
+            kWindowPlaceKey, text);
         return;
     }
     o.position = std::pair{v[0], v[1]};
@@ -83,9 +84,8 @@ void LoadWindowPlace(engine::WindowOptions& o) {
 void SaveWindowPlace(const engine::SdlWindowBackend& window) {
     const engine::SdlWindowBackend::Place p = window.windowedPlace();
     engine::Preferences::SetString(kWindowPlaceKey, fmt::format("{},{},{},{},{}", p.x, p.y, p.width, p.height,
-                                                        window.fullscreen() ? 1 : 0));
+                                                                window.fullscreen() ? 1 : 0));
 }
-
 
 // The profile's database in the data folder (in memory for a replay of its own). A damaged one is kept
 // aside and a fresh one made (`keptStore` names the copy); in a read-only folder play goes on without
@@ -269,7 +269,8 @@ void RunVirtualFramesInBrowser(engine::FrameLoop&& loop, float dt, int64_t frame
             bool saved = true;
             if (game::User::IsValid())
                 if (game::User* user = game::User::INSTANCE(); user->IsLogin) saved = user->SaveData().saved;
-            std::printf("desk-raid: the frames are played; the profile is %s\n", saved ? "saved" : "NOT saved");
+            std::printf("desk-raid: the frames are played; the profile is %s\n",
+                        saved ? "saved" : "NOT saved");
         },
         run, 0, 1);
 }

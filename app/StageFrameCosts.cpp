@@ -31,14 +31,16 @@ void StageFrameCosts::BeforeFrame() {
 
 void StageFrameCosts::AfterFrame() {
     if (!wanted_ || !inStage_ || !ClockRunning()) return;
-    ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count());
+    ms_.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count());
 }
 
 std::string StageFrameCosts::Summary() const {
     if (ms_.empty()) return "stage frames: none played with the stage clock running";
     std::vector<double> sorted = ms_;
     std::sort(sorted.begin(), sorted.end());
-    const double mean = std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
+    const double mean =
+        std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
     return fmt::format("stage frames: {}, mean {:.3f} ms, median {:.3f} ms, 95th percentile {:.3f} ms",
                        sorted.size(), mean, sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100]);
 }

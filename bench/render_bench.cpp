@@ -2,25 +2,25 @@
 // coworker, the obstacles and the boss chasing a standing player, drawn at 1280 x 720 into a hidden
 // window (SDL_VIDEODRIVER=offscreen, so no display is needed). Reports the main thread's CPU time of
 // update plus render submission per frame (waits on the driver are left out; under Mesa's llvmpipe the
-// vertex shading is done on this thread and counts), its median and 99th percentile, and the draw calls, glyphs rasterised and textures uploaded
-// in the steady frames after a warm-up. DESKRAID_STAGE_SHOT=FILE.png also keeps a frame.
+// vertex shading is done on this thread and counts), its median and 99th percentile, and the draw calls,
+// glyphs rasterised and textures uploaded in the steady frames after a warm-up. DESKRAID_STAGE_SHOT=FILE.png
+// also keeps a frame.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/SdlWindowBackend.h"
+#include "engine/render/UiBatch.h"
 #include "engine/render/UiTessellator.h"
 #include "engine/render/WorldDrawList.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
-#include "engine/render/UiBatch.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/GameManager.h"
 #include "harness/ScenarioHarness.h"
@@ -71,12 +71,15 @@ void BM_RenderStage11WithChase(benchmark::State& state) {
         maxDraws = std::max(maxDraws, s.drawCalls);
         maxGlyphs = std::max(maxGlyphs, s.glyphsRasterised);
         maxUploads = std::max(maxUploads, s.textureUploads);
-        if (s.glyphsRasterised || s.textureUploads) ++framesWithWork;
-        else steadyMs.push_back(cpuMs.back());
+        if (s.glyphsRasterised || s.textureUploads)
+            ++framesWithWork;
+        else
+            steadyMs.push_back(cpuMs.back());
     }
     auto percentile = [](std::vector<double> v, double p) {
         std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+        return v.empty() ? 0.0
+                         : v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
     };
     state.counters["cpu_ms_median"] = percentile(cpuMs, 0.5);
     state.counters["cpu_ms_p99"] = percentile(cpuMs, 0.99);
@@ -89,7 +92,8 @@ void BM_RenderStage11WithChase(benchmark::State& state) {
     state.counters["frames_with_glyphs_or_uploads"] = framesWithWork;
     state.counters["world_instances"] = static_cast<double>(w->renderer().worldList().instances.size());
     state.counters["clock_running"] = h.Manager() && h.Manager()->IsTimer ? 1 : 0;
-    if (w->screenshotResult() && !w->screenshotResult()->empty()) state.SkipWithError(w->screenshotResult()->c_str());
+    if (w->screenshotResult() && !w->screenshotResult()->empty())
+        state.SkipWithError(w->screenshotResult()->c_str());
 }
 // 600 frames are 10 s of play.
 BENCHMARK(BM_RenderStage11WithChase)->Iterations(600)->Unit(benchmark::kMillisecond);
@@ -138,7 +142,8 @@ void BM_BuildStage11WithChase(benchmark::State& state) {
     state.counters["cpu_ms_median"] = cpuMs[cpuMs.size() / 2];
     state.counters["cpu_ms_p99"] = cpuMs[std::min(cpuMs.size() - 1, cpuMs.size() * 99 / 100)];
     state.counters["world_instances"] = static_cast<double>(b->world.instances.size());
-    state.counters["world_batches"] = static_cast<double>(b->world.opaque.size() + b->world.blendedBatches.size());
+    state.counters["world_batches"] =
+        static_cast<double>(b->world.opaque.size() + b->world.blendedBatches.size());
     state.counters["ui_calls"] = static_cast<double>(b->batch.calls.size());
 }
 BENCHMARK(BM_BuildStage11WithChase)->Iterations(600)->Unit(benchmark::kMillisecond);

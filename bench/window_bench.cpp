@@ -6,9 +6,8 @@
 // Per frame it reports the heap allocations (the whole frame and the render part alone), our CPU (the
 // game's update plus building the draw lists, not the GL calls), the wall time of the whole frame with
 // the driver finished (under llvmpipe that is the rasterising), draw calls and triangles.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -252,8 +251,9 @@ void BM_MinimalShadowedOffice(benchmark::State& state) {
                          Mat4::Scale({1.6f, 0.8f, 1.2f}));
     const Mat4 viewProj = Mat4::Ortho(0, 20, 0, 12, -10, 10);
     const Vec3 lightDir = Vec3{0.7f, -1.0f, 0.45f}.normalized();
-    const Mat4 lightViewProj = Mat4::Ortho(-14, 14, -14, 14, 0, 56) *
-                               Mat4::View(Vec3{10, 6, 0} - lightDir * 28, engine::Quat::LookRotation(lightDir, {0, 1, 0}));
+    const Mat4 lightViewProj =
+        Mat4::Ortho(-14, 14, -14, 14, 0, 56) *
+        Mat4::View(Vec3{10, 6, 0} - lightDir * 28, engine::Quat::LookRotation(lightDir, {0, 1, 0}));
     auto uniform = [](const engine::gl::Program& p, const char* n) { return p.Uniform(n); };
     SDL_Window* sdl = window->sdlWindow();
     int w = 0, h = 0;

@@ -36,7 +36,8 @@ inline int64_t allocationCount() {
 [[gnu::noinline]] void* operator new(std::size_t n, std::align_val_t a) {
     ++alloccount::count;
     const auto align = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(align, (std::max<std::size_t>(n, 1) + align - 1) / align * align)) return p;
+    if (void* p = std::aligned_alloc(align, (std::max<std::size_t>(n, 1) + align - 1) / align * align))
+        return p;
     throw std::bad_alloc();
 }
 [[gnu::noinline]] void* operator new[](std::size_t n, std::align_val_t a) {

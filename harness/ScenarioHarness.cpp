@@ -1,5 +1,7 @@
 #include "harness/ScenarioHarness.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,8 +11,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Random.h"
-#include <SDL.h>
-
 #include "engine/input/DeviceInput.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/MemoryPrefsStore.h"
@@ -22,8 +22,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/KeyFocus.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Widget.h"
 #include "engine/ui/UITestDriver.h"
+#include "engine/ui/Widget.h"
 #include "game/autoplay/StagePlayer.h"
 #include "game/foundation/Names.h"
 #include "game/profile/User.h"
@@ -160,7 +160,8 @@ void ScenarioHarness::PlayBy(Device device) {
         // The left stick, pushed all the way.
         walker->walkKey = [this](KeyCode key, bool down) {
             const bool vertical = key == KeyCode::W || key == KeyCode::S;
-            const float sign = key == KeyCode::W || key == KeyCode::A ? -1.0f : 1.0f;  // the pad's y grows down
+            const float sign =
+                key == KeyCode::W || key == KeyCode::A ? -1.0f : 1.0f;  // the pad's y grows down
             LeanPad(vertical ? SDL_CONTROLLER_AXIS_LEFTY : SDL_CONTROLLER_AXIS_LEFTX, down ? sign : 0.0f);
         };
     }

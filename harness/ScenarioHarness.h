@@ -41,8 +41,9 @@ namespace scenario {
 // component registered and the content checked, preferences in memory, the scene loader, the saved
 // volumes), with the services, ads and analytics the game falls back on when none is installed, the null
 // audio backend that records what played, a fixed random seed, 1/60 s frames unless the test asks for
-// another frame rate), runs the title's start-up, then starts the scene "Game" for a profile the test describes. A test then
-// plays: holds keys, presses the attack button, steps time, and reads what a player would see.
+// another frame rate), runs the title's start-up, then starts the scene "Game" for a profile the test
+// describes. A test then plays: holds keys, presses the attack button, steps time, and reads what a player
+// would see.
 //
 // One harness per test; it resets the world when it is made and when it goes.
 class ScenarioHarness {

@@ -6,8 +6,14 @@ namespace {
 bool quit = false;
 }
 
-void Application::Quit() { quit = true; }
-bool Application::quitRequested() { return quit; }
-void Application::ResetQuit() { quit = false; }
+void Application::Quit() {
+    quit = true;
+}
+bool Application::quitRequested() {
+    return quit;
+}
+void Application::ResetQuit() {
+    quit = false;
+}
 
 }  // namespace engine

@@ -13,8 +13,12 @@ std::function<bool()> getFullscreen;
 std::function<void(bool)> setFullscreen;
 }  // namespace
 
-bool Screen::CanGoFullscreen() { return getFullscreen && setFullscreen; }
-bool Screen::fullscreen() { return getFullscreen && getFullscreen(); }
+bool Screen::CanGoFullscreen() {
+    return getFullscreen && setFullscreen;
+}
+bool Screen::fullscreen() {
+    return getFullscreen && getFullscreen();
+}
 void Screen::SetFullscreen(bool on) {
     if (setFullscreen) setFullscreen(on);
 }
@@ -23,18 +27,28 @@ void Screen::SetFullscreenHooks(std::function<bool()> get, std::function<void(bo
     setFullscreen = std::move(set);
 }
 
-int Screen::width() { return w; }
-int Screen::height() { return h; }
-float Screen::dpi() { return dots; }
+int Screen::width() {
+    return w;
+}
+int Screen::height() {
+    return h;
+}
+float Screen::dpi() {
+    return dots;
+}
 
 void Screen::SetSize(int width, int height) {
     w = std::max(1, width);
     h = std::max(1, height);
 }
 
-void Screen::SetDpi(float dpi) { dots = dpi > 0 ? dpi : kDefaultDpi; }
+void Screen::SetDpi(float dpi) {
+    dots = dpi > 0 ? dpi : kDefaultDpi;
+}
 
-Vec2 Screen::FromWindowPoint(Vec2 window) { return {window.x, static_cast<float>(h) - window.y}; }
+Vec2 Screen::FromWindowPoint(Vec2 window) {
+    return {window.x, static_cast<float>(h) - window.y};
+}
 
 void Screen::Reset() {
     w = kDefaultWidth;

@@ -33,7 +33,8 @@ public:
                                            int sampleRate = 22050, float amplitude = 0.3f);
     // The clip of an Ogg Vorbis file, from its header alone; null with the reason (naming the file)
     // in error when it cannot be read.
-    static std::shared_ptr<AudioClip> FromOggFile(std::string name, const std::string& path, std::string* error);
+    static std::shared_ptr<AudioClip> FromOggFile(std::string name, const std::string& path,
+                                                  std::string* error);
     // Length follows from the sample count.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples,
                                                   int sampleRate);

@@ -4,8 +4,14 @@
 
 namespace engine {
 
-AudioListener::AudioListener() { AudioSystem::Add(this); }
-AudioListener::AudioListener(const AudioListener& other) : Component(other) { AudioSystem::Add(this); }
-AudioListener::~AudioListener() { AudioSystem::Remove(this); }
+AudioListener::AudioListener() {
+    AudioSystem::Add(this);
+}
+AudioListener::AudioListener(const AudioListener& other) : Component(other) {
+    AudioSystem::Add(this);
+}
+AudioListener::~AudioListener() {
+    AudioSystem::Remove(this);
+}
 
 }  // namespace engine

@@ -20,10 +20,14 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -35,15 +39,24 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
-void Log::SetMinLevel(LogLevel level) { State().minLevel = level; }
-LogLevel Log::MinLevel() { return State().minLevel; }
-void Log::SetStderr(bool on) { State().toStderr = on; }
+void Log::RemoveSink(int id) {
+    State().sinks.erase(id);
+}
+void Log::SetMinLevel(LogLevel level) {
+    State().minLevel = level;
+}
+LogLevel Log::MinLevel() {
+    return State().minLevel;
+}
+void Log::SetStderr(bool on) {
+    State().toStderr = on;
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     auto& s = State();
     if (level < s.minLevel) return;
-    if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), int(message.size()), message.data());
+    if (s.toStderr)
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), int(message.size()), message.data());
     for (auto& [id, sink] : s.sinks) sink(level, message);
 }
 

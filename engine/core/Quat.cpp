@@ -112,7 +112,8 @@ Quat Quat::Slerp(const Quat& a, const Quat& b, float t) {
         c = -c;
     }
     if (c > 0.9995f) {
-        return Quat{a.x + (e.x - a.x) * t, a.y + (e.y - a.y) * t, a.z + (e.z - a.z) * t, a.w + (e.w - a.w) * t}
+        return Quat{a.x + (e.x - a.x) * t, a.y + (e.y - a.y) * t, a.z + (e.z - a.z) * t,
+                    a.w + (e.w - a.w) * t}
             .normalized();
     }
     float theta = std::acos(c);

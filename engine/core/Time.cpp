@@ -16,20 +16,46 @@ struct TimeState {
 TimeState t;
 }  // namespace
 
-float Time::deltaTime() { return t.inFixed ? fixedStep() : t.delta; }
-float Time::realDeltaTime() { return t.unscaledDelta; }
-float Time::measuredDeltaTime() { return t.measuredDelta; }
-float Time::time() { return static_cast<float>(t.inFixed ? t.fixedTime : t.time); }
-float Time::realTime() { return static_cast<float>(t.realtime); }
-double Time::timePrecise() { return t.inFixed ? t.fixedTime : t.time; }
-double Time::realTimePrecise() { return t.realtime; }
-float Time::timeScale() { return t.scale; }
-void Time::SetTimeScale(float scale) { t.scale = std::max(0.0f, scale); }
-int64_t Time::frameCount() { return t.frames; }
-int Time::targetFrameRate() { return t.targetFps; }
-void Time::SetTargetFrameRate(int fps) { t.targetFps = fps; }
+float Time::deltaTime() {
+    return t.inFixed ? fixedStep() : t.delta;
+}
+float Time::realDeltaTime() {
+    return t.unscaledDelta;
+}
+float Time::measuredDeltaTime() {
+    return t.measuredDelta;
+}
+float Time::time() {
+    return static_cast<float>(t.inFixed ? t.fixedTime : t.time);
+}
+float Time::realTime() {
+    return static_cast<float>(t.realtime);
+}
+double Time::timePrecise() {
+    return t.inFixed ? t.fixedTime : t.time;
+}
+double Time::realTimePrecise() {
+    return t.realtime;
+}
+float Time::timeScale() {
+    return t.scale;
+}
+void Time::SetTimeScale(float scale) {
+    t.scale = std::max(0.0f, scale);
+}
+int64_t Time::frameCount() {
+    return t.frames;
+}
+int Time::targetFrameRate() {
+    return t.targetFps;
+}
+void Time::SetTargetFrameRate(int fps) {
+    t.targetFps = fps;
+}
 
-void Time::Reset() { t = TimeState{}; }
+void Time::Reset() {
+    t = TimeState{};
+}
 
 void Time::BeginFrame(float unscaledDt) {
     t.measuredDelta = std::max(0.0f, unscaledDt);
@@ -42,7 +68,11 @@ void Time::BeginFrame(float unscaledDt) {
     ++t.frames;
 }
 
-void Time::SetInFixedStep(bool inFixed) { t.inFixed = inFixed; }
-void Time::AddFixedTime(float dt) { t.fixedTime += dt; }
+void Time::SetInFixedStep(bool inFixed) {
+    t.inFixed = inFixed;
+}
+void Time::AddFixedTime(float dt) {
+    t.fixedTime += dt;
+}
 
 }  // namespace engine

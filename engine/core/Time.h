@@ -11,8 +11,8 @@ public:
     // The frame's length as the clock measured it, before the cap that keeps a hitch from becoming
     // one huge step: what a recording keeps, so a replay shows the hitch and plays the same game.
     static float measuredDeltaTime();
-    static float time();           // scaled time since start-up
-    static float realTime();       // unscaled time since start-up
+    static float time();      // scaled time since start-up
+    static float realTime();  // unscaled time since start-up
     // Full-precision clocks for schedulers that run for hours.
     static double timePrecise();
     static double realTimePrecise();

@@ -52,8 +52,12 @@ bool ValidKey(KeyCode key) {
     auto i = static_cast<size_t>(key);
     return i > 0 && i < kKeyCount;
 }
-bool ValidButton(int b) { return b >= 0 && b < kButtonCount; }
-bool Over(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+bool ValidButton(int b) {
+    return b >= 0 && b < kButtonCount;
+}
+bool Over(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
 
 TouchState* FindTouch(int id) {
     for (auto& t : s.touches)
@@ -174,9 +178,15 @@ void RunFrameHook() {
 
 }  // namespace
 
-bool Input::KeyHeld(KeyCode key) { return ValidKey(key) && s.held[static_cast<size_t>(key)]; }
-bool Input::KeyPressed(KeyCode key) { return ValidKey(key) && s.down[static_cast<size_t>(key)]; }
-bool Input::KeyReleased(KeyCode key) { return ValidKey(key) && s.up[static_cast<size_t>(key)]; }
+bool Input::KeyHeld(KeyCode key) {
+    return ValidKey(key) && s.held[static_cast<size_t>(key)];
+}
+bool Input::KeyPressed(KeyCode key) {
+    return ValidKey(key) && s.down[static_cast<size_t>(key)];
+}
+bool Input::KeyReleased(KeyCode key) {
+    return ValidKey(key) && s.up[static_cast<size_t>(key)];
+}
 
 float Input::Axis(std::string_view axis) {
     auto pair = [](KeyCode plus, KeyCode minus) {
@@ -188,20 +198,33 @@ float Input::Axis(std::string_view axis) {
     };
     if (axis == "Horizontal")
         return either(KeyCode::RightArrow, KeyCode::LeftArrow, KeyCode::PadRight, KeyCode::PadLeft);
-    if (axis == "Vertical") return either(KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::PadUp, KeyCode::PadDown);
+    if (axis == "Vertical")
+        return either(KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::PadUp, KeyCode::PadDown);
     if (s.warnedAxes.insert(std::string(axis)).second)
         Log::Warning("Input: unknown axis \"{}\" (known: \"Horizontal\", \"Vertical\"); it reads 0", axis);
     return 0;
 }
 
-bool Input::MouseHeld(int button) { return ValidButton(button) && s.buttonHeld[button]; }
-bool Input::MousePressed(int button) { return ValidButton(button) && s.buttonDown[button]; }
-bool Input::MouseReleased(int button) { return ValidButton(button) && s.buttonUp[button]; }
-Vec2 Input::mousePosition() { return s.mouse; }
+bool Input::MouseHeld(int button) {
+    return ValidButton(button) && s.buttonHeld[button];
+}
+bool Input::MousePressed(int button) {
+    return ValidButton(button) && s.buttonDown[button];
+}
+bool Input::MouseReleased(int button) {
+    return ValidButton(button) && s.buttonUp[button];
+}
+Vec2 Input::mousePosition() {
+    return s.mouse;
+}
 
-InputKind Input::lastUsed() { return s.lastUsed; }
+InputKind Input::lastUsed() {
+    return s.lastUsed;
+}
 
-int Input::TouchCount() { return static_cast<int>(s.touches.size()); }
+int Input::TouchCount() {
+    return static_cast<int>(s.touches.size());
+}
 
 Touch Input::TouchAt(int index) {
     assert(index >= 0 && index < TouchCount());
@@ -215,7 +238,9 @@ void Input::InjectKeyDown(KeyCode key) {
 void Input::InjectKeyUp(KeyCode key) {
     if (ValidKey(key)) Push(EventType::KeyUp, static_cast<int>(key));
 }
-void Input::InjectMouseMove(Vec2 position) { Push(EventType::MouseMove, 0, false, position); }
+void Input::InjectMouseMove(Vec2 position) {
+    Push(EventType::MouseMove, 0, false, position);
+}
 void Input::InjectMouseButton(int button, bool down) {
     if (ValidButton(button)) Push(EventType::MouseButton, button, down);
 }
@@ -228,9 +253,13 @@ void Input::InjectTouchMove(int fingerId, Vec2 position) {
 void Input::InjectTouchUp(int fingerId, Vec2 position) {
     Push(EventType::TouchUp, fingerId, false, position);
 }
-void Input::InjectTouchCancel(int fingerId) { Push(EventType::TouchCancel, fingerId); }
+void Input::InjectTouchCancel(int fingerId) {
+    Push(EventType::TouchCancel, fingerId);
+}
 
-void Input::SetFrameHook(std::function<void(std::vector<InputEvent>&)> hook) { frameHook = std::move(hook); }
+void Input::SetFrameHook(std::function<void(std::vector<InputEvent>&)> hook) {
+    frameHook = std::move(hook);
+}
 
 void Input::BeginFrame() {
     if (frameHook) RunFrameHook();

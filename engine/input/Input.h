@@ -34,7 +34,17 @@ namespace engine {
 // a recorder writes them down, a replay puts the recorded ones in their place.
 //   Input::SetFrameHook([&](std::vector<InputEvent>& events) { recorder.Frame(events); });
 struct InputEvent {
-    enum class Type { KeyDown, KeyUp, MouseMove, MouseButton, TouchDown, TouchMove, TouchUp, TouchCancel, Count };
+    enum class Type {
+        KeyDown,
+        KeyUp,
+        MouseMove,
+        MouseButton,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        Count
+    };
     Type type = Type::KeyDown;
     int code = 0;  // key code, mouse button or finger id
     bool down = false;
@@ -53,7 +63,8 @@ public:
     static bool KeyReleased(KeyCode key);
 
     // "Horizontal": right arrow +1, left arrow -1; "Vertical": up arrow +1, down arrow -1; the pad's
-    // directions when no arrow says otherwise. Opposite arrows cancel to 0. Any other name gives 0 and one warning per name.
+    // directions when no arrow says otherwise. Opposite arrows cancel to 0. Any other name gives 0 and one
+    // warning per name.
     static float Axis(std::string_view axis);
 
     // 0 left, 1 right, 2 middle; other buttons are never pressed.

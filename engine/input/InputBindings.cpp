@@ -61,7 +61,9 @@ constexpr InputBinding kBindings[] = {
 
 }  // namespace
 
-std::span<const InputBinding> InputBindings() { return kBindings; }
+std::span<const InputBinding> InputBindings() {
+    return kBindings;
+}
 
 KeyCode BoundKey(InputSource source, int code) {
     if (source == S::Keyboard) {

@@ -26,7 +26,9 @@ enum class KeyCode {
 // "A", "Digit0", "UpArrow", ...; "None" for codes outside the enumeration.
 std::string_view KeyCodeName(KeyCode key);
 // A gamepad's button or direction, not a key of the keyboard.
-constexpr bool IsPadKey(KeyCode key) { return key >= KeyCode::PadA && key <= KeyCode::PadRight; }
+constexpr bool IsPadKey(KeyCode key) {
+    return key >= KeyCode::PadA && key <= KeyCode::PadRight;
+}
 // Exact-case inverse of KeyCodeName, for scripted input and command lines.
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 

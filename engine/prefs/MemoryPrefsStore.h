@@ -7,7 +7,7 @@ namespace engine {
 
 // Keeps everything in process memory; for tests and headless runs.
 class MemoryPrefsStore final : public PrefsStore {
-  public:
+public:
     std::optional<std::string> Get(const std::string& key) override;
     bool Set(const std::string& key, const std::string& value) override;
     bool Delete(const std::string& key) override;
@@ -24,7 +24,7 @@ class MemoryPrefsStore final : public PrefsStore {
         failKind_ = kind;
     }
 
-  private:
+private:
     bool Refuse();
 
     std::map<std::string, std::string> values_;

@@ -14,7 +14,7 @@ namespace engine {
 // be a secret) and returns false. Numbers are stored as text; a value that does not parse as the
 // asked type reads as the default.
 class Preferences {
-  public:
+public:
     Preferences() = delete;
 
     // Replaces (and closes) the current store; nullptr goes back to a fresh in-memory store.

@@ -12,7 +12,7 @@ enum class PrefsFailure { None, DiskFull, ReadOnly, Damaged, Other };
 // store keeps what it held before a failed write. Keys and values are arbitrary text (values may be
 // secrets, so implementations never log them).
 class PrefsStore {
-  public:
+public:
     virtual ~PrefsStore();
 
     virtual std::optional<std::string> Get(const std::string& key) = 0;

@@ -10,7 +10,8 @@
 namespace engine {
 
 DESKRAID_COMPONENT(Camera, Component, DESKRAID_FIELD(orthographicSize), DESKRAID_FIELD(aspect),
-                   DESKRAID_FIELD(nearClipPlane), DESKRAID_FIELD(farClipPlane), DESKRAID_FIELD(backgroundColor))
+                   DESKRAID_FIELD(nearClipPlane), DESKRAID_FIELD(farClipPlane),
+                   DESKRAID_FIELD(backgroundColor))
 
 namespace {
 std::vector<Camera*>& Cameras() {
@@ -19,15 +20,25 @@ std::vector<Camera*>& Cameras() {
 }
 }  // namespace
 
-Camera::Camera() { Cameras().push_back(this); }
-Camera::Camera(const Camera& other)
-    : Component(other), orthographicSize(other.orthographicSize), aspect(other.aspect),
-      nearClipPlane(other.nearClipPlane), farClipPlane(other.farClipPlane), backgroundColor(other.backgroundColor) {
+Camera::Camera() {
     Cameras().push_back(this);
 }
-Camera::~Camera() { std::erase(Cameras(), this); }
+Camera::Camera(const Camera& other)
+    : Component(other),
+      orthographicSize(other.orthographicSize),
+      aspect(other.aspect),
+      nearClipPlane(other.nearClipPlane),
+      farClipPlane(other.farClipPlane),
+      backgroundColor(other.backgroundColor) {
+    Cameras().push_back(this);
+}
+Camera::~Camera() {
+    std::erase(Cameras(), this);
+}
 
-const std::vector<Camera*>& Camera::all() { return Cameras(); }
+const std::vector<Camera*>& Camera::all() {
+    return Cameras();
+}
 
 Camera* Camera::main() {
     Camera* first = nullptr;
@@ -44,7 +55,9 @@ Mat4 Camera::ViewProjection(const Transform& at, float size, float aspect, float
     return Mat4::Ortho(-halfW, halfW, -halfH, halfH, nearZ, farZ) * Mat4::View(at.position(), at.rotation());
 }
 
-Mat4 Camera::viewMatrix() const { return Mat4::View(transform()->position(), transform()->rotation()); }
+Mat4 Camera::viewMatrix() const {
+    return Mat4::View(transform()->position(), transform()->rotation());
+}
 
 Mat4 Camera::projectionMatrix() const {
     const float halfH = std::max(1e-4f, orthographicSize), halfW = halfH * std::max(1e-4f, aspect);

@@ -21,7 +21,8 @@ class Camera : public Component {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
 
-    static constexpr float kDefaultSize = 6, kDefaultAspect = 16.0f / 9.0f, kDefaultNear = 0.3f, kDefaultFar = 1000;
+    static constexpr float kDefaultSize = 6, kDefaultAspect = 16.0f / 9.0f, kDefaultNear = 0.3f,
+                           kDefaultFar = 1000;
     static constexpr Color kDefaultBackground = Color::FromRGBA32(0x3b, 0x44, 0x52);
 
     float orthographicSize = kDefaultSize;
@@ -40,7 +41,8 @@ public:
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix() const;
     // View and projection for a camera with these settings at any transform.
-    static Mat4 ViewProjection(const Transform& at, float orthographicSize, float aspect, float nearZ, float farZ);
+    static Mat4 ViewProjection(const Transform& at, float orthographicSize, float aspect, float nearZ,
+                               float farZ);
 
     // World point to screen pixels of the current Screen (x right, y up, origin bottom-left); z is the
     // distance along the view.

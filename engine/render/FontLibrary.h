@@ -76,7 +76,7 @@ private:
     std::map<std::string, std::unique_ptr<Font>> fonts_;      // by "file#index@size"
     uint64_t frame_ = 0;
     int facesOpened_ = 0;
-    std::set<std::string> broken_;                        // files that failed to open
+    std::set<std::string> broken_;  // files that failed to open
     std::set<std::string, std::less<>> told_;
 };
 

@@ -131,8 +131,10 @@ Vec2 TextBox(std::string_view text, int fontSize) {
     float units = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) units += 0.6f;
-        else if ((c & 0xC0) == 0xC0) units += 1.0f;  // the lead byte of a wide character
+        if (c < 0x80)
+            units += 0.6f;
+        else if ((c & 0xC0) == 0xC0)
+            units += 1.0f;  // the lead byte of a wide character
     }
     const auto fs = static_cast<float>(fontSize);
     return {units * fs + fs, fs * 1.4f};
@@ -207,9 +209,11 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshKey& key) {
     m.ebo.Upload(GL_ELEMENT_ARRAY_BUFFER, data.indices.data(), data.indices.size() * sizeof(uint32_t));
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, px)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, px)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
     for (GLuint loc = 2; loc <= 7; ++loc) {
         glEnableVertexAttribArray(loc);
         glVertexAttribDivisor(loc, 1);
@@ -247,7 +251,8 @@ void GlRenderer::DrawBatch(const WorldBatch& b, bool shadowPass) {
     const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(WorldInstance);
     for (GLuint i = 0; i < 4; ++i)
         glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * 16));
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(WorldInstance, color)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(WorldInstance, color)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(WorldInstance, emission)));
     if (!shadowPass) {
@@ -338,7 +343,8 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
 void GlRenderer::DrawWorld() {
     if (world_.instances.empty() && world_.texts.empty()) return;
     ui_.UploadWorldText(textBatch_);
-    instances_.Upload(GL_ARRAY_BUFFER, world_.instances.data(), world_.instances.size() * sizeof(WorldInstance));
+    instances_.Upload(GL_ARRAY_BUFFER, world_.instances.data(),
+                      world_.instances.size() * sizeof(WorldInstance));
 
     struct Sun {
         Vec3 dir = kDefaultLightDir;
@@ -348,8 +354,13 @@ void GlRenderer::DrawWorld() {
         Color skyColor = Light::kDefaultSky, groundColor = Light::kDefaultGround;
     } l;
     if (const Light* light = Light::main())
-        l = {light->transform()->forward().normalized(), light->color, light->intensity, light->shadowStrength,
-             light->shadows, light->skyColor, light->groundColor};
+        l = {light->transform()->forward().normalized(),
+             light->color,
+             light->intensity,
+             light->shadowStrength,
+             light->shadows,
+             light->skyColor,
+             light->groundColor};
     const Vec3 lightDir = l.dir;
     const Color lightColor = l.color;
     const float intensity = l.intensity;

@@ -17,7 +17,8 @@ inline Viewport LetterboxViewport(int drawableWidth, int drawableHeight, float a
     int w = drawableWidth, h = static_cast<int>(std::lround(static_cast<float>(drawableWidth) / aspect));
     if (h > drawableHeight) {
         h = drawableHeight;
-        w = std::min(drawableWidth, static_cast<int>(std::lround(static_cast<float>(drawableHeight) * aspect)));
+        w = std::min(drawableWidth,
+                     static_cast<int>(std::lround(static_cast<float>(drawableHeight) * aspect)));
     }
     w = std::max(w, 1);
     h = std::max(h, 1);

@@ -6,8 +6,9 @@
 
 namespace engine {
 
-DESKRAID_COMPONENT(Light, Component, DESKRAID_FIELD(color), DESKRAID_FIELD(intensity), DESKRAID_FIELD(shadowStrength),
-                   DESKRAID_FIELD(shadows), DESKRAID_FIELD(skyColor), DESKRAID_FIELD(groundColor))
+DESKRAID_COMPONENT(Light, Component, DESKRAID_FIELD(color), DESKRAID_FIELD(intensity),
+                   DESKRAID_FIELD(shadowStrength), DESKRAID_FIELD(shadows), DESKRAID_FIELD(skyColor),
+                   DESKRAID_FIELD(groundColor))
 
 namespace {
 std::vector<Light*>& Lights() {
@@ -16,13 +17,22 @@ std::vector<Light*>& Lights() {
 }
 }  // namespace
 
-Light::Light() { Lights().push_back(this); }
-Light::Light(const Light& o)
-    : Component(o), color(o.color), intensity(o.intensity), shadowStrength(o.shadowStrength), shadows(o.shadows),
-      skyColor(o.skyColor), groundColor(o.groundColor) {
+Light::Light() {
     Lights().push_back(this);
 }
-Light::~Light() { std::erase(Lights(), this); }
+Light::Light(const Light& o)
+    : Component(o),
+      color(o.color),
+      intensity(o.intensity),
+      shadowStrength(o.shadowStrength),
+      shadows(o.shadows),
+      skyColor(o.skyColor),
+      groundColor(o.groundColor) {
+    Lights().push_back(this);
+}
+Light::~Light() {
+    std::erase(Lights(), this);
+}
 
 Light* Light::main() {
     for (Light* l : Lights())

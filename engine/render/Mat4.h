@@ -99,7 +99,8 @@ struct Mat4 {
         return w != 0 && w != 1 ? Vec3{x / w, y / w, z / w} : Vec3{x, y, z};
     }
     Vec3 MultiplyVector(const Vec3& v) const {
-        return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+        return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z,
+                at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
                 at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
     }
 };

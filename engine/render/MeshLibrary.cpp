@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kSegments = 20;  // around round shapes at full detail
+constexpr int kSegments = 20;    // around round shapes at full detail
 constexpr int kRoundedRows = 3;  // rows across each rounded edge of a box at full detail
 
 // Pole to pole on a sphere: about half the segments, and even, so that a capsule has an equator.
@@ -31,7 +31,9 @@ struct Builder {
         Tri(a, b, c);
         Tri(a, c, d);
     }
-    void FlatQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) { Quad(Add(a, n), Add(b, n), Add(c, n), Add(d, n)); }
+    void FlatQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
+        Quad(Add(a, n), Add(b, n), Add(c, n), Add(d, n));
+    }
     // A flat disc at height y facing ny (+1 up, -1 down), or in the x-y plane facing -z when inXY.
     void Cap(float y, float ny, float radius, int segments, bool inXY = false) {
         const Vec3 n = inXY ? Vec3{0, 0, -1} : Vec3{0, ny, 0};
@@ -180,9 +182,11 @@ void AddSide(Builder& b, float bottomRadius, float topRadius, int segments) {
 
 std::optional<MeshShape> MeshShapeFromName(std::string_view name) {
     static constexpr std::pair<std::string_view, MeshShape> kNames[] = {
-        {"Box", MeshShape::Box},       {"RoundedBox", MeshShape::RoundedBox}, {"Cylinder", MeshShape::Cylinder},
-        {"Capsule", MeshShape::Capsule}, {"Sphere", MeshShape::Sphere},        {"Cone", MeshShape::Cone},
-        {"Wedge", MeshShape::Wedge},   {"Quad", MeshShape::Quad},             {"Disc", MeshShape::Disc}};
+        {"Box", MeshShape::Box},           {"RoundedBox", MeshShape::RoundedBox},
+        {"Cylinder", MeshShape::Cylinder}, {"Capsule", MeshShape::Capsule},
+        {"Sphere", MeshShape::Sphere},     {"Cone", MeshShape::Cone},
+        {"Wedge", MeshShape::Wedge},       {"Quad", MeshShape::Quad},
+        {"Disc", MeshShape::Disc}};
     for (const auto& [n, s] : kNames)
         if (n == name) return s;
     return std::nullopt;
@@ -190,15 +194,24 @@ std::optional<MeshShape> MeshShapeFromName(std::string_view name) {
 
 std::string_view MeshShapeName(MeshShape shape) {
     switch (shape) {
-        case MeshShape::Box: return "Box";
-        case MeshShape::RoundedBox: return "RoundedBox";
-        case MeshShape::Cylinder: return "Cylinder";
-        case MeshShape::Capsule: return "Capsule";
-        case MeshShape::Sphere: return "Sphere";
-        case MeshShape::Cone: return "Cone";
-        case MeshShape::Wedge: return "Wedge";
-        case MeshShape::Quad: return "Quad";
-        case MeshShape::Disc: return "Disc";
+        case MeshShape::Box:
+            return "Box";
+        case MeshShape::RoundedBox:
+            return "RoundedBox";
+        case MeshShape::Cylinder:
+            return "Cylinder";
+        case MeshShape::Capsule:
+            return "Capsule";
+        case MeshShape::Sphere:
+            return "Sphere";
+        case MeshShape::Cone:
+            return "Cone";
+        case MeshShape::Wedge:
+            return "Wedge";
+        case MeshShape::Quad:
+            return "Quad";
+        case MeshShape::Disc:
+            return "Disc";
     }
     return "Box";
 }
@@ -207,7 +220,9 @@ namespace {
 constexpr int kShareStep = 50;    // thousandths: a rounded corner's share of a side, in steps of 5 %
 constexpr int kHeightStep = 250;  // thousandths: a capsule's height, in quarters of its diameter
 
-int32_t Snap(float v, int step) { return static_cast<int32_t>(std::lround(v * 1000.0f / step)) * step; }
+int32_t Snap(float v, int step) {
+    return static_cast<int32_t>(std::lround(v * 1000.0f / step)) * step;
+}
 }  // namespace
 
 PlacedShape PlaceShape(MeshShape shape, Vec3 size, float radius) {
@@ -234,19 +249,27 @@ Vec3 MeshHalfExtents(const MeshKey& key) {
     return {0.5f, 0.5f, 0.5f};
 }
 
-MeshData BuildShape(MeshShape shape, Vec3 size, float radius) { return BuildShape(PlaceShape(shape, size, radius).key); }
+MeshData BuildShape(MeshShape shape, Vec3 size, float radius) {
+    return BuildShape(PlaceShape(shape, size, radius).key);
+}
 
 MeshData BuildShape(const MeshKey& key) {
     Builder b;
     const int segments = key.detail > 0 ? std::clamp(static_cast<int>(key.detail), 3, 64) : kSegments;
     switch (key.shape) {
-        case MeshShape::Box: AddBox(b, {0.5f, 0.5f, 0.5f}); break;
+        case MeshShape::Box:
+            AddBox(b, {0.5f, 0.5f, 0.5f});
+            break;
         case MeshShape::RoundedBox:
-            return RoundedBox({static_cast<float>(key.a) / 1000, static_cast<float>(key.b) / 1000,
-                               static_cast<float>(key.c) / 1000},
-                              key.detail > 0 ? std::min(static_cast<int>(key.detail), kRoundedRows) : kRoundedRows);
-        case MeshShape::Capsule: return Capsule(static_cast<float>(key.a) / 1000, segments);
-        case MeshShape::Sphere: AddRoundBody(b, 0.5f, 0, segments); break;
+            return RoundedBox(
+                {static_cast<float>(key.a) / 1000, static_cast<float>(key.b) / 1000,
+                 static_cast<float>(key.c) / 1000},
+                key.detail > 0 ? std::min(static_cast<int>(key.detail), kRoundedRows) : kRoundedRows);
+        case MeshShape::Capsule:
+            return Capsule(static_cast<float>(key.a) / 1000, segments);
+        case MeshShape::Sphere:
+            AddRoundBody(b, 0.5f, 0, segments);
+            break;
         case MeshShape::Cylinder:
             AddSide(b, 0.5f, 0.5f, segments);
             b.Cap(0.5f, 1, 0.5f, segments);
@@ -267,8 +290,12 @@ MeshData BuildShape(const MeshKey& key) {
             }
             break;
         }
-        case MeshShape::Quad: b.FlatQuad({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1}); break;
-        case MeshShape::Disc: b.Cap(0, -1, 0.5f, segments, true); break;
+        case MeshShape::Quad:
+            b.FlatQuad({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1});
+            break;
+        case MeshShape::Disc:
+            b.Cap(0, -1, 0.5f, segments, true);
+            break;
     }
     return b.Done();
 }

@@ -1,7 +1,6 @@
 #pragma once
-#include <string>
-
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Vec3.h"
 #include "engine/render/Mat4.h"
@@ -63,7 +62,8 @@ public:
     }
     // The placed key cut for its size on screen (`model` spans it, `pixelsPerUnit` > 0) and that key's
     // MeshKeyIndex; worked out again only when the placement moved or the pixels per unit changed.
-    const MeshKey& DetailedKey(const Mat4& model, uint64_t worldStamp, float pixelsPerUnit, uint32_t& index) const {
+    const MeshKey& DetailedKey(const Mat4& model, uint64_t worldStamp, float pixelsPerUnit,
+                               uint32_t& index) const {
         Placement& p = placement_;
         if (p.detailStamp == 0 || worldStamp != p.detailStamp || pixelsPerUnit != p.detailPixels) {
             auto length = [&](int col) {

@@ -33,7 +33,8 @@ int Renderer::SortingLayerIndex(std::string_view name) {
 
 int Renderer::sortingLayerIndex() const {
     const auto at = static_cast<size_t>(layerIndex_);
-    if (layerIndex_ >= 0 && at < sortingLayers.size() && sortingLayers[at] == sortingLayerName) return layerIndex_;
+    if (layerIndex_ >= 0 && at < sortingLayers.size() && sortingLayers[at] == sortingLayerName)
+        return layerIndex_;
     const int index = SortingLayerIndex(sortingLayerName);
     layerIndex_ = sortingLayers[static_cast<size_t>(index)] == sortingLayerName ? index : -1;
     return index;

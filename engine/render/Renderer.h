@@ -26,8 +26,12 @@ public:
 
     Renderer() : sharedMaterial_(std::make_shared<Material>()) { Register(); }
     Renderer(const Renderer& o)
-        : Component(o), sortingLayerName(o.sortingLayerName), sortingOrder(o.sortingOrder), visible(o.visible),
-          kind_(o.kind_), sharedMaterial_(o.sharedMaterial_) {
+        : Component(o),
+          sortingLayerName(o.sortingLayerName),
+          sortingOrder(o.sortingOrder),
+          visible(o.visible),
+          kind_(o.kind_),
+          sharedMaterial_(o.sharedMaterial_) {
         Register();
     }
     ~Renderer() override;

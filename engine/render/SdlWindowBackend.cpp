@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <cstdio>
 #include <filesystem>
+#include <tuple>
 
 #include "engine/app/Screen.h"
 #include "engine/audio/AudioSystem.h"
@@ -179,7 +179,8 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Open(const WindowOptions& op
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
     SdlWindowBackend* self = b.get();
-    Screen::SetFullscreenHooks([self] { return self->fullscreen(); }, [self](bool on) { self->SetFullscreen(on); });
+    Screen::SetFullscreenHooks([self] { return self->fullscreen(); },
+                               [self](bool on) { self->SetFullscreen(on); });
     return b;
 }
 

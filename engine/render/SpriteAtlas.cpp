@@ -249,8 +249,10 @@ void SpriteAtlas::Load() {
         return;
     }
     Decoded decoded;
-    if (preloadedFrom == *png) std::swap(decoded, preloaded);  // else the asset roots changed since (tests)
-    else decoded = Decode(*png);
+    if (preloadedFrom == *png)
+        std::swap(decoded, preloaded);  // else the asset roots changed since (tests)
+    else
+        decoded = Decode(*png);
     SDL_Surface* rgba = decoded.rgba;
     if (!rgba) {
         Log::Error("{}: not a readable picture ({}); its sprites are drawn as placeholders", png->string(),

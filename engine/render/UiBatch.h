@@ -37,8 +37,8 @@ struct UiDrawCall {
     const Image* image = nullptr;  // null = plain colour (the renderer's 1x1 white texture)
     uint32_t firstIndex = 0, indexCount = 0;
     bool clipped = false;
-    Rect clip;          // screen pixels, when clipped
-    bool gray = false;  // desaturated look
+    Rect clip;               // screen pixels, when clipped
+    bool gray = false;       // desaturated look
     bool alphaOnly = false;  // the image's alpha is coverage and its colour is the vertex colour (glyphs)
 };
 
@@ -58,8 +58,8 @@ struct RenderStats {
     int drawCalls = 0;
     int glyphsRasterised = 0;
     int textureUploads = 0;
-    int64_t triangles = 0;     // every pass, the shadow map's included
-    double buildSeconds = 0;   // building the world's and the UI's draw lists on the CPU
+    int64_t triangles = 0;         // every pass, the shadow map's included
+    double buildSeconds = 0;       // building the world's and the UI's draw lists on the CPU
     double worldBuildSeconds = 0;  // of which WorldDrawList::Build
     static RenderStats& Frame() {
         static RenderStats stats;

@@ -161,7 +161,8 @@ void UiRenderer::UploadWorldText(const UiBatch& batch) {
     if (!batch.indices.empty()) Upload(batch);
 }
 
-void UiRenderer::DrawInWorld(const UiBatch& batch, size_t firstCall, size_t callCount, const Mat4& pixelsToClip) {
+void UiRenderer::DrawInWorld(const UiBatch& batch, size_t firstCall, size_t callCount,
+                             const Mat4& pixelsToClip) {
     if (batch.indices.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

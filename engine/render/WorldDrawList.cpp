@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 std::string PathOf(const Transform& t) {
     std::string path = t.entity()->name;
@@ -29,7 +31,8 @@ void Grow(Vec3& lo, Vec3& hi, bool& has, const Mat4& model, const MeshKey& key) 
     Vec3 e;
     for (int row = 0; row < 3; ++row) {
         float s = 0;
-        for (int col = 0; col < 3; ++col) s += std::fabs(model.at(row, col)) * (col == 0 ? half.x : col == 1 ? half.y : half.z);
+        for (int col = 0; col < 3; ++col)
+            s += std::fabs(model.at(row, col)) * (col == 0 ? half.x : col == 1 ? half.y : half.z);
         (row == 0 ? e.x : row == 1 ? e.y : e.z) = s;
     }
     if (!has) {
@@ -104,9 +107,10 @@ void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
                 if (!placed.reported) {
                     m->MarkReported();
                     if (reported_.insert(PathOf(*r->transform()) + "|" + m->mesh).second)
-                        Log::Error("MeshRenderer on '{}': unknown mesh '{}' (known: Box, RoundedBox, Cylinder, "
-                                   "Capsule, Sphere, Cone, Wedge, Quad, Disc); drawn as a magenta box",
-                                   PathOf(*r->transform()), m->mesh);
+                        Log::Error(
+                            "MeshRenderer on '{}': unknown mesh '{}' (known: Box, RoundedBox, Cylinder, "
+                            "Capsule, Sphere, Cone, Wedge, Quad, Disc); drawn as a magenta box",
+                            PathOf(*r->transform()), m->mesh);
                 }
                 color = kPlaceholderColor;
                 unlit = true;

@@ -91,9 +91,9 @@ private:
         WorldText text;
     };
     std::vector<Candidate> opaqueCandidates_, blendedCandidates_;
-    std::vector<uint64_t> opaqueKeys_;     // look above, candidate index below
+    std::vector<uint64_t> opaqueKeys_;    // look above, candidate index below
     std::vector<uint32_t> blendedOrder_;  // candidate indices in drawing order
-    std::set<std::string> reported_;  // "object|mesh" pairs already named in the log
+    std::set<std::string> reported_;      // "object|mesh" pairs already named in the log
 };
 
 }  // namespace engine

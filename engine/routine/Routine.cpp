@@ -36,7 +36,9 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
     p.frame = Time::frameCount();
 }
 
-void EndOfFrame::await_suspend(Routine::Handle h) const noexcept { h.promise().wait = Routine::Wait::EndOfFrame; }
+void EndOfFrame::await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = Routine::Wait::EndOfFrame;
+}
 
 void Until::await_suspend(Routine::Handle h) {
     auto& p = h.promise();

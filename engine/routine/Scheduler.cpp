@@ -26,13 +26,20 @@ bool Ready(const Routine::promise_type& p, bool endOfFrame) {
     using W = Routine::Wait;
     if (endOfFrame) return p.wait == W::EndOfFrame;
     switch (p.wait) {
-        case W::Scaled: return Time::timePrecise() >= p.until;
-        case W::Realtime: return Time::realTimePrecise() >= p.until;
-        case W::NextFrame: return Time::frameCount() > p.frame;
-        case W::Until: return p.predicate && p.predicate();
-        case W::While: return !p.predicate || !p.predicate();
-        case W::EndOfFrame: return false;
-        case W::None: return true;
+        case W::Scaled:
+            return Time::timePrecise() >= p.until;
+        case W::Realtime:
+            return Time::realTimePrecise() >= p.until;
+        case W::NextFrame:
+            return Time::frameCount() > p.frame;
+        case W::Until:
+            return p.predicate && p.predicate();
+        case W::While:
+            return !p.predicate || !p.predicate();
+        case W::EndOfFrame:
+            return false;
+        case W::None:
+            return true;
     }
     return false;
 }
@@ -59,7 +66,8 @@ void Scheduler::Resume(Entry& e) {
 RoutineHandle Scheduler::Start(Component* owner, Routine routine) {
     if (!routine.valid() || routine.done()) return {};
     auto& entries = Entries();
-    entries.push_back(std::make_unique<Entry>(Entry{nextId++, Ref<Component>(owner), owner, std::move(routine)}));
+    entries.push_back(
+        std::make_unique<Entry>(Entry{nextId++, Ref<Component>(owner), owner, std::move(routine)}));
     Entry& e = *entries.back();
     RoutineHandle h{e.id};
     ++iterating;  // the vector may grow while the routine runs, but must not shrink
@@ -150,8 +158,10 @@ size_t Scheduler::Count() {
 void Scheduler::Clear() {
     auto& entries = Entries();
     for (auto& e : entries) {
-        if (e->running) e->cancelled = true;
-        else e->routine.Reset();
+        if (e->running)
+            e->cancelled = true;
+        else
+            e->routine.Reset();
     }
     if (!iterating) entries.clear();
 }

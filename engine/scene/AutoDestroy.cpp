@@ -10,6 +10,8 @@ namespace engine {
 
 DESKRAID_COMPONENT(AutoDestroy, Component, DESKRAID_FIELD(delay))
 
-void AutoDestroy::Start() { Destroy(entity(), std::max(0.0f, delay)); }
+void AutoDestroy::Start() {
+    Destroy(entity(), std::max(0.0f, delay));
+}
 
 }  // namespace engine

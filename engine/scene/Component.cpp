@@ -11,18 +11,28 @@ Component::~Component() {
     SceneManager::Unregister(this);
 }
 
-Transform* Component::transform() const { return entity_ ? entity_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return entity_ ? entity_->transform() : nullptr;
+}
 
-const std::string& Component::name() const { return entity_->name; }
-const std::string& Component::tag() const { return entity_->tag; }
-bool Component::HasTag(std::string_view t) const { return entity_->tag == t; }
+const std::string& Component::name() const {
+    return entity_->name;
+}
+const std::string& Component::tag() const {
+    return entity_->tag;
+}
+bool Component::HasTag(std::string_view t) const {
+    return entity_->tag == t;
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!entity_ || !entity_->IsActiveInTree() || destroyed_) return;
-    if (on) SceneManager::Activated(this);
-    else SceneManager::Deactivated(this);
+    if (on)
+        SceneManager::Activated(this);
+    else
+        SceneManager::Deactivated(this);
 }
 
 bool Component::IsRunning() const {
@@ -35,7 +45,11 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return Scheduler::Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { Scheduler::Stop(handle); }
-void Component::StopAllRoutines() { Scheduler::StopAll(this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Scheduler::Stop(handle);
+}
+void Component::StopAllRoutines() {
+    Scheduler::StopAll(this);
+}
 
 }  // namespace engine

@@ -46,7 +46,9 @@ const ComponentType* ComponentRegistry::Find(std::type_index type) {
     return it == r.byType.end() ? nullptr : it->second;
 }
 
-const ComponentType* ComponentRegistry::Find(const Component& c) { return Find(std::type_index(typeid(c))); }
+const ComponentType* ComponentRegistry::Find(const Component& c) {
+    return Find(std::type_index(typeid(c)));
+}
 
 std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> out;

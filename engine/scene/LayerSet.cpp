@@ -27,7 +27,9 @@ int LayerSet::IndexOf(std::string_view name) {
     return -1;
 }
 
-std::string LayerSet::NameOf(int layer) { return layer >= 0 && layer < 32 ? Names()[layer] : std::string(); }
+std::string LayerSet::NameOf(int layer) {
+    return layer >= 0 && layer < 32 ? Names()[layer] : std::string();
+}
 
 void LayerSet::SetLayerName(int layer, std::string name) {
     if (layer >= 0 && layer < 32) Names()[layer] = std::move(name);

@@ -27,6 +27,8 @@ Object::~Object() {
     --live_;
 }
 
-size_t Object::LiveCount() { return live_; }
+size_t Object::LiveCount() {
+    return live_;
+}
 
 }  // namespace engine

@@ -57,8 +57,12 @@ void ForEachLive(std::vector<Component*>& list, F&& f) {
 }
 }  // namespace
 
-Scene& SceneManager::ActiveScene() { return *S().active; }
-Scene& SceneManager::PersistentScene() { return *S().persistent; }
+Scene& SceneManager::ActiveScene() {
+    return *S().active;
+}
+Scene& SceneManager::PersistentScene() {
+    return *S().persistent;
+}
 
 void SceneManager::Register(Component* c) {
     auto& s = S();
@@ -83,9 +87,13 @@ void SceneManager::Unregister(Component* c) {
     }
 }
 
-const std::vector<Component*>& SceneManager::AllComponents() { return S().lists[kAll]; }
+const std::vector<Component*>& SceneManager::AllComponents() {
+    return S().lists[kAll];
+}
 
-bool SceneManager::InConstruction() { return S().constructionDepth > 0; }
+bool SceneManager::InConstruction() {
+    return S().constructionDepth > 0;
+}
 
 void SceneManager::Activated(Component* c) {
     auto& s = S();
@@ -118,7 +126,9 @@ void SceneManager::Deactivated(Component* c) {
     }
 }
 
-void SceneManager::BeginConstruction() { ++S().constructionDepth; }
+void SceneManager::BeginConstruction() {
+    ++S().constructionDepth;
+}
 
 void SceneManager::EndConstruction() {
     auto& s = S();
@@ -245,8 +255,10 @@ void SceneManager::EndOfFrame() {
         for (auto [slot, gen] : batch) {
             Object* o = Object::Resolve(slot, gen);
             if (!o) continue;
-            if (auto* g = dynamic_cast<Entity*>(o)) DestroyObjectNow(g);
-            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+            if (auto* g = dynamic_cast<Entity*>(o))
+                DestroyObjectNow(g);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyComponentNow(c);
         }
     }
     // Async loads advance one step per frame.
@@ -254,9 +266,9 @@ void SceneManager::EndOfFrame() {
         if (op->framesLoaded_ < s.asyncFrames) {
             ++op->framesLoaded_;
             // Exactly 0.9 once loaded: readers wait for that value, and the division may land just below it.
-            op->progress = op->framesLoaded_ >= s.asyncFrames
-                               ? 0.9f
-                               : 0.9f * static_cast<float>(op->framesLoaded_) / static_cast<float>(s.asyncFrames);
+            op->progress = op->framesLoaded_ >= s.asyncFrames ? 0.9f
+                                                              : 0.9f * static_cast<float>(op->framesLoaded_) /
+                                                                    static_cast<float>(s.asyncFrames);
         }
     }
     for (size_t i = 0; i < s.asyncOps.size(); ++i) {
@@ -308,7 +320,9 @@ void SceneManager::SwitchTo(const std::string& name) {
     if (!ok) Log::Error("LoadScene: no scene named '{}'", name);
 }
 
-void SceneManager::LoadScene(const std::string& name) { S().pendingScene = name; }
+void SceneManager::LoadScene(const std::string& name) {
+    S().pendingScene = name;
+}
 
 std::shared_ptr<SceneLoad> SceneManager::LoadInBackground(const std::string& name) {
     auto op = std::make_shared<SceneLoad>();
@@ -317,7 +331,9 @@ std::shared_ptr<SceneLoad> SceneManager::LoadInBackground(const std::string& nam
     return op;
 }
 
-void SceneManager::SetAsyncLoadFrames(int frames) { S().asyncFrames = std::max(1, frames); }
+void SceneManager::SetAsyncLoadFrames(int frames) {
+    S().asyncFrames = std::max(1, frames);
+}
 
 void SceneManager::KeepAcrossScenes(Entity* obj) {
     if (!obj) return;
@@ -337,9 +353,13 @@ void SceneManager::RegisterSceneBuilder(const std::string& name, SceneBuilder bu
     S().builders[name] = std::move(builder);
 }
 
-void SceneManager::SetSceneLoader(SceneLoader loader) { S().loader = std::move(loader); }
+void SceneManager::SetSceneLoader(SceneLoader loader) {
+    S().loader = std::move(loader);
+}
 
-bool SceneManager::SceneExists(const std::string& name) { return S().builders.count(name) > 0 || S().loader; }
+bool SceneManager::SceneExists(const std::string& name) {
+    return S().builders.count(name) > 0 || S().loader;
+}
 
 void SceneManager::ForEachRoot(const std::function<bool(Entity*)>& fn) {
     auto& s = S();

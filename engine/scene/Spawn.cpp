@@ -31,7 +31,8 @@ Entity* CloneTree(const Entity& src, Transform* parent, CloneState& st) {
         if (c.get() == s || c->destroyed()) continue;
         const ComponentType* type = ComponentRegistry::Find(*c);
         if (!type || !type->clone) {
-            Log::Error("Spawn: '{}' has a component of a type that cannot be copied (not registered)", src.name);
+            Log::Error("Spawn: '{}' has a component of a type that cannot be copied (not registered)",
+                       src.name);
             continue;
         }
         Component* copy = g->Attach(type->clone(*c));
@@ -43,8 +44,7 @@ Entity* CloneTree(const Entity& src, Transform* parent, CloneState& st) {
 }
 }  // namespace
 
-static Entity* SpawnAt(const Entity& original, Transform* parent, const Vec3* position,
-                                 const Quat* rotation);
+static Entity* SpawnAt(const Entity& original, Transform* parent, const Vec3* position, const Quat* rotation);
 
 Entity* Spawn(const Entity& original, Transform* parent) {
     return SpawnAt(original, parent, nullptr, nullptr);
@@ -55,7 +55,7 @@ Entity* Spawn(const Entity& original, const Vec3& position, const Quat& rotation
 }
 
 static Entity* SpawnAt(const Entity& original, Transform* parent, const Vec3* position,
-                                 const Quat* rotation) {
+                       const Quat* rotation) {
     SceneManager::BeginConstruction();
     CloneState st;
     Entity* g = CloneTree(original, parent, st);

@@ -11,8 +11,7 @@
 namespace engine {
 
 std::vector<std::unique_ptr<Entity>>& Transform::OwnerList(Entity* g) {
-    return g->transform()->parent() ? g->transform()->parent()->entity()->children_
-                                    : g->scene()->roots_;
+    return g->transform()->parent() ? g->transform()->parent()->entity()->children_ : g->scene()->roots_;
 }
 void Transform::SetSceneRecursive(Entity* g, Scene* s) {
     g->scene_ = s;
@@ -160,7 +159,9 @@ Transform* Transform::root() const {
     return const_cast<Transform*>(t);
 }
 
-int Transform::childCount() const { return static_cast<int>(entity()->children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(entity()->children_.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     auto& c = entity()->children_;
@@ -207,7 +208,9 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, std::move(owned));
 }
 
-void Transform::MoveToLast() { SetSiblingIndex(static_cast<int>(OwnerList(entity()).size()) - 1); }
+void Transform::MoveToLast() {
+    SetSiblingIndex(static_cast<int>(OwnerList(entity()).size()) - 1);
+}
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent())

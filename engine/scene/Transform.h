@@ -63,7 +63,9 @@ public:
     void Rotate(const Vec3& eulers, Space space = Space::Self);
     // Turns +z towards the target, keeping +y as close to worldUp as possible.
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3::up());
-    void LookAt(const Transform& target, const Vec3& worldUp = Vec3::up()) { LookAt(target.position(), worldUp); }
+    void LookAt(const Transform& target, const Vec3& worldUp = Vec3::up()) {
+        LookAt(target.position(), worldUp);
+    }
 
     Transform* parent() const;
     // keepWorldPose keeps the world placement; otherwise the local values are kept.

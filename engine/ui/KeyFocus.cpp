@@ -223,8 +223,12 @@ void KeyFocus::Step(Entity* root) {
     }
 }
 
-Entity* KeyFocus::focused() { return s.focus.Get(); }
-bool KeyFocus::shown() { return s.shown; }
+Entity* KeyFocus::focused() {
+    return s.focus.Get();
+}
+bool KeyFocus::shown() {
+    return s.shown;
+}
 
 void KeyFocus::SetPaused(bool paused) {
     if (s.paused && !paused) s.resumeFrame = Time::frameCount() + 1;

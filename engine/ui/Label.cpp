@@ -60,7 +60,8 @@ void Parse(std::string_view text, Color base, std::vector<Label::Run>& runs, std
     auto flush = [&] {
         if (pending.empty()) return;
         const Open& top = stack.back();
-        if (!runs.empty() && runs.back().color == top.color && (!baseFlags || baseFlags->back() == top.base)) {
+        if (!runs.empty() && runs.back().color == top.color &&
+            (!baseFlags || baseFlags->back() == top.base)) {
             runs.back().text += pending;
         } else {
             runs.push_back({std::move(pending), top.color});
@@ -112,8 +113,8 @@ std::span<const UIDrawCommand::TextRun> Label::drawRuns() const {
             base.push_back(true);
         }
         for (size_t i = 0; i < runs.size(); ++i) {
-            cachedRuns_.push_back({static_cast<uint32_t>(shown_.size()), static_cast<uint32_t>(runs[i].text.size()),
-                                   runs[i].color, base[i]});
+            cachedRuns_.push_back({static_cast<uint32_t>(shown_.size()),
+                                   static_cast<uint32_t>(runs[i].text.size()), runs[i].color, base[i]});
             shown_ += runs[i].text;
         }
         drawRuns_.resize(cachedRuns_.size());

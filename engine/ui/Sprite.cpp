@@ -29,7 +29,8 @@ Rect Sprite::fillRect() const {
 
 const AtlasSprite* Sprite::drawnSprite() const {
     const uint64_t generation = SpriteAtlas::generation();
-    if (!resolved_ || resolvedGeneration_ != generation || resolvedName_ != spriteName || resolvedAtlas_ != atlas) {
+    if (!resolved_ || resolvedGeneration_ != generation || resolvedName_ != spriteName ||
+        resolvedAtlas_ != atlas) {
         resolved_ = &SpriteAtlas::Find(atlas).Get(spriteName);
         resolvedAtlas_ = atlas;
         resolvedName_ = spriteName;

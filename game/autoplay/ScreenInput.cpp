@@ -1,6 +1,5 @@
 #include "game/autoplay/ScreenInput.h"
 
-#include "engine/scene/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"

@@ -39,7 +39,8 @@ public:
 
     Style style = Style::Careful;
     std::function<void()> pressAttack;
-    // Sitting down: the attack button's tap unless set (the keyboard and the pad sit with a key of their own).
+    // Sitting down: the attack button's tap unless set (the keyboard and the pad sit with a key of their
+    // own).
     std::function<void()> pressSit;
     // Holding and letting go of a walking key (W, A, S or D): injected as that key unless set, so a test
     // can walk with another device.
@@ -54,8 +55,8 @@ public:
                            bool* ok);
     // Stands beside `npc` on the side `fromLeft` and strikes until he is stunned; ends in the frame the
     // stun is seen.
-    engine::Routine StrikeUntilStunned(NpcFSM* npc, bool fromLeft, float maxSeconds, std::function<bool()> abort,
-                                       bool* ok);
+    engine::Routine StrikeUntilStunned(NpcFSM* npc, bool fromLeft, float maxSeconds,
+                                       std::function<bool()> abort, bool* ok);
     // Walks to the desk's chair and sits down there.
     engine::Routine SitAt(DeskFSM* desk, float maxSeconds, std::function<bool()> abort, bool* ok);
     engine::Routine PressAttack();

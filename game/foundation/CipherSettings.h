@@ -13,7 +13,7 @@ namespace game {
 // refuses. Passwords never appear in a log line or an error text.
 // Passwords are set at start-up; the returned references stay valid until the next Load or test hook.
 class CipherSettings {
-  public:
+public:
     static const std::string& TablePassword();
     static const std::string& PrefsPassword();
 

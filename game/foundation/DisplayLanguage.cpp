@@ -9,8 +9,12 @@ std::function<eLanguageType()>& Source() {
 }
 }  // namespace
 
-eLanguageType DisplayLanguage::Current() { return Source() ? Source()() : eLanguageType::ENG; }
+eLanguageType DisplayLanguage::Current() {
+    return Source() ? Source()() : eLanguageType::ENG;
+}
 
-void DisplayLanguage::SetSource(std::function<eLanguageType()> source) { Source() = std::move(source); }
+void DisplayLanguage::SetSource(std::function<eLanguageType()> source) {
+    Source() = std::move(source);
+}
 
 }  // namespace game

@@ -11,7 +11,7 @@ namespace game {
 // as Base64 cipher text and read back as plain text. The stored text is returned on write because the
 // same text also goes to the cloud copy of the profile.
 class EncryptedPrefs {
-  public:
+public:
     // What a write did. It reads as the cipher text wherever a text is expected, so the cloud copy
     // can still be sent after the device refused it; `saved` says whether the device holds it.
     struct Result {

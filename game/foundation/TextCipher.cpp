@@ -73,7 +73,7 @@ std::optional<KeyIv> Derive(std::string_view password) {
 }
 
 class KeyCache {
-  public:
+public:
     ~KeyCache() { Clear(); }
 
     std::optional<KeyIv> Get(std::string_view password) {
@@ -86,7 +86,7 @@ class KeyCache {
         return derived;
     }
 
-  private:
+private:
     void Clear() {
         for (auto& [password, keyIv] : entries_) OPENSSL_cleanse(&keyIv, sizeof keyIv);
         entries_.clear();

@@ -18,7 +18,7 @@ namespace game {
 // earlier block that leaves the padding intact can still decrypt; callers that parse the text catch it.
 // The empty cipher text decrypts to the empty text (a first start has no saved profile yet).
 class TextCipher {
-  public:
+public:
     static std::optional<std::string> Encrypt(std::string_view plain, std::string_view password);
     static std::optional<std::string> Decrypt(std::string_view base64, std::string_view password);
 };

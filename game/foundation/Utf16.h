@@ -10,7 +10,7 @@ namespace game {
 // Both directions are strict: overlong forms, encoded surrogates, code points past U+10FFFF, truncated
 // sequences, an odd byte count and unpaired surrogates all give std::nullopt.
 class Utf16 {
-  public:
+public:
     static std::optional<std::string> FromUtf8(std::string_view utf8);
     static std::optional<std::string> ToUtf8(std::string_view utf16le);
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/resources/Reflect.h"
 #include "engine/resources/Assets.h"
+#include "engine/resources/Reflect.h"
 #include "game/services/PlacementAdManager.h"
 #include "game/services/UnitAdManager.h"
 #include "platform/ads/PlacementAdNetwork.h"
@@ -139,12 +139,15 @@ public:
     explicit StandInPlacementAds(std::unique_ptr<platform::PlacementAdNetwork> network)
         : network_(std::move(network)) {}
 
-    void Initialize(const std::string& gameId, bool testMode) override { network_->Initialize(gameId, testMode); }
+    void Initialize(const std::string& gameId, bool testMode) override {
+        network_->Initialize(gameId, testMode);
+    }
     bool IsReady(const std::string& placementId) override { return network_->IsReady(placementId); }
     void Show(const std::string& placementId, ResultCallback resultCallback) override {
         platform::PlacementAdNetwork::ShowCallback callback;
         if (resultCallback) {
-            callback = [resultCallback = std::move(resultCallback)](platform::PlacementAdNetwork::ShowResult r) {
+            callback = [resultCallback =
+                            std::move(resultCallback)](platform::PlacementAdNetwork::ShowResult r) {
                 using From = platform::PlacementAdNetwork::ShowResult;
                 resultCallback(r == From::Finished  ? ShowResult::Finished
                                : r == From::Skipped ? ShowResult::Skipped
@@ -161,7 +164,8 @@ private:
 
 class StandInInterstitial final : public IUnitAds::Interstitial {
 public:
-    explicit StandInInterstitial(std::unique_ptr<platform::UnitAdNetwork::Interstitial> ad) : ad_(std::move(ad)) {}
+    explicit StandInInterstitial(std::unique_ptr<platform::UnitAdNetwork::Interstitial> ad)
+        : ad_(std::move(ad)) {}
 
     void LoadAd(const IUnitAds::Request& request) override { ad_->LoadAd({request.testDevices}); }
     bool IsLoaded() override { return ad_->IsLoaded(); }
@@ -221,7 +225,9 @@ public:
                 onComplete(static_cast<DependencyStatus>(status));
             });
     }
-    void SetAnalyticsCollectionEnabled(bool enabled) override { platform_->SetAnalyticsCollectionEnabled(enabled); }
+    void SetAnalyticsCollectionEnabled(bool enabled) override {
+        platform_->SetAnalyticsCollectionEnabled(enabled);
+    }
     void DispatchCallbacks() override { platform_->Pump(); }
 
 private:
@@ -245,7 +251,8 @@ std::unique_ptr<IPlacementAds> CreateStandInPlacementAds() {
     return CreateStandInPlacementAds(std::make_unique<platform::PlacementAdNetwork>());
 }
 
-std::unique_ptr<IPlacementAds> CreateStandInPlacementAds(std::unique_ptr<platform::PlacementAdNetwork> network) {
+std::unique_ptr<IPlacementAds> CreateStandInPlacementAds(
+    std::unique_ptr<platform::PlacementAdNetwork> network) {
     if (!network) network = std::make_unique<platform::PlacementAdNetwork>();
     return std::make_unique<StandInPlacementAds>(std::move(network));
 }
@@ -275,10 +282,11 @@ void InstallAnalytics(std::unique_ptr<IAnalytics> analytics) {
 }
 
 void StartAnalytics(IAnalytics& analytics, std::function<void(IAnalytics::DependencyStatus)> onStatus) {
-    analytics.CheckDependenciesAsync([&analytics, onStatus = std::move(onStatus)](IAnalytics::DependencyStatus s) {
-        if (onStatus) onStatus(s);
-        if (s == IAnalytics::DependencyStatus::Available) analytics.SetAnalyticsCollectionEnabled(true);
-    });
+    analytics.CheckDependenciesAsync(
+        [&analytics, onStatus = std::move(onStatus)](IAnalytics::DependencyStatus s) {
+            if (onStatus) onStatus(s);
+            if (s == IAnalytics::DependencyStatus::Available) analytics.SetAnalyticsCollectionEnabled(true);
+        });
 }
 
 }  // namespace game

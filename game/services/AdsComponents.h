@@ -52,7 +52,8 @@ void ShowInterstitial();
 
 // Without an argument the network is built with platform::AdNetworkOptions::Defaults().
 std::unique_ptr<IPlacementAds> CreateStandInPlacementAds();
-std::unique_ptr<IPlacementAds> CreateStandInPlacementAds(std::unique_ptr<platform::PlacementAdNetwork> network);
+std::unique_ptr<IPlacementAds> CreateStandInPlacementAds(
+    std::unique_ptr<platform::PlacementAdNetwork> network);
 std::unique_ptr<IUnitAds> CreateStandInUnitAds();
 std::unique_ptr<IUnitAds> CreateStandInUnitAds(std::unique_ptr<platform::UnitAdNetwork> network);
 std::unique_ptr<IAnalytics> CreateStandInAnalytics(std::unique_ptr<platform::AnalyticsPlatform> platform);

@@ -26,8 +26,8 @@ public:
     using RewardResultDelegate = std::function<void(bool)>;
     using NetworkFactory = std::function<std::unique_ptr<IUnitAds>()>;
 
-    std::unique_ptr<IUnitAds::Interstitial> interstitialAd;   // none until requested
-    IUnitAds::RewardedVideo* rewardVideoAd = nullptr;          // none until InitRewardAd
+    std::unique_ptr<IUnitAds::Interstitial> interstitialAd;  // none until requested
+    IUnitAds::RewardedVideo* rewardVideoAd = nullptr;        // none until InitRewardAd
     RewardResultDelegate RewardResult;
 
     std::string interstitialAdUnitId;

@@ -8,7 +8,9 @@ namespace game {
 
 DESKRAID_COMPONENT(Banana, engine::Component)
 
-void Banana::Start() { ani = GetComponentInChildren<engine::Animation>(); }
+void Banana::Start() {
+    ani = GetComponentInChildren<engine::Animation>();
+}
 
 void Banana::OnOverlapBegin(engine::Collider* other) {
     // Once: a second step on it during its last seconds does nothing.

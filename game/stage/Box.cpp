@@ -14,9 +14,13 @@ engine::BoxCollider* Box::Own() {
     return box.Get();
 }
 
-void Box::Start() { Own(); }
+void Box::Start() {
+    Own();
+}
 
-void Box::OnOverlapBegin(engine::Collider* other) { OnOverlapStay(other); }
+void Box::OnOverlapBegin(engine::Collider* other) {
+    OnOverlapStay(other);
+}
 
 void Box::OnOverlapStay(engine::Collider* other) {
     if (!other || !other->HasTag(Tags::Enemy)) return;

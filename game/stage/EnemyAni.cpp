@@ -19,7 +19,9 @@ void EnemyAni::LookUp() {
     if (!aiPath) aiPath = GetComponent<engine::PathFollower>();
 }
 
-void EnemyAni::Start() { LookUp(); }
+void EnemyAni::Start() {
+    LookUp();
+}
 
 void EnemyAni::ChangeAnimation(std::string_view aniName) {
     LookUp();

@@ -45,7 +45,7 @@ public:
     static constexpr engine::Vec3 StartPosition{14.7f, 9.25f, -1.45f};
     static constexpr float StartYaw = 180.0f;
     static constexpr float ChaseRadius = 0.5f;
-    static constexpr float WakeRadius = 1.0f;  // a lying coworker is reached from a little farther
+    static constexpr float WakeRadius = 1.0f;    // a lying coworker is reached from a little farther
     static constexpr float AngryWarning = 3.0f;  // the anger effect shows this long before the throw
     static constexpr float AngrySpeedUp = 1.2f;
     static constexpr float MonillnessDelay = 0.33f;

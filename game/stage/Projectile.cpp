@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Body.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Reflect.h"
-#include "engine/resources/Assets.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 
@@ -42,7 +42,8 @@ engine::Entity* Projectile::FireProjectile(engine::Transform* target, engine::Tr
     if (auto* body = copy->GetComponent<engine::Body>())
         body->AddForce(dir * speed * 2.0f, engine::ForceMode::VelocityChange);
     else
-        engine::Log::Error("{}: the projectile has no Body; it stays where it was thrown from", objProjectile);
+        engine::Log::Error("{}: the projectile has no Body; it stays where it was thrown from",
+                           objProjectile);
     return copy;
 }
 

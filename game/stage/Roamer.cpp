@@ -14,9 +14,13 @@ engine::CapsuleCollider* Roamer::Own() {
     return capsule.Get();
 }
 
-void Roamer::Start() { Own(); }
+void Roamer::Start() {
+    Own();
+}
 
-void Roamer::OnOverlapBegin(engine::Collider* other) { OnOverlapStay(other); }
+void Roamer::OnOverlapBegin(engine::Collider* other) {
+    OnOverlapStay(other);
+}
 
 void Roamer::OnOverlapStay(engine::Collider* other) {
     if (!other || !other->HasTag(Tags::Enemy)) return;

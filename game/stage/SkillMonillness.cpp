@@ -8,7 +8,9 @@ namespace game {
 
 DESKRAID_COMPONENT(SkillMonillness, engine::Component)
 
-void SkillMonillness::Start() { ani = GetComponentInChildren<engine::Animation>(); }
+void SkillMonillness::Start() {
+    ani = GetComponentInChildren<engine::Animation>();
+}
 
 void SkillMonillness::OnOverlapBegin(engine::Collider* other) {
     // Once: a second step on it during its last seconds does nothing.

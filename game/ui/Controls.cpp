@@ -16,13 +16,14 @@ namespace {
 
 using Keys = std::array<KeyCode, Controls::kCount>;
 
-constexpr Keys kDefaults = {KeyCode::W,      KeyCode::S,      KeyCode::A,      KeyCode::D,     KeyCode::Space,
-                            KeyCode::E,      KeyCode::Digit1, KeyCode::Digit2, KeyCode::Digit3};
-constexpr std::array<std::string_view, Controls::kCount> kNames = {"Up",  "Down",   "Left",   "Right", "Attack",
-                                                                   "Sit", "Skill1", "Skill2", "Skill3"};
-constexpr Keys kPad = {KeyCode::PadUp, KeyCode::PadDown,         KeyCode::PadLeft,          KeyCode::PadRight,
-                       KeyCode::PadA,  KeyCode::PadX,            KeyCode::PadLeftShoulder,  KeyCode::PadRightShoulder,
-                       KeyCode::PadRightTrigger};
+constexpr Keys kDefaults = {KeyCode::W, KeyCode::S,      KeyCode::A,      KeyCode::D,     KeyCode::Space,
+                            KeyCode::E, KeyCode::Digit1, KeyCode::Digit2, KeyCode::Digit3};
+constexpr std::array<std::string_view, Controls::kCount> kNames = {
+    "Up", "Down", "Left", "Right", "Attack", "Sit", "Skill1", "Skill2", "Skill3"};
+constexpr Keys kPad = {
+    KeyCode::PadUp,          KeyCode::PadDown, KeyCode::PadLeft,         KeyCode::PadRight,
+    KeyCode::PadA,           KeyCode::PadX,    KeyCode::PadLeftShoulder, KeyCode::PadRightShoulder,
+    KeyCode::PadRightTrigger};
 constexpr KeyCode kBack[] = {KeyCode::Escape, KeyCode::Backspace, KeyCode::PadB, KeyCode::PadStart};
 
 // The keyboard keys that always work beside the bound one.
@@ -31,12 +32,18 @@ std::span<const KeyCode> FixedKeys(Control c) {
                              left[] = {KeyCode::LeftArrow}, right[] = {KeyCode::RightArrow},
                              attack[] = {KeyCode::Return, KeyCode::KeypadEnter};
     switch (c) {
-        case Control::Up: return up;
-        case Control::Down: return down;
-        case Control::Left: return left;
-        case Control::Right: return right;
-        case Control::Attack: return attack;
-        default: return {};
+        case Control::Up:
+            return up;
+        case Control::Down:
+            return down;
+        case Control::Left:
+            return left;
+        case Control::Right:
+            return right;
+        case Control::Attack:
+            return attack;
+        default:
+            return {};
     }
 }
 
@@ -44,7 +51,7 @@ struct State {
     Keys keys = kDefaults;
     bool loaded = false;
     const engine::PrefsStore* store = nullptr;  // the store they were read from
-    std::string seenText;  // the stored text last read, so a bad one is reported once
+    std::string seenText;                       // the stored text last read, so a bad one is reported once
 };
 State state;
 
@@ -54,7 +61,9 @@ Keys& Current() {
     return state.keys;
 }
 
-size_t Index(Control c) { return static_cast<size_t>(c); }
+size_t Index(Control c) {
+    return static_cast<size_t>(c);
+}
 
 template <class Test>
 bool Any(Control c, Test test) {
@@ -66,17 +75,29 @@ bool Any(Control c, Test test) {
 
 }  // namespace
 
-bool Controls::Held(Control c) { return Any(c, [](KeyCode k) { return Input::KeyHeld(k); }); }
-bool Controls::Pressed(Control c) { return Any(c, [](KeyCode k) { return Input::KeyPressed(k); }); }
-bool Controls::Released(Control c) { return Any(c, [](KeyCode k) { return Input::KeyReleased(k); }); }
+bool Controls::Held(Control c) {
+    return Any(c, [](KeyCode k) { return Input::KeyHeld(k); });
+}
+bool Controls::Pressed(Control c) {
+    return Any(c, [](KeyCode k) { return Input::KeyPressed(k); });
+}
+bool Controls::Released(Control c) {
+    return Any(c, [](KeyCode k) { return Input::KeyReleased(k); });
+}
 
 bool Controls::BackReleased() {
     return engine::NavKeys::BackReleased() || Input::KeyReleased(KeyCode::PadStart);
 }
 
-KeyCode Controls::KeyOf(Control c) { return Current()[Index(c)]; }
-KeyCode Controls::DefaultKeyOf(Control c) { return kDefaults[Index(c)]; }
-KeyCode Controls::PadKeyOf(Control c) { return kPad[Index(c)]; }
+KeyCode Controls::KeyOf(Control c) {
+    return Current()[Index(c)];
+}
+KeyCode Controls::DefaultKeyOf(Control c) {
+    return kDefaults[Index(c)];
+}
+KeyCode Controls::PadKeyOf(Control c) {
+    return kPad[Index(c)];
+}
 
 bool Controls::CanBind(KeyCode key) {
     if (key == KeyCode::None || key >= KeyCode::Count || engine::IsPadKey(key)) return false;
@@ -141,7 +162,8 @@ std::optional<Keys> Controls::Parse(std::string_view text, std::string* why) {
         const auto it = std::find(kNames.begin(), kNames.end(), name);
         if (it == kNames.end()) return fail("'" + std::string(name) + "' is no control");
         const auto key = engine::KeyCodeFromName(part.substr(eq + 1));
-        if (!key || !CanBind(*key)) return fail("'" + std::string(part.substr(eq + 1)) + "' is not a key to play with");
+        if (!key || !CanBind(*key))
+            return fail("'" + std::string(part.substr(eq + 1)) + "' is not a key to play with");
         keys[static_cast<size_t>(it - kNames.begin())] = *key;
     }
     for (size_t i = 0; i < kCount; ++i)
@@ -165,33 +187,63 @@ std::string Controls::Format(const Keys& keys) {
 
 std::string Controls::KeyCaption(KeyCode key) {
     if (key >= KeyCode::Digit0 && key <= KeyCode::Digit9)
-        return std::string(1, static_cast<char>('0' + (static_cast<int>(key) - static_cast<int>(KeyCode::Digit0))));
+        return std::string(
+            1, static_cast<char>('0' + (static_cast<int>(key) - static_cast<int>(KeyCode::Digit0))));
     switch (key) {
-        case KeyCode::Return: return "Enter";
-        case KeyCode::LeftShift: case KeyCode::RightShift: return "Shift";
-        case KeyCode::LeftControl: case KeyCode::RightControl: return "Ctrl";
-        case KeyCode::LeftAlt: case KeyCode::RightAlt: return "Alt";
-        case KeyCode::Escape: return "Esc";
-        case KeyCode::Minus: return "-";
-        case KeyCode::Equals: return "=";
-        case KeyCode::Comma: return ",";
-        case KeyCode::Period: return ".";
-        case KeyCode::Slash: return "/";
-        case KeyCode::PageUp: return "PgUp";
-        case KeyCode::PageDown: return "PgDn";
-        case KeyCode::Delete: return "Del";
-        case KeyCode::Insert: return "Ins";
-        case KeyCode::PadA: return "A";
-        case KeyCode::PadB: return "B";
-        case KeyCode::PadX: return "X";
-        case KeyCode::PadY: return "Y";
-        case KeyCode::PadLeftShoulder: return "LB";
-        case KeyCode::PadRightShoulder: return "RB";
-        case KeyCode::PadLeftTrigger: return "LT";
-        case KeyCode::PadRightTrigger: return "RT";
-        case KeyCode::PadUp: case KeyCode::PadDown: case KeyCode::PadLeft: case KeyCode::PadRight:
+        case KeyCode::Return:
+            return "Enter";
+        case KeyCode::LeftShift:
+        case KeyCode::RightShift:
+            return "Shift";
+        case KeyCode::LeftControl:
+        case KeyCode::RightControl:
+            return "Ctrl";
+        case KeyCode::LeftAlt:
+        case KeyCode::RightAlt:
+            return "Alt";
+        case KeyCode::Escape:
+            return "Esc";
+        case KeyCode::Minus:
+            return "-";
+        case KeyCode::Equals:
+            return "=";
+        case KeyCode::Comma:
+            return ",";
+        case KeyCode::Period:
+            return ".";
+        case KeyCode::Slash:
+            return "/";
+        case KeyCode::PageUp:
+            return "PgUp";
+        case KeyCode::PageDown:
+            return "PgDn";
+        case KeyCode::Delete:
+            return "Del";
+        case KeyCode::Insert:
+            return "Ins";
+        case KeyCode::PadA:
+            return "A";
+        case KeyCode::PadB:
+            return "B";
+        case KeyCode::PadX:
+            return "X";
+        case KeyCode::PadY:
+            return "Y";
+        case KeyCode::PadLeftShoulder:
+            return "LB";
+        case KeyCode::PadRightShoulder:
+            return "RB";
+        case KeyCode::PadLeftTrigger:
+            return "LT";
+        case KeyCode::PadRightTrigger:
+            return "RT";
+        case KeyCode::PadUp:
+        case KeyCode::PadDown:
+        case KeyCode::PadLeft:
+        case KeyCode::PadRight:
             return "D-pad";
-        default: return std::string(engine::KeyCodeName(key));
+        default:
+            return std::string(engine::KeyCodeName(key));
     }
 }
 
@@ -199,12 +251,14 @@ std::string Controls::Caption(Control c, engine::InputKind kind) {
     return KeyCaption(kind == engine::InputKind::Pad ? PadKeyOf(c) : KeyOf(c));
 }
 
-std::string_view Controls::Name(Control c) { return c < Control::Count ? kNames[Index(c)] : "None"; }
+std::string_view Controls::Name(Control c) {
+    return c < Control::Count ? kNames[Index(c)] : "None";
+}
 
 std::string_view Controls::TextKey(Control c) {
     static constexpr std::array<std::string_view, kCount> kText = {
-        "text_ui_control_up",   "text_ui_control_down",   "text_ui_control_left",
-        "text_ui_control_right", "text_ui_control_attack", "text_ui_control_sit",
+        "text_ui_control_up",     "text_ui_control_down",   "text_ui_control_left",
+        "text_ui_control_right",  "text_ui_control_attack", "text_ui_control_sit",
         "text_ui_control_skill1", "text_ui_control_skill2", "text_ui_control_skill3"};
     return c < Control::Count ? kText[Index(c)] : std::string_view{};
 }

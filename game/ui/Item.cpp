@@ -18,7 +18,8 @@ void Item::Set(const ItemData& info) {
     if (spriteIcon) spriteIcon->spriteName = info.Icon;
     // The lobby shows owned items as icons only, so holding one names it as well as telling what it does.
     if (auto* tooltip = UITooltipContent::Get(entity()))
-        tooltip->text = "[FFD34A]" + STRING::GET(info.Name, "{0}") + "[-]\n" + STRING::GET(info.Description, "{0}");
+        tooltip->text =
+            "[FFD34A]" + STRING::GET(info.Name, "{0}") + "[-]\n" + STRING::GET(info.Description, "{0}");
 }
 
 }  // namespace game

@@ -18,7 +18,8 @@ constexpr int kDepth = 50;  // over the HUD's own widgets
 constexpr float kCoinFlight = 0.6f;
 }  // namespace
 
-SalaryPopup* SalaryPopup::Create(engine::Transform* parent, engine::Vec2 from, engine::Vec2 to, int64_t amount) {
+SalaryPopup* SalaryPopup::Create(engine::Transform* parent, engine::Vec2 from, engine::Vec2 to,
+                                 int64_t amount) {
     engine::Entity* go = engine::Entity::Create("SalaryPopup", parent);
     auto* popup = go->AddComponent<SalaryPopup>();
     popup->from_ = from;

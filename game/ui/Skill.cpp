@@ -10,8 +10,8 @@
 #include "game/data/STRING.h"
 #include "game/foundation/Format.h"
 #include "game/foundation/Util.h"
-#include "game/profile/UserAccess.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/ui/UISkillSlot.h"
 #include "game/ui/UITooltipContent.h"
 

@@ -1,8 +1,8 @@
 #include "game/ui/UICharacterSlot.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/MethodCall.h"
 #include "engine/ui/Grid.h"
+#include "engine/ui/MethodCall.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
 #include "game/data/CharDataAccess.h"
@@ -11,8 +11,8 @@
 
 namespace game {
 
-DESKRAID_COMPONENT(UICharacterSlot, engine::Component, DESKRAID_FIELD(charContainer), DESKRAID_FIELD(uiScrollView),
-                   DESKRAID_FIELD(uiGrid))
+DESKRAID_COMPONENT(UICharacterSlot, engine::Component, DESKRAID_FIELD(charContainer),
+                   DESKRAID_FIELD(uiScrollView), DESKRAID_FIELD(uiGrid))
 
 void UICharacterSlot::Build(engine::Component* lobby) {
     auto* table = CHARDATA::GetTable();

@@ -8,8 +8,8 @@
 #include "engine/ui/Label.h"
 #include "game/data/STRING.h"
 #include "game/foundation/EnumReflection.h"
-#include "game/foundation/GlobalType.h"
 #include "game/foundation/Format.h"
+#include "game/foundation/GlobalType.h"
 #include "game/foundation/Util.h"
 #include "game/profile/UserAccess.h"
 #include "game/ui/ButtonBinding.h"
@@ -33,8 +33,9 @@ void UIRankUpReward::Show(eUIWindowMsg) {
     if (labelBefore) labelBefore->text = Util::GetReviewText(before);
     if (labelAfter) labelAfter->text = Util::GetReviewText(review);
     if (labelMsg)
-        labelMsg->text = Format::Apply(STRING::GET(std::string(EnumName(eUIWindowMsg::MSG_SYSTEM_REWARD_OK)), "{0}"),
-                                       {Util::GetGameMoneyString(GlobalType::AdRewardMoney)});
+        labelMsg->text =
+            Format::Apply(STRING::GET(std::string(EnumName(eUIWindowMsg::MSG_SYSTEM_REWARD_OK)), "{0}"),
+                          {Util::GetGameMoneyString(GlobalType::AdRewardMoney)});
 }
 
 void UIRankUpReward::OnCloseButtonClicked() {

@@ -23,10 +23,11 @@
 namespace game {
 
 DESKRAID_COMPONENT(UISetControls, engine::Component, DESKRAID_FIELD(labelMusic), DESKRAID_FIELD(labelEffects),
-                   DESKRAID_FIELD(spriteMusic), DESKRAID_FIELD(spriteEffects), DESKRAID_FIELD(buttonMusicDown),
-                   DESKRAID_FIELD(buttonMusicUp), DESKRAID_FIELD(buttonEffectsDown),
-                   DESKRAID_FIELD(buttonEffectsUp), DESKRAID_FIELD(buttonFullscreen),
-                   DESKRAID_FIELD(spriteFullscreen), DESKRAID_FIELD(buttonKeysDefault), DESKRAID_FIELD(keyRows))
+                   DESKRAID_FIELD(spriteMusic), DESKRAID_FIELD(spriteEffects),
+                   DESKRAID_FIELD(buttonMusicDown), DESKRAID_FIELD(buttonMusicUp),
+                   DESKRAID_FIELD(buttonEffectsDown), DESKRAID_FIELD(buttonEffectsUp),
+                   DESKRAID_FIELD(buttonFullscreen), DESKRAID_FIELD(spriteFullscreen),
+                   DESKRAID_FIELD(buttonKeysDefault), DESKRAID_FIELD(keyRows))
 DESKRAID_METHOD(UISetControls, OnMusicDownClicked);
 DESKRAID_METHOD(UISetControls, OnMusicUpClicked);
 DESKRAID_METHOD(UISetControls, OnEffectsDownClicked);
@@ -79,7 +80,8 @@ void UISetControls::Refresh() {
         b->clickable = engine::Screen::CanGoFullscreen();
         b->UpdateColor();
     }
-    if (engine::Sprite* mark = spriteFullscreen.Get()) mark->entity()->SetActive(engine::Screen::fullscreen());
+    if (engine::Sprite* mark = spriteFullscreen.Get())
+        mark->entity()->SetActive(engine::Screen::fullscreen());
     for (size_t i = 0; i < keyRows.size() && i < Controls::kCount; ++i) {
         const auto c = static_cast<Control>(i);
         engine::Label* label = RowLabel(keyRows[i].Get());
@@ -102,10 +104,18 @@ void UISetControls::StepVolume(bool music, int by) {
     Play(eSoundType::Click);
 }
 
-void UISetControls::OnMusicDownClicked() { StepVolume(true, -kVolumeStep); }
-void UISetControls::OnMusicUpClicked() { StepVolume(true, kVolumeStep); }
-void UISetControls::OnEffectsDownClicked() { StepVolume(false, -kVolumeStep); }
-void UISetControls::OnEffectsUpClicked() { StepVolume(false, kVolumeStep); }
+void UISetControls::OnMusicDownClicked() {
+    StepVolume(true, -kVolumeStep);
+}
+void UISetControls::OnMusicUpClicked() {
+    StepVolume(true, kVolumeStep);
+}
+void UISetControls::OnEffectsDownClicked() {
+    StepVolume(false, -kVolumeStep);
+}
+void UISetControls::OnEffectsUpClicked() {
+    StepVolume(false, kVolumeStep);
+}
 
 void UISetControls::OnFullscreenClicked() {
     if (!engine::Screen::CanGoFullscreen()) return;

@@ -1,9 +1,9 @@
 #include "game/ui/UIShop.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/MethodCall.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/MethodCall.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/SoundManager.h"
 #include "game/foundation/Format.h"
@@ -14,8 +14,8 @@
 
 namespace game {
 
-DESKRAID_COMPONENT(UIShop, UIWindow, DESKRAID_FIELD(type), DESKRAID_FIELD(labelGameMoney), DESKRAID_FIELD(labelGem),
-                   DESKRAID_FIELD(buttonClose))
+DESKRAID_COMPONENT(UIShop, UIWindow, DESKRAID_FIELD(type), DESKRAID_FIELD(labelGameMoney),
+                   DESKRAID_FIELD(labelGem), DESKRAID_FIELD(buttonClose))
 DESKRAID_METHOD(UIShop, OnCloseButtonClicked);
 DESKRAID_METHOD(UIShop, OnChangeToggle);
 DESKRAID_METHOD(UIShop, RefreshMoney);

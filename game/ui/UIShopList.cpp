@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/scene/Transform.h"
 #include "engine/resources/Reflect.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
@@ -27,7 +27,8 @@ void UIShopList::Start() {
     } else if (itemType == eItemType::GameMoney) {
         if (auto* table = SHOPDATA::GetTable())
             for (const ShopData* row : table->DataList())
-                if (row->BuyType == eBuyType::GameMoney) Add([row](UIShopItem& entry) { entry.SetShop(*row); });
+                if (row->BuyType == eBuyType::GameMoney)
+                    Add([row](UIShopItem& entry) { entry.SetShop(*row); });
     }
 }
 

@@ -8,8 +8,8 @@
 #include "game/data/SkillDataAccess.h"
 #include "game/foundation/Format.h"
 #include "game/foundation/Util.h"
-#include "game/profile/UserAccess.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/Stage.h"
 #include "game/ui/Skill.h"
@@ -105,9 +105,11 @@ void UISkillSlot::OnDrop(engine::Entity* dropped) {
     equipSkill = dropped;
     isDrop = true;
     SetSkill(*row);
-    if (slotNo >= 0 && static_cast<size_t>(slotNo) < slots.size()) slots[static_cast<size_t>(slotNo)] = row->Index;
+    if (slotNo >= 0 && static_cast<size_t>(slotNo) < slots.size())
+        slots[static_cast<size_t>(slotNo)] = row->Index;
     if (UIWindowManager* manager = UIWindowManager::Get())
-        if (UITopBar* hud = manager->FindWindow<UITopBar>(); hud && skill) hud->ChangeSkillButton(slotNo, *skill);
+        if (UITopBar* hud = manager->FindWindow<UITopBar>(); hud && skill)
+            hud->ChangeSkillButton(slotNo, *skill);
     Util::SetActive(entry->spriteEquip.Get(), true);
     Util::SetActive(dropped, false);
     // The list's own entries show what is equipped now, the one just dropped and the one it replaced.

@@ -4,8 +4,8 @@
 
 #include "engine/resources/Reflect.h"
 #include "engine/scene/Entity.h"
-#include "engine/ui/PointerHooks.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/PointerHooks.h"
 #include "engine/ui/Widget.h"
 #include "game/ui/UISLTooltip.h"
 

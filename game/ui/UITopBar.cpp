@@ -120,7 +120,8 @@ void UITopBar::ShowSkillKeys(engine::InputKind kind) {
         UISkillButton* skill = button ? button->GetComponent<UISkillButton>() : nullptr;
         if (!skill || !skill->labelKey) continue;
         // The pad's names while it is played with, the keyboard's otherwise (touch players have both).
-        std::string caption = Controls::Caption(skills[i], kind == engine::InputKind::Pad ? kind : engine::InputKind::Keys);
+        std::string caption =
+            Controls::Caption(skills[i], kind == engine::InputKind::Pad ? kind : engine::InputKind::Keys);
         if (skill->labelKey->text != caption) skill->labelKey->text = std::move(caption);
     }
 }

@@ -1,13 +1,14 @@
 #include "game/ui/UITutorial6.h"
 
 #include "engine/resources/Reflect.h"
-#include "engine/ui/MethodCall.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/MethodCall.h"
 #include "game/ui/TutorialPage.h"
 
 namespace game {
 
-DESKRAID_COMPONENT(UITutorial6, UIWindow, DESKRAID_FIELD(buttonBack), DESKRAID_FIELD(buttonNext), DESKRAID_FIELD(buttonClose))
+DESKRAID_COMPONENT(UITutorial6, UIWindow, DESKRAID_FIELD(buttonBack), DESKRAID_FIELD(buttonNext),
+                   DESKRAID_FIELD(buttonClose))
 DESKRAID_METHOD(UITutorial6, OnBackButtonClicked);
 DESKRAID_METHOD(UITutorial6, OnNextButtonClicked);
 DESKRAID_METHOD(UITutorial6, OnCloseButtonClicked);

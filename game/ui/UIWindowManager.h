@@ -27,9 +27,9 @@ namespace game {
 // The window stack. Windows lie on each other in the order they were shown: each show puts the window's
 // tree (its root's WidgetLayer stack) above every window shown before it, whatever the depths inside its
 // layout, so what is drawn on top is also what a touch reaches. The HUD and the stage's effects (coin,
-// revenge board, rank down; beneath the HUD) form the play layer below every window. The gray background lies just under
-// the highest shown window that raises it, dimming and blocking everything beneath. Only the top window
-// of the stack takes the back key (BackKey).
+// revenge board, rank down; beneath the HUD) form the play layer below every window. The gray background lies
+// just under the highest shown window that raises it, dimming and blocking everything beneath. Only the top
+// window of the stack takes the back key (BackKey).
 //
 // While a menu window is up in the game scene (intro, attendance, lobby, shop, settings, help, pause,
 // notices and questions), the stage stands still: the clock stops and the time scale is held at 0. When

@@ -30,7 +30,8 @@ AnalyticsPlatform::AnalyticsPlatform(std::filesystem::path logFile, Options opti
 void AnalyticsPlatform::CheckDependenciesAsync(CheckCallback onComplete) {
     if (!onComplete) return;
     // The outcome is fixed when the check starts, as the device's state would be.
-    callbacks_.Post([onComplete = std::move(onComplete), status = options_.checkResult] { onComplete(status); });
+    callbacks_.Post(
+        [onComplete = std::move(onComplete), status = options_.checkResult] { onComplete(status); });
 }
 
 void AnalyticsPlatform::SetAnalyticsCollectionEnabled(bool enabled) {

@@ -1,9 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +15,8 @@ namespace {
 // The GL driver is unloaded when the game's window closes, and what it leaks would then be reported
 // without a name; loaded here for good, its leaks carry its name and tests/lsan.supp leaves them out.
 void KeepGlDriverLoaded() {
-    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    for (const char* lib :
+         {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
         dlopen(lib, RTLD_NOW | RTLD_NODELETE);
 }
 
@@ -28,13 +27,14 @@ TEST(Screenshot, TheTitleWindowIsWrittenWithItsTextVisible) {
     SKIP_WITHOUT_GL33();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     KeepGlDriverLoaded();
-    const std::filesystem::path dir = std::filesystem::path(DESKRAID_TEST_BINARY_DIR) / "test-data" / "screenshot";
+    const std::filesystem::path dir =
+        std::filesystem::path(DESKRAID_TEST_BINARY_DIR) / "test-data" / "screenshot";
     std::filesystem::remove_all(dir);
     const std::filesystem::path png = dir / "title.png";
     std::filesystem::create_directories(dir);
-    app::ParseResult parsed = app::ParseCommandLine(
-        {"--screenshot", png.string(), "--frames", "20", "--seed", "1", "--data-dir", (dir / "data").string(),
-         "--window", "1280x720"});
+    app::ParseResult parsed =
+        app::ParseCommandLine({"--screenshot", png.string(), "--frames", "20", "--seed", "1", "--data-dir",
+                               (dir / "data").string(), "--window", "1280x720"});
     ASSERT_EQ(parsed.error, "");
     ASSERT_EQ(app::RunGame(parsed.options), 0);
 
@@ -65,10 +65,12 @@ TEST(Screenshot, AnUnwritablePathFailsTheRun) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     KeepGlDriverLoaded();
-    const std::filesystem::path dir = std::filesystem::path(DESKRAID_TEST_BINARY_DIR) / "test-data" / "screenshot-bad";
+    const std::filesystem::path dir =
+        std::filesystem::path(DESKRAID_TEST_BINARY_DIR) / "test-data" / "screenshot-bad";
     std::filesystem::remove_all(dir);
-    app::ParseResult parsed = app::ParseCommandLine({"--screenshot", (dir / "no" / "such" / "dir.png").string(),
-                                                     "--frames", "2", "--data-dir", (dir / "data").string()});
+    app::ParseResult parsed =
+        app::ParseCommandLine({"--screenshot", (dir / "no" / "such" / "dir.png").string(), "--frames", "2",
+                               "--data-dir", (dir / "data").string()});
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(app::RunGame(parsed.options), 1);
 }

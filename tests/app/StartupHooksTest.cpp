@@ -76,7 +76,8 @@ TEST(StartupHooks, AWindowThatCannotOpenLeavesNoHookOfTheGameBehind) {
 // Each step on its own: what it installs is there while the steps live and gone after, the ad
 // networks' defaults back to what they were before.
 TEST(StartupHooks, EveryStepIsUndoneWhenTheStepsGo) {
-    const fs::path dir = fs::path(DESKRAID_TEST_BINARY_DIR) / "StartupHooksSteps" / std::to_string(::getpid());
+    const fs::path dir =
+        fs::path(DESKRAID_TEST_BINARY_DIR) / "StartupHooksSteps" / std::to_string(::getpid());
     fs::remove_all(dir);
     fs::create_directories(dir);
     platform::AdNetworkOptions::Defaults().fillRate = 40;

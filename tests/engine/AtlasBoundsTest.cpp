@@ -24,8 +24,9 @@ class AtlasBoundsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // A folder per test: ctest runs the tests of this file at the same time.
-        root_ = fs::path(::testing::TempDir()) /
-                ("atlas-bounds-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ =
+            fs::path(::testing::TempDir()) /
+            ("atlas-bounds-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "UI" / "Atlas");
         Assets::SetRoots({root_, DataDir()});

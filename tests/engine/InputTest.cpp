@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -6,11 +7,9 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screen.h"
 #include "engine/core/Log.h"
-#include <SDL.h>
-
+#include "engine/input/Device.h"
 #include "engine/input/DeviceInput.h"
 #include "engine/input/Input.h"
-#include "engine/input/Device.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Entity.h"
 
@@ -46,8 +45,10 @@ TEST_F(InputTest, KeyEdgesHoldForExactlyOneFrame) {
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         for (Ev e : steps[i].events) {
-            if (e == Ev::Down) Input::InjectKeyDown(KeyCode::W);
-            else Input::InjectKeyUp(KeyCode::W);
+            if (e == Ev::Down)
+                Input::InjectKeyDown(KeyCode::W);
+            else
+                Input::InjectKeyUp(KeyCode::W);
         }
         Input::BeginFrame();
         SCOPED_TRACE(testing::Message() << "frame " << i);

@@ -19,12 +19,13 @@ TEST(MeshLibrary, EveryShapeSpansItsSizeWithOutwardNormals) {
         Vec3 size;
         float radius;
     };
-    const Case cases[] = {{MeshShape::Box, {1, 1, 1}, 0},          {MeshShape::RoundedBox, {1.2f, 0.1f, 0.6f}, 0.03f},
-                          {MeshShape::RoundedBox, {1, 2, 3}, 0},   {MeshShape::Cylinder, {1, 2, 1}, 0},
-                          {MeshShape::Capsule, {1, 3, 1}, 0},      {MeshShape::Capsule, {1.3f, 0.9f, 1.3f}, 0},
-                          {MeshShape::Sphere, {1, 1, 1}, 0},       {MeshShape::Cone, {1, 1, 1}, 0},
-                          {MeshShape::Wedge, {1, 1, 1}, 0},        {MeshShape::Quad, {1, 1, 1}, 0},
-                          {MeshShape::Disc, {1, 1, 1}, 0}};
+    const Case cases[] = {
+        {MeshShape::Box, {1, 1, 1}, 0},        {MeshShape::RoundedBox, {1.2f, 0.1f, 0.6f}, 0.03f},
+        {MeshShape::RoundedBox, {1, 2, 3}, 0}, {MeshShape::Cylinder, {1, 2, 1}, 0},
+        {MeshShape::Capsule, {1, 3, 1}, 0},    {MeshShape::Capsule, {1.3f, 0.9f, 1.3f}, 0},
+        {MeshShape::Sphere, {1, 1, 1}, 0},     {MeshShape::Cone, {1, 1, 1}, 0},
+        {MeshShape::Wedge, {1, 1, 1}, 0},      {MeshShape::Quad, {1, 1, 1}, 0},
+        {MeshShape::Disc, {1, 1, 1}, 0}};
     // At full detail, and cut as coarsely as a shape a dozen pixels across is.
     for (const Case& c : cases) {
         for (bool coarse : {false, true}) {
@@ -103,8 +104,9 @@ TEST(MeshLibrary, NearlyEqualProportionsShareAMesh) {
 }
 
 TEST(MeshLibrary, NamesRoundTripAndUnknownOnesAreRefused) {
-    for (MeshShape s : {MeshShape::Box, MeshShape::RoundedBox, MeshShape::Cylinder, MeshShape::Capsule,
-                        MeshShape::Sphere, MeshShape::Cone, MeshShape::Wedge, MeshShape::Quad, MeshShape::Disc})
+    for (MeshShape s :
+         {MeshShape::Box, MeshShape::RoundedBox, MeshShape::Cylinder, MeshShape::Capsule, MeshShape::Sphere,
+          MeshShape::Cone, MeshShape::Wedge, MeshShape::Quad, MeshShape::Disc})
         EXPECT_EQ(MeshShapeFromName(MeshShapeName(s)), s);
     EXPECT_FALSE(MeshShapeFromName("box"));
     EXPECT_FALSE(MeshShapeFromName(""));

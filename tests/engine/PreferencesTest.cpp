@@ -60,7 +60,7 @@ std::string IntegrityCheck(const fs::path& path) {
 }
 
 class PreferencesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = testing::TempDir() + "prefs-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -237,7 +237,7 @@ TEST_F(PreferencesTest, NumbersThatDoNotParseReadAsTheDefault) {
 
 // Sets an environment variable (nullptr unsets it) and puts the old state back afterwards.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value)
@@ -252,7 +252,7 @@ class ScopedEnv {
             unsetenv(name_);
     }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };

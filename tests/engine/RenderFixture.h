@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/GlDriverPin.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screen.h"
 #include "engine/core/Color.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "tests/engine/GlDriverPin.h"
 
 namespace rendertest {
 
@@ -27,7 +27,8 @@ struct Frame {
     engine::Color At(int x, int yFromBottom) const {
         const int y = height - 1 - yFromBottom;
         if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        const uint8_t* p =
+            &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
         return engine::Color::FromRGBA32(p[0], p[1], p[2], p[3]);
     }
     // Mean brightness over a small square around a screen point (origin bottom-left).
@@ -45,7 +46,8 @@ struct Frame {
 };
 
 inline bool Near(const engine::Color& a, const engine::Color& b, float tolerance = 0.06f) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 // A hidden GL window under SDL's offscreen driver (no display needed; Mesa draws it), and a world
@@ -90,8 +92,8 @@ protected:
         return cam;
     }
 
-    engine::MeshRenderer* Shape(const std::string& name, const std::string& mesh, engine::Vec3 at, engine::Vec3 size,
-                                engine::Color color, engine::Transform* parent = nullptr) {
+    engine::MeshRenderer* Shape(const std::string& name, const std::string& mesh, engine::Vec3 at,
+                                engine::Vec3 size, engine::Color color, engine::Transform* parent = nullptr) {
         engine::Entity* g = engine::Entity::Create(name, parent);
         g->transform()->SetPosition(at);
         auto* m = g->AddComponent<engine::MeshRenderer>();
@@ -115,8 +117,8 @@ protected:
     // Keeps a look at the frame beside the test binaries.
     static void Keep(const Frame& f, const std::string& name) {
         std::string error;
-        engine::SdlWindowBackend::WritePng(std::string(DESKRAID_TEST_BINARY_DIR) + "/render-" + name + ".png", f.width,
-                                           f.height, f.rgba, &error);
+        engine::SdlWindowBackend::WritePng(std::string(DESKRAID_TEST_BINARY_DIR) + "/render-" + name + ".png",
+                                           f.width, f.height, f.rgba, &error);
     }
 
     engine::SdlWindowBackend* window_ = nullptr;

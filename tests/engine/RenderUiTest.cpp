@@ -5,11 +5,11 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/resources/Assets.h"
-#include "engine/ui/PointerRouter.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/WidgetLayer.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/ScreenRoot.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/WidgetLayer.h"
 #include "tests/engine/RenderFixture.h"
 
 using namespace engine;
@@ -18,7 +18,9 @@ using rendertest::Near;
 
 namespace {
 
-std::filesystem::path DataDir() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+std::filesystem::path DataDir() {
+    return std::filesystem::path(__FILE__).parent_path() / "data";
+}
 
 constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1};
 
@@ -103,7 +105,8 @@ TEST_F(RenderUiTest, ASlicedSpriteKeepsItsCorners) {
 
 // A radial fill at one half covers half of the sprite, for each sweep.
 TEST_F(RenderUiTest, AHalfFilledRadialSpriteCoversHalf) {
-    for (UIFillDirection dir : {UIFillDirection::Radial90, UIFillDirection::Radial180, UIFillDirection::Radial360}) {
+    for (UIFillDirection dir :
+         {UIFillDirection::Radial90, UIFillDirection::Radial180, UIFillDirection::Radial360}) {
         auto* s = MakeSprite("dot", {0, 0}, 200, 200);
         s->type = SpriteType::Filled;
         s->fillDirection = dir;

@@ -15,10 +15,10 @@ TEST(Letterbox, FitsTheLargestCentredSixteenByNine) {
         int w, h;
         Viewport expected;
     };
-    const Case cases[] = {{1280, 720, {0, 0, 1280, 720}},   {640, 480, {0, 60, 640, 360}},
-                          {1000, 400, {144, 0, 711, 400}},  {2560, 1440, {0, 0, 2560, 1440}},
-                          {0, 0, {0, 0, 0, 0}},             {800, 0, {0, 0, 0, 0}},
-                          {1, 1000, {0, 499, 1, 1}}};
+    const Case cases[] = {
+        {1280, 720, {0, 0, 1280, 720}},   {640, 480, {0, 60, 640, 360}}, {1000, 400, {144, 0, 711, 400}},
+        {2560, 1440, {0, 0, 2560, 1440}}, {0, 0, {0, 0, 0, 0}},          {800, 0, {0, 0, 0, 0}},
+        {1, 1000, {0, 499, 1, 1}}};
     for (const Case& c : cases) EXPECT_EQ(LetterboxViewport(c.w, c.h), c.expected) << c.w << "x" << c.h;
 }
 
@@ -47,9 +47,14 @@ TEST_F(RenderWindowTest, KeysReachTheGameThroughTheOneTable) {
         SDL_Keycode key;
         KeyCode expected;
     };
-    const Case cases[] = {{SDLK_w, KeyCode::W},           {SDLK_UP, KeyCode::UpArrow},     {SDLK_SPACE, KeyCode::Space},
-                          {SDLK_RETURN, KeyCode::Return}, {SDLK_ESCAPE, KeyCode::Escape},  {SDLK_BACKSPACE, KeyCode::Backspace},
-                          {SDLK_KP_ENTER, KeyCode::KeypadEnter}, {SDLK_1, KeyCode::Digit1}};
+    const Case cases[] = {{SDLK_w, KeyCode::W},
+                          {SDLK_UP, KeyCode::UpArrow},
+                          {SDLK_SPACE, KeyCode::Space},
+                          {SDLK_RETURN, KeyCode::Return},
+                          {SDLK_ESCAPE, KeyCode::Escape},
+                          {SDLK_BACKSPACE, KeyCode::Backspace},
+                          {SDLK_KP_ENTER, KeyCode::KeypadEnter},
+                          {SDLK_1, KeyCode::Digit1}};
     for (const Case& c : cases) {
         Push(SDL_KEYDOWN, c.key);
         Frame();

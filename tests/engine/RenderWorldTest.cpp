@@ -7,8 +7,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UiBatch.h"
 #include "engine/render/WorldDrawList.h"
-#include "engine/ui/MethodCall.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/MethodCall.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/ScreenRoot.h"
 #include "engine/ui/Sprite.h"
@@ -23,11 +23,19 @@ namespace {
 constexpr Color kRed{0.9f, 0.1f, 0.1f, 1}, kBlue{0.1f, 0.2f, 0.9f, 1};
 
 // The fixture's camera shows 12 units over 360 pixels: 30 pixels a unit, origin at the centre.
-int Px(float worldX) { return static_cast<int>(320 + worldX * 30); }
-int Py(float worldY) { return static_cast<int>(180 + worldY * 30); }
+int Px(float worldX) {
+    return static_cast<int>(320 + worldX * 30);
+}
+int Py(float worldY) {
+    return static_cast<int>(180 + worldY * 30);
+}
 
-bool Reddish(const Color& c) { return c.r > 0.3f && c.r > 2 * c.g && c.r > 2 * c.b; }
-bool Bluish(const Color& c) { return c.b > 0.3f && c.b > 2 * c.r; }
+bool Reddish(const Color& c) {
+    return c.r > 0.3f && c.r > 2 * c.g && c.r > 2 * c.b;
+}
+bool Bluish(const Color& c) {
+    return c.b > 0.3f && c.b > 2 * c.r;
+}
 
 class RenderWorldTest : public rendertest::RenderFixture {};
 
@@ -56,7 +64,13 @@ TEST_F(RenderWorldTest, ANearerBoxHidesAFartherOne) {
         MakeCamera();
         auto nearBox = [&] { Shape("Near", "Box", {0, 0, -1}, {2, 2, 2}, kBlue); };
         auto farBox = [&] { Shape("Far", "Box", {0.5f, 0.5f, 3}, {3, 3, 3}, kRed); };
-        if (nearFirst) { nearBox(); farBox(); } else { farBox(); nearBox(); }
+        if (nearFirst) {
+            nearBox();
+            farBox();
+        } else {
+            farBox();
+            nearBox();
+        }
         // A different mesh must not change the outcome either.
         const Frame f = Draw();
         EXPECT_TRUE(Bluish(f.At(Px(0), Py(0)))) << "near first: " << nearFirst;
@@ -67,7 +81,8 @@ TEST_F(RenderWorldTest, ANearerBoxHidesAFartherOne) {
 // Each shape of the library is drawn, covering its centre and not a point well outside its size.
 TEST_F(RenderWorldTest, EveryShapeOfTheLibraryIsDrawnAtItsSize) {
     MakeCamera();
-    const char* shapes[] = {"Box", "RoundedBox", "Cylinder", "Capsule", "Sphere", "Cone", "Wedge", "Quad", "Disc"};
+    const char* shapes[] = {"Box",  "RoundedBox", "Cylinder", "Capsule", "Sphere",
+                            "Cone", "Wedge",      "Quad",     "Disc"};
     for (const char* name : shapes) {
         SceneManager::Reset();
         MakeCamera();
@@ -96,8 +111,10 @@ TEST_F(RenderWorldTest, AShadowDarkensTheFloorBesideAStandingShape) {
         // lies to the right of the figure, up the floor.
         const float shade = f.Brightness(Px(0.75f), Py(0.5f));
         const float open = f.Brightness(Px(-3), Py(0.5f));
-        if (casts) EXPECT_LT(shade, open * 0.85f) << "shadow " << shade << " open floor " << open;
-        else EXPECT_NEAR(shade, open, 0.02f);
+        if (casts)
+            EXPECT_LT(shade, open * 0.85f) << "shadow " << shade << " open floor " << open;
+        else
+            EXPECT_NEAR(shade, open, 0.02f);
     }
 }
 
@@ -160,7 +177,8 @@ TEST_F(RenderWorldTest, BlendedThingsFollowTheSortingRules) {
     for (const Case& c : cases) {
         SceneManager::Reset();
         MakeCamera();
-        auto quad = [&](const char* name, Color color, const std::string& layer, int order, int queue, float z) {
+        auto quad = [&](const char* name, Color color, const std::string& layer, int order, int queue,
+                        float z) {
             auto* q = Shape(name, "Quad", {0, 0, z}, {4, 4, 1}, color);
             q->unlit = true;
             q->sortingLayerName = layer;
@@ -178,10 +196,12 @@ TEST_F(RenderWorldTest, BlendedThingsFollowTheSortingRules) {
 TEST_F(RenderWorldTest, ShapesOfOneMeshAreDrawnInstanced) {
     MakeCamera();
     for (int i = 0; i < 200; ++i)
-        Shape("Box" + std::to_string(i), "Box", {static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 5, 0},
-              {0.5f, 0.5f, 0.5f}, Color{static_cast<float>(i % 7) / 7, 0.5f, 0.5f, 1});
+        Shape("Box" + std::to_string(i), "Box",
+              {static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 5, 0}, {0.5f, 0.5f, 0.5f},
+              Color{static_cast<float>(i % 7) / 7, 0.5f, 0.5f, 1});
     for (int i = 0; i < 50; ++i)
-        Shape("Ball" + std::to_string(i), "Sphere", {static_cast<float>(i) * 0.3f - 7, 5, -1}, {0.3f, 0.3f, 0.3f}, kRed);
+        Shape("Ball" + std::to_string(i), "Sphere", {static_cast<float>(i) * 0.3f - 7, 5, -1},
+              {0.3f, 0.3f, 0.3f}, kRed);
     Draw();
     // Two meshes: a shadow draw, a depth draw and a colour draw each.
     EXPECT_EQ(RenderStats::Frame().drawCalls, 6);

@@ -75,7 +75,9 @@ protected:
         Time::SetTimeScale(1);
         FrameLoop::ResetWorld();
     }
-    int Count(const std::string& s) const { return static_cast<int>(std::count(w->log.begin(), w->log.end(), s)); }
+    int Count(const std::string& s) const {
+        return static_cast<int>(std::count(w->log.begin(), w->log.end(), s));
+    }
     FrameLoop loop;
     Waiter* w = nullptr;
 };

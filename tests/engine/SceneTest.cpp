@@ -48,7 +48,8 @@ TEST_F(SceneTest, LifeCycleRunsInOrderAndDestructionIsDeferred) {
     auto* r = go->AddComponent<Recorder>();
     EXPECT_EQ(journal, (std::vector<std::string>{"r.OnCreate", "r.OnActivate"}));
     loop.Frame(1.0f / 60);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r.OnCreate", "r.OnActivate", "r.Start", "r.Update", "r.AfterUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.OnCreate", "r.OnActivate", "r.Start", "r.Update",
+                                                 "r.AfterUpdate"}));
 
     journal.clear();
     Ref<Recorder> ref(r);
@@ -59,7 +60,8 @@ TEST_F(SceneTest, LifeCycleRunsInOrderAndDestructionIsDeferred) {
     loop.Frame(1.0f / 60);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(goRef);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r.Update", "r.AfterUpdate", "r.OnDeactivate", "r.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"r.Update", "r.AfterUpdate", "r.OnDeactivate", "r.OnDestroy"}));
 }
 
 TEST_F(SceneTest, InactiveObjectAwakensOnFirstActivation) {
@@ -70,7 +72,8 @@ TEST_F(SceneTest, InactiveObjectAwakensOnFirstActivation) {
     EXPECT_TRUE(journal.empty());
     go->SetActive(true);
     loop.Frame(1.0f / 60);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r.OnCreate", "r.OnActivate", "r.Start", "r.Update", "r.AfterUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.OnCreate", "r.OnActivate", "r.Start", "r.Update",
+                                                 "r.AfterUpdate"}));
     journal.clear();
     go->SetActive(false);
     EXPECT_EQ(journal, (std::vector<std::string>{"r.OnDeactivate"}));
@@ -130,7 +133,8 @@ TEST_F(SceneTest, SceneSwitchDestroysAllButKeptObjects) {
     EXPECT_FALSE(gone);
     EXPECT_TRUE(k);
     EXPECT_EQ(Entity::Find("Kept/Child"), keptChild);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r.Update", "r.AfterUpdate", "r.OnDeactivate", "r.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"r.Update", "r.AfterUpdate", "r.OnDeactivate", "r.OnDestroy"}));
 }
 
 TEST_F(SceneTest, DelayedDestroyWaitsForScaledTime) {
@@ -315,23 +319,24 @@ TEST_F(SceneTest, ComponentsOfDifferentKindsStepInCreationOrder) {
     const float oneFixedStep = Time::fixedStep();
 
     loop.Frame(oneFixedStep);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedStep", "a.Update", "c.Update", "e.Update", "g.Update",
-                                                 "h.Update", "a.AfterUpdate", "d.AfterUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedStep", "a.Update", "c.Update", "e.Update",
+                                                 "g.Update", "h.Update", "a.AfterUpdate", "d.AfterUpdate"}));
 
     journal.clear();
     f->SetEnabled(true);
     Destroy(c);
     loop.Frame(oneFixedStep);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedStep", "f.FixedStep", "a.Update", "e.Update", "f.Update",
-                                                 "g.Update", "h.Update", "a.AfterUpdate", "d.AfterUpdate",
-                                                 "f.AfterUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedStep", "f.FixedStep", "a.Update", "e.Update",
+                                                 "f.Update", "g.Update", "h.Update", "a.AfterUpdate",
+                                                 "d.AfterUpdate", "f.AfterUpdate"}));
 }
 
 // A component made during Update waits for the next frame and then comes last; after many deaths
 // the lists are compacted and the survivors keep their order.
 TEST_F(SceneTest, LateComersAndSurvivorsOfCompactionKeepTheirPlace) {
     std::vector<Updater*> made;
-    for (int i = 0; i < 200; ++i) made.push_back(AddNamed<Updater>(Entity::Create("u"), "u" + std::to_string(i)));
+    for (int i = 0; i < 200; ++i)
+        made.push_back(AddNamed<Updater>(Entity::Create("u"), "u" + std::to_string(i)));
     Entity::Create("adder")->AddComponent<Adder>();
     for (int i = 0; i < 200; ++i)
         if (i % 4 != 3) Destroy(made[static_cast<size_t>(i)]->entity());

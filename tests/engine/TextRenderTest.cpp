@@ -50,7 +50,8 @@ protected:
         static std::deque<Kept> kept;
         return kept;
     }
-    static UIDrawCommand LabelCommand(std::vector<Run> runs, Rect rect, int size = 26, std::string font = "") {
+    static UIDrawCommand LabelCommand(std::vector<Run> runs, Rect rect, int size = 26,
+                                      std::string font = "") {
         Kept& k = KeptText().emplace_back(Kept{std::move(runs), {}, std::move(font)});
         for (const Run& r : k.runs) k.views.push_back({r.text, r.color});
         UIDrawCommand c;

@@ -137,7 +137,9 @@ public:
         interstitials.push_back(ad.get());
         return ad;
     }
-    Request BuildRequest(const std::vector<std::string>& testDevices) override { return Request{testDevices}; }
+    Request BuildRequest(const std::vector<std::string>& testDevices) override {
+        return Request{testDevices};
+    }
     RewardedVideo& rewardedVideo() override { return rewarded; }
     void DispatchCallbacks() override {}
 
@@ -183,7 +185,8 @@ protected:
     }
 
     // Both managers over the local stand-ins, with the given switches.
-    void StartWithStandIns(platform::AdNetworkOptions placementOptions, platform::AdNetworkOptions unitOptions) {
+    void StartWithStandIns(platform::AdNetworkOptions placementOptions,
+                           platform::AdNetworkOptions unitOptions) {
         PlacementAdManager::SetNetworkFactory([this, placementOptions] {
             auto network = std::make_unique<platform::PlacementAdNetwork>(placementOptions);
             placementNetwork_ = network.get();
@@ -268,8 +271,10 @@ TEST_F(AdsTest, BrokenSettingsAreReportedWithTheFileAndMemberAndLeaveIdentifiers
     const std::vector<Case> cases = {
         {"not json", "{\"placement\": {", {"ads.json: not valid JSON", "line 1"}, {}},
         {"no object", "[1, 2]", {"ads.json: must hold a JSON object"}, {}},
-        {"number too large for a double", R"({"placement": {"android_game_id": 1e400}})",
-         {"ads.json: not valid JSON"}, {}},
+        {"number too large for a double",
+         R"({"placement": {"android_game_id": 1e400}})",
+         {"ads.json: not valid JSON"},
+         {}},
         {"missing section",
          R"({"placement": {"android_game_id": "a", "ios_game_id": "i"}})",
          {"ads.json: section \"adUnit\" is missing"},
@@ -306,7 +311,7 @@ TEST_F(AdsTest, BrokenSettingsAreReportedWithTheFileAndMemberAndLeaveIdentifiers
 
 TEST_F(AdsTest, WithoutIdentifiersTheStandInsNeverOfferAnAd) {
     engine::Assets::SetRoots({fs::path(DESKRAID_TEST_BINARY_DIR) / "AdsTest" / "no-such-root",
-                                 fs::path(DESKRAID_SOURCE_ASSETS) / "no-settings-here"});
+                              fs::path(DESKRAID_SOURCE_ASSETS) / "no-settings-here"});
     engine::LogCapture log;
     // The templates are gone with the roots, so build the managers in place.
     engine::Entity* host = engine::Entity::Create("Ads");
@@ -657,7 +662,8 @@ TEST_F(AdsTest, RewardedVideoThroughTheFrameLoopRewardsAWatchedAdAndNotASkippedO
 }
 
 TEST_F(AdsTest, WithoutPlacementFillTheAdUnitNetworkPlaysAndReloadsItsVideo) {
-    StartWithStandIns({.fillRate = 0, .loadDelay = 0.5f}, {.fillRate = 100, .loadDelay = 0.5f, .adLength = 2.0f});
+    StartWithStandIns({.fillRate = 0, .loadDelay = 0.5f},
+                      {.fillRate = 100, .loadDelay = 0.5f, .adLength = 2.0f});
     loop_.RunSeconds(1.0f);
 
     int rewards = 0;

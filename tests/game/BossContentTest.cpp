@@ -14,13 +14,13 @@
 #include "engine/core/Log.h"
 #include "engine/nav/PathFollower.h"
 #include "engine/nav/WaypointGraph.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Body.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/Prefab.h"
-#include "engine/resources/Assets.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "game/GameComponents.h"
@@ -79,9 +79,15 @@ TEST_F(BossContentTest, BossTemplateCarriesWhatTheCodeLooksUp) {
         std::string_view name;
         bool loops;
     };
-    for (const ClipCase& c : {ClipCase{EnemyAni::IDLE, true}, {EnemyAni::RUN, true}, {EnemyAni::WALK, true},
-                              {EnemyAni::TIRED, false}, {EnemyAni::RAGE, false}, {EnemyAni::KNOCKDOWN, false},
-                              {EnemyAni::SKILL, false}, {EnemyAni::AWAKE, false}, {EnemyAni::TUMBLE, false},
+    for (const ClipCase& c : {ClipCase{EnemyAni::IDLE, true},
+                              {EnemyAni::RUN, true},
+                              {EnemyAni::WALK, true},
+                              {EnemyAni::TIRED, false},
+                              {EnemyAni::RAGE, false},
+                              {EnemyAni::KNOCKDOWN, false},
+                              {EnemyAni::SKILL, false},
+                              {EnemyAni::AWAKE, false},
+                              {EnemyAni::TUMBLE, false},
                               {EnemyAni::WAIT, false}}) {
         const engine::AnimationClip* clip = anim->GetClip(c.name);
         ASSERT_NE(clip, nullptr) << c.name;
@@ -130,7 +136,8 @@ TEST_F(BossContentTest, EverySkillRowHasItsTemplate) {
         seen.insert(row->SkillType);
         Entity* copy = Place("Prefab/Skill/" + row->PrefabName);
         ASSERT_NE(copy, nullptr);
-        auto trap = std::find_if(traps.begin(), traps.end(), [&](const TrapCase& t) { return t.type == row->SkillType; });
+        auto trap = std::find_if(traps.begin(), traps.end(),
+                                 [&](const TrapCase& t) { return t.type == row->SkillType; });
         if (trap == traps.end()) {
             ExpectInertEffect(*copy);
             continue;
@@ -159,7 +166,8 @@ TEST_F(BossContentTest, ThrowsAndDadJokesGoByThemselves) {
     std::vector<engine::Ref<Entity>> left;
     left.emplace_back(Place(boss->GetComponent<Projectile>()->objProjectile));
     for (const SkillData* row : SKILLDATA::GetTable()->DataList())
-        if (row->SkillType == eSkillType::DadJoke) left.emplace_back(Place("Prefab/Skill/" + row->PrefabName));
+        if (row->SkillType == eSkillType::DadJoke)
+            left.emplace_back(Place("Prefab/Skill/" + row->PrefabName));
     ASSERT_EQ(left.size(), 2u);
     engine::FrameLoop loop;
     loop.RunSeconds(10.0f);
@@ -185,7 +193,9 @@ bool Crosses(const Vec3& a, const Vec3& b, const std::vector<FloorRect>& desks) 
     return false;
 }
 
-Vec3 OnFloor(float x, float y) { return {x, y, y - kFloor}; }
+Vec3 OnFloor(float x, float y) {
+    return {x, y, y - kFloor};
+}
 
 // The corridors of a layout, as sample points: along every aisle between (and before and behind) the desk
 // rows, and in every passage between neighbouring desks of a row and at the row ends.
@@ -263,7 +273,8 @@ TEST_F(BossContentTest, PatrolPathsCoverTheCorridorsOfTheirLayouts) {
         ASSERT_GT(n, 1);
 
         std::vector<int> route;
-        for (int i = 1; i < n; ++i) EXPECT_TRUE(graph.FindNodePath(0, i, route)) << "node " << i << " is cut off";
+        for (int i = 1; i < n; ++i)
+            EXPECT_TRUE(graph.FindNodePath(0, i, route)) << "node " << i << " is cut off";
         const int home = graph.NearestNode(start);
         EXPECT_LT(Vec3::Distance(graph.nodePosition(home), start), 0.01f);
         EXPECT_FALSE(graph.Neighbours(home).empty());

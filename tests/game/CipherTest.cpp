@@ -27,7 +27,7 @@ const std::string kTestPassword = "test-password";
 
 // Sets or clears an environment variable for one test and puts the old value back afterwards.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value != nullptr) {
@@ -44,7 +44,7 @@ class ScopedEnv {
         }
     }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -262,7 +262,7 @@ TEST(TextCipherTest, RefusesWhatItCannotEncrypt) {
 // ---------------------------------------------------------------- CipherSettings
 
 class CipherSettingsTest : public testing::Test {
-  protected:
+protected:
     void TearDown() override { CipherSettings::ResetForTesting(); }
 
     std::filesystem::path Write(const std::string& text) {
@@ -323,8 +323,8 @@ TEST_F(CipherSettingsTest, BadFilesAreReportedByNameAndLeavePasswordsEmpty) {
         {"broken JSON", "{\n  \"tablePassword\": \"secret-table-value\",\n  \"prefsPassword\": \"secret-pre",
          "line 3", true},
         {"not an object", R"(["secret-table-value"])", "JSON object", true},
-        {"number too large for a double", R"({"tablePassword": "secret-table-value", "prefsPassword": 1e400})",
-         "too large", true},
+        {"number too large for a double",
+         R"({"tablePassword": "secret-table-value", "prefsPassword": 1e400})", "too large", true},
         {"member missing", R"({"tablePassword": "secret-table-value"})", "\"prefsPassword\" is missing",
          false},
         {"member not a string", R"({"tablePassword": "secret-table-value", "prefsPassword": 35})",
@@ -353,7 +353,7 @@ TEST_F(CipherSettingsTest, BadFilesAreReportedByNameAndLeavePasswordsEmpty) {
 // ---------------------------------------------------------------- EncryptedPrefs
 
 class EncryptedPrefsTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto store = std::make_unique<engine::MemoryPrefsStore>();
         store_ = store.get();

@@ -16,9 +16,9 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/Collider.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/Prefab.h"
-#include "engine/resources/Assets.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
@@ -83,7 +83,8 @@ TEST_F(ContentTest, EveryTemplateTheTablesNameLoadsWithoutProblems) {
         if (s->EnemyPath != "None") paths.insert("Prefab/Stage/" + s->EnemyPath);
         if (s->RoamingNPC != "None") paths.insert("Prefab/NPC/" + s->RoamingNPC);
     }
-    for (const CharData* c : CHARDATA::GetTable()->DataList()) paths.insert("Prefab/Character/" + c->PrefabName);
+    for (const CharData* c : CHARDATA::GetTable()->DataList())
+        paths.insert("Prefab/Character/" + c->PrefabName);
     for (int t = 1; t < static_cast<int>(eDeskType::Count); ++t)
         for (const char* suffix : {"", "B"})
             paths.insert("Prefab/NPC/Desk" + std::string(EnumName(static_cast<eDeskType>(t))) + suffix);
@@ -173,8 +174,9 @@ TEST_F(ContentTest, CoworkersCarryTheirVolumeComponentsAndClips) {
         EXPECT_TRUE(body->isTrigger);
         EXPECT_NE(npc->GetComponent<NpcFSM>(), nullptr);
         EXPECT_NE(npc->GetComponent<NpcAni>(), nullptr);
-        for (std::string_view clip : {NpcAni::ACTION, NpcAni::ATTACK, NpcAni::COUNTER, NpcAni::DAMAGE, NpcAni::SITDOWN,
-                                      NpcAni::STUN, NpcAni::WAKE, NpcAni::WALK, NpcAni::AWAKE}) {
+        for (std::string_view clip :
+             {NpcAni::ACTION, NpcAni::ATTACK, NpcAni::COUNTER, NpcAni::DAMAGE, NpcAni::SITDOWN, NpcAni::STUN,
+              NpcAni::WAKE, NpcAni::WALK, NpcAni::AWAKE}) {
             const engine::AnimationClip* c = Clip(*npc, clip);
             ASSERT_NE(c, nullptr) << clip;
             EXPECT_GT(c->length, 0) << clip;

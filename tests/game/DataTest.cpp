@@ -194,9 +194,10 @@ TEST_F(DataTest, HeaderOnlyTablesAreEmptyAndMissingOrEmptyFilesAreReported) {
 TEST_F(DataTest, AnyOneChangedCharacterOfARealTableIsReportedAsDamaged) {
     for (const char* name : {"TextData", "StageData"}) {
         SCOPED_TRACE(name);
-        const fs::path file = std::string(name) == "TextData"
-                                  ? FixtureDir() / "Tables" / "TextDataFull.txt"
-                                  : fs::path(DESKRAID_SOURCE_ASSETS).parent_path() / "tables" / "StageData.txt";
+        const fs::path file =
+            std::string(name) == "TextData"
+                ? FixtureDir() / "Tables" / "TextDataFull.txt"
+                : fs::path(DESKRAID_SOURCE_ASSETS).parent_path() / "tables" / "StageData.txt";
         const auto cipher = TextCipher::Encrypt(ReadFile(file), kTablePassword);
         ASSERT_TRUE(cipher);
         const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

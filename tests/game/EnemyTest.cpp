@@ -38,18 +38,23 @@ constexpr float kFrame = 1.0f / 60;
 const Vec3 kStart{14.7f, 9.25f, -1.45f};
 
 // Floor point at (x, y): the office floor is the plane y - z = 10.7.
-Vec3 Floor(float x, float y) { return {x, y, y - 10.7f}; }
+Vec3 Floor(float x, float y) {
+    return {x, y, y - 10.7f};
+}
 
 std::string FloorJson(float x, float y) {
     const Vec3 p = Floor(x, y);
-    return "{\"position\": [" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + "]}";
+    return "{\"position\": [" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
+           std::to_string(p.z) + "]}";
 }
 
 // "@Position/Bip001/.../Bip001 Head", the head one unit above the pivot.
 std::string Skeleton() {
-    const char* names[] = {"Bip001", "Bip001 Pelvis", "Bip001 Spine", "Bip001 Spine1", "Bip001 Neck", "Bip001 Head"};
+    const char* names[] = {"Bip001",        "Bip001 Pelvis", "Bip001 Spine",
+                           "Bip001 Spine1", "Bip001 Neck",   "Bip001 Head"};
     std::string inner = R"({"name": "Bip001 Head", "transform": {"position": [0, 1, 0]}})";
-    for (int i = 4; i >= 0; --i) inner = R"({"name": ")" + std::string(names[i]) + R"(", "children": [)" + inner + "]}";
+    for (int i = 4; i >= 0; --i)
+        inner = R"({"name": ")" + std::string(names[i]) + R"(", "children": [)" + inner + "]}";
     return R"({"name": "@Position", "children": [)" + inner + "]}";
 }
 
@@ -69,14 +74,16 @@ protected:
     }
 
     void WriteContent(const BossStage& s) {
-        WriteTable("StageData",
-                   "Index|StringIndex|Name|DeskSlot|PlayerSpeed|ProjectileSpeed|EnemySpeed|EnemyPath|EnemyWaitPercent|"
-                   "EnemyTiredPercent|RoamingNPC|TimeLimit|Qualify|SalaryEmployee|SalaryDeputy|SalaryChief|IsReview|"
-                   "EventType\n"
-                   "2|S2|name|Office|3|" +
-                       std::to_string(s.projectileSpeed) + "|" + std::to_string(s.enemySpeed) + "|Patrol|" +
-                       std::to_string(s.waitPercent) + "|" + std::to_string(s.tiredPercent) +
-                       "|None|90|1000|100|200|300|False|None\n");
+        WriteTable(
+            "StageData",
+            "Index|StringIndex|Name|DeskSlot|PlayerSpeed|ProjectileSpeed|EnemySpeed|EnemyPath|"
+            "EnemyWaitPercent|"
+            "EnemyTiredPercent|RoamingNPC|TimeLimit|Qualify|SalaryEmployee|SalaryDeputy|SalaryChief|IsReview|"
+            "EventType\n"
+            "2|S2|name|Office|3|" +
+                std::to_string(s.projectileSpeed) + "|" + std::to_string(s.enemySpeed) + "|Patrol|" +
+                std::to_string(s.waitPercent) + "|" + std::to_string(s.tiredPercent) +
+                "|None|90|1000|100|200|300|False|None\n");
         WriteLayout("Office", {Point("Mine", "Employee", "Front", "Player", FloorJson(4, 3)),
                                Point("A", "Employee", "Front", "NpcF00", FloorJson(11, 6)),
                                Point("B", "Employee", "Front", "NpcM00", FloorJson(17, 5))});
@@ -181,7 +188,8 @@ protected:
         if (!at) return nullptr;
         for (Entity* go : Entity::FindAllTagged("NPC")) {
             NpcFSM* npc = go->GetComponent<NpcFSM>();
-            if (npc && npc->desk && Vec3::Distance(npc->desk->transform()->position(), at->transform()->position()) < 0.01f)
+            if (npc && npc->desk &&
+                Vec3::Distance(npc->desk->transform()->position(), at->transform()->position()) < 0.01f)
                 return npc;
         }
         return nullptr;
@@ -229,7 +237,8 @@ TEST_F(EnemyTest, SeatedPlayerIsNeverChasedBossWakesEachStunnedCoworkerAndGoesHo
     std::vector<bool> awoken(npcs.size(), false);
     bool angry = false;
     Run(20, [&] {
-        for (size_t i = 0; i < npcs.size(); ++i) awoken[i] = awoken[i] || npcs[i]->state == NpcFSM::State::Awake;
+        for (size_t i = 0; i < npcs.size(); ++i)
+            awoken[i] = awoken[i] || npcs[i]->state == NpcFSM::State::Awake;
         angry = angry || boss->isAngry || Entity::Find("EnemyAngry");
     });
     EXPECT_EQ(awoken, (std::vector<bool>{true, true}));  // woken by him, not by their own timer
@@ -336,13 +345,13 @@ TEST_F(EnemyTest, WaitAndTiredRollsOncePerCoolTimeInTheirZoneOnly) {
         State rolled;
         size_t expected;
     } cases[] = {
-        {0, 0, 4.5f, State::Wait, 0},      {100, 0, 4.5f, State::Wait, 3},  {100, 100, 8, State::Wait, 0},
-        {100, 100, 8, State::Tired, 0},    {0, 100, 2, State::Tired, 3},     {100, 0, 2, State::Wait, 0},
+        {0, 0, 4.5f, State::Wait, 0},    {100, 0, 4.5f, State::Wait, 3}, {100, 100, 8, State::Wait, 0},
+        {100, 100, 8, State::Tired, 0},  {0, 100, 2, State::Tired, 3},   {100, 0, 2, State::Wait, 0},
         {0, 100, 4.5f, State::Tired, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("wait " + std::to_string(c.waitPercent) + " tired " + std::to_string(c.tiredPercent) + " at " +
-                     std::to_string(c.distance));
+        SCOPED_TRACE("wait " + std::to_string(c.waitPercent) + " tired " + std::to_string(c.tiredPercent) +
+                     " at " + std::to_string(c.distance));
         StartStage({.enemySpeed = 0, .waitPercent = c.waitPercent, .tiredPercent = c.tiredPercent});
         boss->angryTime = 1000;
         player->StandUp();

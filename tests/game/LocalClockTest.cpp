@@ -18,9 +18,10 @@ TEST(LocalClockTest, DayOfCutsAtMidnight) {
         int64_t ticks;
         int64_t day;
     };
-    for (const Case c : {Case{midnight, midnight}, Case{midnight + 23 * 60 * kMinute + 59 * kMinute, midnight},
-                         Case{midnight + kDay - 1, midnight}, Case{midnight + kDay, midnight + kDay}, Case{0, 0},
-                         Case{-5, 0}}) {
+    for (const Case c :
+         {Case{midnight, midnight}, Case{midnight + 23 * 60 * kMinute + 59 * kMinute, midnight},
+          Case{midnight + kDay - 1, midnight}, Case{midnight + kDay, midnight + kDay}, Case{0, 0},
+          Case{-5, 0}}) {
         EXPECT_EQ(LocalClock::DayOf(c.ticks), c.day) << c.ticks;
     }
 }

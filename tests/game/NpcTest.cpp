@@ -55,8 +55,7 @@ protected:
         loop.Frame(kFrame);
         player = Entity::Find("Player")->GetComponent<PlayerFSM>();
         std::vector<DeskFSM*> desks;
-        for (Entity* g : Entity::FindAllTagged("DESK"))
-            desks.push_back(g->GetComponent<DeskFSM>());
+        for (Entity* g : Entity::FindAllTagged("DESK")) desks.push_back(g->GetComponent<DeskFSM>());
         ASSERT_EQ(desks.size(), 4u);
         own = desks[1];
         spare1 = desks[2];
@@ -296,7 +295,7 @@ TEST_F(NpcTest, BossTouchingAWakingCoworkerSeatsHimOnlyOnce) {
     gm->emptySlotList = {spare1->transform(), spare2->transform()};
     loop.RunSeconds(9.5f, kFrame);
     ASSERT_EQ(npc->state, State::Wake);
-    npc->WakeUp();  // the "Wake" clip is still running
+    npc->WakeUp();                  // the "Wake" clip is still running
     loop.RunSeconds(1.0f, kFrame);  // both clips have ended
     EXPECT_EQ(npc->state, State::Sitdown);
     EXPECT_EQ(npc->desk.Get(), spare1);

@@ -495,8 +495,9 @@ TEST_F(ProfileTest, AFailedSaveIsReturnedToldOnceAndRetriedAtTheNextSave) {
         EXPECT_FALSE(first.saved);
         EXPECT_EQ(first.failure, c.kind);
         EXPECT_EQ(first.text, TextCipher::Encrypt(user.Info.ToJson().dump(), EncryptedPrefs::privateKey()));
-        EXPECT_EQ(user.PendingNotice(), "Progress cannot be saved: " + std::string(c.reason) +
-                                            ". You can keep playing; the game will try again at the next save.");
+        EXPECT_EQ(user.PendingNotice(),
+                  "Progress cannot be saved: " + std::string(c.reason) +
+                      ". You can keep playing; the game will try again at the next save.");
         EXPECT_FALSE(user.SaveData().saved);
         EXPECT_EQ(log.Count(LogLevel::Error) - 2, 1) << "told once, over the store's own two lines";
         EXPECT_EQ(StoredProfile(), good);

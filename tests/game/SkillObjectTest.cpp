@@ -7,11 +7,11 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Body.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "game/stage/Banana.h"
@@ -31,7 +31,8 @@ using engine::LogLevel;
 using engine::Vec3;
 
 constexpr float kFrame = 1.0f / 60;
-constexpr const char* kHeadPath = "@Position/Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Neck/Bip001 Head";
+constexpr const char* kHeadPath =
+    "@Position/Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Neck/Bip001 Head";
 
 class SkillObjectTest : public StageWorld {
 protected:
@@ -54,7 +55,8 @@ protected:
         size_t from = 0;
         while (from <= path.size()) {
             const size_t slash = path.find('/', from);
-            const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+            const std::string name =
+                path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
             at = Entity::Create(name, at)->transform();
             if (slash == std::string::npos) break;
             from = slash + 1;

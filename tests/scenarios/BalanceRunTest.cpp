@@ -86,7 +86,8 @@ public:
 
         engine::Entity* go = engine::Entity::Create("StagePlayer");
         auto* player = go->AddComponent<game::StagePlayer>();
-        player->style = style_ == Style::Careful ? game::StagePlayer::Style::Careful : game::StagePlayer::Style::Careless;
+        player->style =
+            style_ == Style::Careful ? game::StagePlayer::Style::Careful : game::StagePlayer::Style::Careless;
         // The HUD's attack handler at once, as these balance figures were set; the game's own run taps the
         // button on the screen (two frames later), which AutoplayScenarioTest plays.
         player->pressAttack = [this] { h.PressAttack(); };

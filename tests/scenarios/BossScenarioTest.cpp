@@ -10,11 +10,11 @@
 
 #include "engine/core/Quat.h"
 #include "engine/nav/PathFollower.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Body.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "game/foundation/Names.h"
@@ -41,8 +41,8 @@ const Vec3 kBossStart{14.7f, 9.25f, -1.45f};
 const Vec3 kPlayerRestart{7.63f, 1.25f, -9.8f};
 
 void ExpectNear(const Vec3& a, const Vec3& b, float tolerance) {
-    EXPECT_LT(Vec3::Distance(a, b), tolerance) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                               << b.x << ", " << b.y << ", " << b.z << ")";
+    EXPECT_LT(Vec3::Distance(a, b), tolerance)
+        << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 // Yaw in degrees folded into (-180, 180].
@@ -54,7 +54,9 @@ float Yaw(const engine::Transform* t) {
 }
 
 // The angry mark over the boss's head, or null.
-engine::Entity* AngryMark() { return engine::Entity::Find(game::EnemyFSM::AngryEffectName); }
+engine::Entity* AngryMark() {
+    return engine::Entity::Find(game::EnemyFSM::AngryEffectName);
+}
 
 // One stage with the boss, played from the count-down on.
 struct BossRun {
@@ -92,7 +94,6 @@ struct BossRun {
     ScenarioHarness h;
     game::EnemyFSM* boss = nullptr;
 };
-
 
 // A seated player is left alone: the boss walks to every stunned coworker and wakes him (before his own
 // ten seconds are up), then goes home, faces the camera and stays there. Nothing of a chase happens on
@@ -176,7 +177,8 @@ TEST(BossScenarioTest, StandingStartsAChaseThatThrowsAfterTenSecondsUnlessHeSits
     ASSERT_NO_FATAL_FAILURE(r.SitHere());
     EXPECT_EQ(AngryMark(), nullptr);
     EXPECT_FALSE(r.boss->isAngry);
-    const bool thrown = h.StepUntil([&] { return !h.Projectiles().empty() || r.boss->state == BossState::Skill; }, 5);
+    const bool thrown =
+        h.StepUntil([&] { return !h.Projectiles().empty() || r.boss->state == BossState::Skill; }, 5);
     EXPECT_FALSE(thrown);
     EXPECT_EQ(h.SoundCount("Throw"), 0);
 
@@ -205,8 +207,9 @@ TEST(BossScenarioTest, ProjectileAimsWhereTheHeadWasAndEndsAtTheWalls) {
         Then then;
         bool hit;
     };
-    for (const Case& c : {Case{"stays", Then::Stays, true}, Case{"walks aside", Then::WalksAside, false},
-                          Case{"sits down", Then::SitsDown, false}, Case{"shielded", Then::Shielded, false}}) {
+    for (const Case& c :
+         {Case{"stays", Then::Stays, true}, Case{"walks aside", Then::WalksAside, false},
+          Case{"sits down", Then::SitsDown, false}, Case{"shielded", Then::Shielded, false}}) {
         SCOPED_TRACE(c.name);
         BossRun r;
         auto& h = r.h;

@@ -21,8 +21,8 @@
 #include "game/ui/UITopBar.h"
 #include "game/ui/UIWindow.h"
 #include "game/ui/UIWindowManager.h"
-#include "tests/scenarios/ScenarioExpect.h"
 #include "harness/ScenarioHarness.h"
+#include "tests/scenarios/ScenarioExpect.h"
 
 namespace scenario {
 namespace {
@@ -199,8 +199,8 @@ TEST(ControlsSettingsTest, BadStoredBindingsFallBackToTheDefaults) {
         const char* stored;
         const char* says;
     };
-    const Case cases[] = {{"Up=Q,Down=Q", "both"},   {"Jump=Q", "no control"},  {"Up=Escape", "not a key"},
-                          {"Up=UpArrow", "not a key"}, {"Up", "control=key"}, {"Sit=PadX", "not a key"}};
+    const Case cases[] = {{"Up=Q,Down=Q", "both"},     {"Jump=Q", "no control"}, {"Up=Escape", "not a key"},
+                          {"Up=UpArrow", "not a key"}, {"Up", "control=key"},    {"Sit=PadX", "not a key"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         std::string why;

@@ -1,9 +1,9 @@
 // Every window, in every language, at 1280 x 720 and at 800 x 600, read from what the UI hands the
 // renderer: each label's text fits its box at its real font size and is not cut by a clip or the screen
 // edge; no picture drawn into a sprite (a button's symbol, a tile's mark) and no other sprite lies over
-// a label's glyphs; no two texts run together; no two clickable widgets overlap; text is at least 14 px at 1280 x 720 (scaled with
-// the picture); and every glyph has a contrast of 4.5:1 against what is drawn behind it, over a dark and
-// over a light office alike (a label with nothing solid behind it has to read on both).
+// a label's glyphs; no two texts run together; no two clickable widgets overlap; text is at least 14 px at
+// 1280 x 720 (scaled with the picture); and every glyph has a contrast of 4.5:1 against what is drawn behind
+// it, over a dark and over a light office alike (a label with nothing solid behind it has to read on both).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,14 +11,13 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/app/Screen.h"
 #include "engine/render/Letterbox.h"
@@ -38,8 +37,8 @@
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
 #include "game/ui/MESSAGE.h"
-#include "game/ui/UIWindow.h"
 #include "game/ui/UITopBar.h"
+#include "game/ui/UIWindow.h"
 #include "game/ui/UIWindowManager.h"
 #include "harness/ScenarioHarness.h"
 
@@ -108,7 +107,8 @@ Color SpriteColourAt(const UIDrawCommand& c, float x, float y) {
         const bool sliced = c.spriteType == 1;
         const float tx = ToTexel(x - c.rect.xMin(), c.rect.width, s.w, s.left, s.right, c.pixelScale, sliced);
         // Screen y runs up, the picture's rows down: measure from the top.
-        const float ty = ToTexel(c.rect.yMax() - y, c.rect.height, s.h, s.top, s.bottom, c.pixelScale, sliced);
+        const float ty =
+            ToTexel(c.rect.yMax() - y, c.rect.height, s.h, s.top, s.bottom, c.pixelScale, sliced);
         const int px = s.x + std::clamp(static_cast<int>(tx), 0, s.w - 1);
         const int py = s.y + std::clamp(static_cast<int>(ty), 0, s.h - 1);
         const uint8_t* p = &s.image->rgba[(static_cast<size_t>(py) * s.image->width + px) * 4];
@@ -201,8 +201,8 @@ Laid Lay(const UIDrawCommand& c) {
     bool first = true;
     for (const auto& g : out.layout->glyphs) {
         if (g.w <= 0 || g.h <= 0) continue;
-        const Rect r{out.x0 + static_cast<float>(g.x), out.y0 + static_cast<float>(g.y), static_cast<float>(g.w),
-                     static_cast<float>(g.h)};
+        const Rect r{out.x0 + static_cast<float>(g.x), out.y0 + static_cast<float>(g.y),
+                     static_cast<float>(g.w), static_cast<float>(g.h)};
         out.glyphs.push_back(r);
         out.runs.push_back(g.run);
         if (first) {
@@ -252,7 +252,9 @@ void CheckPicture(const std::vector<UIDrawCommand>& list, const std::string& win
     const float scale = static_cast<float>(screenH) / engine::ScreenRoot::kDesignHeight;
     const int minPixels = static_cast<int>(std::floor(kMinTextAt720 * scale + 0.5f));
     const Rect screen{0, 0, static_cast<float>(screenW), static_cast<float>(screenH)};
-    auto add = [&](const std::string& rule, const std::string& what) { found.push_back({window, rule, what}); };
+    auto add = [&](const std::string& rule, const std::string& what) {
+        found.push_back({window, rule, what});
+    };
 
     for (size_t i = 0; i < list.size(); ++i) {
         const UIDrawCommand& c = list[i];
@@ -263,7 +265,8 @@ void CheckPicture(const std::vector<UIDrawCommand>& list, const std::string& win
         // Wholly outside its clip: a list entry scrolled away, not shown at all.
         if (c.clipped && Overlap(c.clip, laid.ink) <= 0) continue;
 
-        if (laid.layout->width > static_cast<int>(laid.boxW) || laid.layout->height > static_cast<int>(laid.boxH))
+        if (laid.layout->width > static_cast<int>(laid.boxW) ||
+            laid.layout->height > static_cast<int>(laid.boxH))
             add("overflows its box", name);
         else if (!Contains(screen, laid.ink) || (c.clipped && !Contains(c.clip, laid.ink)))
             add("cut off", name);
@@ -274,8 +277,8 @@ void CheckPicture(const std::vector<UIDrawCommand>& list, const std::string& win
             at.overflow = static_cast<int>(engine::TextOverflow::Clip);
             const Laid need = Lay(at);
             add("text too small", name + " at " + std::to_string(laid.layout->pixelSize) + " px, needs " +
-                                      std::to_string(minPixels) + " (" + std::to_string(need.layout->width) + "x" +
-                                      std::to_string(need.layout->height) + " in " +
+                                      std::to_string(minPixels) + " (" + std::to_string(need.layout->width) +
+                                      "x" + std::to_string(need.layout->height) + " in " +
                                       std::to_string(static_cast<int>(laid.boxW)) + "x" +
                                       std::to_string(static_cast<int>(laid.boxH)) + ")");
         }
@@ -288,11 +291,13 @@ void CheckPicture(const std::vector<UIDrawCommand>& list, const std::string& win
             if (list[j].kind == UIDrawCommand::Kind::Sprite && Contains(list[j].rect, laid.ink)) plate = j;
         for (size_t j = plate; j < list.size(); ++j) {
             const UIDrawCommand& s = list[j];
-            if (j == i || s.kind != UIDrawCommand::Kind::Sprite || s.objectPath.rfind(prefix, 0) != 0) continue;
+            if (j == i || s.kind != UIDrawCommand::Kind::Sprite || s.objectPath.rfind(prefix, 0) != 0)
+                continue;
             if (Overlap(s.rect, laid.ink) <= 0) continue;
             const bool backing = j < i && Contains(s.rect, laid.ink);
             // A panel far larger than the text that it runs off: an edge, which the contrast check reads.
-            if (j < i && !backing && s.rect.width * s.rect.height > 4 * laid.ink.width * laid.ink.height) continue;
+            if (j < i && !backing && s.rect.width * s.rect.height > 4 * laid.ink.width * laid.ink.height)
+                continue;
             Rect over = s.rect;
             if (backing) {
                 const auto picture = PictureOnScreen(s);
@@ -301,8 +306,8 @@ void CheckPicture(const std::vector<UIDrawCommand>& list, const std::string& win
             }
             for (const Rect& g : laid.glyphs)
                 if (Overlap(over, g) > 0.25f * g.width * g.height) {
-                    add("picture over text", name + " under " + Short(s.objectPath, window) + " (" + s.spriteName +
-                                                 ") " + Where(g) + " and " + Where(over));
+                    add("picture over text", name + " under " + Short(s.objectPath, window) + " (" +
+                                                 s.spriteName + ") " + Where(g) + " and " + Where(over));
                     break;
                 }
         }
@@ -339,8 +344,8 @@ void CheckPicture(const std::vector<UIDrawCommand>& list, const std::string& win
                               static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f));
                 return std::string(b);
             };
-            s << std::fixed << name << " at " << worst << ":1 (" << hex(worstInk) << " on " << hex(worstBehind)
-              << ")";
+            s << std::fixed << name << " at " << worst << ":1 (" << hex(worstInk) << " on "
+              << hex(worstBehind) << ")";
             add("low contrast", s.str());
         }
     }
@@ -379,8 +384,10 @@ void CheckPicture(const std::vector<UIDrawCommand>& list, const std::string& win
             if ((b && b->clickable) || t) {
                 Rect r = c.rect;
                 if (c.clipped) {  // only the part a scrolled list shows takes touches
-                    const float x0 = std::max(r.xMin(), c.clip.xMin()), y0 = std::max(r.yMin(), c.clip.yMin());
-                    const float x1 = std::min(r.xMax(), c.clip.xMax()), y1 = std::min(r.yMax(), c.clip.yMax());
+                    const float x0 = std::max(r.xMin(), c.clip.xMin()),
+                                y0 = std::max(r.yMin(), c.clip.yMin());
+                    const float x1 = std::min(r.xMax(), c.clip.xMax()),
+                                y1 = std::min(r.yMax(), c.clip.yMax());
                     r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
                 }
                 hits.push_back({c.objectPath, r});
@@ -389,7 +396,8 @@ void CheckPicture(const std::vector<UIDrawCommand>& list, const std::string& win
     for (size_t a = 0; a < hits.size(); ++a)
         for (size_t b = a + 1; b < hits.size(); ++b)
             if (hits[a].path != hits[b].path && Overlap(hits[a].rect, hits[b].rect) > 1)
-                add("clickables overlap", Short(hits[a].path, window) + " and " + Short(hits[b].path, window));
+                add("clickables overlap",
+                    Short(hits[a].path, window) + " and " + Short(hits[b].path, window));
 }
 
 // ---- showing every window
@@ -398,8 +406,8 @@ struct Shown {
     eUIWindowType type;
     std::optional<eUIWindowMsg> msg;
     eUIWindowType under = eUIWindowType::Count;  // a window it needs beneath it
-    const char* tap = nullptr;                    // then tapped inside it: a tab
-    bool eventBoard = false;                      // the HUD on a revenge floor, with its board up
+    const char* tap = nullptr;                   // then tapped inside it: a tab
+    bool eventBoard = false;                     // the HUD on a revenge floor, with its board up
 };
 
 std::vector<Shown> EveryWindow() {
@@ -410,10 +418,11 @@ std::vector<Shown> EveryWindow() {
         // a control hands it.
         if (type == eUIWindowType::UICount || type == eUIWindowType::UITooltip) continue;
         if (type == eUIWindowType::UIInform) {
-            for (eUIWindowMsg m : {eUIWindowMsg::MSG_SYSTEM_GAME_PLAYING, eUIWindowMsg::MSG_SYSTEM_SAME_SKILL,
-                                   eUIWindowMsg::MSG_SYSTEM_SHOP_BUY_ITEM_ERR, eUIWindowMsg::MSG_SYSTEM_AD_REQUEST_FAIL,
-                                   eUIWindowMsg::MSG_SYSTEM_GAME_NO_REWARD, eUIWindowMsg::MSG_SYSTEM_SHOP_NO_GAMEMONEY,
-                                   eUIWindowMsg::MSG_SYSTEM_SHOP_EXCHANGE_OK})
+            for (eUIWindowMsg m :
+                 {eUIWindowMsg::MSG_SYSTEM_GAME_PLAYING, eUIWindowMsg::MSG_SYSTEM_SAME_SKILL,
+                  eUIWindowMsg::MSG_SYSTEM_SHOP_BUY_ITEM_ERR, eUIWindowMsg::MSG_SYSTEM_AD_REQUEST_FAIL,
+                  eUIWindowMsg::MSG_SYSTEM_GAME_NO_REWARD, eUIWindowMsg::MSG_SYSTEM_SHOP_NO_GAMEMONEY,
+                  eUIWindowMsg::MSG_SYSTEM_SHOP_EXCHANGE_OK})
                 out.push_back({type, m, eUIWindowType::Count});
             continue;
         }
@@ -474,7 +483,8 @@ public:
         auto* manager = game::UIWindowManager::Get();
         if (w.under != eUIWindowType::Count) manager->ShowWindow(w.under);
         if (w.type == eUIWindowType::UIWindowMessage)
-            game::MESSAGE::Show(game::eMessageType::OKCancel, game::STRING::GET("text_ui_msg_game_restart", "{0}"),
+            game::MESSAGE::Show(game::eMessageType::OKCancel,
+                                game::STRING::GET("text_ui_msg_game_restart", "{0}"),
                                 [](game::eMessageResultType) {});
         else if (w.type == eUIWindowType::UIShopBuy && game::User::INSTANCE())
             game::User::INSTANCE()->BuyItem = 1, manager->ShowWindow(w.type);
@@ -490,8 +500,8 @@ public:
                 h_->Step(2);
             }
         if (w.tap) {
-            game::ScreenInput::Tap(engine::UITestDriver::Find("ScreenRoot/Camera/" +
-                                                               std::string(game::EnumName(w.type)) + "/" + w.tap));
+            game::ScreenInput::Tap(engine::UITestDriver::Find(
+                "ScreenRoot/Camera/" + std::string(game::EnumName(w.type)) + "/" + w.tap));
             h_->Step(5);
         }
     }

@@ -23,8 +23,8 @@ using game::eUIWindowType;
 TEST(MoneyTextScenarioTest, EveryWindowShowsOneSumTheSameWayInItsLanguage) {
     struct Case {
         eLanguageType language;
-        const char* wallet;    // 750,000 won in the lobby, as the HUD shows the floor-1 target
-        const char* bonus;     // the video bonus notice
+        const char* wallet;     // 750,000 won in the lobby, as the HUD shows the floor-1 target
+        const char* bonus;      // the video bonus notice
         const char* continues;  // the game-over button's count
     };
     const Case cases[] = {

@@ -16,18 +16,18 @@
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/ScreenInput.h"
+#include "game/foundation/Names.h"
+#include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/NpcFSM.h"
 #include "game/stage/PlayerFSM.h"
-#include "engine/prefs/Preferences.h"
-#include "game/foundation/Names.h"
-#include "game/profile/User.h"
 #include "game/ui/UIWindow.h"
 #include "game/ui/UIWindowManager.h"
 #include "harness/ScenarioHarness.h"
@@ -103,7 +103,8 @@ std::string BrokenStackRule() {
     std::ostringstream why;
     std::set<const engine::Entity*> answering;
     for (engine::Button* b : engine::FindAll<engine::Button>())
-        if (b->clickable && game::ScreenInput::IsHittable(b->entity())) answering.insert(OwnerOf(b->entity()));
+        if (b->clickable && game::ScreenInput::IsHittable(b->entity()))
+            answering.insert(OwnerOf(b->entity()));
     if (answering.size() > 1) {
         why << "buttons of " << answering.size() << " windows answer touches:";
         for (const engine::Entity* w : answering) why << " '" << (w ? w->name : "?") << "'";
@@ -144,10 +145,12 @@ public:
         if (deep && gm && gm->IsJudged) {
             game::UserInfo stored;
             std::string error;
-            if (game::User::ReadProfileText(engine::Preferences::GetString(std::string(game::PrefKeys::UserData)), stored, error, nullptr) &&
+            if (game::User::ReadProfileText(
+                    engine::Preferences::GetString(std::string(game::PrefKeys::UserData)), stored, error,
+                    nullptr) &&
                 stored.StageID != profile.StageID)
-                why << "a result is shown for stage " << profile.StageID << " but the saved profile is at stage "
-                    << stored.StageID << "; ";
+                why << "a result is shown for stage " << profile.StageID
+                    << " but the saved profile is at stage " << stored.StageID << "; ";
         }
         return why.str();
     }
@@ -178,8 +181,8 @@ public:
             engine::Input::InjectKeyDown(KeyCode::Space);
             engine::Input::InjectKeyUp(KeyCode::Space);
         } else if (roll < 140) {
-            static constexpr KeyCode walk[] = {KeyCode::None, KeyCode::W,         KeyCode::A,
-                                               KeyCode::S,    KeyCode::D,         KeyCode::UpArrow,
+            static constexpr KeyCode walk[] = {KeyCode::None,      KeyCode::W,         KeyCode::A,
+                                               KeyCode::S,         KeyCode::D,         KeyCode::UpArrow,
                                                KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow};
             if (held_ != KeyCode::None) engine::Input::InjectKeyUp(held_);
             held_ = walk[Pick(static_cast<int>(std::size(walk)))];
@@ -198,7 +201,8 @@ private:
         std::vector<engine::Entity*> buttons;
         for (engine::Button* b : engine::FindAll<engine::Button>())
             if (game::ScreenInput::ScreenPointOf(b->entity())) buttons.push_back(b->entity());
-        if (!buttons.empty()) game::ScreenInput::Tap(buttons[static_cast<size_t>(Pick(static_cast<int>(buttons.size())))]);
+        if (!buttons.empty())
+            game::ScreenInput::Tap(buttons[static_cast<size_t>(Pick(static_cast<int>(buttons.size())))]);
     }
 
     std::mt19937_64 rng_;
@@ -252,8 +256,8 @@ TEST(MonkeyTest, RandomInputNeverBreaksTheGamesBookkeeping) {
     Monkey monkey(seed);
     const MonkeyRun run = RunMonkey(h, monkey, seed, frames);
     std::printf("monkey seed %llu: %llu frames, %d stage clocks started, stage %d reached, %d quits\n",
-                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(frames), run.stagesStarted,
-                run.maxStage, run.quits);
+                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(frames),
+                run.stagesStarted, run.maxStage, run.quits);
     // A monkey stuck on the title proves nothing.
     EXPECT_GT(run.stagesStarted, 0);
 }
@@ -268,10 +272,11 @@ TEST(MonkeyTest, MischiefDuringRealPlayNeverBreaksTheStageBookkeeping) {
     game::AutoPlayer::Begin(game::StagePlayer::Style::Careful);
     Monkey monkey(seed, 8);
     const MonkeyRun run = RunMonkey(h, monkey, seed, frames);
-    std::printf("monkey seed %llu over the careful player: %llu frames, %d stage clocks started, %d stage rises, "
-                "stage %d reached\n",
-                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(frames), run.stagesStarted,
-                run.rises, run.maxStage);
+    std::printf(
+        "monkey seed %llu over the careful player: %llu frames, %d stage clocks started, %d stage rises, "
+        "stage %d reached\n",
+        static_cast<unsigned long long>(seed), static_cast<unsigned long long>(frames), run.stagesStarted,
+        run.rises, run.maxStage);
     std::string lines;
     for (const auto& line : h.log().lines())
         if (line.text.rfind("autoplay: ", 0) == 0) lines += "\n  " + line.text;

@@ -18,8 +18,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlWindowBackend.h"
-#include "engine/resources/Prefab.h"
 #include "engine/resources/Assets.h"
+#include "engine/resources/Prefab.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "game/data/CharDataAccess.h"
@@ -41,9 +41,9 @@ using engine::Color;
 using engine::Entity;
 using engine::Vec3;
 
+using pictures::Keep;
 using pictures::kHeight;
 using pictures::kWidth;
-using pictures::Keep;
 using pictures::OnDemandBackend;
 using pictures::OpenHiddenWindow;
 using pictures::Shot;

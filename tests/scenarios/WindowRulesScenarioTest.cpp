@@ -62,8 +62,9 @@ TEST_F(WindowRulesTest, HelpPagesTurnBothWaysAndCloseByScene) {
     manager->CloseWindow(eUIWindowType::UILobby);
     manager->ShowWindow(eUIWindowType::UITutorial1);
     h.Step(kSettle);
-    const eUIWindowType pages[] = {eUIWindowType::UITutorial1, eUIWindowType::UITutorial2, eUIWindowType::UITutorial3,
-                                   eUIWindowType::UITutorial4, eUIWindowType::UITutorial5, eUIWindowType::UITutorial6,
+    const eUIWindowType pages[] = {eUIWindowType::UITutorial1, eUIWindowType::UITutorial2,
+                                   eUIWindowType::UITutorial3, eUIWindowType::UITutorial4,
+                                   eUIWindowType::UITutorial5, eUIWindowType::UITutorial6,
                                    eUIWindowType::UITutorial7};
     for (size_t i = 0; i + 1 < std::size(pages); ++i) {
         SCOPED_TRACE(i);
@@ -203,8 +204,9 @@ TEST_F(WindowRulesTest, PurchaseWhileSignedOutIsUndoneAndSaved) {
 TEST_F(WindowRulesTest, NoticesOfSomethingDonePlayTheOkSoundOthersTheErrorSound) {
     StartGame({});
     auto* manager = game::UIWindowManager::Get();
-    for (game::eUIWindowMsg msg : {game::eUIWindowMsg::MSG_SYSTEM_SHOP_BUY_ITEM_OK, game::eUIWindowMsg::MSG_SYSTEM_SAME_SKILL,
-                                   game::eUIWindowMsg::MSG_SYSTEM_SHOP_EXCHANGE_OK}) {
+    for (game::eUIWindowMsg msg :
+         {game::eUIWindowMsg::MSG_SYSTEM_SHOP_BUY_ITEM_OK, game::eUIWindowMsg::MSG_SYSTEM_SAME_SKILL,
+          game::eUIWindowMsg::MSG_SYSTEM_SHOP_EXCHANGE_OK}) {
         manager->ShowWindow(eUIWindowType::UIInform, msg);
         manager->CloseWindow(eUIWindowType::UIInform);
     }
@@ -230,8 +232,9 @@ TEST_F(WindowRulesTest, TooltipFollowsThePressAndStaysOnScreen) {
     EXPECT_TRUE(tooltip->IsShow());
     EXPECT_EQ(tooltip->background->width, tooltip->label->width + tooltip->margin);
     EXPECT_EQ(tooltip->background->height, tooltip->label->height + tooltip->margin);
-    const float limit = (game::UITooltipContent::fScreenW - game::UITooltipContent::fMargin - tooltip->label->width) *
-                        0.5f / game::UITooltipContent::fUIScale;
+    const float limit =
+        (game::UITooltipContent::fScreenW - game::UITooltipContent::fMargin - tooltip->label->width) * 0.5f /
+        game::UITooltipContent::fUIScale;
     EXPECT_NEAR(tooltip->transform()->position().x, limit, 1e-4);
     ASSERT_TRUE(engine::UITestDriver::Press(Path(eUIWindowType::UILobby, "Sprite_Portrait"), false));
     EXPECT_FALSE(tooltip->IsShow());

@@ -18,17 +18,17 @@
 #include "engine/ui/UITestDriver.h"
 #include "game/autoplay/ScreenInput.h"
 #include "game/data/ItemDataAccess.h"
+#include "game/data/STRING.h"
 #include "game/data/SkillDataAccess.h"
 #include "game/foundation/EnumReflection.h"
 #include "game/foundation/LocalClock.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
-#include "game/ui/Skill.h"
 #include "game/stage/GameManager.h"
+#include "game/ui/Skill.h"
 #include "game/ui/UIAttendance.h"
-#include "game/ui/UIShopItem.h"
-#include "game/data/STRING.h"
 #include "game/ui/UILobby.h"
+#include "game/ui/UIShopItem.h"
 #include "game/ui/UISkillInventory.h"
 #include "game/ui/UISkillSlot.h"
 #include "game/ui/UITitle.h"
@@ -78,7 +78,8 @@ protected:
         ScreenInput::Down(from);
         h.Step();
         for (int i = 1; i <= 6; ++i) {
-            ScreenInput::Move(from + (to - from) * (static_cast<float>(i) / 6) + engine::Vec2{i == 1 ? 12.0f : 0, 0});
+            ScreenInput::Move(from + (to - from) * (static_cast<float>(i) / 6) +
+                              engine::Vec2{i == 1 ? 12.0f : 0, 0});
             h.Step();
         }
         ScreenInput::Up(to);
@@ -101,7 +102,9 @@ protected:
             if (s && s->index == index) return s.Get();
         return nullptr;
     }
-    engine::Entity* Slot(int n) const { return engine::Entity::Find("SkillSlot_Sprite " + std::to_string(n)); }
+    engine::Entity* Slot(int n) const {
+        return engine::Entity::Find("SkillSlot_Sprite " + std::to_string(n));
+    }
     std::string Path(eUIWindowType type, std::string_view rest) const {
         return "ScreenRoot/Camera/" + std::string(game::EnumName(type)) + "/Panel/" + std::string(rest);
     }

@@ -63,7 +63,8 @@ TEST_F(WindowsScenarioTest, LoadingBarRisesToFullBeforeTheGameSceneShows) {
     ASSERT_GE(watch->seen.size(), 3u);
     EXPECT_TRUE(std::is_sorted(watch->seen.begin(), watch->seen.end()));
     EXPECT_EQ(watch->seen.back(), 1.0f);
-    EXPECT_EQ(std::count(watch->seen.begin(), watch->seen.end(), 1.0f), 1) << "the scene goes in the frame it is full";
+    EXPECT_EQ(std::count(watch->seen.begin(), watch->seen.end(), 1.0f), 1)
+        << "the scene goes in the frame it is full";
     EXPECT_LT(watch->seen.front(), 1.0f);
 }
 
@@ -238,7 +239,11 @@ TEST_F(WindowsScenarioTest, FifteenthDayGrantsTheExtraRewardInTheFirstFourTermsO
                                after.ItemList != before.ItemList;
         EXPECT_EQ(extraPaid, c.extra);
         if (c.extra) {
-            EXPECT_TRUE(window->ExtraRewardList[static_cast<size_t>(term)].Reward->transform()->Find("Stamp_Scale")->entity()->IsActiveSelf());
+            EXPECT_TRUE(window->ExtraRewardList[static_cast<size_t>(term)]
+                            .Reward->transform()
+                            ->Find("Stamp_Scale")
+                            ->entity()
+                            ->IsActiveSelf());
         }
     }
 }

@@ -27,7 +27,9 @@ namespace {
 
 constexpr int kEventStage = 1001;
 
-int ProfileStageFor(int stage) { return stage == kEventStage ? 4 : stage; }
+int ProfileStageFor(int stage) {
+    return stage == kEventStage ? 4 : stage;
+}
 
 game::eReview ReviewFor(int stage) {
     int raised = 0;
@@ -87,7 +89,8 @@ int main(int argc, char** argv) {
     }
     int stage = 0;
     if (args.size() < 3 || !Parse(args[0], stage) || (args[1] != "careful" && args[1] != "careless")) {
-        std::fputs("usage: balance-run STAGE careful|careless SEED [SEED...]\n       balance-run --header\n", stderr);
+        std::fputs("usage: balance-run STAGE careful|careless SEED [SEED...]\n       balance-run --header\n",
+                   stderr);
         return 2;
     }
     std::vector<uint64_t> seeds;
