@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace engine::math {
 
@@ -8,6 +10,13 @@ inline constexpr float PI = 3.14159265358979f;
 inline constexpr float DegToRad = PI / 180.0f;
 inline constexpr float RadToDeg = 180.0f / PI;
 inline constexpr float Epsilon = 1e-6f;
+
+// A float's bits, for hashing pictures' inputs (the browser's library has no std::bit_cast).
+inline uint32_t FloatBits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
 
 inline float Clamp(float v, float lo, float hi) {
     return std::clamp(v, lo, hi);

@@ -1,12 +1,12 @@
 #include "engine/render/GlRenderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
 
 #include "engine/core/Log.h"
+#include "engine/core/ScalarMath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Light.h"
@@ -315,7 +315,7 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
 
     // The still office again only when it changed, or the light did.
     uint64_t signature = world_.stillCastersSignature;
-    for (float f : lightViewProj.m) signature = signature * 1099511628211ull ^ std::bit_cast<uint32_t>(f);
+    for (float f : lightViewProj.m) signature = signature * 1099511628211ull ^ math::FloatBits(f);
     if (!stillShadowValid_ || signature != stillShadowSignature_) {
         begin(still, true);
         for (const WorldBatch& b : world_.opaque)

@@ -1,11 +1,11 @@
 #include "engine/render/WorldDrawList.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/core/ScalarMath.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Entity.h"
@@ -158,7 +158,7 @@ void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
         Grow(boundsMin, boundsMax, hasBounds, c.instance.model, c.batch.mesh);
         if (c.batch.castShadows && !c.batch.unlit && !c.batch.moving) {
             still = Mix(still, key >> 32);
-            for (float f : c.instance.model.m) still = Mix(still, std::bit_cast<uint32_t>(f));
+            for (float f : c.instance.model.m) still = Mix(still, math::FloatBits(f));
         }
         if (!opaque.empty() && SameLook(opaque.back(), c.batch)) {
             ++opaque.back().instanceCount;
