@@ -160,6 +160,7 @@ std::unique_ptr<engine::RenderBackend> OpenBackends(const Options& options, bool
     auto opened = SdlWindowBackend::Open(windowOptions, &error);
     if (!opened) {
         std::fprintf(stderr, "desk-raid: %s; try --headless\n", error.c_str());
+        SpriteAtlas::Reset();  // waits for the atlas's decode and frees it
         return nullptr;
     }
     *window = opened.get();
