@@ -97,6 +97,13 @@ export async function openBrowser({ width = 1280, height = 720, chromium = '/usr
       const { data } = await page('Page.captureScreenshot', { format: 'png' });
       writeFileSync(path, Buffer.from(data, 'base64'));
     },
-    async close() { try { await send('Browser.close'); } catch { } proc.kill(); },
+    // Waits for the browser to be gone (or kills it after 10 s), so its profile folder can be removed.
+    async close() {
+      const gone = proc.exitCode !== null ? Promise.resolve() : new Promise((resolve) => proc.once('exit', resolve));
+      try { await send('Browser.close'); } catch { }
+      const timer = setTimeout(() => proc.kill('SIGKILL'), 10000);
+      await gone;
+      clearTimeout(timer);
+    },
   };
 }

@@ -144,7 +144,7 @@ try {
 } finally {
   if (plain) await plain.close();
   server.kill();
-  for (const d of [profileDir, `${profileDir}-nogl`]) rmSync(d, { recursive: true, force: true });
+  for (const d of [profileDir, `${profileDir}-nogl`]) rmSync(d, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
 }
 console.log(failures.length ? `${failures.length} failed` : 'all passed');
 process.exit(failures.length ? 1 : 0);
