@@ -2,6 +2,7 @@
 // 0 plain JSON (encrypted here, so mutations reach the JSON reader and the record), anything else the
 // stored cipher text. A text that reads must save and read back as the same record.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
