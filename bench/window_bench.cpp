@@ -116,7 +116,10 @@ void Measure(benchmark::State& state, scenario::ScenarioHarness& h, MeasuredWind
     if (minimalFrameMs > 0) state.counters["x_minimal"] = Percentile(f.wallMs, 0.5) / minimalFrameMs;
 }
 
-void BM_WindowedLobby(benchmark::State& state) {
+// Opens the measured window, boots the game on it, lets `reach` bring it to the frame to measure (false
+// with `why` when it cannot), then measures.
+template <typename Reach>
+void MeasureWindowed(benchmark::State& state, Reach reach) {
     std::string error;
     auto window = OpenWindow(&error);
     if (!window) {
@@ -126,32 +129,36 @@ void BM_WindowedLobby(benchmark::State& state) {
     auto measured = std::make_unique<MeasuredWindow>(std::move(window));
     MeasuredWindow& w = *measured;
     scenario::ScenarioHarness h(7, std::move(measured));
-    h.StartGame();
-    h.Step(180);  // the lobby's windows open and their text is shaped
+    const char* why = nullptr;
+    if (!reach(h, why)) {
+        state.SkipWithError(why);
+        return;
+    }
     Measure(state, h, w);
 }
 
-void BM_WindowedStage11(benchmark::State& state) {
-    std::string error;
-    auto window = OpenWindow(&error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    auto measured = std::make_unique<MeasuredWindow>(std::move(window));
-    MeasuredWindow& w = *measured;
-    scenario::ScenarioHarness h(7, std::move(measured));
-    h.StartGame([](game::UserInfo& info) {
-        info.StageID = 11;
-        info.Review = game::eReview::S;
+void BM_WindowedLobby(benchmark::State& state) {
+    MeasureWindowed(state, [](scenario::ScenarioHarness& h, const char*&) {
+        h.StartGame();
+        h.Step(180);  // the lobby's windows open and their text is shaped
+        return true;
     });
-    if (!h.StartCountDown()) {
-        state.SkipWithError("the stage clock never started");
-        return;
-    }
-    h.PressAttack();  // up from the desk: the boss gives chase
-    h.Step(120);
-    Measure(state, h, w);
+}
+
+void BM_WindowedStage11(benchmark::State& state) {
+    MeasureWindowed(state, [](scenario::ScenarioHarness& h, const char*& why) {
+        h.StartGame([](game::UserInfo& info) {
+            info.StageID = 11;
+            info.Review = game::eReview::S;
+        });
+        if (!h.StartCountDown()) {
+            why = "the stage clock never started";
+            return false;
+        }
+        h.PressAttack();  // up from the desk: the boss gives chase
+        h.Step(120);
+        return true;
+    });
 }
 
 // ---- the minimal shadowed office: a floor and 34 boxes, each its own draw, lit by one light with a
