@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/ShowState.h"
 #include "game/audio/VolumeSettings.h"
 
 namespace app {
@@ -13,6 +14,18 @@ bool ParseNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
+// The --show names, wrapped under the option's text.
+std::string ShowNames() {
+    std::string out, line = "                 ";
+    for (const std::string& name : ShowState::Names()) {
+        if (line.size() + 1 + name.size() > 104) {
+            out += line + "\n";
+            line = "                 ";
+        }
+        line += " " + name;
+    }
+    return out + line + "\n";
+}
 }  // namespace
 
 std::string Usage() {
@@ -23,7 +36,8 @@ std::string Usage() {
            "                 [--lang ko|en|ja] [--autoplay [careful|careless]] [--record FILE] [--replay "
            "FILE] [--help] "
            "[--version]\n"
-           "       desk-raid [--data-dir DIR] profile show|export FILE|import FILE|reset\n"
+           "                 [--show NAME]\n"
+           "       desk-raid [--data-dir DIR] profile show|export FILE|import FILE|reset|restore [KEY]\n"
            "  --headless      run without a window or sound, on a virtual clock (60 Hz unless --fps says)\n"
            "  --frames N      stop after N frames\n"
            "  --fps N         frames a second of the virtual clock of --headless, --frames and --screenshot\n"
@@ -46,7 +60,13 @@ std::string Usage() {
            "  --record FILE   write the seed and every frame's input to FILE, to be played back\n"
            "  --replay FILE   play a recorded game back (with --headless or in the window) and check\n"
            "                  that it ends in the recorded profile; the profile starts in memory, or in\n"
-           "                  --data-dir DIR when that folder holds no profile yet\n";
+           "                  --data-dir DIR when that folder holds no profile yet\n"
+           "developer options:\n"
+           "  --show NAME     bring the game to the window or stage NAME as a player would, hold it until\n"
+           "                  it has settled, then end (with --screenshot, draw it); status 1 when it\n"
+           "                  never got there within --frames (default 1800); the profile in --data-dir\n"
+           "                  decides what it shows. NAME is one of:\n" +
+           ShowNames();
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -62,7 +82,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const Options& o = r.options;
             if (o.headless || o.frames || o.fps || o.seed || o.offline || o.noAds || o.help || o.version ||
                 o.window || o.fullscreen || o.screenshot || o.musicVolume || o.effectsVolume || o.record ||
-                o.replay || o.autoplay || o.language)
+                o.replay || o.autoplay || o.language || o.show)
                 return fail("only --data-dir may come before 'profile'");
             r.profile = true;
             if (o.dataDir) r.profileArgs = {"--data-dir", *o.dataDir};
@@ -147,6 +167,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!change) return fail("--volume: " + why);
             r.options.musicVolume = change->music;
             r.options.effectsVolume = change->effects;
+        } else if (a == "--show") {
+            if (!needValue() || value.empty()) return fail("--show needs the name of a window or stage");
+            if (!ShowState::Known(value))
+                return fail("--show: '" + value + "' is no window or stage it knows (--help lists them)");
+            r.options.show = value;
         } else if (a == "--lang") {
             if (!needValue()) return fail("--lang needs ko, en or ja");
             if (value == "ko")
@@ -170,6 +195,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail(
             "--fps sets the virtual clock and needs --headless, --frames or --screenshot "
             "(the window runs on the real clock)");
+    if (r.options.show && (r.options.autoplay || r.options.record || r.options.replay))
+        return fail(std::string("--show drives the game itself and cannot be used with ") +
+                    (r.options.autoplay ? "--autoplay" : r.options.record ? "--record" : "--replay"));
     if (r.options.replay) {
         // What a replay plays with comes from its file.
         const char* clash = r.options.record       ? "--record"

@@ -32,6 +32,7 @@ struct Options {
     std::optional<int> musicVolume;  // --volume: stored in the preferences, 0..100
     std::optional<int> effectsVolume;
     std::optional<game::eLanguageType> language;  // --lang ko|en|ja: kept in the profile
+    std::optional<std::string> show;              // --show NAME: a developer's way to a window
 };
 
 struct ParseResult {

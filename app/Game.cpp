@@ -22,6 +22,7 @@
 #include "app/OutputFiles.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayRecorder.h"
+#include "app/ShowState.h"
 #include "app/StageFrameCosts.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screen.h"
@@ -203,16 +204,26 @@ size_t PlayRecordedFrames(engine::FrameLoop& loop, const ReplayFile& replay, boo
 bool PlayCountedFrames(engine::FrameLoop& loop, const Options& options, engine::SdlWindowBackend* window,
                        const std::filesystem::path& screenshotFile) {
     const float dt = 1.0f / static_cast<float>(options.fps.value_or(60));
-    const int64_t frames = options.frames.value_or(options.screenshot ? 60 : INT64_MAX);
+    // --show ends the run in the frame its state has settled; --frames is then how long it may take.
+    const ShowState* show = options.show ? ShowState::Current() : nullptr;
+    const int64_t frames = options.frames.value_or(show ? 1800 : options.screenshot ? 60 : INT64_MAX);
     StageFrameCosts costs;
+    bool shown = false;
     for (int64_t i = 0; i < frames && !loop.quitRequested(); ++i) {
-        if (window && options.screenshot && i == frames - 1)
+        shown = show && (show = ShowState::Current()) && show->Ready();
+        if (window && options.screenshot && (i == frames - 1 || shown))
             window->RequestScreenshot(screenshotFile.string());
         costs.BeforeFrame();
         loop.Frame(dt);
         costs.AfterFrame();
+        if (shown) break;
     }
     if (costs.wanted()) std::printf("desk-raid: %s\n", costs.Summary().c_str());
+    if (options.show && !shown) {
+        std::fprintf(stderr, "desk-raid: --show: %s\n",
+                     show ? show->Missing().c_str() : "the game ended before it got there");
+        return false;
+    }
     if (!window || !options.screenshot) return true;
     const auto& result = window->screenshotResult();
     if (result && result->empty()) return true;
@@ -382,6 +393,7 @@ int RunGame(const Options& options) {
 
     FrameLoop& loop = steps.StartLoop(std::move(renderer), /*stopSignals=*/true);
     int exitCode = 0;
+    if (options.show) ShowState::Begin(*options.show);
     if (options.autoplay)
         game::AutoPlayer::Begin(*options.autoplay == "careless" ? game::StagePlayer::Style::Careless
                                                                 : game::StagePlayer::Style::Careful);
@@ -397,7 +409,7 @@ int RunGame(const Options& options) {
         RunVirtualFramesInBrowser(std::move(loop), 1.0f / static_cast<float>(options.fps.value_or(60)),
                                   *options.frames);
 #endif
-    } else if (options.headless || options.frames || options.screenshot) {
+    } else if (options.headless || options.frames || options.screenshot || options.show) {
         if (!PlayCountedFrames(loop, options, window, screenshotFile)) exitCode = 1;
     } else {
         Time::SetTargetFrameRate(60);

@@ -244,10 +244,20 @@ int Import(ProfileStore& profile, const fs::path& source) {
     const std::string raw = content.str();
     const char* space = " \t\r\n";
     const size_t first = raw.find_first_not_of(space);
-    const std::string text = first == std::string::npos
-                                 ? std::string()
-                                 : raw.substr(first, raw.find_last_not_of(space) + 1 - first);
+    std::string text = first == std::string::npos ? std::string()
+                                                  : raw.substr(first, raw.find_last_not_of(space) + 1 - first);
     if (text.empty()) return profile.Error("'" + source.string() + "' is empty; nothing was changed");
+    // The JSON that show prints (edited, say) is stored encrypted like the game stores it.
+    if (text.front() == '{') {
+        if (text.size() > game::User::MaxProfileBytes)
+            return profile.Error("'" + source.string() + "' is far too large to be a profile; nothing was changed");
+        std::optional<std::string> cipher = game::TextCipher::Encrypt(text, game::EncryptedPrefs::privateKey());
+        if (!cipher)
+            return profile.Error("'" + source.string() +
+                                 "' cannot be encrypted (no preference password is configured, or it is not "
+                                 "UTF-8 text); nothing was changed");
+        text = std::move(*cipher);
+    }
 
     game::UserInfo info;
     std::string error;
@@ -394,7 +404,8 @@ std::string ProfileUsage() {
            "  (--data-dir may also follow the command)\n"
            "  show         print the saved profile as JSON\n"
            "  export FILE  write the saved profile, encrypted as stored, to FILE\n"
-           "  import FILE  replace the saved profile by FILE's, once it reads as a valid profile\n"
+           "  import FILE  replace the saved profile by FILE's, once it reads as a valid profile;\n"
+           "               FILE holds the stored text (export) or the JSON that show prints\n"
            "  reset        remove the saved profile; the next start is a first start\n"
            "  restore [KEY] bring back a kept profile: the one under preference KEY, else the\n"
            "               newest kept one that reads as a valid profile\n"
