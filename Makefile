@@ -13,7 +13,7 @@ DEB_DIR ?= build-deb
 WEB_DIR ?= build-web
 WEB_PORT ?= 8765
 
-.PHONY: all deps configure build play test asan-test release-check deb fuzz bench balance format clean web web-play
+.PHONY: all deps configure build play test asan-test release-check deb fuzz bench balance screenshots format clean web web-play
 
 all: build
 
@@ -81,6 +81,11 @@ bench: build
 # Every stage played by the careful and careless players over many seeds: docs/balance.csv and .png.
 balance: build
 	./tools/balance $(BUILD_DIR)
+
+# Every window in three languages and stages 1, 4, 8, 11 and the event stage, drawn offscreen by the
+# game itself: docs/screenshots/<window>-<lang>.png.
+screenshots: build
+	./tools/shots $(BUILD_DIR)
 
 # The browser build: the libraries from Debian's sources (cached), the desktop build's tables and
 # sounds, then the page in $(WEB_DIR). Emscripten's optimiser needs Debian's acorn on NODE_PATH.

@@ -29,6 +29,11 @@ done
 for c in $commands; do
     printf '%s\n' "$entries" | grep -qE "^\.(B|BR|BI) $c( |\$)" || problem "profile command '$c' has no entry in the man page"
 done
+# The --help synopsis of the profile tool names every command too.
+synopsis=$(grep -oE 'profile show\|[^"]*' "$src/app/CommandLine.cpp" | tr '|' ' ')
+for c in $commands; do
+    printf '%s\n' "$synopsis" | grep -qw -- "$c" || problem "profile command '$c' is missing from the synopsis of Usage() in app/CommandLine.cpp"
+done
 for o in $(printf '%s\n' "$text" | grep -oE -- '--[a-z][a-z-]*[a-z]' | sort -u); do
     printf '%s\n' "$options" | grep -qxF -- "$o" || problem "the man page documents $o, which no parser accepts"
 done

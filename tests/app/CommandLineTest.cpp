@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "app/ShowState.h"
 
 using app::ParseCommandLine;
+using app::Usage;
 
 TEST(CommandLine, FpsSetsTheVirtualClockWhereThereIsOne) {
     EXPECT_FALSE(ParseCommandLine({"--headless"}).options.fps.has_value());
@@ -32,6 +34,10 @@ TEST(CommandLine, AcceptsEveryFlagInBothSpellings) {
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
     EXPECT_FALSE(r.options.version);
+    EXPECT_EQ(ParseCommandLine({"--show=help-3", "--screenshot", "a.png"}).options.show, "help-3");
+    // Every name --show takes is in the help, so a player can find them.
+    for (const std::string& name : app::ShowState::Names())
+        EXPECT_NE(Usage().find(" " + name), std::string::npos) << name;
 }
 
 TEST(CommandLine, RejectsBadInputWithAMessage) {
@@ -70,7 +76,13 @@ TEST(CommandLine, RejectsBadInputWithAMessage) {
              {{"--lang", "fr"}, "'fr' is none of ko, en and ja"},
              {{"--lang=EN"}, "'EN'"},
              {{"--replay", "r", "--lang", "ja"}, "cannot be used with --lang"},
-             {{"--lang", "ja", "profile", "show"}, "only --data-dir"}}) {
+             {{"--lang", "ja", "profile", "show"}, "only --data-dir"},
+             {{"--show"}, "--show needs the name"},
+             {{"--show", "lobbby"}, "'lobbby' is no window or stage it knows"},
+             {{"--show", "lobby", "--autoplay"}, "cannot be used with --autoplay"},
+             {{"--show", "lobby", "--replay", "r"}, "cannot be used with --replay"},
+             {{"--show", "lobby", "--record", "r"}, "cannot be used with --record"},
+             {{"--show", "shop", "profile", "show"}, "only --data-dir"}}) {
         auto r = ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << r.error;
     }

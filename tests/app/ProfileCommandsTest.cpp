@@ -133,6 +133,21 @@ TEST_F(ProfileCommandsTest, ImportAndResetKeepTheReplacedProfile) {
     EXPECT_EQ(Prefs().size(), 2u);
 }
 
+// What show prints, edited by hand, goes back in encrypted as the game stores it.
+TEST_F(ProfileCommandsTest, ImportTakesTheJsonThatShowPrints) {
+    StoreProfile(Record(2));
+    ASSERT_EQ(Run({"show"}), 0) << err_.str();
+    auto json = nlohmann::ordered_json::parse(out_.str());
+    json["StageID"] = 7;
+    const fs::path file = WriteFile("edited.json", json.dump(4) + "\n");
+
+    ASSERT_EQ(Run({"import", file.string()}), 0) << err_.str();
+    const std::string stored = Prefs()["UserData"];
+    EXPECT_EQ(stored.find('{'), std::string::npos) << "stored in the clear";
+    ASSERT_EQ(Run({"show"}), 0) << err_.str();
+    EXPECT_EQ(nlohmann::ordered_json::parse(out_.str()), json);
+}
+
 TEST_F(ProfileCommandsTest, ImportRefusesATextThatIsNoValidRecordAndChangesNothing) {
     const std::string old = Record(2);
     StoreProfile(old);
@@ -151,6 +166,10 @@ TEST_F(ProfileCommandsTest, ImportRefusesATextThatIsNoValidRecordAndChangesNothi
         {"not JSON", WriteFile("json.txt", Encrypt("{\"StageID\":")).string(), "is not valid JSON"},
         {"not an object", WriteFile("array.txt", Encrypt("[]")).string(), "is not a JSON object"},
         {"bad member", WriteFile("member.txt", Encrypt(R"({"StageID":"x"})")).string(), "StageID"},
+        // The plain JSON that show prints passes the same checks.
+        {"plain, not JSON", WriteFile("plain.json", "{\"StageID\":").string(), "is not valid JSON"},
+        {"plain, bad member", WriteFile("plain2.json", R"({"StageID":"x"})").string(), "StageID"},
+        {"plain, unplayable", WriteFile("plain3.json", R"({"StageID":99})").string(), "cannot play"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
