@@ -197,7 +197,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             "(the window runs on the real clock)");
     if (r.options.show && (r.options.autoplay || r.options.record || r.options.replay))
         return fail(std::string("--show drives the game itself and cannot be used with ") +
-                    (r.options.autoplay ? "--autoplay" : r.options.record ? "--record" : "--replay"));
+                    (r.options.autoplay ? "--autoplay"
+                     : r.options.record ? "--record"
+                                        : "--replay"));
     if (r.options.replay) {
         // What a replay plays with comes from its file.
         const char* clash = r.options.record       ? "--record"

@@ -244,14 +244,17 @@ int Import(ProfileStore& profile, const fs::path& source) {
     const std::string raw = content.str();
     const char* space = " \t\r\n";
     const size_t first = raw.find_first_not_of(space);
-    std::string text = first == std::string::npos ? std::string()
-                                                  : raw.substr(first, raw.find_last_not_of(space) + 1 - first);
+    std::string text = first == std::string::npos
+                           ? std::string()
+                           : raw.substr(first, raw.find_last_not_of(space) + 1 - first);
     if (text.empty()) return profile.Error("'" + source.string() + "' is empty; nothing was changed");
     // The JSON that show prints (edited, say) is stored encrypted like the game stores it.
     if (text.front() == '{') {
         if (text.size() > game::User::MaxProfileBytes)
-            return profile.Error("'" + source.string() + "' is far too large to be a profile; nothing was changed");
-        std::optional<std::string> cipher = game::TextCipher::Encrypt(text, game::EncryptedPrefs::privateKey());
+            return profile.Error("'" + source.string() +
+                                 "' is far too large to be a profile; nothing was changed");
+        std::optional<std::string> cipher =
+            game::TextCipher::Encrypt(text, game::EncryptedPrefs::privateKey());
         if (!cipher)
             return profile.Error("'" + source.string() +
                                  "' cannot be encrypted (no preference password is configured, or it is not "

@@ -55,6 +55,8 @@ enum class Way {
     Reward,      // the all-clear's reward button
     VideoBonus,  // the bonus after a video watched on the results window
     EventStage,  // the revenge event stage in play
+    CountDown,   // the lobby's Play, the count-down's first number
+    InPlay,      // a window shown over the stage in play
 };
 
 struct Entry {
@@ -91,7 +93,7 @@ const std::vector<Entry>& Entries() {
         e.insert(e.end(), {
                               {"stage", Way::Stage, {}, {}},
                               {"event-stage", Way::EventStage, {}, {}},
-                              {"count-down", Way::Over, T::UICount, {}},
+                              {"count-down", Way::CountDown, T::UICount, {}},
                               {"pause", Way::Pause, T::UIPause, {}},
                               {"clear", Way::Clear, T::UIClear, {}},
                               {"fail", Way::Fail, T::UIClear, {}},
@@ -102,13 +104,14 @@ const std::vector<Entry>& Entries() {
                               {"message", Way::Message, T::UIWindowMessage, {}},
                               {"all-clear", Way::Clear, T::UIAllClear, {}},
                               {"reward", Way::Reward, T::UIReward, {}},
-                              {"event", Way::Over, T::UIEventRevenge, {}},
+                              {"event", Way::InPlay, T::UIEventRevenge, {}},
                               {"cloud-save", Way::Over, T::UIWaiting, eUIWindowMsg::MSG_SYSTEM_CLOUD_SAVE},
                               {"cloud-load", Way::Over, T::UIWaiting, eUIWindowMsg::MSG_SYSTEM_CLOUD_LOAD},
                           });
         for (int m = 0; m < static_cast<int>(eUIWindowMsg::Count); ++m) {
             const auto msg = static_cast<eUIWindowMsg>(m);
-            if (msg == eUIWindowMsg::MSG_SYSTEM_CLOUD_SAVE || msg == eUIWindowMsg::MSG_SYSTEM_CLOUD_LOAD) continue;
+            if (msg == eUIWindowMsg::MSG_SYSTEM_CLOUD_SAVE || msg == eUIWindowMsg::MSG_SYSTEM_CLOUD_LOAD)
+                continue;
             e.push_back({"notice-" + NoticeName(msg), Way::Over, T::UIInform, msg});
         }
         return e;
@@ -290,6 +293,24 @@ engine::Routine ShowState::Run() {
             engine::Log::Info("show: {} is on the screen", name_);
             co_return;
         }
+        case Way::CountDown: {
+            step_ = "the lobby";
+            while (!Shown(T::UILobby)) co_await engine::NextFrame();
+            game::UILobby* lobby = engine::FindFirst<game::UILobby>();
+            co_await Tap(lobby && lobby->buttonPlay ? lobby->buttonPlay->entity() : nullptr);
+            // Its first number is up for a second: the picture is taken within it.
+            step_ = "waiting for UICount";
+            while (!Shown(T::UICount)) co_await engine::NextFrame();
+            co_await WaitSeconds(0.3f);
+            reached_ = true;
+            engine::Log::Info("show: {} is on the screen", name_);
+            co_return;
+        }
+        case Way::InPlay:
+            co_await StartStage();
+            co_await WaitSeconds(0.5f);
+            if (manager) manager->ShowWindow(*e->window);
+            break;
         case Way::Pause:
             co_await StartStage();
             co_await WaitSeconds(0.5f);
@@ -314,7 +335,8 @@ engine::Routine ShowState::Run() {
                 while (!Shown(result)) co_await engine::NextFrame();
                 if (e->way == Way::Reward) {
                     game::UIAllClear* allClear = engine::FindFirst<game::UIAllClear>();
-                    co_await Tap(allClear && allClear->buttonReward ? allClear->buttonReward->entity() : nullptr);
+                    co_await Tap(allClear && allClear->buttonReward ? allClear->buttonReward->entity()
+                                                                    : nullptr);
                 } else {
                     co_await WaitSeconds(0.3f);
                     if (manager) manager->ShowWindow(T::UIRankUpReward, eUIWindowMsg::MSG_SYSTEM_REWARD_OK);
