@@ -89,7 +89,14 @@ StageHints* StageHints::Create(engine::Transform* parent) {
 }
 
 void StageHints::Skip() {
-    step_ = Step::Done;
+    GoTo(Step::Done);
+}
+
+void StageHints::GoTo(Step step) {
+    step_ = step;
+    walked_ = 0;
+    lastKnown_ = false;
+    salaryAtStep_ = -1;
     Store();
     Show();
 }
@@ -100,12 +107,7 @@ void StageHints::Store() const {
 }
 
 void StageHints::Advance() {
-    step_ = static_cast<Step>(static_cast<int>(step_) + 1);
-    walked_ = 0;
-    lastKnown_ = false;
-    salaryAtStep_ = -1;
-    Store();
-    Show();
+    GoTo(static_cast<Step>(static_cast<int>(step_) + 1));
 }
 
 void StageHints::Show() {
@@ -113,6 +115,7 @@ void StageHints::Show() {
         entity()->SetActive(false);
         return;
     }
+    if (!entity()->IsActiveSelf()) entity()->SetActive(true);
     // The key names follow the device in hand: a pad player reads the pad's buttons.
     const engine::InputKind kind =
         engine::Input::lastUsed() == engine::InputKind::Pad ? engine::InputKind::Pad : engine::InputKind::Keys;

@@ -45,6 +45,8 @@ public:
 
     Step step() const { return step_; }
     void Skip();
+    // Shows `step` as if the earlier ones were done (the layout check reads every hint).
+    void GoTo(Step step);
 
     void Update() override;
 
