@@ -18,8 +18,8 @@ namespace game {
 namespace {
 constexpr engine::Color kRed{0.9f, 0.08f, 0.05f, 1};
 constexpr engine::Color kBannerText{1.0f, 0.92f, 0.88f, 1};
-constexpr float kEdgeAlpha = 0.55f;
-constexpr int kEdge = 26;                   // UI units
+constexpr float kEdgeAlpha = 0.8f;
+constexpr int kEdge = 30;                   // UI units
 constexpr int kEdgeDepth = -30;             // under the top strip and every label
 constexpr int kBannerDepth = 45;            // over the HUD's widgets
 constexpr engine::Vec2 kBannerAt{0, 190};   // just under the top strip, clear of the pause button
@@ -122,7 +122,7 @@ void BossAlert::Draw() {
     const float t = age_ / kSeconds;
     const float in = std::min(age_ / kFadeIn, 1.0f);
     const float out = t < 0.5f ? 1.0f : std::max(0.0f, 2.0f * (1.0f - t));
-    const float beat = 0.6f + 0.4f * std::cos(t * 6.0f * 3.14159265f);
+    const float beat = 0.75f + 0.25f * std::cos(t * 6.0f * 3.14159265f);
     for (auto& e : edges) {
         if (!e) continue;
         engine::Color c = kRed;

@@ -25,7 +25,7 @@ namespace game {
 namespace {
 constexpr int kDepth = 40;  // over the HUD's own widgets, under the floating payouts
 constexpr engine::Vec2 kAt{20, -150};  // clear of the joystick, the skills and the attack button
-constexpr int kPlateWidth = 700, kPlateHeight = 64;
+constexpr int kPlateWidth = 720, kPlateHeight = 80;  // two lines of 22 px fit
 constexpr int kSkipWidth = 120;
 constexpr engine::Color kText{1.0f, 0.95f, 0.75f, 1};
 
@@ -79,10 +79,10 @@ StageHints* StageHints::Create(engine::Transform* parent) {
                             kPlateWidth - kSkipWidth - 30, kPlateHeight - 12, 22, kDepth + 1);
 
     engine::Entity* skip = Child(go->transform(), "Button_Skip", {kPlateWidth / 2.0f - kSkipWidth / 2.0f - 8, 0});
-    AddSprite(skip, "badge_dark", kSkipWidth, kPlateHeight - 16, kDepth + 1);
+    AddSprite(skip, "badge_dark", kSkipWidth, 48, kDepth + 1);
     hints->buttonSkip = skip->AddComponent<engine::Button>();
     engine::Label* skipText = AddLabel(Child(skip->transform(), "Label", {0, 0}), kSkipWidth - 16,
-                                       kPlateHeight - 24, 18, kDepth + 2);
+                                       36, 18, kDepth + 2);
     skipText->text = STRING::GET(TextKeys::HintSkip, "{0}");
     hints->Show();
     return hints;
