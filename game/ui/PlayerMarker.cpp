@@ -10,6 +10,7 @@
 #include "game/foundation/Names.h"
 #include "game/profile/User.h"
 #include "game/profile/UserAccess.h"
+#include "game/stage/PlayerFSM.h"
 #include "game/stage/Projectile.h"
 
 namespace game {
@@ -69,6 +70,7 @@ void PlayerMarker::AfterUpdate() {
         if (!t) return;
         head_ = t;
         feet_ = player->transform();
+        player_ = player->GetComponent<PlayerFSM>();
         named_ = USER::INFO().StageID <= kNamedStages;
         if (arrow) arrow->entity()->SetActive(true);
         if (name) name->entity()->SetActive(named_);
@@ -79,6 +81,10 @@ void PlayerMarker::AfterUpdate() {
     engine::ScreenRoot* root = engine::ScreenRoot::instance();
     engine::Transform* parent = transform()->parent();
     if (!cam || !root || !parent || !head_ || !feet_) return;
+    // While he is caught the grade's window is the news; the marker must not lie over it.
+    const bool caught = player_ && player_->state == PlayerFSM::State::Die;
+    if (caught != hidden_) Hide(caught);
+    if (caught) return;
     const auto toUi = [&](engine::Vec3 world) {
         const engine::Vec3 px = cam->WorldToScreen(world);
         return root->ScreenToUI({px.x, px.y});
@@ -95,6 +101,13 @@ void PlayerMarker::AfterUpdate() {
     transform()->SetPosition(root->UIToWorld(at, 0));
     const engine::Vec3 local = transform()->localPosition();
     transform()->SetLocalPosition({local.x, local.y, 0});
+}
+
+void PlayerMarker::Hide(bool hide) {
+    hidden_ = hide;
+    if (arrow) arrow->entity()->SetActive(!hide);
+    if (name) name->entity()->SetActive(!hide && named_);
+    if (plate) plate->entity()->SetActive(!hide);
 }
 
 float PlayerMarker::Reach() const {

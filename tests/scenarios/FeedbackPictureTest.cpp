@@ -1,6 +1,6 @@
 // The stage's warnings as the real renderer draws them: the boss's chase turns the screen's edge red
 // under its banner, and a scene opens from black. The frames are kept as PNGs (boss-chase.png,
-// hints-ja.png, scene-fade.png).
+// catch-shake.png, hints-ja.png, scene-fade.png).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -96,6 +96,11 @@ TEST(FeedbackPictureTest, TheBossChaseReddensTheScreensEdgeUnderItsBanner) {
     pictures::Keep(chased, "boss-chase.png");
     EXPECT_LT(EdgeRedness(calm), 0.1f);
     EXPECT_GT(EdgeRedness(chased), 0.25f);
+
+    // Caught: a few frames in, the whole picture stands off where it was.
+    ASSERT_TRUE(h.StepUntil([&] { return h.Player()->state == game::PlayerFSM::State::Die; }, 12));
+    h.Step(3);
+    pictures::Keep(pic.Draw(), "catch-shake.png");
 }
 
 TEST(FeedbackPictureTest, TheFirstStageOpensFromBlackAndShowsItsHint) {

@@ -288,5 +288,23 @@ TEST(FeedbackScenarioTest, ThePlayerMarkerNeverCoversTheTopStripsLabels) {
     }
 }
 
+// While the player is caught the grade's window tells what happened, and the marker is not over it;
+// it is back when he plays again.
+TEST(FeedbackScenarioTest, ThePlayerMarkerHidesWhileThePlayerIsCaught) {
+    ScenarioHarness h;
+    ASSERT_NO_FATAL_FAILURE(Begin(h, 2));
+    ASSERT_NO_FATAL_FAILURE(StandUp(h));
+    EXPECT_TRUE(UITestDriver::IsShown(Hud("PlayerMarker/Plate")));
+    ASSERT_TRUE(h.StepUntil([&] { return h.Player()->state == PlayerState::Die; }, 12));
+    h.Step();
+    ASSERT_TRUE(h.IsShown(eUIWindowType::UIRankDown));
+    EXPECT_FALSE(UITestDriver::IsShown(Hud("PlayerMarker/Plate")));
+    EXPECT_FALSE(UITestDriver::IsShown(Hud("PlayerMarker/Arrow")));
+    ASSERT_TRUE(h.StepUntil([&] { return h.Manager()->IsTimer; }, 5));
+    h.Step();
+    EXPECT_TRUE(UITestDriver::IsShown(Hud("PlayerMarker/Plate")));
+    EXPECT_TRUE(UITestDriver::IsShown(Hud("PlayerMarker/Label_You")));
+}
+
 }  // namespace
 }  // namespace scenario
