@@ -23,7 +23,8 @@ engine::Vec3 CatchShake::OffsetAt(float t) {
 void CatchShake::AfterUpdate() {
     if (!lookedUp_) {
         lookedUp_ = true;
-        if (engine::Entity* go = engine::Entity::Find(ObjectNames::Player)) player_ = go->GetComponent<PlayerFSM>();
+        if (engine::Entity* go = engine::Entity::Find(ObjectNames::Player))
+            player_ = go->GetComponent<PlayerFSM>();
     }
     const PlayerFSM* p = player_.Get();
     const bool caught = p && p->state == PlayerFSM::State::Die;

@@ -19,15 +19,15 @@ namespace {
 constexpr engine::Color kRed{0.9f, 0.08f, 0.05f, 1};
 constexpr engine::Color kBannerText{1.0f, 0.92f, 0.88f, 1};
 constexpr float kEdgeAlpha = 0.8f;
-constexpr int kEdge = 30;                   // UI units
-constexpr int kEdgeDepth = -30;             // under the top strip and every label
-constexpr int kBannerDepth = 45;            // over the HUD's widgets
-constexpr engine::Vec2 kBannerAt{0, 190};   // just under the top strip, clear of the pause button
+constexpr int kEdge = 30;                  // UI units
+constexpr int kEdgeDepth = -30;            // under the top strip and every label
+constexpr int kBannerDepth = 45;           // over the HUD's widgets
+constexpr engine::Vec2 kBannerAt{0, 190};  // just under the top strip, clear of the pause button
 constexpr int kBannerWidth = 640, kBannerHeight = 60;
 constexpr float kFadeIn = 0.12f;
 
-engine::Sprite* AddSprite(engine::Transform* parent, const char* name, const char* sprite, engine::Vec2 at, int w,
-                          int h, int depth) {
+engine::Sprite* AddSprite(engine::Transform* parent, const char* name, const char* sprite, engine::Vec2 at,
+                          int w, int h, int depth) {
     engine::Entity* go = engine::Entity::Create(name, parent);
     go->transform()->SetLocalPosition({at.x, at.y, 0});
     auto* s = go->AddComponent<engine::Sprite>();
@@ -55,8 +55,8 @@ BossAlert* BossAlert::Create(engine::Transform* parent) {
                  {"Edge_Left", {-(w - kEdge) / 2.0f, 0}, kEdge, h - 2 * kEdge},
                  {"Edge_Right", {(w - kEdge) / 2.0f, 0}, kEdge, h - 2 * kEdge}};
     for (size_t i = 0; i < alert->edges.size(); ++i) {
-        engine::Sprite* s = AddSprite(go->transform(), edges[i].name, "white", edges[i].at, edges[i].w, edges[i].h,
-                                      kEdgeDepth);
+        engine::Sprite* s = AddSprite(go->transform(), edges[i].name, "white", edges[i].at, edges[i].w,
+                                      edges[i].h, kEdgeDepth);
         s->type = engine::SpriteType::Simple;
         alert->edges[i] = s;
     }

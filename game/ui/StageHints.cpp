@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Entity.h"
@@ -23,7 +22,7 @@
 namespace game {
 
 namespace {
-constexpr int kDepth = 40;  // over the HUD's own widgets, under the floating payouts
+constexpr int kDepth = 40;             // over the HUD's own widgets, under the floating payouts
 constexpr engine::Vec2 kAt{20, -150};  // clear of the joystick, the skills and the attack button
 constexpr int kPlateWidth = 720, kPlateHeight = 80;  // two lines of 22 px fit
 constexpr int kSkipWidth = 120;
@@ -73,16 +72,17 @@ StageHints* StageHints::Create(engine::Transform* parent) {
     engine::Entity* go = Child(parent, "StageHints", kAt);
     auto* hints = go->AddComponent<StageHints>();
     hints->step_ = Stored();
-    hints->plate = AddSprite(Child(go->transform(), "Plate", {0, 0}), "panel_dark", kPlateWidth, kPlateHeight,
-                             kDepth);
+    hints->plate =
+        AddSprite(Child(go->transform(), "Plate", {0, 0}), "panel_dark", kPlateWidth, kPlateHeight, kDepth);
     hints->label = AddLabel(Child(go->transform(), "Label_Hint", {-kSkipWidth / 2.0f, 0}),
                             kPlateWidth - kSkipWidth - 30, kPlateHeight - 12, 22, kDepth + 1);
 
-    engine::Entity* skip = Child(go->transform(), "Button_Skip", {kPlateWidth / 2.0f - kSkipWidth / 2.0f - 8, 0});
+    engine::Entity* skip =
+        Child(go->transform(), "Button_Skip", {kPlateWidth / 2.0f - kSkipWidth / 2.0f - 8, 0});
     AddSprite(skip, "badge_dark", kSkipWidth, 48, kDepth + 1);
     hints->buttonSkip = skip->AddComponent<engine::Button>();
-    engine::Label* skipText = AddLabel(Child(skip->transform(), "Label", {0, 0}), kSkipWidth - 16,
-                                       36, 18, kDepth + 2);
+    engine::Label* skipText =
+        AddLabel(Child(skip->transform(), "Label", {0, 0}), kSkipWidth - 16, 36, 18, kDepth + 2);
     skipText->text = STRING::GET(TextKeys::HintSkip, "{0}");
     hints->Show();
     return hints;
@@ -117,19 +117,22 @@ void StageHints::Show() {
     }
     if (!entity()->IsActiveSelf()) entity()->SetActive(true);
     // The key names follow the device in hand: a pad player reads the pad's buttons.
-    const engine::InputKind kind =
-        engine::Input::lastUsed() == engine::InputKind::Pad ? engine::InputKind::Pad : engine::InputKind::Keys;
+    const engine::InputKind kind = engine::Input::lastUsed() == engine::InputKind::Pad
+                                       ? engine::InputKind::Pad
+                                       : engine::InputKind::Keys;
     shownFor_ = engine::Input::lastUsed();
     std::string text;
     switch (step_) {
         case Step::Walk:
-            text = Format::Apply(STRING::GET(TextKeys::HintWalk, "{0}"), {Controls::Caption(Control::Attack, kind)});
+            text = Format::Apply(STRING::GET(TextKeys::HintWalk, "{0}"),
+                                 {Controls::Caption(Control::Attack, kind)});
             break;
         case Step::Strike:
             text = STRING::GET(TextKeys::HintStrike, "{0}");
             break;
         case Step::Sit:
-            text = Format::Apply(STRING::GET(TextKeys::HintSit, "{0}"), {Controls::Caption(Control::Sit, kind)});
+            text =
+                Format::Apply(STRING::GET(TextKeys::HintSit, "{0}"), {Controls::Caption(Control::Sit, kind)});
             break;
         case Step::Done:
             break;
@@ -141,7 +144,8 @@ bool StageHints::Done(PlayerFSM& p) {
     switch (step_) {
         case Step::Walk: {
             const engine::Vec3 at = p.transform()->position();
-            if (p.state == PlayerFSM::State::Run && lastKnown_) walked_ += engine::Vec3::Distance(at, lastAt_);
+            if (p.state == PlayerFSM::State::Run && lastKnown_)
+                walked_ += engine::Vec3::Distance(at, lastAt_);
             lastAt_ = at;
             lastKnown_ = true;
             return walked_ >= kWalkDistance;
@@ -160,7 +164,8 @@ bool StageHints::Done(PlayerFSM& p) {
 void StageHints::Update() {
     if (!lookedUp_) {
         lookedUp_ = true;
-        if (engine::Entity* go = engine::Entity::Find(ObjectNames::Player)) player_ = go->GetComponent<PlayerFSM>();
+        if (engine::Entity* go = engine::Entity::Find(ObjectNames::Player))
+            player_ = go->GetComponent<PlayerFSM>();
     }
     if (engine::Input::lastUsed() != shownFor_) Show();
     PlayerFSM* p = player_.Get();

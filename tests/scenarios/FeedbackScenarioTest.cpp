@@ -7,6 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"
+#include "engine/nav/PathFollower.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
@@ -19,8 +20,6 @@
 #include "game/data/STRING.h"
 #include "game/data/TextKeys.h"
 #include "game/foundation/Format.h"
-#include "game/ui/Controls.h"
-#include "engine/nav/PathFollower.h"
 #include "game/profile/UserInfo.h"
 #include "game/stage/CatchShake.h"
 #include "game/stage/EnemyFSM.h"
@@ -29,6 +28,7 @@
 #include "game/stage/NpcFSM.h"
 #include "game/stage/PlayerFSM.h"
 #include "game/ui/BossAlert.h"
+#include "game/ui/Controls.h"
 #include "game/ui/PlayerMarker.h"
 #include "game/ui/SceneFade.h"
 #include "game/ui/StageHints.h"
@@ -210,7 +210,8 @@ TEST(FeedbackScenarioTest, ACatchShakesTheCameraBrieflyAndTheSameSeedShakesAlike
     float largest = 0;
     for (const engine::Vec3& o : first) largest = std::max(largest, std::abs(o.x) + std::abs(o.y));
     EXPECT_GT(largest, 0.03f);
-    EXPECT_LE(first.size() * ScenarioHarness::kFrame, game::CatchShake::kSeconds + 2 * ScenarioHarness::kFrame);
+    EXPECT_LE(first.size() * ScenarioHarness::kFrame,
+              game::CatchShake::kSeconds + 2 * ScenarioHarness::kFrame);
     EXPECT_EQ(after.x, rest.x);
     EXPECT_EQ(after.y, rest.y);
     EXPECT_EQ(after.z, rest.z);
