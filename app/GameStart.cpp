@@ -20,6 +20,7 @@
 #include "game/profile/User.h"
 #include "game/services/AdsComponents.h"
 #include "game/services/GameServicesManager.h"
+#include "game/ui/SceneFade.h"
 #include "platform/ads/AdNetworkOptions.h"
 #include "platform/analytics/AnalyticsPlatform.h"
 #include "platform/gameservices/LocalGameServices.h"
@@ -116,6 +117,7 @@ FrameLoop& GameStart::StartLoop(std::unique_ptr<RenderBackend> render, bool stop
     }
     // The scenes go before anything they may still reach.
     AtStop([] { SceneManager::Reset(); });
+    game::SceneFade::Install();
     SceneManager::LoadScene(std::string(game::SceneNames::Title));
     return *loop_;
 }

@@ -30,6 +30,7 @@
 #include "game/profile/ProfileRules.h"
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
+#include "game/ui/StageHints.h"
 
 namespace app {
 
@@ -304,7 +305,8 @@ int Reset(ProfileStore& profile) {
     }
     std::string key;
     if (!profile.KeepReplaced(old, key)) return 1;
-    if (!profile.store().Delete(kUserDataKey))
+    // A first start teaches again: the first stage's hints are kept beside the profile, not in it.
+    if (!profile.store().Delete(game::StageHints::kPrefsKey) || !profile.store().Delete(kUserDataKey))
         return profile.Error("cannot remove the profile from '" + profile.file().string() +
                              "': " + profile.store().LastError());
     profile.out() << "reset the profile in '" << profile.file().string()

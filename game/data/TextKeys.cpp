@@ -16,7 +16,7 @@ std::vector<std::string> CodeKeys() {
          {BtnOk, BtnCancel, MsgGameQuit, MsgGameRestart, LblAdCount, LblAdDesc, MsgCloudSaveConfirm,
           MsgCloudLoadConfirm, MsgChangeLanguage, MsgShopBuy, MsgSaveFailed, MsgSaveReasonFull,
           MsgSaveReasonReadOnly, MsgSaveReasonDamaged, MsgSaveReasonOther, MsgSaveMoved, MsgProfileRepaired,
-          MsgProfileRestored})
+          MsgProfileRestored, HintWalk, HintStrike, HintSit, HintSkip, BossChase, BossRage, LblContinue})
         keys.emplace_back(key);
     for (int stage = GlobalType::StartStage; stage <= GlobalType::LastStage; ++stage)
         keys.push_back(MsgHumor(stage));

@@ -28,6 +28,14 @@ inline constexpr std::string_view MsgSaveMoved = "text_ui_msg_save_moved";
 // A loaded profile held values the game cannot play and was mended; a kept profile was brought back.
 inline constexpr std::string_view MsgProfileRepaired = "text_ui_msg_profile_repaired";
 inline constexpr std::string_view MsgProfileRestored = "text_ui_msg_profile_restored";
+// The first stage's hints ({0}: a key's name), the boss's banners, and the line wherever the game waits.
+inline constexpr std::string_view HintWalk = "text_ui_hint_walk";
+inline constexpr std::string_view HintStrike = "text_ui_hint_strike";
+inline constexpr std::string_view HintSit = "text_ui_hint_sit";
+inline constexpr std::string_view HintSkip = "text_ui_hint_skip";
+inline constexpr std::string_view BossChase = "text_ui_boss_chase";
+inline constexpr std::string_view BossRage = "text_ui_boss_rage";
+inline constexpr std::string_view LblContinue = "text_ui_lbl_continue";
 
 // The clear window's line for a stage: "text_ui_msg_humor_" followed by the stage number.
 std::string MsgHumor(int stage);

@@ -262,6 +262,7 @@ void EnemyFSM::TraceTarget(engine::Transform* target) {
         isAngry = true;
         if (!AngerRuns() && ClockRuns()) {
             Play(eSoundType::BossChase);
+            ++chaseCount;
             angryRoutine = StartRoutine(OnAngry(target, transform(), angryTime));
         }
     }
@@ -292,6 +293,7 @@ engine::Routine EnemyFSM::OnAngry(engine::Ref<engine::Transform> target, engine:
         }
         angryEffect_ = PlaceUnder(ResourcePaths::EffectEnemyAngry, anchor, AngryEffectName);
         Play(eSoundType::BossRage);
+        ++rageCount;
     }
     co_await engine::Delay(AngryWarning);
 

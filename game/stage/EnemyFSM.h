@@ -74,6 +74,9 @@ public:
     engine::Ref<engine::Transform> startTr;
     engine::Ref<Projectile> projectile;
     float projectileSpeed = 0;
+    // How often a chase began and how often the anger before a throw showed, for the HUD's warnings.
+    int32_t chaseCount = 0;
+    int32_t rageCount = 0;
 
     // Percentages, speeds and the agent's speed from the stage record.
     void Init(const StageData& stageData);

@@ -12,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Tween.h"
 #include "game/audio/SoundManager.h"
+#include "game/ui/SceneFade.h"
 #include "game/foundation/Names.h"
 #include "game/stage/GameManager.h"
 #include "game/ui/UIWindowManager.h"
@@ -36,6 +37,8 @@ void UICount::Show() {
         // The stage's own music comes in over the count-down.
         sound->PlayBGMOnce(eBGMType::GameBGM, 1.0f);
     }
+    // The lobby (or the window that was up) gives way to the stage through a short fade from black.
+    SceneFade::Play();
     ShowStep();
 }
 

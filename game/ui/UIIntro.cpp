@@ -4,10 +4,12 @@
 #include "engine/scene/Entity.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/MethodCall.h"
+#include "engine/ui/PointerRouter.h"
 #include "game/audio/SoundManager.h"
 #include "game/foundation/LocalClock.h"
 #include "game/foundation/Util.h"
 #include "game/profile/UserAccess.h"
+#include "game/ui/ContinueKey.h"
 #include "game/ui/UIWindowManager.h"
 
 namespace game {
@@ -25,6 +27,17 @@ void Play(eSoundType type) {
 void UIIntro::Show() {
     UIWindow::Show();
     ShowIntro(0);
+}
+
+void UIIntro::Update() {
+    // Only while the intro is the window on top: a key meant for a question over it is not a page turn.
+    UIWindowManager* manager = UIWindowManager::Get();
+    if (!manager || manager->TopOfStack() != this || !ContinueKey::Pressed()) return;
+    for (const auto& page : buttonList)
+        if (page && page->entity()->IsActiveSelf()) {
+            engine::PointerRouter::SimulateClick(page->entity());
+            return;
+        }
 }
 
 void UIIntro::ShowIntro(int pageNo) {

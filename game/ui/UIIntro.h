@@ -11,7 +11,7 @@ class Button;
 namespace game {
 
 // The intro pages shown once per profile before the first lobby. Each page is a full-screen button; a
-// tap on it turns to the next page, and a tap on the last one closes the intro for good (IsIntro, stored
+// tap on it, or any key (ContinueKey), turns to the next page, and a tap on the last one closes the intro for good (IsIntro, stored
 // with the next save) and opens the attendance window when it is due, else the lobby.
 //
 // Rules worth knowing: the pages' click lists are filled by name ("ShowIntro" with the next page number,
@@ -25,6 +25,8 @@ public:
     void Show() override;
     void ShowIntro(int pageNo);
     void CloseIntro();
+
+    void Update() override;
 };
 
 }  // namespace game

@@ -20,14 +20,18 @@
 #include "game/foundation/Util.h"
 #include "game/profile/User.h"
 #include "game/profile/UserAccess.h"
+#include "game/stage/CatchShake.h"
 #include "game/stage/Event.h"
+#include "game/stage/FullScreenUtil.h"
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
 #include "game/ui/BackKey.h"
+#include "game/ui/BossAlert.h"
 #include "game/ui/ButtonBinding.h"
 #include "game/ui/Controls.h"
 #include "game/ui/PlayerMarker.h"
 #include "game/ui/SalaryPopup.h"
+#include "game/ui/StageHints.h"
 #include "game/ui/UISkillButton.h"
 #include "game/ui/UIWindowManager.h"
 #include "platform/ui/PlatformOverlay.h"
@@ -43,6 +47,7 @@ DESKRAID_METHOD(UITopBar, RefreshReview);
 DESKRAID_METHOD(UITopBar, OnGemButtonClicked);
 DESKRAID_METHOD(UITopBar, OnPauseButtonClicked);
 DESKRAID_METHOD(UITopBar, OnAttackButtonClicked);
+DESKRAID_METHOD(UITopBar, OnHintSkipClicked);
 
 namespace {
 void Play(eSoundType type) {
@@ -71,7 +76,16 @@ void UITopBar::Start() {
     }
     itemCount = static_cast<int32_t>(USER::INFO().ItemList.size());
     CreateSkillButton();
-    if (engine::Transform* panel = transform()->Find("Panel")) marker_ = PlayerMarker::Create(panel);
+    if (engine::Entity* cam = FullScreenUtil::MainCamera(); cam && !cam->GetComponent<CatchShake>())
+        cam->AddComponent<CatchShake>();
+    if (engine::Transform* panel = transform()->Find("Panel")) {
+        marker_ = PlayerMarker::Create(panel);
+        alert_ = BossAlert::Create(panel);
+        if (StageHints* hints = StageHints::Create(panel)) {
+            hints_ = hints;
+            BindClick(hints->buttonSkip.Get(), this, "UITopBar", "OnHintSkipClicked");
+        }
+    }
 }
 
 void UITopBar::ShowPayouts() {
@@ -277,6 +291,19 @@ void UITopBar::OnAttackButtonClicked() {
         default:
             break;
     }
+}
+
+StageHints* UITopBar::hints() const {
+    return hints_.Get();
+}
+
+BossAlert* UITopBar::alert() const {
+    return alert_.Get();
+}
+
+void UITopBar::OnHintSkipClicked() {
+    if (StageHints* hints = hints_.Get()) hints->Skip();
+    Play(eSoundType::Click);
 }
 
 void UITopBar::OnESC() {

@@ -18,6 +18,8 @@ namespace game {
 
 class PlayerFSM;
 class PlayerMarker;
+class StageHints;
+class BossAlert;
 struct EquipSkill;
 
 // The HUD of the game scene: stage name and qualifying amount, this stage's salary, the profile's total
@@ -29,6 +31,7 @@ struct EquipSkill;
 // the sit key sits at a free desk, the skill keys press the skill buttons. While the player plays by
 // keys or pad, the joystick and the attack button fade out (they keep working) until the next touch.
 // An arrow marks the player (PlayerMarker), and each payout rises from him as "+amount" (SalaryPopup).
+// The first stage teaches by hints (StageHints); a banner and a red edge warn of the boss (BossAlert).
 class UITopBar : public UIWindow {
 public:
     int32_t itemCount = 0;
@@ -60,11 +63,14 @@ public:
     void OnGemButtonClicked();
     void OnPauseButtonClicked();
     void OnAttackButtonClicked();
+    void OnHintSkipClicked();
     void OnESC();
     void OnAttackKey();
     void OnSitKey();
     // Whether the touch joystick and attack button are drawn now.
     bool TouchControlsShown() const { return touchControlsShown; }
+    StageHints* hints() const;
+    BossAlert* alert() const;
 
     void Start() override;
     void Update() override;
@@ -84,6 +90,8 @@ private:
     bool touchControlsShown = true;
     int64_t shownSalary_ = 0;
     engine::Ref<PlayerMarker> marker_;
+    engine::Ref<StageHints> hints_;
+    engine::Ref<BossAlert> alert_;
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/foundation/EncryptedPrefs.h"
 #include "game/foundation/TextCipher.h"
 #include "game/profile/UserInfo.h"
+#include "game/ui/StageHints.h"
 
 namespace {
 
@@ -104,6 +105,22 @@ TEST_F(ProfileCommandsTest, ShowPrintsTheRecordAndExportWritesTheStoredTextAsItI
     WriteFile("profile.txt", "older export");
     ASSERT_EQ(Run({"export", file.string()}), 0) << err_.str();
     EXPECT_EQ(ReadFile(file), stored);
+}
+
+// A reset makes the next start a first start, the first stage's hints included; the other settings stay.
+TEST_F(ProfileCommandsTest, ResetBringsTheFirstStageHintsBack) {
+    StoreProfile(Record(3));
+    {
+        std::string error;
+        auto store = engine::SqlitePrefsStore::Open((dataDir_ / engine::kPrefsFileName).string(), &error);
+        ASSERT_TRUE(store) << error;
+        ASSERT_TRUE(store->Set(game::StageHints::kPrefsKey, "3"));
+        ASSERT_TRUE(store->Set("Settings.Controls", "kept"));
+    }
+    ASSERT_EQ(Run({"reset"}), 0) << err_.str();
+    auto prefs = Prefs();
+    EXPECT_EQ(prefs.count(game::StageHints::kPrefsKey), 0u);
+    EXPECT_EQ(prefs["Settings.Controls"], "kept");
 }
 
 TEST_F(ProfileCommandsTest, ImportAndResetKeepTheReplacedProfile) {

@@ -37,6 +37,8 @@
 #include "game/profile/User.h"
 #include "game/profile/UserInfo.h"
 #include "game/ui/MESSAGE.h"
+#include "game/ui/BossAlert.h"
+#include "game/ui/StageHints.h"
 #include "game/ui/UITopBar.h"
 #include "game/ui/UIWindow.h"
 #include "game/ui/UIWindowManager.h"
@@ -408,6 +410,7 @@ struct Shown {
     eUIWindowType under = eUIWindowType::Count;  // a window it needs beneath it
     const char* tap = nullptr;                   // then tapped inside it: a tab
     bool eventBoard = false;                     // the HUD on a revenge floor, with its board up
+    int feedback = 0;                            // the HUD with a later hint (1, 2) or a boss banner (3, 4)
 };
 
 std::vector<Shown> EveryWindow() {
@@ -442,8 +445,10 @@ std::vector<Shown> EveryWindow() {
         out.push_back({type, std::nullopt, eUIWindowType::Count});
         if (type == eUIWindowType::UIShop)
             out.push_back({type, std::nullopt, eUIWindowType::Count, "Panel/Tab_Exchange"});
-        if (type == eUIWindowType::UITopBar)
+        if (type == eUIWindowType::UITopBar) {
             out.push_back({type, std::nullopt, eUIWindowType::Count, nullptr, true});
+            for (int f = 1; f <= 4; ++f) out.push_back({type, std::nullopt, eUIWindowType::Count, nullptr, false, f});
+        }
     }
     out.push_back({eUIWindowType::UICount, std::nullopt, eUIWindowType::Count});
     return out;
@@ -498,6 +503,17 @@ public:
                 bar->ShowEventBoard();
                 bar->ShowFingerPoint();
                 h_->Step(2);
+            }
+        if (w.feedback > 0)
+            if (auto* bar = dynamic_cast<game::UITopBar*>(h_->Window(eUIWindowType::UITopBar))) {
+                // The first hint shows on the plain HUD already.
+                if (game::StageHints* hints = bar->hints())
+                    hints->GoTo(w.feedback == 1   ? game::StageHints::Step::Strike
+                                : w.feedback == 2 ? game::StageHints::Step::Sit
+                                                  : game::StageHints::Step::Walk);
+                if (w.feedback >= 3 && bar->alert())
+                    bar->alert()->Show(w.feedback == 3 ? game::BossAlert::Kind::Chase : game::BossAlert::Kind::Rage);
+                h_->Step(8);  // the banner's fade-in is over
             }
         if (w.tap) {
             game::ScreenInput::Tap(engine::UITestDriver::Find(

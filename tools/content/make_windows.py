@@ -319,6 +319,14 @@ def attendance():
 INTRO_PAGES = 3
 
 
+def continue_line(at, depth):
+    """The "click or press any key" line of a screen that waits, on its own small plate."""
+    return [
+        node("Plate_Continue", at, [sprite("panel_dark", 560, 40, depth=depth)]),
+        node("Label_Continue", at, [label(520, 32, 20, depth=depth + 5), text_key("text_ui_lbl_continue")]),
+    ]
+
+
 def intro():
     pages = []
     for p in range(INTRO_PAGES):
@@ -326,7 +334,7 @@ def intro():
             # The page's line on a dark plate, so it reads over any part of the picture.
             node("Plate", (0, -250), [sprite("panel_dark", 1060, 110, depth=5 + p)]),
             node("Label_Msg", (0, -250), [label(1000, 90, 28, depth=10 + p), text_key("text_ui_msg_intro_%d" % (p + 1))]),
-        ], active=p == 0))
+        ] + continue_line((0, -328), 5 + p), active=p == 0))
     fields = {"buttonList": ["@Panel/Page%d" % p for p in range(INTRO_PAGES)]}
     children = [node("Background", (0, 0), [sprite("window_bg", 1100, 640)])] + pages
     return window("UIIntro", "UIIntro", fields, [panel(30, children)])
