@@ -15,6 +15,7 @@ set -u
 mode=$1 tool=$2 build=$3 scratch=$4 bindir=$5 assets=$6 datadir=$7
 fail() { echo "install_test: $*" >&2; exit 1; }
 note() { echo "install_test: $*"; }
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 # The game is also run from another working directory.
 case $scratch in /*) ;; *) scratch=$PWD/$scratch ;; esac
 
@@ -85,6 +86,10 @@ deb | deb-file)
     else
         note "appstreamcli is not installed; the metadata was not validated"
     fi
+    # The metadata names pictures published from docs/screenshots; each must be one we have.
+    for shot in $(sed -n 's#.*<image[^>]*>[^<]*/\([^/<]*\)</image>.*#\1#p' "$metainfo"); do
+        [ -f "$source_dir/docs/screenshots/$shot" ] || fail "the metadata names $shot, not in docs/screenshots"
+    done
     for size in 64 128; do
         f=$prefix/$datadir/icons/hicolor/${size}x${size}/apps/desk-raid.png
         [ -f "$f" ] || fail "not installed: $f"
