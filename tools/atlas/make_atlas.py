@@ -1201,30 +1201,28 @@ GENERIC_LOOK = make_content.Look(skin="#E0C0A0", hair="#6A6A6A", style="short", 
 
 
 def office_scene(caption_colour, beat):
-    """A small office scene: desks, a worker, the boss; `beat` picks what happens in it."""
+    """A small office scene from the model renders: the rookie at his desk, a blow on a coworker's
+    head, the boss after the rookie; `beat` picks which."""
     def draw(cr, w, h):
-        gradient(cr, 0, 0, h, "#E8E4D8", "#B9C3CC")
-        cr.rectangle(0, h * 0.55, w, h * 0.45)
-        fill(cr, "#A9B4BE")
+        cr.rectangle(0, 0, w, h)
+        gradient(cr, 0, 0, h, "#DDE5F1", "#B7C5DA")
+        cr.rectangle(0, 0, w, h * 0.14)
+        fill(cr, "#8F9296")
         for i in range(3):
-            rrect(cr, w * (0.08 + 0.3 * i), h * 0.62, w * 0.22, h * 0.12, 6)
-            fill(cr, "#C9CED6")
-            cr.rectangle(w * (0.12 + 0.3 * i), h * 0.5, w * 0.09, h * 0.12)
-            fill(cr, "#2B2F36")
-        rookie = character_look("CharRookie")
-        boss = make_content.BOSS_LOOK
+            cr.rectangle(w * (0.08 + 0.32 * i), h * 0.02, w * 0.2, h * 0.09)
+            fill(cr, "#8EC8F0")
+        k = h / 315
         if beat == 0:
-            draw_bust(cr, w * 0.38, h * 0.25, w * 0.24, h * 0.45, rookie)
+            paste(cr, "desk_sit", w / 2 - 160 * k * 0.95, h * 0.08, k * 0.95)
         elif beat == 1:
-            draw_bust(cr, w * 0.18, h * 0.25, w * 0.22, h * 0.45, rookie)
-            draw_bust(cr, w * 0.55, h * 0.3, w * 0.2, h * 0.4, make_content.coworker_look("NpcM00"))
-            star_path(cr, w * 0.66, h * 0.22, h * 0.07, h * 0.03)
-            fill(cr, "#FFD83A")
-            sym_coin(cr, w * 0.78, h * 0.12, h * 0.2)
+            paste(cr, "strike", w / 2 - 200 * k * 0.95, h * 0.08, k * 0.95)
+            burst(cr, w / 2 + 30 * k, h * 0.2, 24 * k)
+            sym_coin(cr, w * 0.08, h * 0.1, h * 0.2)
         else:
-            draw_bust(cr, w * 0.12, h * 0.3, w * 0.2, h * 0.4, rookie)
-            draw_bust(cr, w * 0.58, h * 0.12, w * 0.32, h * 0.6, boss)
-            sym_cross(cr, w * 0.4, h * 0.3, h * 0.25, "#E53935")
+            paste(cr, "figure_BossRun", w * 0.12, h * 0.04, k * 0.92)
+            paste(cr, "figure_PlayerRun", w * 0.55, h * 0.08, k * 0.85)
+            paper(cr, w * 0.47, h * 0.3, 0.4)
+            paper(cr, w * 0.52, h * 0.5, -0.3)
         cr.rectangle(0, 0, w, h)
         stroke(cr, caption_colour, 6)
     return draw

@@ -105,7 +105,8 @@ void KeepDrawing(nlohmann::json& node) {
         for (auto& c : node["children"]) KeepDrawing(c);
 }
 
-std::unique_ptr<engine::Prefab> DrawingPart(const Model& m, std::string* error) {
+// The drawing part of a model; `turn` gets the rotation its root had in its file (a light's direction).
+std::unique_ptr<engine::Prefab> DrawingPart(const Model& m, engine::Quat* turn, std::string* error) {
     const auto text = engine::Assets::LoadText(m.prefab + ".json");
     if (!text) {
         *error = "cannot read " + m.prefab + ".json";
@@ -128,6 +129,10 @@ std::unique_ptr<engine::Prefab> DrawingPart(const Model& m, std::string* error) 
         from = slash + 1;
     }
     nlohmann::json part = *node;
+    *turn = engine::Quat::identity();
+    if (const auto r = part.value("transform", nlohmann::json::object()).value("rotation", nlohmann::json::array());
+        r.is_array() && r.size() == 3 && r[0].is_number() && r[1].is_number() && r[2].is_number())
+        *turn = engine::Quat::Euler(r[0].get<float>(), r[1].get<float>(), r[2].get<float>());
     part.erase("transform");
     part["active"] = true;  // a scene's office looks wait for the stage to switch one on
     KeepDrawing(part);
@@ -192,9 +197,10 @@ private:
         engine::Transform* head = nullptr;
         float headScale = 1;
         for (const Model& m : shot.models) {
-            auto prefab = DrawingPart(m, error);
+            engine::Quat turn;
+            auto prefab = DrawingPart(m, &turn, error);
             if (!prefab) return {};
-            engine::Entity* e = engine::Spawn(*prefab, m.at, engine::Quat::Euler(0, m.yaw, 0));
+            engine::Entity* e = engine::Spawn(*prefab, m.at, engine::Quat::Euler(0, m.yaw, 0) * turn);
             e->transform()->SetLocalScale({m.scale, m.scale, m.scale});
             kept_.push_back(std::move(prefab));
             if (auto* anim = e->GetComponent<engine::Animation>()) {
@@ -210,12 +216,12 @@ private:
             }
             if (shot.onHead && !head) {
                 head = FindByName(e->transform(), "Bip001 Head");
-                if (!head) {
-                    *error = m.prefab + " has no Bip001 Head";
-                    return {};
-                }
-                headScale = head->worldScale().y;
+                if (head) headScale = head->worldScale().y;
             }
+        }
+        if (shot.onHead && !head) {
+            *error = "no model of the shot has a Bip001 Head";
+            return {};
         }
         float x = shot.lookX, y = shot.lookY, size = shot.size;
         if (head) {
@@ -351,6 +357,9 @@ std::vector<Shot> Shots() {
         s.size = 5.6f;
         shots.push_back(s);
     }
+    // Every picture is lit by the office's own sun, as the floor is in play.
+    for (Shot& shot : shots)
+        if (shot.clear) shot.models.insert(shot.models.begin(), {"Scenes/Game", "Office/Look01/Sun", {}, 0, 1, "", 0});
     return shots;
 }
 
