@@ -5,15 +5,18 @@
 //   make_renders [--check] [--out DIR]      (DIR defaults to tools/atlas/renders)
 //
 // Rules worth knowing before touching it:
-// - Only what draws is kept of a model: its MeshRenderers and Lights. The game's components (the
-//   boss's brain, the animation) are left out, so every model stands in its rest pose and the tool needs
-//   nothing of the game.
+// - Only what draws or poses is kept of a model: its MeshRenderers, Lights and Animation. The game's
+//   components (the boss's brain, a coworker's moods) are left out, so the tool needs nothing of the
+//   game. Each model is held still in one pose: a clip at a time, never moved on by the frame drawn.
+// - Every picture with a clear background is lit by the office's own sun (Scenes/Game, Look01/Sun),
+//   as the floor is in play; the title is a corner of the office itself.
 // - A picture with a clear background is drawn twice, over black and over white; the difference between
 //   the two gives each pixel's coverage, so edges blend onto whatever the atlas puts behind them.
-// - Each picture is drawn at twice its size and averaged down, which smooths the edges the same way
-//   on every run.
+// - Each picture is drawn at two or three times its size and averaged down, which smooths the edges
+//   the same way on every run (this Mesa gives the same bytes run after run).
 // - --check compares with a small per-channel tolerance, since another Mesa may round a little
 //   differently; with no GL 3.3 it says so and passes, unless DESKRAID_REQUIRE_GL is set (CI).
+// - A new picture here is packed only once tools/atlas/make_atlas.py uses it; rerun both.
 #include <SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -22,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -34,7 +36,6 @@
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/SdlWindowBackend.h"
 #include "engine/resources/Assets.h"
 #include "engine/resources/EngineComponents.h"
@@ -62,23 +63,23 @@ struct Picture {
 
 // One model in a shot: a prefab (or a subtree of a scene) placed at a point, turned about y.
 struct Model {
-    std::string prefab;       // "Prefab/Character/CharRookie", or "Scenes/Game" with `subtree`
-    std::string subtree;      // a path of names below the prefab's root; empty for the whole
+    std::string prefab;   // "Prefab/Character/CharRookie", or "Scenes/Game" with `subtree`
+    std::string subtree;  // a path of names below the prefab's root; empty for the whole
     Vec3 at;
-    float yaw = 180;          // 180 faces the camera
+    float yaw = 180;  // 180 faces the camera
     float scale = 1;
-    std::string clip;         // a pose: the model's animation clip, held at `time` seconds
+    std::string clip;  // a pose: the model's animation clip, held at `time` seconds
     float time = 0;
 };
 
 struct Shot {
-    std::string name;         // the PNG's name
+    std::string name;  // the PNG's name
     std::vector<Model> models;
     // Where the camera looks (its x and y), how much it shows (half the frame's height, world units),
     // and the part of the frame kept, in frame pixels.
     float lookX = 0, lookY = 0, size = 1;
     int cropX = 0, cropY = 0, cropW = kFrameW, cropH = kFrameH;
-    bool clear = true;        // a clear background; else the office behind is part of the picture
+    bool clear = true;  // a clear background; else the office behind is part of the picture
     // For a head-and-shoulders shot: centre on this model's head instead of lookX/lookY.
     bool onHead = false;
     int frameW = kFrameW;
@@ -130,7 +131,8 @@ std::unique_ptr<engine::Prefab> DrawingPart(const Model& m, engine::Quat* turn, 
     }
     nlohmann::json part = *node;
     *turn = engine::Quat::identity();
-    if (const auto r = part.value("transform", nlohmann::json::object()).value("rotation", nlohmann::json::array());
+    if (const auto r =
+            part.value("transform", nlohmann::json::object()).value("rotation", nlohmann::json::array());
         r.is_array() && r.size() == 3 && r[0].is_number() && r[1].is_number() && r[2].is_number())
         *turn = engine::Quat::Euler(r[0].get<float>(), r[1].get<float>(), r[2].get<float>());
     part.erase("transform");
@@ -179,7 +181,8 @@ public:
             for (int c = 0; c < 3; ++c) spread += white.rgba[i + c] - black.rgba[i + c];
             const int alpha = std::clamp(255 - spread / 3, 0, 255);
             for (int c = 0; c < 3; ++c)
-                out.rgba[i + c] = alpha ? static_cast<uint8_t>(std::min(255, black.rgba[i + c] * 255 / alpha)) : 0;
+                out.rgba[i + c] =
+                    alpha ? static_cast<uint8_t>(std::min(255, black.rgba[i + c] * 255 / alpha)) : 0;
             out.rgba[i + 3] = static_cast<uint8_t>(alpha);
         }
         return out;
@@ -255,7 +258,8 @@ private:
                     int sum = 0;
                     for (int sy = 0; sy < super; ++sy)
                         for (int sx = 0; sx < super; ++sx) {
-                            const int fx = (shot.cropX + px) * super + sx, fy = (shot.cropY + py) * super + sy;
+                            const int fx = (shot.cropX + px) * super + sx,
+                                      fy = (shot.cropY + py) * super + sy;
                             sum += frame[(size_t(fy) * size_t(fw) + size_t(fx)) * 4 + size_t(c)];
                         }
                     out.rgba[(size_t(py) * size_t(out.w) + size_t(px)) * 4 + size_t(c)] =
@@ -269,7 +273,8 @@ private:
     std::vector<std::unique_ptr<engine::Prefab>> kept_;
 };
 
-const char* const kCharacters[] = {"CharRookie", "CharPunctual", "CharCaffeine", "CharGymBuff", "CharSalesKing"};
+const char* const kCharacters[] = {"CharRookie", "CharPunctual", "CharCaffeine", "CharGymBuff",
+                                   "CharSalesKing"};
 
 // A bust fills a 240 x 300 card: the head in its upper half, the shoulders below.
 Shot Bust(const std::string& name, const std::string& prefab, const std::string& clip) {
@@ -315,16 +320,19 @@ std::vector<Shot> Shots() {
     // A desk as a stage places it (turned to face the camera), its seat 0.8 to its right on screen.
     const Model desk{"Prefab/NPC/DeskEmployee", "", {0, 0, 0}, 180, 1, "", 0};
     const Vec3 seat{0.8f, 0.885f, 0.702f};
-    shots.push_back(Group("figure_Player", {{rookie, "", {0, 0, 0}, 200, 1, "Idle", 0}}, 0, 0.95f, 2.1f, 200, 320));
-    shots.push_back(Group("figure_PlayerRun", {{rookie, "", {0, 0, 0}, 120, 1, "Run", 0.15f}}, 0, 0.95f, 2.1f,
-                          200, 320));
-    shots.push_back(Group("figure_BossRun", {{boss, "", {0, 0, 0}, 240, 1, "Run", 0.15f}}, 0, 1.25f, 2.7f, 240,
-                          320));
+    shots.push_back(
+        Group("figure_Player", {{rookie, "", {0, 0, 0}, 200, 1, "Idle", 0}}, 0, 0.95f, 2.1f, 200, 320));
+    shots.push_back(
+        Group("figure_PlayerRun", {{rookie, "", {0, 0, 0}, 120, 1, "Run", 0.15f}}, 0, 0.95f, 2.1f, 200, 320));
+    shots.push_back(
+        Group("figure_BossRun", {{boss, "", {0, 0, 0}, 240, 1, "Run", 0.15f}}, 0, 1.25f, 2.7f, 240, 320));
     // Sitting down at a free desk.
-    shots.push_back(Group("desk_sit", {desk, {rookie, "", seat, 180, 1, "Sitdown", 5}}, 0.3f, 1.1f, 2.4f, 320, 300));
+    shots.push_back(
+        Group("desk_sit", {desk, {rookie, "", seat, 180, 1, "Sitdown", 5}}, 0.3f, 1.1f, 2.4f, 320, 300));
     // A blow on a seated coworker's head from his side.
     shots.push_back(Group("strike",
-                          {desk, {"Prefab/NPC/NpcM00", "", seat, 180, 1, "Damage", 0.1f},
+                          {desk,
+                           {"Prefab/NPC/NpcM00", "", seat, 180, 1, "Damage", 0.1f},
                            {rookie, "", Floor(1.7f, 0.7f), 270, 1, "Attack", 0.18f}},
                           0.7f, 1.1f, 2.4f, 360, 300));
     {
@@ -341,16 +349,21 @@ std::vector<Shot> Shots() {
         for (int i = 0; i < 4; ++i) {
             const Vec3 at{4.0f + 3.6f * static_cast<float>(i), 5.8f, -4.9f};
             s.models.push_back({"Prefab/NPC/DeskEmployee", "", at, 180, 1, "", 0});
-            s.models.push_back({std::string("Prefab/NPC/") + seated[i], "", at + Vec3{0.8f, 0.885f, 0.702f}, 180, 1,
-                                "Sitdown", 5});
+            s.models.push_back({std::string("Prefab/NPC/") + seated[i], "", at + Vec3{0.8f, 0.885f, 0.702f},
+                                180, 1, "Sitdown", 5});
         }
         s.models.push_back({boss, "", {16.6f, 7.2f, 7.2f - 10.7f}, 235, 1.4f, "Run", 0.2f});
         // Left and right of the middle, where the title's buttons go.
         const float xs[] = {2.4f, 4.7f, 7.0f, 13.0f, 15.3f}, yaws[] = {200, 190, 180, 170, 160};
         for (int i = 0; i < 5; ++i) {
             const float y = 2.1f + (i % 2 ? 0.45f : 0.0f);
-            s.models.push_back({std::string("Prefab/Character/") + kCharacters[i], "", {xs[i], y, y - 10.7f}, yaws[i],
-                                1.7f, "Idle", 0.4f * static_cast<float>(i)});
+            s.models.push_back({std::string("Prefab/Character/") + kCharacters[i],
+                                "",
+                                {xs[i], y, y - 10.7f},
+                                yaws[i],
+                                1.7f,
+                                "Idle",
+                                0.4f * static_cast<float>(i)});
         }
         s.lookX = 10;
         s.lookY = 7.0f;
@@ -359,7 +372,8 @@ std::vector<Shot> Shots() {
     }
     // Every picture is lit by the office's own sun, as the floor is in play.
     for (Shot& shot : shots)
-        if (shot.clear) shot.models.insert(shot.models.begin(), {"Scenes/Game", "Office/Look01/Sun", {}, 0, 1, "", 0});
+        if (shot.clear)
+            shot.models.insert(shot.models.begin(), {"Scenes/Game", "Office/Look01/Sun", {}, 0, 1, "", 0});
     return shots;
 }
 
@@ -374,15 +388,15 @@ Picture ReadPng(const fs::path& path) {
     p.h = rgba->h;
     p.rgba.resize(size_t(p.w) * size_t(p.h) * 4);
     for (int y = 0; y < p.h; ++y)
-        std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), size_t(p.w) * 4,
-                    p.rgba.data() + size_t(y) * size_t(p.w) * 4);
+        std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
+                    size_t(p.w) * 4, p.rgba.data() + size_t(y) * size_t(p.w) * 4);
     SDL_FreeSurface(rgba);
     return p;
 }
 
 std::string WritePng(const fs::path& path, Picture& p) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.w, p.h, 32, p.w * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.w, p.h, 32, p.w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return SDL_GetError();
     const fs::path temp = path.string() + ".part";
     const bool ok = IMG_SavePNG(s, temp.string().c_str()) == 0;
@@ -455,14 +469,17 @@ int main(int argc, char** argv) {
         const std::string diff = old.rgba.empty() ? "is missing or unreadable" : Difference(p, old);
         if (diff.empty()) continue;
         if (check) {
-            std::fprintf(stderr, "make_renders: %s %s; run make_renders\n", file.string().c_str(), diff.c_str());
+            std::fprintf(stderr, "make_renders: %s %s; run make_renders\n", file.string().c_str(),
+                         diff.c_str());
             ++stale;
         } else if (std::string why = WritePng(file, p); !why.empty()) {
             std::fprintf(stderr, "make_renders: cannot write %s: %s\n", file.string().c_str(), why.c_str());
             return 1;
         }
     }
-    if (!check) std::printf("make_renders: %zu pictures in %s\n", shots.size(), out.string().c_str());
-    else if (!stale) std::printf("make_renders: %zu pictures up to date\n", shots.size());
+    if (!check)
+        std::printf("make_renders: %zu pictures in %s\n", shots.size(), out.string().c_str());
+    else if (!stale)
+        std::printf("make_renders: %zu pictures up to date\n", shots.size());
     return stale ? 1 : 0;
 }
