@@ -111,14 +111,16 @@ TEST(HelpPicturesTest, TheTitleAndEveryHelpPageShowTheirPictureInEveryLanguage) 
         SCOPED_TRACE(lang);
         Pictures pic(language);
         ASSERT_TRUE(pic.error().empty()) << pic.error();
-        std::vector<std::pair<eUIWindowType, const char*>> shown = {{eUIWindowType::UITitle, "Panel/Background"}};
+        std::vector<std::pair<eUIWindowType, const char*>> shown = {
+            {eUIWindowType::UITitle, "Panel/Background"}};
         for (eUIWindowType page : pages) shown.push_back({page, "Panel/Picture"});
         int n = 0;
         for (auto [type, path] : shown) {
             const std::string name(game::EnumName(type));
             SCOPED_TRACE(name);
             const Shot shot = pic.Show(type);
-            pictures::Keep(shot, (n == 0 ? std::string("title") : "help-" + std::to_string(n)) + "-" + lang + ".png");
+            pictures::Keep(
+                shot, (n == 0 ? std::string("title") : "help-" + std::to_string(n)) + "-" + lang + ".png");
             ++n;
             engine::Sprite* sprite = pic.Picture(type, path);
             ASSERT_NE(sprite, nullptr) << path;
