@@ -1151,14 +1151,19 @@ def title_picture():
     def draw(cr):
         cr.set_source_surface(art, 0, 0)
         cr.paint()
+        # The gold name needs 4.5:1 against what lies behind it: dusk over the top of the office and a
+        # plate behind the name, which leave the boss in his corner in the light.
         g = cairo.LinearGradient(0, 0, 0, h)
-        # The gold name needs 4.5:1 against what lies behind it.
-        g.add_color_stop_rgba(0, 0.08, 0.1, 0.15, 0.85)
-        g.add_color_stop_rgba(0.38, 0.08, 0.1, 0.15, 0.74)
-        g.add_color_stop_rgba(0.62, 0.08, 0.1, 0.15, 0.0)
+        g.add_color_stop_rgba(0, 0.08, 0.1, 0.15, 0.8)
+        g.add_color_stop_rgba(0.12, 0.08, 0.1, 0.15, 0.72)
+        g.add_color_stop_rgba(0.3, 0.08, 0.1, 0.15, 0.4)
+        g.add_color_stop_rgba(0.58, 0.08, 0.1, 0.15, 0.0)
         cr.set_source(g)
         cr.rectangle(0, 0, w, h)
         cr.fill()
+        rrect(cr, w * 0.3, h * 0.205, w * 0.4, h * 0.17, h * 0.05)
+        fill_keep(cr, (0.08, 0.1, 0.15, 0.72))
+        stroke(cr, (0.85, 0.69, 0.42, 0.9), 2)
     return (w, h, draw, (0, 0, 0, 0))
 
 
