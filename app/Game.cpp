@@ -155,8 +155,10 @@ std::unique_ptr<engine::RenderBackend> OpenBackends(const Options& options, bool
     if (rememberPlace) LoadWindowPlace(windowOptions);
     if (options.window) std::tie(windowOptions.width, windowOptions.height) = *options.window;
     if (options.fullscreen) windowOptions.fullscreen = true;
-    // Every window's sprites come from the one UI atlas: decoded while the window and GL come up.
+    // Every window's sprites come from the one UI atlas, and the title's office from its own: both are
+    // decoded while the window and GL come up.
     SpriteAtlas::Preload("UI");
+    SpriteAtlas::Preload("Title");
     std::string error;
     auto opened = SdlWindowBackend::Open(windowOptions, &error);
     if (!opened) {

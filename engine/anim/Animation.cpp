@@ -178,6 +178,11 @@ int Animation::Bind(const std::string& path) {
         Log::Warning("Animation on '{}': no node at '{}' for a track; it is skipped",
                      entity() ? entity()->name : std::string("?"), path);
     }
+    // Bound in the middle of ApplyPose, after the scratch was reset: what the track leaves alone stays
+    // at rest (a zero scale would hide the node for the frame).
+    b.position[0] = b.position[1] = b.restPosition;
+    b.rotation[0] = b.rotation[1] = b.restRotation;
+    b.scale[0] = b.scale[1] = b.restScale;
     bindings_.nodes.push_back(b);
     bindings_.paths.push_back(path);
     return node ? static_cast<int>(bindings_.nodes.size() - 1) : -1;

@@ -239,6 +239,19 @@ TEST_F(AnimationPoseTest, TracksPoseTheNodesEveryFrame) {
     EXPECT_NEAR(leg->localPosition().z, 0.25f, 0.02f);
 }
 
+// The first pose of a clip binds its nodes as it goes: what its tracks leave alone must stay at rest on
+// that very frame, not fall to zero (a zero scale hid the upper body of every new model for a frame).
+TEST_F(AnimationPoseTest, TheFirstPoseKeepsTheChannelsATrackLeavesAlone) {
+    leg->SetLocalScale({1.2f, 0.8f, 1});
+    leg->SetLocalRotation(Quat::Euler(0, 30, 0));
+    anim->Play("Walk");
+    loop.RunFrames(1);
+    EXPECT_NEAR(leg->localScale().x, 1.2f, 1e-5f);
+    EXPECT_NEAR(leg->localScale().y, 0.8f, 1e-5f);
+    EXPECT_NEAR(DegreesBetween(leg->localRotation(), Quat::Euler(0, 30, 0)), 0, 0.05f);
+    EXPECT_NEAR(leg->localPosition().y, 0.5f, 1e-5f);
+}
+
 // Cross-fading: half-way through the fade each clip has half the say; a node only the faded clip moved
 // goes back to its rest pose, and a clip without tracks leaves every node at rest.
 TEST_F(AnimationPoseTest, CrossFadeBlendsTheOldPoseIntoTheNewAndRestoresWhatTheNewLeavesAlone) {

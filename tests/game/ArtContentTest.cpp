@@ -1,6 +1,7 @@
-// The art check: every sprite a table or a window layout names is in the UI atlas, every template the
-// game places has something to draw, and every clip a template lists moves the model. Each problem
-// names the missing sprite, template or clip, so a failure says what to draw or key.
+// The art check: every sprite a table or a window layout names is in its atlas (the UI atlas unless the
+// widget names another), every template the game places has something to draw, and every clip a
+// template lists moves the model. Each problem names the missing sprite, template or clip, so a failure
+// says what to draw or key.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,24 +39,31 @@ nlohmann::json ReadJson(const fs::path& path) {
 // Sprite name -> where it is used ("UI/UILobby.json", "CharData Icon").
 using SpriteUses = std::map<std::string, std::string>;
 
-void CollectSpriteNames(const nlohmann::json& node, const std::string& where, SpriteUses& uses) {
+// The names of the sprites drawn from `atlas`; every atlas a layout names goes into `atlases`.
+void CollectSpriteNames(const nlohmann::json& node, const std::string& where, const std::string& atlas,
+                        SpriteUses& uses, std::set<std::string>& atlases) {
     if (node.is_object()) {
-        for (const auto& [key, value] : node.items()) {
-            if (key == "spriteName" && value.is_string() && !value.get<std::string>().empty())
-                uses.emplace(value.get<std::string>(), where);
-            CollectSpriteNames(value, where, uses);
+        const auto name = node.find("spriteName");
+        if (name != node.end() && name->is_string() && !name->get<std::string>().empty()) {
+            const std::string from = node.value("atlas", std::string("UI"));
+            atlases.insert(from);
+            if (from == atlas) uses.emplace(name->get<std::string>(), where);
         }
+        for (const auto& [key, value] : node.items()) CollectSpriteNames(value, where, atlas, uses, atlases);
     } else if (node.is_array()) {
-        for (const auto& value : node) CollectSpriteNames(value, where, uses);
+        for (const auto& value : node) CollectSpriteNames(value, where, atlas, uses, atlases);
     }
 }
 
-SpriteUses LayoutSprites() {
+SpriteUses LayoutSprites(const std::string& atlas = "UI", std::set<std::string>* atlases = nullptr) {
     SpriteUses uses;
+    std::set<std::string> seen;
     for (const auto& entry : fs::recursive_directory_iterator(kAssets / "UI")) {
         if (entry.path().extension() != ".json" || entry.path().parent_path().filename() == "Atlas") continue;
-        CollectSpriteNames(ReadJson(entry.path()), fs::relative(entry.path(), kAssets).string(), uses);
+        CollectSpriteNames(ReadJson(entry.path()), fs::relative(entry.path(), kAssets).string(), atlas, uses,
+                           seen);
     }
+    if (atlases) *atlases = seen;
     return uses;
 }
 
@@ -134,10 +142,20 @@ class ArtContentTest : public ContentFixture {};
 // Every name the windows and tables use has a picture, and every picture lies inside the atlas image.
 TEST_F(ArtContentTest, TheAtlasHoldsEverySpriteTheLayoutsAndTablesName) {
     const nlohmann::json atlas = ReadJson(kAssets / "UI/Atlas/UI.json");
-    SpriteUses uses = LayoutSprites();
+    std::set<std::string> atlases;
+    SpriteUses uses = LayoutSprites("UI", &atlases);
     uses.merge(TableSprites());
     EXPECT_GT(uses.size(), 40u);
     for (const std::string& missing : MissingSprites(atlas, uses)) ADD_FAILURE() << "no sprite " << missing;
+    // The title's and the help pages' pictures come from atlases of their own.
+    for (const std::string& other : atlases) {
+        if (other == "UI") continue;
+        SCOPED_TRACE(other);
+        const fs::path file = kAssets / "UI/Atlas" / (other + ".json");
+        ASSERT_TRUE(fs::is_regular_file(file)) << file;
+        for (const std::string& missing : MissingSprites(ReadJson(file), LayoutSprites(other)))
+            ADD_FAILURE() << "no sprite " << missing << " in the atlas " << other;
+    }
 
     // The PNG header holds the image size (big-endian, bytes 16 to 23).
     std::ifstream png(kAssets / "UI/Atlas/UI.png", std::ios::binary);

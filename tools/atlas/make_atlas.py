@@ -59,7 +59,7 @@ def layout_names():
                            for ch in node.get("children", []) if isinstance(node.get("children"), list)):
                         LABELLED.add(v)
             v = node.get("spriteName")
-            if isinstance(v, str) and v:
+            if isinstance(v, str) and v and node.get("atlas", "UI") == "UI":
                 names.add(v)
             for v in node.values():
                 walk(v, where)
@@ -920,36 +920,314 @@ def char_icon(look, background, w=96):
     return (w, w, draw, (0, 0, 0, 0))
 
 
+# ---- pictures drawn from the models by the game's own renderer (tools/renders/make_renders), so the
+# portraits, the title and the help pages show the characters as they are played. Their PNGs are
+# checked in under tools/atlas/renders; cards, frames and symbols around them are drawn here.
+
+RENDERS = os.path.join(ROOT, "tools", "atlas", "renders")
+_RENDERED = {}
+
+
+def rendered(name):
+    if name not in _RENDERED:
+        _RENDERED[name] = cairo.ImageSurface.create_from_png(os.path.join(RENDERS, name + ".png"))
+    return _RENDERED[name]
+
+
+def paste(cr, name, x, y, scale=1.0, alpha=1.0):
+    """A render at (x, y), scaled, its clear background left clear."""
+    cr.save()
+    cr.translate(x, y)
+    cr.scale(scale, scale)
+    cr.set_source_surface(rendered(name), 0, 0)
+    cr.get_source().set_filter(cairo.FILTER_GOOD)
+    cr.paint_with_alpha(alpha)
+    cr.restore()
+
+
+def rendered_portrait(bust, background, w=240, h=300):
+    def draw(cr):
+        rrect(cr, 0, 0, w, h, min(w, h) * 0.12)
+        gradient(cr, 0, 0, h, shade(background, 0.35), hexrgb(background))
+        cr.save()
+        rrect(cr, 0, 0, w, h, min(w, h) * 0.12)
+        cr.clip()
+        paste(cr, bust, 0, 0, w / 240)
+        cr.restore()
+        rrect(cr, 2, 2, w - 4, h - 4, min(w, h) * 0.12)
+        stroke(cr, "#FFFFFF", 4)
+    return (w, h, draw, (0, 0, 0, 0))
+
+
+def rendered_icon(bust, background, w=96):
+    def draw(cr):
+        rrect(cr, 3, 3, w - 6, w - 6, 18)
+        gradient(cr, 0, 3, w - 6, shade(background, 0.3), hexrgb(background))
+        cr.save()
+        rrect(cr, 3, 3, w - 6, w - 6, 18)
+        cr.clip()
+        # The head and the shoulders: the bust's upper 200 x 250, centred.
+        k = (w - 6) / 196
+        paste(cr, bust, 3 - 22 * k, 6 - 12 * k, k)
+        cr.restore()
+        rrect(cr, 3, 3, w - 6, w - 6, 18)
+        stroke(cr, "#FFFFFF", 3)
+    return (w, w, draw, (0, 0, 0, 0))
+
+
+def help_frame(cr, w, h):
+    """The floor of the office behind a help picture."""
+    rrect(cr, 2, 2, w - 4, h - 4, 22)
+    gradient(cr, 0, 0, h, "#DDE5F1", "#B7C5DA")
+    rrect(cr, 2, 2, w - 4, h - 4, 22)
+    stroke(cr, "#FFFFFF", 4)
+
+
+def arrow(cr, x0, y0, x1, y1, colour="#FF8A00", width=10):
+    a = math.atan2(y1 - y0, x1 - x0)
+    cr.move_to(x0, y0)
+    cr.line_to(x1 - math.cos(a) * width * 1.6, y1 - math.sin(a) * width * 1.6)
+    stroke(cr, colour, width)
+    cr.move_to(x1, y1)
+    for turn in (2.5, -2.5):
+        cr.line_to(x1 + math.cos(a + turn) * width * 2.6, y1 + math.sin(a + turn) * width * 2.6)
+    cr.close_path()
+    fill(cr, colour)
+
+
+def burst(cr, x, y, r, colour="#FFD83A"):
+    star_path(cr, x, y, r, r * 0.45, points=8)
+    fill_keep(cr, colour)
+    stroke(cr, "#B26A00", 3)
+
+
+def key_cap(cr, x, y, letter, s=44):
+    rrect(cr, x, y + 4, s, s, 8)
+    fill(cr, "#4A5568")
+    rrect(cr, x, y, s, s, 8)
+    fill_keep(cr, "#F4F6FA")
+    stroke(cr, "#4A5568", 2)
+    text(cr, letter, x + s / 2, y + s / 2, s * 0.5, "#2B2F36")
+
+
+def paper(cr, x, y, turn):
+    cr.save()
+    cr.translate(x, y)
+    cr.rotate(turn)
+    cr.rectangle(-16, -21, 32, 42)
+    fill_keep(cr, "#FFFFFF")
+    stroke(cr, "#7A8794", 2)
+    for i in range(4):
+        cr.move_to(-10, -12 + i * 8)
+        cr.line_to(10, -12 + i * 8)
+    stroke(cr, "#9AA3AF", 2)
+    cr.restore()
+
+
+HELP_W, HELP_H = 600, 220
+
+
+def help_goal(cr, w, h):
+    paste(cr, "figure_Player", 30, 6, 0.65)
+    for i, (cx, cy) in enumerate(((200, 140), (250, 100), (300, 70))):
+        sym_coin(cr, cx - 30, cy - 30, 60)
+    # The salary bar filling up to the target.
+    rrect(cr, 360, 120, 200, 40, 20)
+    fill(cr, "#2B2F36")
+    rrect(cr, 364, 124, 150, 32, 16)
+    fill(cr, "#FF8A00")
+    cr.move_to(530, 108)
+    cr.line_to(530, 172)
+    stroke(cr, "#E53935", 5)
+    star_path(cr, 530, 80, 26, 11)
+    fill_keep(cr, "#FFD34A")
+    stroke(cr, "#B26A00", 3)
+
+
+def help_move(cr, w, h):
+    joy = joystick_bg()[2]
+    cr.save()
+    cr.translate(20, 30)
+    cr.scale(0.73, 0.73)
+    circle(cr, 110, 110, 106)
+    fill(cr, (0.17, 0.19, 0.24, 0.55))
+    joy(cr)
+    cr.translate(110 - 45 + 30, 110 - 45 - 22)
+    joystick_knob()[2](cr)
+    cr.restore()
+    for i, k in enumerate("WASD"):
+        kx, ky = (226 + 48, 30) if k == "W" else (226 + 48 * (i - 1), 80)
+        key_cap(cr, kx, ky, k)
+    paste(cr, "figure_PlayerRun", 370, 40, 0.5)
+    arrow(cr, 250, 180, 350, 180)
+    arrow(cr, 440, 150, 470, 130, width=7)
+    paste(cr, "desk_sit", 400, 2, 0.64)
+
+
+def help_strike(cr, w, h):
+    paste(cr, "strike", 60, 0, 0.74)
+    burst(cr, 258, 42, 22)
+    arrow(cr, 420, 40, 320, 40, width=8)
+    for i in range(3):
+        circle(cr, 450 + i * 36, 180, 13)
+        fill_keep(cr, "#FFD34A")
+        stroke(cr, "#B26A00", 3)
+
+
+def help_boss(cr, w, h):
+    paste(cr, "figure_BossRun", 30, 4, 0.66)
+    paste(cr, "figure_PlayerRun", 200, 30, 0.58)
+    paper(cr, 190, 70, 0.4)
+    paper(cr, 230, 110, -0.3)
+    arrow(cr, 300, 150, 350, 150)
+    paste(cr, "desk_sit", 350, 2, 0.68)
+    sym_check(cr, 520, 120, 60, "#35A845")
+
+
+def help_review(cr, w, h):
+    paste(cr, "bust_Boss", 10, 10, 0.66)
+    for i, letter in enumerate("SABCDF"):
+        cr.save()
+        cr.translate(190 + i * 66, 70)
+        cr.scale(0.62, 0.62)
+        grade(letter)[2](cr)
+        cr.restore()
+    arrow(cr, 200, 170, 560, 170, "#E53935", 8)
+    sym_cross(cr, 520, 10, 48, "#E53935")
+
+
+def help_skills(cr, w, h):
+    for i, name in enumerate(("Banana", "Shield", "SpeedUp")):
+        art, colour = SKILL_ART[name]
+        cr.save()
+        cr.translate(30 + i * 96, 20)
+        cr.scale(0.85, 0.85)
+        icon_tile(lambda c, x, y, s, a=art: a(c, x, y, s), colour)[2](cr)
+        cr.restore()
+    for i in range(3):
+        rrect(cr, 330 + i * 88, 120, 76, 76, 16)
+        fill_keep(cr, (0.17, 0.19, 0.24, 0.5))
+        cr.set_dash([8, 6])
+        stroke(cr, "#FFFFFF", 3)
+        cr.set_dash([])
+    arrow(cr, 130, 120, 340, 150)
+    sym_hand(cr, 110, 100, 70, None)
+
+
+def help_revenge(cr, w, h):
+    for i in range(4):
+        cx = 14 + i * 92
+        circle(cr, cx + 50, 120, 54)
+        g = cairo.RadialGradient(cx + 50, 120, 6, cx + 50, 120, 54)
+        g.add_color_stop_rgba(0, 1, 0.85, 0.3, 0.9)
+        g.add_color_stop_rgba(1, 1, 0.85, 0.3, 0)
+        cr.set_source(g)
+        cr.fill()
+        paste(cr, "desk_sit", cx, 40, 0.33)
+    sym_coin(cr, 400, 70, 70)
+    arrow(cr, 470, 105, 515, 105, width=7)
+    sym_gem(cr, 515, 65, 80)
+
+
+HELP_PICTURES = [help_goal, help_move, help_strike, help_boss, help_review, help_skills, help_revenge]
+
+
+def help_picture(draw_fn):
+    def draw(cr):
+        help_frame(cr, HELP_W, HELP_H)
+        cr.save()
+        rrect(cr, 4, 4, HELP_W - 8, HELP_H - 8, 20)
+        cr.clip()
+        draw_fn(cr, HELP_W, HELP_H)
+        cr.restore()
+    return (HELP_W, HELP_H, draw, (0, 0, 0, 0))
+
+
+def title_picture():
+    """The office from the title's render, darkened behind the name at the top."""
+    art = rendered("title")
+    w, h = art.get_width(), art.get_height()
+
+    def draw(cr):
+        cr.set_source_surface(art, 0, 0)
+        cr.paint()
+        # The gold name needs 4.5:1 against what lies behind it: dusk over the top of the office and a
+        # plate behind the name, which leave the boss in his corner in the light.
+        g = cairo.LinearGradient(0, 0, 0, h)
+        g.add_color_stop_rgba(0, 0.08, 0.1, 0.15, 0.8)
+        g.add_color_stop_rgba(0.12, 0.08, 0.1, 0.15, 0.72)
+        g.add_color_stop_rgba(0.3, 0.08, 0.1, 0.15, 0.4)
+        g.add_color_stop_rgba(0.58, 0.08, 0.1, 0.15, 0.0)
+        cr.set_source(g)
+        cr.rectangle(0, 0, w, h)
+        cr.fill()
+        rrect(cr, w * 0.3, h * 0.205, w * 0.4, h * 0.17, h * 0.05)
+        fill_keep(cr, (0.08, 0.1, 0.15, 0.72))
+        stroke(cr, (0.85, 0.69, 0.42, 0.9), 2)
+    return (w, h, draw, (0, 0, 0, 0))
+
+
+def picture_atlases():
+    """Atlases of their own, loaded when their window first shows: the title's office and the help
+    pages' pictures are too large for the UI atlas, and the lobby never needs them."""
+    return {
+        "Title": {"title_office": title_picture()},
+        "Help": {f"help_{n + 1}": help_picture(fn) for n, fn in enumerate(HELP_PICTURES)},
+    }
+
+
+def write_picture_atlases(out):
+    for atlas, sprites in picture_atlases().items():
+        rects, _ = pack(sprites)
+        # GL 3.3 takes any size: no power of two, so the title decodes no empty rows.
+        width = max(x + w for x, y, w, h in rects.values()) + PAD
+        height = max(y + h for x, y, w, h in rects.values()) + PAD
+        surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, width, height)
+        entries = {}
+        for name in sorted(rects):
+            x, y, w, h = rects[name]
+            cr = cairo.Context(surface)
+            cr.rectangle(x, y, w, h)
+            cr.clip()
+            cr.translate(x, y)
+            sprites[name][2](cr)
+            entries[name] = {"rect": [x, y, w, h], "border": [0, 0, 0, 0]}
+        encoded = io.BytesIO()
+        surface.write_to_png(encoded)
+        surface.flush()
+        png = os.path.join(OUT, atlas + ".png")
+        out.write_bytes(png, encoded.getvalue(), same=lambda path, s=surface: same_pixels(s, path))
+        out.write_text(os.path.join(OUT, atlas + ".json"), json.dumps({"sprites": entries}, indent=1, sort_keys=True) + "\n")
+
+
 GENERIC_LOOK = make_content.Look(skin="#E0C0A0", hair="#6A6A6A", style="short", shirt="#B0B8C0")
 
 # ---- pictures for the intro and the tutorials
 
 
 def office_scene(caption_colour, beat):
-    """A small office scene: desks, a worker, the boss; `beat` picks what happens in it."""
+    """A small office scene from the model renders: the rookie at his desk, a blow on a coworker's
+    head, the boss after the rookie; `beat` picks which."""
     def draw(cr, w, h):
-        gradient(cr, 0, 0, h, "#E8E4D8", "#B9C3CC")
-        cr.rectangle(0, h * 0.55, w, h * 0.45)
-        fill(cr, "#A9B4BE")
+        cr.rectangle(0, 0, w, h)
+        gradient(cr, 0, 0, h, "#DDE5F1", "#B7C5DA")
+        cr.rectangle(0, 0, w, h * 0.14)
+        fill(cr, "#8F9296")
         for i in range(3):
-            rrect(cr, w * (0.08 + 0.3 * i), h * 0.62, w * 0.22, h * 0.12, 6)
-            fill(cr, "#C9CED6")
-            cr.rectangle(w * (0.12 + 0.3 * i), h * 0.5, w * 0.09, h * 0.12)
-            fill(cr, "#2B2F36")
-        rookie = character_look("CharRookie")
-        boss = make_content.BOSS_LOOK
+            cr.rectangle(w * (0.08 + 0.32 * i), h * 0.02, w * 0.2, h * 0.09)
+            fill(cr, "#8EC8F0")
+        k = h / 315
         if beat == 0:
-            draw_bust(cr, w * 0.38, h * 0.25, w * 0.24, h * 0.45, rookie)
+            paste(cr, "desk_sit", w / 2 - 160 * k * 0.95, h * 0.08, k * 0.95)
         elif beat == 1:
-            draw_bust(cr, w * 0.18, h * 0.25, w * 0.22, h * 0.45, rookie)
-            draw_bust(cr, w * 0.55, h * 0.3, w * 0.2, h * 0.4, make_content.coworker_look("NpcM00"))
-            star_path(cr, w * 0.66, h * 0.22, h * 0.07, h * 0.03)
-            fill(cr, "#FFD83A")
-            sym_coin(cr, w * 0.78, h * 0.12, h * 0.2)
+            paste(cr, "strike", w / 2 - 200 * k * 0.95, h * 0.08, k * 0.95)
+            burst(cr, w / 2 + 30 * k, h * 0.2, 24 * k)
+            sym_coin(cr, w * 0.08, h * 0.1, h * 0.2)
         else:
-            draw_bust(cr, w * 0.12, h * 0.3, w * 0.2, h * 0.4, rookie)
-            draw_bust(cr, w * 0.58, h * 0.12, w * 0.32, h * 0.6, boss)
-            sym_cross(cr, w * 0.4, h * 0.3, h * 0.25, "#E53935")
+            paste(cr, "figure_BossRun", w * 0.12, h * 0.04, k * 0.92)
+            paste(cr, "figure_PlayerRun", w * 0.55, h * 0.08, k * 0.85)
+            paper(cr, w * 0.47, h * 0.3, 0.4)
+            paper(cr, w * 0.52, h * 0.5, -0.3)
         cr.rectangle(0, 0, w, h)
         stroke(cr, caption_colour, 6)
     return draw
@@ -1199,15 +1477,13 @@ def known_sprites():
         "lock": simple(lambda cr, x, y, s, c: sym_lock(cr, x, y, s, "#FFD34A"), 64, 64),
         "new": badge("NEW", "#E53935"), "ex": badge("Ex", "#FB8C00", 64, 36), "up": badge("Up", "#43A047", 64, 36),
         "event_icon": sprite_event_icon(), "skill_empty": skill_empty(), "finger": finger(),
-        "portrait": portrait(GENERIC_LOOK, "#C9CED6"),
+        "portrait": rendered_portrait("bust_Coworker", "#C9CED6"),
         "white": (8, 8, lambda cr: (cr.rectangle(0, 0, 8, 8), fill(cr, "#FFFFFF")), (2, 2, 2, 2)),
     }
     for letter in "SABCDF":
         k["grade_" + letter] = grade(letter)
     for i in range(3):
         k[f"intro_{i}"] = picture(office_scene("#FFFFFF", i), 560, 315)
-    for n in range(1, 8):
-        k[f"tutorial_{n}"] = picture(tutorial_picture(n), 320, 180)
     for name, (art, colour) in SKILL_ART.items():
         k["Icon_Skill_" + name] = icon_tile(lambda cr, x, y, s, a=art: a(cr, x, y, s), colour)
         k["Button_Skill_" + name] = round_button(lambda cr, x, y, s, a=art: a(cr, x, y, s), colour)
@@ -1218,8 +1494,8 @@ def known_sprites():
         k["Icon_Shop_" + name] = icon_tile(art, colour)
     for name in make_content.CHARACTERS:
         look, bg = character_look(name), CHAR_BACKGROUNDS.get(name, "#C9CED6")
-        k["Portrait_" + name] = portrait(look, bg)
-        k["Icon_" + name] = char_icon(look, bg)
+        k["Portrait_" + name] = rendered_portrait("bust_" + name, bg)
+        k["Icon_" + name] = rendered_icon("bust_" + name, bg)
     return k
 
 
@@ -1308,6 +1584,7 @@ def main():
     surface.flush()
     out.write_bytes(png, encoded.getvalue(), same=lambda path: same_pixels(surface, path))
     out.write_text(js, json.dumps({"sprites": entries}, indent=1, sort_keys=True) + "\n")
+    write_picture_atlases(out)
     if not out.check:
         print(f"make_atlas: {len(entries)} sprites in {ATLAS_W}x{height}")
     return out.finish()

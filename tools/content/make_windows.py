@@ -190,7 +190,7 @@ def lobby():
         button("Button_Set", (480, -250), "btn_set", "text_ui_btn_settings"),
         button("Button_AddSlot", (380, -120), "btn_addslot", "text_ui_btn_add_slot"),
         button("Button_ShopGameMoney", (380, 200), "btn_shopgamemoney", "text_ui_btn_exchange"),
-        node("Sprite_Portrait", (-400, 60), [sprite("portrait", 160, 160)]),
+        node("Sprite_Portrait", (-400, 68), [sprite("portrait", 144, 180)]),  # the portraits are 4:5
         node("Label_Name", (-400, -45), [label(300, 40, 28)]),
         node("Label_GameMoney", (380, 260), [label(300, 40, 28)]),
         node("Label_Skill", (5, 176), [label(400, 36, 26), text_key("text_ui_lbl_skill")]),
