@@ -211,6 +211,7 @@ bool PlayCountedFrames(engine::FrameLoop& loop, const Options& options, engine::
         costs.BeforeFrame();
         loop.Frame(dt);
         costs.AfterFrame();
+        NoteFrameDone();
     }
     if (costs.wanted()) std::printf("desk-raid: %s\n", costs.Summary().c_str());
     if (!window || !options.screenshot) return true;
