@@ -7,13 +7,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/render/PngRgba.h"
 #include "engine/resources/Assets.h"
 
 namespace engine {
@@ -31,8 +34,34 @@ struct Decoded {
     std::string error;
 };
 
+#ifndef __EMSCRIPTEN__
+// The atlas's own kind of PNG, decoded straight into the surface; empty for any other kind.
+std::optional<Decoded> DecodeRgbaPng(const std::filesystem::path& png) {
+    std::ifstream in(png, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto size = PngRgba::Shape(bytes);
+    if (!size) return std::nullopt;
+    Decoded d;
+    d.rgba = SDL_CreateRGBSurfaceWithFormat(0, size->width, size->height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!d.rgba) {
+        d.error = SDL_GetError();
+        return d;
+    }
+    std::string why;
+    if (!PngRgba::Decode(bytes, static_cast<uint8_t*>(d.rgba->pixels), d.rgba->pitch, &why)) {
+        SDL_FreeSurface(d.rgba);
+        d.rgba = nullptr;
+        d.error = why;
+    }
+    return d;
+}
+#endif
+
 // Touches nothing shared, so it may run on any thread.
 Decoded Decode(const std::filesystem::path& png) {
+#ifndef __EMSCRIPTEN__
+    if (auto d = DecodeRgbaPng(png)) return std::move(*d);
+#endif
     Decoded d;
     SDL_Surface* loaded = IMG_Load(png.string().c_str());
     d.rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
