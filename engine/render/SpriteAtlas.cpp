@@ -96,6 +96,16 @@ const Image& CheckerImage() {
     return image;
 }
 
+// The rows of a decoded picture into the atlas's image, which has its size.
+void CopyPixels(const SDL_Surface& rgba, Image& image) {
+    const size_t row = static_cast<size_t>(rgba.w) * 4;
+    image.rgba.resize(row * static_cast<size_t>(rgba.h));
+    for (int y = 0; y < rgba.h; ++y)
+        std::memcpy(image.rgba.data() + static_cast<size_t>(y) * row,
+                    static_cast<const uint8_t*>(rgba.pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba.pitch),
+                    row);
+}
+
 // An atlas name is a file name under UI/Atlas, never a path.
 bool SafeName(std::string_view name) {
     return !name.empty() && name.find('/') == std::string_view::npos &&
@@ -305,14 +315,23 @@ void SpriteAtlas::Load() {
     }
     image_.width = rgba->w;
     image_.height = rgba->h;
-    image_.rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(image_.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) +
-                        static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
-                    static_cast<size_t>(rgba->w) * 4);
-    image_.version = 1;
+    CopyPixels(*rgba, image_);
+    // Each load its own version, so a renderer never takes a new atlas for an old one at the same address.
+    static uint64_t loads = 0;
+    image_.version = ++loads;
     SDL_FreeSurface(rgba);
+    // Once the pixels are on the graphics card the renderer frees them: 16 MB for the game's atlas. A new
+    // context (a second window) gets them from the file again.
+    image_.refill = [png = *png, name = name_](Image& im) {
+        Decoded again = Decode(png);
+        const bool same = again.rgba && again.rgba->w == im.width && again.rgba->h == im.height;
+        if (same) CopyPixels(*again.rgba, im);
+        else
+            Log::Error("{}: cannot be read again ({}); the atlas {} draws white", png.string(),
+                       again.rgba ? "it changed size" : again.error, name);
+        if (again.rgba) SDL_FreeSurface(again.rgba);
+        return same;
+    };
     for (auto& [spriteName, sprite] : sprites_) sprite.image = &image_;
     loaded_ = true;
 }
