@@ -7,8 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <future>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -102,7 +102,8 @@ void CopyPixels(const SDL_Surface& rgba, Image& image) {
     image.rgba.resize(row * static_cast<size_t>(rgba.h));
     for (int y = 0; y < rgba.h; ++y)
         std::memcpy(image.rgba.data() + static_cast<size_t>(y) * row,
-                    static_cast<const uint8_t*>(rgba.pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba.pitch),
+                    static_cast<const uint8_t*>(rgba.pixels) +
+                        static_cast<size_t>(y) * static_cast<size_t>(rgba.pitch),
                     row);
 }
 
@@ -325,10 +326,11 @@ void SpriteAtlas::Load() {
     image_.refill = [png = *png, name = name_](Image& im) {
         Decoded again = Decode(png);
         const bool same = again.rgba && again.rgba->w == im.width && again.rgba->h == im.height;
-        if (same) CopyPixels(*again.rgba, im);
-        else
+        if (!same)
             Log::Error("{}: cannot be read again ({}); the atlas {} draws white", png.string(),
                        again.rgba ? "it changed size" : again.error, name);
+        else
+            CopyPixels(*again.rgba, im);
         if (again.rgba) SDL_FreeSurface(again.rgba);
         return same;
     };

@@ -82,8 +82,9 @@ bool UiRenderer::Init(std::string* error) {
 GLuint UiRenderer::TextureFor(const Image* image) {
     if (!image) return white_.id();
     // A picture whose pixels were freed after upload is drawn from its texture, while it lasts.
-    if (auto kept = textures_.find(image); kept != textures_.end() && kept->second.version == image->version &&
-                                           image->rgba.empty() && image->refill) {
+    if (auto kept = textures_.find(image); kept != textures_.end() &&
+                                           kept->second.version == image->version && image->rgba.empty() &&
+                                           image->refill) {
         kept->second.lastUsed = frame_;
         return kept->second.texture.id();
     }

@@ -87,7 +87,8 @@ void ExpectSteadyFramesAllocateNothing(scenario::ScenarioHarness& h, CountingBac
     EXPECT_GE(steadyFrames, 60) << "too few frames with the same text to tell";
     EXPECT_TRUE(drawing.empty()) << drawing.size() << " steady frames allocated in drawing, the first "
                                  << drawing.front() << " times";
-    EXPECT_TRUE(stepping.empty()) << stepping.size() << " steady frames allocated in the game's step, the first "
+    EXPECT_TRUE(stepping.empty()) << stepping.size()
+                                  << " steady frames allocated in the game's step, the first "
                                   << stepping.front() << " times";
 }
 

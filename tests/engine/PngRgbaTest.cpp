@@ -39,9 +39,10 @@ TEST(PngRgbaTest, TheAtlasDecodesToTheGeneralDecodersPixels) {
     ASSERT_EQ(theirs->h, size->height);
     int differing = 0;
     for (int y = 0; y < size->height; ++y)
-        differing += std::memcmp(ours.data() + static_cast<size_t>(y) * pitch,
-                                 static_cast<const uint8_t*>(theirs->pixels) + static_cast<size_t>(y) * theirs->pitch,
-                                 static_cast<size_t>(size->width) * 4) != 0;
+        differing +=
+            std::memcmp(ours.data() + static_cast<size_t>(y) * pitch,
+                        static_cast<const uint8_t*>(theirs->pixels) + static_cast<size_t>(y) * theirs->pitch,
+                        static_cast<size_t>(size->width) * 4) != 0;
     SDL_FreeSurface(theirs);
     EXPECT_EQ(differing, 0) << "rows differ";
 }
