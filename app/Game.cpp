@@ -218,6 +218,7 @@ bool PlayCountedFrames(engine::FrameLoop& loop, const Options& options, engine::
         costs.BeforeFrame();
         loop.Frame(dt);
         costs.AfterFrame();
+        NoteFrameDone();
         if (shown) break;
     }
     if (costs.wanted()) std::printf("desk-raid: %s\n", costs.Summary().c_str());

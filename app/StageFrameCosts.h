@@ -24,4 +24,10 @@ private:
     std::vector<double> ms_;
 };
 
+// With DESKRAID_START_TIME=1 in the environment, a --frames run prints when its first frame was done
+// (drawn and presented, in a window), in milliseconds after main() began: the start-up the game
+// itself can shorten. MarkProgramStart is the first thing main() does.
+void MarkProgramStart();
+void NoteFrameDone();
+
 }  // namespace app

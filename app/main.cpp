@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/ProfileCommands.h"
+#include "app/StageFrameCosts.h"
 #include "engine/prefs/DataFolderLock.h"
 
 #ifdef __EMSCRIPTEN__
@@ -35,6 +36,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* desk_raid_profile_show() {
 #endif
 
 int main(int argc, char** argv) {
+    app::MarkProgramStart();
     if (argc > 0 && argv[0])
         engine::DataFolderLock::SetProgramName(std::filesystem::path(argv[0]).filename().string());
     std::vector<std::string> args(argv + 1, argv + argc);

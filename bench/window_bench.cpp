@@ -84,6 +84,10 @@ struct FrameFigures {
 
 void Measure(benchmark::State& state, scenario::ScenarioHarness& h, MeasuredWindow& w) {
     FrameFigures f;
+    // Room for every frame first, so the figures' own growth is not counted as the frame's.
+    for (auto* v :
+         {&f.allocs, &f.renderAllocs, &f.ourCpuMs, &f.wallMs, &f.buildMs, &f.worldBuildUs, &f.triangles})
+        v->reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         const int64_t a = allocationCount();
         const double cpu = ThreadSeconds();

@@ -4,6 +4,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/VorbisSetupCheck.h"
 
@@ -98,6 +100,104 @@ bool SetupLooksSound(std::FILE* file, const std::string& path, std::string* erro
         sound.insert(seen);
     }
     return true;
+}
+
+// The checksum of an Ogg page (polynomial 0x04c11db7, no reflection), its own field counted as zero.
+uint32_t PageCrc(const unsigned char* page, size_t size) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = i << 24;
+            for (int b = 0; b < 8; ++b) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+            t[i] = r;
+        }
+        return t;
+    }();
+    uint32_t crc = 0;
+    for (size_t i = 0; i < size; ++i) {
+        const unsigned char byte = i >= 22 && i < 26 ? 0 : page[i];
+        crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xff];
+    }
+    return crc;
+}
+
+uint32_t Le32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+struct PageHeader {
+    unsigned char flags = 0;
+    int64_t granule = 0;
+    uint32_t serial = 0;
+    size_t body = 0, size = 0;  // where the body starts, and the whole page's length
+};
+
+// The page starting at `at` when it lies whole inside `bytes` (with a good checksum, if asked).
+std::optional<PageHeader> PageAt(std::string_view bytes, size_t at, bool checked) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+    const size_t left = bytes.size() - at;
+    if (left < 27 || std::memcmp(b, "OggS", 4) != 0 || b[4] != 0) return std::nullopt;
+    PageHeader h;
+    h.flags = b[5];
+    uint64_t granule = 0;
+    for (int i = 7; i >= 0; --i) granule = granule << 8 | b[6 + i];
+    h.granule = static_cast<int64_t>(granule);
+    h.serial = Le32(b + 14);
+    const size_t segments = b[26];
+    if (left < 27 + segments) return std::nullopt;
+    size_t length = 0;
+    for (size_t i = 0; i < segments; ++i) length += b[27 + i];
+    h.body = 27 + segments;
+    h.size = h.body + length;
+    if (left < h.size || (checked && PageCrc(b, h.size) != Le32(b + 22))) return std::nullopt;
+    return h;
+}
+
+// The shape of an ordinary file from its page headers, without the setup headers or the decoder: what
+// a clip needs at start, for 49 of them. Anything out of the ordinary (a bad checksum on the first or
+// last page, a second stream, pages that do not run on to the end, a shape outside the limits) gets no
+// answer here, and the decoder opens the file instead, with its own error messages. The length is the
+// last granule position: a stream starting at a later granule (cut from a live recording) would count
+// its missing start; no encoder writes a clip so.
+std::optional<OggVorbisFile::Info> QuickInfo(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::string bytes;
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    if (size > 0 && size <= (long{64} << 20) && std::fseek(file, 0, SEEK_SET) == 0) {
+        bytes.resize(static_cast<size_t>(size));
+        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
+    }
+    std::fclose(file);
+
+    const auto first = PageAt(bytes, 0, true);
+    // The identification packet alone on a first page: type 1, "vorbis", version 0, channels, rate.
+    if (!first || !(first->flags & 0x02) || first->size - first->body != 30) return std::nullopt;
+    const auto* id = reinterpret_cast<const unsigned char*>(bytes.data()) + first->body;
+    if (id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0 || Le32(id + 7) != 0) return std::nullopt;
+    OggVorbisFile::Info info;
+    info.channels = id[11];
+    info.sampleRate = static_cast<int>(std::min<uint32_t>(Le32(id + 12), 0x7fffffffu));
+
+    // One stream from the first page to the last, which ends it and the file; the granule position
+    // of the last is the length.
+    std::optional<PageHeader> last;
+    for (size_t at = first->size; at < bytes.size();) {
+        auto page = PageAt(bytes, at, false);
+        if (!page || page->serial != first->serial || (page->flags & 0x02)) return std::nullopt;
+        if (at + page->size == bytes.size() && !PageAt(bytes, at, true)) return std::nullopt;
+        at += page->size;
+        last = page;
+    }
+    if (!last || !(last->flags & 0x04) || last->granule <= 0) return std::nullopt;
+    info.frames = last->granule;
+    if (info.sampleRate < OggVorbisFile::kMinRate || info.sampleRate > OggVorbisFile::kMaxRate ||
+        info.channels < 1 || info.channels > OggVorbisFile::kMaxChannels ||
+        info.seconds() > OggVorbisFile::kMaxSeconds)
+        return std::nullopt;
+    return info;
 }
 
 }  // namespace
@@ -206,6 +306,8 @@ bool OggVorbisFile::Rewind() {
 }
 
 std::optional<OggVorbisFile::Info> OggVorbisFile::ReadInfo(const std::string& path, std::string* error) {
+    // The setup headers are checked when the clip is decoded, by Open.
+    if (auto info = QuickInfo(path)) return info;
     OggVorbisFile f;
     if (!f.Open(path, error)) return std::nullopt;
     return f.info();

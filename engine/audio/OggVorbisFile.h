@@ -51,6 +51,8 @@ public:
     int Read(int16_t* out, int maxFrames);
     bool Rewind();
 
+    // The shape from the first and last pages of an ordinary file (the setup headers are looked at
+    // when the file is opened to decode), or else from opening it.
     static std::optional<Info> ReadInfo(const std::string& path, std::string* error);
     static std::optional<Decoded> Decode(const std::string& path, std::string* error);
     static std::optional<Decoded> DecodeMemory(const void* data, size_t size, const std::string& name,

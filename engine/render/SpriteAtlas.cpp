@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/render/PngRgba.h"
 #include "engine/resources/Assets.h"
 
 namespace engine {
@@ -31,8 +34,34 @@ struct Decoded {
     std::string error;
 };
 
+#ifndef __EMSCRIPTEN__
+// The atlas's own kind of PNG, decoded straight into the surface; empty for any other kind.
+std::optional<Decoded> DecodeRgbaPng(const std::filesystem::path& png) {
+    std::ifstream in(png, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto size = PngRgba::Shape(bytes);
+    if (!size) return std::nullopt;
+    Decoded d;
+    d.rgba = SDL_CreateRGBSurfaceWithFormat(0, size->width, size->height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!d.rgba) {
+        d.error = SDL_GetError();
+        return d;
+    }
+    std::string why;
+    if (!PngRgba::Decode(bytes, static_cast<uint8_t*>(d.rgba->pixels), d.rgba->pitch, &why)) {
+        SDL_FreeSurface(d.rgba);
+        d.rgba = nullptr;
+        d.error = why;
+    }
+    return d;
+}
+#endif
+
 // Touches nothing shared, so it may run on any thread.
 Decoded Decode(const std::filesystem::path& png) {
+#ifndef __EMSCRIPTEN__
+    if (auto d = DecodeRgbaPng(png)) return std::move(*d);
+#endif
     Decoded d;
     SDL_Surface* loaded = IMG_Load(png.string().c_str());
     d.rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
@@ -65,6 +94,17 @@ const Image& CheckerImage() {
         return im;
     }();
     return image;
+}
+
+// The rows of a decoded picture into the atlas's image, which has its size.
+void CopyPixels(const SDL_Surface& rgba, Image& image) {
+    const size_t row = static_cast<size_t>(rgba.w) * 4;
+    image.rgba.resize(row * static_cast<size_t>(rgba.h));
+    for (int y = 0; y < rgba.h; ++y)
+        std::memcpy(image.rgba.data() + static_cast<size_t>(y) * row,
+                    static_cast<const uint8_t*>(rgba.pixels) +
+                        static_cast<size_t>(y) * static_cast<size_t>(rgba.pitch),
+                    row);
 }
 
 // An atlas name is a file name under UI/Atlas, never a path.
@@ -276,14 +316,24 @@ void SpriteAtlas::Load() {
     }
     image_.width = rgba->w;
     image_.height = rgba->h;
-    image_.rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(image_.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) +
-                        static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
-                    static_cast<size_t>(rgba->w) * 4);
-    image_.version = 1;
+    CopyPixels(*rgba, image_);
+    // Each load its own version, so a renderer never takes a new atlas for an old one at the same address.
+    static uint64_t loads = 0;
+    image_.version = ++loads;
     SDL_FreeSurface(rgba);
+    // Once the pixels are on the graphics card the renderer frees them: 16 MB for the game's atlas. A new
+    // context (a second window) gets them from the file again.
+    image_.refill = [png = *png, name = name_](Image& im) {
+        Decoded again = Decode(png);
+        const bool same = again.rgba && again.rgba->w == im.width && again.rgba->h == im.height;
+        if (!same)
+            Log::Error("{}: cannot be read again ({}); the atlas {} draws white", png.string(),
+                       again.rgba ? "it changed size" : again.error, name);
+        else
+            CopyPixels(*again.rgba, im);
+        if (again.rgba) SDL_FreeSurface(again.rgba);
+        return same;
+    };
     for (auto& [spriteName, sprite] : sprites_) sprite.image = &image_;
     loaded_ = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Rect.h"
@@ -23,6 +24,10 @@ struct Image {
     Format format = Format::Rgba;
     std::vector<uint8_t> rgba;  // the pixels: width * height * BytesPerPixel()
     uint64_t version = 0;       // bumped by the owner whenever pixels change
+    // Set by an owner that can bring the pixels back (the atlas, from its file): a renderer then frees
+    // them once they are on the graphics card, keeps that texture, and calls this when it needs them
+    // again (a new context). False when they could not be had; the picture then draws white.
+    std::function<bool(Image&)> refill;
     int BytesPerPixel() const { return format == Format::Rgba ? 4 : 1; }
 };
 

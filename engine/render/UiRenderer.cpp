@@ -81,6 +81,16 @@ bool UiRenderer::Init(std::string* error) {
 
 GLuint UiRenderer::TextureFor(const Image* image) {
     if (!image) return white_.id();
+    // A picture whose pixels were freed after upload is drawn from its texture, while it lasts.
+    if (auto kept = textures_.find(image); kept != textures_.end() &&
+                                           kept->second.version == image->version && image->rgba.empty() &&
+                                           image->refill) {
+        kept->second.lastUsed = frame_;
+        return kept->second.texture.id();
+    }
+    // Its owner allowed it by setting refill: the pixels are the owner's to free and bring back.
+    auto* owned = image->refill ? const_cast<Image*>(image) : nullptr;
+    if (owned && owned->rgba.empty() && !owned->refill(*owned)) return white_.id();
     const size_t expected = static_cast<size_t>(std::max(0, image->width)) *
                             static_cast<size_t>(std::max(0, image->height)) *
                             static_cast<size_t>(image->BytesPerPixel());
@@ -96,6 +106,8 @@ GLuint UiRenderer::TextureFor(const Image* image) {
             c.texture.UploadRgba(image->width, image->height, image->rgba.data());
         c.version = image->version;
         ++RenderStats::Frame().textureUploads;
+        c.refillable = owned != nullptr;
+        if (owned) std::vector<uint8_t>().swap(owned->rgba);
     }
     return c.texture.id();
 }
@@ -173,8 +185,10 @@ void UiRenderer::DrawInWorld(const UiBatch& batch, size_t firstCall, size_t call
 
 void UiRenderer::EndFrame() {
     ++frame_;
-    std::erase_if(textures_,
-                  [&](const auto& kv) { return frame_ - kv.second.lastUsed > kForgetAfterFrames; });
+    // A picture that would have to be brought back from its file is kept.
+    std::erase_if(textures_, [&](const auto& kv) {
+        return frame_ - kv.second.lastUsed > kForgetAfterFrames && !kv.second.refillable;
+    });
 }
 
 }  // namespace engine

@@ -188,7 +188,9 @@ void KeyFocus::Step(Entity* root) {
         s.shown = false;
         return HideFrame();
     }
-    std::vector<Candidate> list;
+    // Kept between frames so a steady frame allocates nothing; nothing below steps the focus again.
+    static std::vector<Candidate> list;
+    list.clear();
     Collect(*root, list);
     const Candidate* current = Find(list, s.focus.Get());
     if (!current) {

@@ -38,15 +38,19 @@ bool IsInside(const Entity* g, const Entity* ancestor) {
     return false;
 }
 
-std::vector<PointerRouter*> CamerasByDepth() {
-    std::vector<PointerRouter*> out;
+// Into a list kept between calls: the keyboard focus raycasts every button every frame.
+const std::vector<PointerRouter*>& CamerasByDepth() {
+    static std::vector<PointerRouter*> out;
+    out.clear();
     for (auto& c : cameras)
         if (c) out.push_back(c.Get());
-    std::stable_sort(out.begin(), out.end(),
-                     [](PointerRouter* a, PointerRouter* b) { return a->depth > b->depth; });
+    // Deepest first, ties in registration order; an insertion sort, as a stable sort takes a buffer.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->depth > out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
     return out;
 }
 
+// Nothing it calls raycasts again, so the one camera list serves.
 Hit RaycastAll(Vec2 pixel, const Entity* ignore) {
     Hit hit;
     for (PointerRouter* cam : CamerasByDepth())

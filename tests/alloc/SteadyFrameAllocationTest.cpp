@@ -1,6 +1,7 @@
-// Drawing a steady frame touches the heap not once: the world's draw list, the UI's draw list and its
-// triangles are built from what the last frames left behind. Counted with the program's own operator
-// new (AllocationCounter.h), on the real game: the lobby, and the last stage with the boss chasing.
+// A steady frame touches the heap not once: neither the game's step (input, the keyboard focus, the
+// windows' updates) nor drawing it, where the world's draw list, the UI's draw list and its triangles
+// are built from what the last frames left behind. Counted with the program's own operator new
+// (AllocationCounter.h), on the real game: the lobby, and the last stage with the boss chasing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,7 +37,8 @@ public:
         CollectUI(commands);
         batch.Clear();
         engine::BuildUiBatch(commands, batch);
-        const int64_t made = allocationCount() - before;
+        drawAllocations = allocationCount() - before;
+        const int64_t comparing = allocationCount();
 
         std::string shown;
         for (const engine::UIDrawCommand& c : commands) {
@@ -46,16 +48,14 @@ public:
                      std::to_string(c.rect.height) + '|';
         }
         sameFor = shown == lastShown ? sameFor + 1 : 0;
-        if (counting && sameFor >= kSettleFrames) {
-            ++steadyFrames;
-            if (made > 0) allocatingFrames.push_back(made);
-        }
         lastShown = std::move(shown);
+        countingAllocations = allocationCount() - comparing;
     }
 
-    bool counting = false;
-    int steadyFrames = 0;
-    std::vector<int64_t> allocatingFrames;  // the allocations of each steady frame that made any
+    // After a frame: whether its text had stood still long enough for it to count.
+    bool steady() const { return sameFor >= kSettleFrames; }
+    int64_t drawAllocations = 0;      // of the last frame
+    int64_t countingAllocations = 0;  // the test's own, comparing the text
 
 private:
     engine::Ref<engine::Entity> camera;
@@ -66,18 +66,33 @@ private:
     int sameFor = 0;
 };
 
-// Two seconds let the windows finish opening; the next two are counted.
+// Two seconds let the windows finish opening; the next two are counted, the whole frame and its
+// drawing apart, so a failure says which side allocated. The counting itself (the text compared above)
+// falls outside both: the drawing is counted inside Render, and the whole frame less what Render made
+// after its count.
 void ExpectSteadyFramesAllocateNothing(scenario::ScenarioHarness& h, CountingBackend& b) {
     h.Step(120);
-    b.counting = true;
-    h.Step(120);
-    EXPECT_GE(b.steadyFrames, 60) << "too few frames with the same text to tell";
-    EXPECT_TRUE(b.allocatingFrames.empty())
-        << b.allocatingFrames.size() << " steady frames allocated, the first " << b.allocatingFrames.front()
-        << " times";
+    int steadyFrames = 0;
+    std::vector<int64_t> stepping, drawing;  // the allocations of each steady frame that made any
+    for (int i = 0; i < 120; ++i) {
+        const int64_t before = allocationCount();
+        h.Step();
+        const int64_t whole = allocationCount() - before;
+        if (!b.steady()) continue;
+        ++steadyFrames;
+        if (b.drawAllocations > 0) drawing.push_back(b.drawAllocations);
+        if (const int64_t rest = whole - b.drawAllocations - b.countingAllocations; rest > 0)
+            stepping.push_back(rest);
+    }
+    EXPECT_GE(steadyFrames, 60) << "too few frames with the same text to tell";
+    EXPECT_TRUE(drawing.empty()) << drawing.size() << " steady frames allocated in drawing, the first "
+                                 << drawing.front() << " times";
+    EXPECT_TRUE(stepping.empty()) << stepping.size()
+                                  << " steady frames allocated in the game's step, the first "
+                                  << stepping.front() << " times";
 }
 
-TEST(SteadyFrameAllocationTest, TheLobbyDrawsWithoutAllocating) {
+TEST(SteadyFrameAllocationTest, ASteadyLobbyFrameAllocatesNothing) {
     auto backend = std::make_unique<CountingBackend>();
     CountingBackend& b = *backend;
     scenario::ScenarioHarness h(7, std::move(backend));
@@ -85,7 +100,7 @@ TEST(SteadyFrameAllocationTest, TheLobbyDrawsWithoutAllocating) {
     ExpectSteadyFramesAllocateNothing(h, b);
 }
 
-TEST(SteadyFrameAllocationTest, TheLastStageDrawsWithoutAllocatingWhileTheBossChases) {
+TEST(SteadyFrameAllocationTest, ASteadyFrameOfTheLastStageAllocatesNothingWhileTheBossChases) {
     auto backend = std::make_unique<CountingBackend>();
     CountingBackend& b = *backend;
     scenario::ScenarioHarness h(7, std::move(backend));

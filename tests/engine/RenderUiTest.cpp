@@ -184,6 +184,20 @@ TEST_F(RenderUiTest, TheGreyLookDrawsWithoutColour) {
     EXPECT_GT(c.b, 0.05f);
 }
 
+// An atlas frees its pixels once they are on the graphics card, keeps drawing from that texture, and a
+// new window's context gets them from the file again.
+TEST_F(RenderUiTest, TheAtlasFreesItsPixelsOnceUploadedAndANewWindowGetsThemBack) {
+    MakeSprite("panel", {0, 0}, 200, 200);
+    auto looksRight = [&](const Frame& f) {
+        return Near(f.At(X(-100) + 3, Y(-100) + 3), kRed, 0.1f) && Near(f.At(X(0), Y(0)), kBlue, 0.1f);
+    };
+    EXPECT_TRUE(looksRight(Draw()));
+    EXPECT_TRUE(SpriteAtlas::Find("Test").image().rgba.empty()) << "its pixels are freed after the upload";
+    EXPECT_TRUE(looksRight(Draw())) << "drawn from the texture it keeps";
+    OpenWindow(1280, 720);
+    EXPECT_TRUE(looksRight(Draw())) << "a new context: the pixels come from the file again";
+}
+
 // A picture is uploaded when first drawn and again only when its version moved.
 TEST_F(RenderUiTest, AnImageIsUploadedOnlyWhenItsVersionMoves) {
     UiRenderer ui;

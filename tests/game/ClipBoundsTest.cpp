@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +29,11 @@ std::string BuiltClip(const std::string& name) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string SoundPath(const std::string& name) {
+    auto path = engine::Assets::Locate(SoundLibrary::FileOf(name));
+    return path ? path->string() : std::string();
 }
 
 // A few header bytes of a real clip changed, checksums made good again: each claim is refused before
@@ -102,6 +109,67 @@ TEST(ClipBounds, AClipDecodesTheSameFromMemoryAsFromItsFile) {
     EXPECT_EQ(fromMemory->samples, fromFile->samples);
     EXPECT_FALSE(OggVorbisFile::DecodeMemory(bytes.data(), 20, "cut.ogg", &error));
     EXPECT_NE(error.find("cut.ogg"), std::string::npos) << error;
+}
+
+// A clip's shape comes from its first and last pages at start, without the setup headers: for every
+// built clip it is the shape the decoder finds. A chained file (a second stream after the first)
+// gets its shape from the decoder, which adds up its links.
+TEST(ClipBounds, TheShapeReadAtStartIsTheDecodersForEveryClip) {
+    const std::filesystem::path sounds = std::filesystem::path(DESKRAID_BUILD_ASSETS) / "Sound";
+    int clips = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(sounds)) {
+        if (entry.path().extension() != ".ogg") continue;
+        ++clips;
+        std::string error;
+        auto quick = OggVorbisFile::ReadInfo(entry.path().string(), &error);
+        ASSERT_TRUE(quick) << error;
+        OggVorbisFile f;
+        ASSERT_TRUE(f.Open(entry.path().string(), &error)) << error;
+        EXPECT_EQ(quick->frames, f.info().frames) << entry.path().filename();
+        EXPECT_EQ(quick->sampleRate, f.info().sampleRate) << entry.path().filename();
+        EXPECT_EQ(quick->channels, f.info().channels) << entry.path().filename();
+    }
+    EXPECT_GT(clips, 40);
+
+    const std::string one = BuiltClip("Click");
+    std::string other = BuiltClip("Attack");
+    const testogg::OggPages pages(other);
+    for (const testogg::Page& p : pages.at) testogg::Put32(other, p.start + 14, 0x5eed);  // its own serial
+    pages.Seal(other);
+    const std::filesystem::path chained = std::filesystem::path(::testing::TempDir()) / "chained.ogg";
+    std::ofstream(chained, std::ios::binary) << one << other;
+    std::string error;
+    auto a = OggVorbisFile::ReadInfo(SoundPath("Click"), &error);
+    auto b = OggVorbisFile::ReadInfo(SoundPath("Attack"), &error);
+    ASSERT_TRUE(a && b) << error;
+    auto both = OggVorbisFile::ReadInfo(chained.string(), &error);
+    ASSERT_TRUE(both) << error;
+    EXPECT_EQ(both->frames, a->frames + b->frames);
+    std::filesystem::remove(chained);
+}
+
+// The setup headers go unread at start, so a clip whose code tables are damaged loads with its
+// length and is refused, naming the file, when the sound is decoded.
+TEST(ClipBounds, ADamagedSetupHeaderIsRefusedWhenTheClipIsDecoded) {
+    std::string bytes = BuiltClip("Click");
+    const testogg::OggPages pages(bytes);
+    ASSERT_GE(pages.at.size(), 3u);
+    // The setup packet starts the page after the identification page with the comment packet; zeroing
+    // the code lengths in its first table leaves a code that is not complete.
+    const size_t setup = bytes.find("\x05vorbis");
+    ASSERT_NE(setup, std::string::npos);
+    const auto table = bytes.begin() + static_cast<std::ptrdiff_t>(setup + 8);
+    std::fill(table + 10, table + 40, '\0');
+    pages.Seal(bytes);
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "damaged-setup.ogg";
+    std::ofstream(path, std::ios::binary) << bytes;
+    std::string error;
+    auto info = OggVorbisFile::ReadInfo(path.string(), &error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_GT(info->frames, 0);
+    EXPECT_FALSE(OggVorbisFile::Decode(path.string(), &error));
+    EXPECT_NE(error.find("damaged-setup.ogg"), std::string::npos) << error;
+    std::filesystem::remove(path);
 }
 
 }  // namespace
