@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "engine/routine/Routine.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
@@ -28,6 +31,7 @@ class PlayerFSM;
 class UIClear : public UIWindow {
 public:
     bool isFirstOpen = true;
+    std::string unlockLine_;  // worked out at the first opening, kept for a return from the shop
     engine::Ref<PlayerFSM> player;
     engine::Ref<engine::Button> buttonLobby;
     engine::Ref<engine::Button> buttonRank;
@@ -42,6 +46,7 @@ public:
     engine::Ref<engine::Label> labelNowSalary;
     engine::Ref<engine::Label> labelReview;
     engine::Ref<engine::Label> labelADDesc;
+    engine::Ref<engine::Label> labelUnlock;
     engine::Ref<engine::Sprite> spriteNew;
     engine::Ref<engine::Entity> effectClear;
     engine::Ref<engine::Entity> effectFail;
@@ -50,6 +55,9 @@ public:
 
     using UIWindow::Show;
     void Show() override;
+    // What the clear just played opened: the skills the next floor brings and the floor itself, in one
+    // line; empty after a fail, a replayed last floor or the event stage.
+    static std::string UnlockLine(int32_t clearedStage, int32_t reachedStage);
     engine::Routine ShowReviewUp();
     engine::Routine ShowReviewUpReward();
     void ResultRewardAd(bool result);

@@ -211,9 +211,11 @@ def shop_entry(list_path):
         {"type": "UIShopItem", "spriteIcon": p + "/Sprite_Icon", "spriteMoneyType": p + "/Button_Buy/Sprite_MoneyType",
          "labelName": p + "/Label_Name", "labelDesc": p + "/Label_Desc",
          "labelMoneyType": p + "/Button_Buy/Label_MoneyType", "labelPrice": p + "/Button_Buy/Label_Price",
-         "buttonBuy": p + "/Button_Buy"},
+         "buttonBuy": p + "/Button_Buy", "spriteOwned": p + "/Sprite_Owned"},
     ], [
         node("Sprite_Icon", (-76, 52), [sprite("item_empty", 44, 44, depth=2)]),
+        # On the icon's lower corner, clear of the name.
+        node("Sprite_Owned", (-62, 36), [sprite("owned", 24, 24, depth=3)], active=False),
         # Clear of the card's rounded rim on every side.
         node("Label_Name", (20, 48), [label(136, 48, 15, depth=2)]),
         node("Label_Desc", (0, -8), [label(CARD_W - 20, 80, 14, depth=2)]),
@@ -241,13 +243,15 @@ def shop():
              "tab": "@Panel/" + tab},
         ], [node("Grid", (0, 0), [grid(CELL_W, CELL_H, COLUMNS)]), shop_entry(path)], active=active))
 
-    def tab(name, pos, key, on):
+    def tab(name, pos, key, icon, on):
         return node(name, pos, [
             sprite("tab_off", 220, 56),
             {"type": "Toggle", "group": 2, "value": on, "activeSprite": "@Panel/%s/Sprite_On" % name,
              "onChange": [{"target": "@", "method": "OnChangeToggle"}]},
         ], [node("Sprite_On", (0, 0), [sprite("tab_on", 220, 56, depth=1)], active=on),
-            node("Label", (0, 0), [label(200, 40, 24, depth=2), text_key(key)])])
+            # The tab's picture at its left, the caption in the rest.
+            node("Sprite_Icon", (-78, 0), [sprite(icon, 36, 36, depth=2)]),
+            node("Label", (22, 0), [label(156, 40, 24, depth=2), text_key(key)])])
 
     fields = {"labelGameMoney": "@Panel/Label_GameMoney", "labelGem": "@Panel/Label_Gem",
               "buttonClose": "@Panel/Button_Close"}
@@ -258,8 +262,8 @@ def shop():
         node("Label_GameMoney", (-400, 290), [label(220, 40, 26)]),
         node("Label_Gem", (400, 290), [label(220, 40, 26)]),
         button("Button_Close", (440, 230), "btn_close", "text_ui_btn_close", w=200, h=56, size=22),
-        tab("Tab_Item", (-150, 230), "text_ui_lbl_item", True),
-        tab("Tab_Exchange", (150, 230), "text_ui_btn_exchange", False),
+        tab("Tab_Item", (-150, 230), "text_ui_lbl_item", "tab_icon_item", True),
+        tab("Tab_Exchange", (150, 230), "text_ui_btn_exchange", "tab_icon_exchange", False),
     ] + lists
     return window("UIShop", "UIShop", fields, [panel(20, children)])
 
