@@ -13,10 +13,14 @@ std::string MsgHumor(int stage) {
 std::vector<std::string> CodeKeys() {
     std::vector<std::string> keys;
     for (std::string_view key :
-         {BtnOk,         BtnCancel,           MsgGameQuit,           MsgGameRestart,       LblAdCount,
-          LblAdDesc,     MsgCloudSaveConfirm, MsgCloudLoadConfirm,   MsgChangeLanguage,    MsgShopBuy,
-          MsgSaveFailed, MsgSaveReasonFull,   MsgSaveReasonReadOnly, MsgSaveReasonDamaged, MsgSaveReasonOther,
-          MsgSaveMoved,  MsgProfileRepaired,  MsgProfileRestored,    MsgUnlockSkill,       MsgUnlockFloor})
+         {BtnOk, BtnCancel, MsgGameQuit, MsgGameRestart, LblAdCount, LblAdDesc, MsgCloudSaveConfirm,
+          MsgCloudLoadConfirm, MsgChangeLanguage, MsgShopBuy, MsgSaveFailed, MsgSaveReasonFull,
+          MsgSaveReasonReadOnly, MsgSaveReasonDamaged, MsgSaveReasonOther, MsgSaveMoved, MsgProfileRepaired,
+          MsgProfileRestored})
+        keys.emplace_back(key);
+    // The result's and the lobby's unlock texts.
+    for (std::string_view key :
+         {MsgUnlockSkill, MsgUnlockFloor, LblUnlockFloor, MsgSkillOpensOn, MsgCharJoinsAfter})
         keys.emplace_back(key);
     for (int stage = GlobalType::StartStage; stage <= GlobalType::LastStage; ++stage)
         keys.push_back(MsgHumor(stage));

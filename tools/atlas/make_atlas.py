@@ -1198,13 +1198,12 @@ def paid_stamp():
         stroke(cr, (0.86, 0.13, 0.13, 0.92), 6)
         circle(cr, 0, 0, 33)
         stroke(cr, (0.86, 0.13, 0.13, 0.92), 2.5)
-        circle(cr, 0, 0, 31)
-        fill(cr, (1, 0.93, 0.9, 0.55))
         for i in range(8):
             a = i * math.pi / 4
             star_path(cr, 37.5 * math.cos(a), 37.5 * math.sin(a), 3.2, 1.4)
             fill(cr, (1, 0.92, 0.9, 0.9))
-        sym_check(cr, -26, -28, 52, (0.80, 0.10, 0.10, 1))
+        # Thin enough that the day's amount still reads through it.
+        sym_check(cr, -22, -24, 44, (0.90, 0.16, 0.16, 0.9))
         cr.restore()
     return (96, 96, draw, (0, 0, 0, 0))
 

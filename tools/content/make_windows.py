@@ -103,6 +103,9 @@ def grid(cell_w, cell_h, per_line):
 
 # ---- lobby
 
+# The bottom row: 5 x 200 wide at 212 apart spans 1048 of the panel's 1100.
+BOTTOM_W, BOTTOM_STEP = 200, 212
+
 def lobby():
     char_entry = node("CharEntry", (0, 0), [
         sprite("slot_bg", 80, 80, depth=1),
@@ -125,15 +128,20 @@ def lobby():
          "labelDesc": "@Panel/SkillList/SkillEntry/Label_Desc",
          "spriteIcon": "@Panel/SkillList/SkillEntry/Sprite_Icon",
          "spriteEquip": "@Panel/SkillList/SkillEntry/Sprite_Equip",
-         "spriteLock": "@Panel/SkillList/SkillEntry/Sprite_Lock"},
+         "spriteLock": "@Panel/SkillList/SkillEntry/Sprite_Lock",
+         "labelFloor": "@Panel/SkillList/SkillEntry/Sprite_Lock/Label_Floor"},
     ], [
         node("Sprite_Icon", (0, 4), [sprite("skill_empty", 52, 52, depth=2)]),
         # Below the tile on the window, two lines at most, so a long name keeps a readable size.
         node("Label_Name", (0, -58), [label(80, 48, 14, depth=3)]),
         node("Label_Desc", (0, -80), [label(240, 40, 14, depth=3)], active=False),
         node("Sprite_Equip", (22, 22), [sprite("check", 24, 24, depth=3)], active=False),
-        # Takes the touch, so a locked skill cannot be picked up.
-        node("Sprite_Lock", (0, 0), [sprite("lock", 64, 64, depth=5, raycastTarget=True)], active=False),
+        # Takes the touch, so a locked skill cannot be picked up; the floor that opens it on a dark
+        # plate at its foot.
+        node("Sprite_Lock", (0, 0), [sprite("lock", 64, 64, depth=5, raycastTarget=True)], [
+            node("Label_Floor", (0, -22), [label(56, 20, 14, depth=7)],
+                 [node("Badge", (0, 0), [sprite("badge_dark", 52, 22, depth=6)])]),
+        ], active=False),
     ], active=False)
     skill_list = node("SkillList", (-200, 122), [
         {"type": "UISkillInventory", "skillContainer": "@Panel/SkillList/SkillEntry",
@@ -165,7 +173,8 @@ def lobby():
                   "labelLimitCount": path + "/Label_LimitCount"}]
         if i < 2:
             comps.append({"type": "DropZone"})
-        slots.append(node("SkillSlot_Sprite %d" % (i + 1), (-500 + 100 * i, -150), comps, [
+        # Under the portrait, the left one clear of the frame's rim.
+        slots.append(node("SkillSlot_Sprite %d" % (i + 1), (-490 + 100 * i, -150), comps, [
             node("Sprite_Icon", (0, 0), [sprite("skill_empty", 72, 72, depth=2)], active=False),
             node("Sprite_Ex", (-30, 30), [sprite("mark_ex", 28, 20, depth=3)], active=False),
             node("Sprite_Up", (30, 30), [sprite("mark_up", 28, 20, depth=3)], active=False),
@@ -183,11 +192,16 @@ def lobby():
     children = [
         node("Background", (0, 0), [sprite("window_bg", 1100, 640)]),
         node("Label_Title", (0, 290), [label(700, 56, 40), text_key("text_ui_lbl_character")]),
-        button("Button_Play", (-480, -250), "btn_play", "text_ui_btn_play"),
-        button("Button_Rank", (-240, -250), "btn_rank", "text_ui_btn_rank"),
-        button("Button_Mission", (0, -250), "btn_mission", "text_ui_btn_mission"),
-        button("Button_Shop", (240, -250), "btn_shop", "text_ui_btn_shop"),
-        button("Button_Set", (480, -250), "btn_set", "text_ui_btn_settings"),
+    ] + [
+        # Five across inside the frame, with its rim clear at both ends.
+        button(name, (BOTTOM_STEP * (i - 2), -250), sprite_name, key, w=BOTTOM_W)
+        for i, (name, sprite_name, key) in enumerate((
+            ("Button_Play", "btn_play", "text_ui_btn_play"),
+            ("Button_Rank", "btn_rank", "text_ui_btn_rank"),
+            ("Button_Mission", "btn_mission", "text_ui_btn_mission"),
+            ("Button_Shop", "btn_shop", "text_ui_btn_shop"),
+            ("Button_Set", "btn_set", "text_ui_btn_settings")))
+    ] + [
         button("Button_AddSlot", (380, -120), "btn_addslot", "text_ui_btn_add_slot"),
         button("Button_ShopGameMoney", (380, 200), "btn_shopgamemoney", "text_ui_btn_exchange"),
         node("Sprite_Portrait", (-400, 60), [sprite("portrait", 160, 160)]),
