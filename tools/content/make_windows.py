@@ -262,7 +262,8 @@ def shop():
             sprite("tab_off", 220, 56),
             {"type": "Toggle", "group": 2, "value": on, "activeSprite": "@Panel/%s/Sprite_On" % name,
              "onChange": [{"target": "@", "method": "OnChangeToggle"}]},
-        ], [node("Sprite_On", (0, 0), [sprite("tab_on", 220, 56, depth=1)], active=on),
+        # The toggle shows its mark by its alpha, so the mark stays active on the tab that starts off.
+        ], [node("Sprite_On", (0, 0), [sprite("tab_on", 220, 56, depth=1)]),
             # The tab's picture at its left, the caption in the rest.
             node("Sprite_Icon", (-78, 0), [sprite(icon, 36, 36, depth=2)]),
             node("Label", (22, 0), [label(156, 40, 24, depth=2), text_key(key)])])
