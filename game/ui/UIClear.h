@@ -31,7 +31,6 @@ class PlayerFSM;
 class UIClear : public UIWindow {
 public:
     bool isFirstOpen = true;
-    std::string unlockLine_;  // worked out at the first opening, kept for a return from the shop
     engine::Ref<PlayerFSM> player;
     engine::Ref<engine::Button> buttonLobby;
     engine::Ref<engine::Button> buttonRank;
@@ -55,8 +54,9 @@ public:
 
     using UIWindow::Show;
     void Show() override;
-    // What the clear just played opened: the skills the next floor brings and the floor itself, in one
-    // line; empty after a fail, a replayed last floor or the event stage.
+    // What clearing `clearedStage` opened, now that the profile is at `reachedStage`: the skills that
+    // floor brings (unless the shop's key card opened them all) and the floor itself, in one line;
+    // empty when the profile did not move on.
     static std::string UnlockLine(int32_t clearedStage, int32_t reachedStage);
     engine::Routine ShowReviewUp();
     engine::Routine ShowReviewUpReward();
@@ -77,6 +77,9 @@ public:
 
 protected:
     void OnWindowCreated() override;
+
+private:
+    std::string unlockLine_;  // worked out at the first opening, kept for a return from the shop
 };
 
 }  // namespace game
