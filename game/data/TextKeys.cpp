@@ -18,6 +18,10 @@ std::vector<std::string> CodeKeys() {
           MsgSaveReasonReadOnly, MsgSaveReasonDamaged, MsgSaveReasonOther, MsgSaveMoved, MsgProfileRepaired,
           MsgProfileRestored, HintWalk, HintStrike, HintSit, HintSkip, BossChase, BossRage, LblContinue})
         keys.emplace_back(key);
+    // The result's and the lobby's unlock texts.
+    for (std::string_view key :
+         {MsgUnlockSkill, MsgUnlockFloor, LblUnlockFloor, MsgSkillOpensOn, MsgCharJoinsAfter})
+        keys.emplace_back(key);
     for (int stage = GlobalType::StartStage; stage <= GlobalType::LastStage; ++stage)
         keys.push_back(MsgHumor(stage));
     for (eUIWindowMsg msg : EnumValues<eUIWindowMsg>())

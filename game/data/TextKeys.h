@@ -17,6 +17,14 @@ inline constexpr std::string_view MsgCloudSaveConfirm = "text_ui_msg_cloud_save_
 inline constexpr std::string_view MsgCloudLoadConfirm = "text_ui_msg_cloud_load_confirm";
 inline constexpr std::string_view MsgChangeLanguage = "text_ui_msg_change_language";
 inline constexpr std::string_view MsgShopBuy = "text_ui_msg_shop_buy";
+// On the clear window, what the clear opened ({0}: a skill's name, the next floor's name).
+inline constexpr std::string_view MsgUnlockSkill = "text_ui_msg_unlock_skill";
+inline constexpr std::string_view MsgUnlockFloor = "text_ui_msg_unlock_floor";
+// On a locked skill of the lobby: the floor number on its tile, the floor's name when held.
+inline constexpr std::string_view LblUnlockFloor = "text_ui_lbl_unlock_floor";
+inline constexpr std::string_view MsgSkillOpensOn = "text_ui_msg_skill_opens_on";
+// Held on a coworker not hired yet in the lobby.
+inline constexpr std::string_view MsgCharJoinsAfter = "text_ui_msg_char_joins_after";
 inline constexpr std::string_view MsgHumorPrefix = "text_ui_msg_humor_";
 // The one notice of a save that failed ({0}: one of the reasons), and of a damaged file kept aside.
 inline constexpr std::string_view MsgSaveFailed = "text_ui_msg_save_failed";

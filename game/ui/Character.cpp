@@ -5,8 +5,11 @@
 #include "engine/resources/Reflect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
+#include "game/data/STRING.h"
+#include "game/data/TextKeys.h"
 #include "game/foundation/Util.h"
 #include "game/profile/UserAccess.h"
+#include "game/ui/UITooltipContent.h"
 
 namespace game {
 
@@ -19,6 +22,11 @@ void Character::Set(const CharData& info) {
     const bool owned =
         std::find(profile.CharList.begin(), profile.CharList.end(), info.Index) != profile.CharList.end();
     engine::Toggle* toggle = GetComponent<engine::Toggle>();
+    // Held, the icon names its coworker, and one not hired yet says how he joins.
+    if (auto* tooltip = UITooltipContent::Get(entity())) {
+        tooltip->text = STRING::GET(info.Name, "{0}");
+        if (!owned) tooltip->text += "\n" + STRING::GET(TextKeys::MsgCharJoinsAfter, "{0}");
+    }
     if (!owned) {
         if (toggle) toggle->SetEnabled(false);
         Util::SetActive(spriteSelected.Get(), false);

@@ -8,7 +8,10 @@
 #include "engine/ui/Sprite.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
+#include "game/data/StageDataAccess.h"
+#include "game/data/TextKeys.h"
 #include "game/foundation/Format.h"
+#include "game/foundation/GlobalType.h"
 #include "game/foundation/Util.h"
 #include "game/profile/User.h"
 #include "game/profile/UserAccess.h"
@@ -19,7 +22,7 @@ namespace game {
 
 DESKRAID_COMPONENT(Skill, engine::Draggable, DESKRAID_FIELD(index), DESKRAID_FIELD(labelName),
                    DESKRAID_FIELD(labelDesc), DESKRAID_FIELD(spriteIcon), DESKRAID_FIELD(spriteEquip),
-                   DESKRAID_FIELD(spriteLock))
+                   DESKRAID_FIELD(spriteLock), DESKRAID_FIELD(labelFloor))
 
 void Skill::Set(const SkillData& info) {
     Info = info;
@@ -44,6 +47,20 @@ void Skill::Set(const SkillData& info) {
     }
     const bool locked = IsLocked();
     Util::SetActive(spriteLock.Get(), locked);
+    // Where it opens, on the tile and in full when held; a skill no floor opens (only the shop's key
+    // card) shows the lock alone.
+    const StageData* floor =
+        locked && info.UnlockStage <= GlobalType::LastStage ? STAGEDATA::GetData(info.UnlockStage) : nullptr;
+    if (labelFloor) Util::SetActive(labelFloor->entity(), floor != nullptr);
+    if (floor) {
+        if (labelFloor)
+            labelFloor->text =
+                Format::Apply(STRING::GET(TextKeys::LblUnlockFloor, "{0}"), {info.UnlockStage});
+        if (auto* tooltip = UITooltipContent::Get(entity()))
+            tooltip->text = Format::Apply(STRING::GET(TextKeys::MsgSkillOpensOn, "{0}"),
+                                          {STRING::GET(floor->Name, "{0}")}) +
+                            "\n" + tooltip->text;
+    }
     // The overlay takes the touch in the layout; a locked entry refuses a drag started any other way too.
     interactable = !locked;
 }

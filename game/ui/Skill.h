@@ -26,6 +26,7 @@ public:
     engine::Ref<engine::Sprite> spriteIcon;
     engine::Ref<engine::Sprite> spriteEquip;
     engine::Ref<engine::Sprite> spriteLock;
+    engine::Ref<engine::Label> labelFloor;  // on the lock: the floor whose reaching opens the skill
 
     void Set(const SkillData& info);
     bool IsLocked() const;

@@ -12,6 +12,10 @@
 #include "engine/ui/Sprite.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/STRING.h"
+#include "game/data/SkillDataAccess.h"
+#include "game/data/StageDataAccess.h"
+#include "game/data/TextKeys.h"
+#include "game/foundation/Format.h"
 #include "game/foundation/GlobalType.h"
 #include "game/foundation/Names.h"
 #include "game/foundation/Util.h"
@@ -31,8 +35,9 @@ DESKRAID_COMPONENT(UIClear, UIWindow, DESKRAID_FIELD(buttonLobby), DESKRAID_FIEL
                    DESKRAID_FIELD(buttonAd), DESKRAID_FIELD(buttonEvent), DESKRAID_FIELD(labelHumor),
                    DESKRAID_FIELD(labelMaxSalary), DESKRAID_FIELD(labelTotalSalary),
                    DESKRAID_FIELD(labelNowSalary), DESKRAID_FIELD(labelReview), DESKRAID_FIELD(labelADDesc),
-                   DESKRAID_FIELD(spriteNew), DESKRAID_FIELD(effectClear), DESKRAID_FIELD(effectFail),
-                   DESKRAID_FIELD(effectEvent), DESKRAID_FIELD(spriteEventCheckbox))
+                   DESKRAID_FIELD(labelUnlock), DESKRAID_FIELD(spriteNew), DESKRAID_FIELD(effectClear),
+                   DESKRAID_FIELD(effectFail), DESKRAID_FIELD(effectEvent),
+                   DESKRAID_FIELD(spriteEventCheckbox))
 DESKRAID_METHOD(UIClear, OnLobbyButtonClicked);
 DESKRAID_METHOD(UIClear, OnRankButtonClicked);
 DESKRAID_METHOD(UIClear, OnMissionButtonClicked);
@@ -65,7 +70,8 @@ void UIClear::Show() {
 
     bool isReview = false;
     eSoundType sound = eSoundType::StageClear;
-    if (salary < (stage ? stage->Qualify : 0)) {
+    const bool failed = salary < (stage ? stage->Qualify : 0);
+    if (failed) {
         Util::SetActive(effectClear.Get(), false);
         Util::SetActive(effectFail.Get(), true);
         // A revenge event earned in a failed stage is lost.
@@ -88,16 +94,16 @@ void UIClear::Show() {
     }
     Play(sound);
 
-    if (user && user->IsNewRecord) {
-        if (isFirstOpen) user->SaveLeaderboard();
-        Util::SetActive(spriteNew.Get(), true);
-    } else {
-        Util::SetActive(spriteNew.Get(), false);
-    }
+    if (user && user->IsNewRecord && isFirstOpen) user->SaveLeaderboard();
+    // A missed target is never a record to celebrate, whatever the running totals say.
+    Util::SetActive(spriteNew.Get(), user && user->IsNewRecord && !failed);
 
     // The line belongs to the stage just played: by now a clear has moved the profile on to the next
     // one. The event stage has no line of its own and keeps the profile's.
     const bool regularStage = stage && stage->Index > 0 && !(game && game->IsEventStage);
+    if (isFirstOpen) unlockLine_ = !failed && regularStage ? UnlockLine(stage->Index, info.StageID) : "";
+    if (labelUnlock) labelUnlock->text = unlockLine_;
+    Util::SetActive(labelUnlock.Get(), !unlockLine_.empty());
     const int32_t humorStage = regularStage ? stage->Index : info.StageID;
     if (labelHumor) labelHumor->text = STRING::GET("text_ui_msg_humor_" + std::to_string(humorStage), "{0}");
     if (labelMaxSalary) labelMaxSalary->text = Util::GetGameMoneyString(info.MaxSalary);
@@ -109,6 +115,24 @@ void UIClear::Show() {
 
     if (isFirstOpen && IsAD() && !(user && user->IsChargeItem(eItemStringIndex::ITEM_NO_AD)))
         StartRoutine(ShowInterstitialAD(isReview, sound));
+}
+
+std::string UIClear::UnlockLine(int32_t clearedStage, int32_t reachedStage) {
+    // Only a clear that moved the profile on opens anything; the last floor cleared again does not.
+    if (reachedStage <= clearedStage) return {};
+    std::string line;
+    const User* user = User::INSTANCE();
+    const bool allSkills = user && user->IsChargeItem(eItemStringIndex::ITEM_UNLOCK_SKILL);
+    if (const auto* skills = SKILLDATA::GetTable(); skills && !allSkills)
+        for (const SkillData* row : skills->DataList())
+            if (row->UnlockStage == reachedStage)
+                line +=
+                    (line.empty() ? "" : "   ") + Format::Apply(STRING::GET(TextKeys::MsgUnlockSkill, "{0}"),
+                                                                {STRING::GET(row->Name, "{0}")});
+    if (const StageData* next = STAGEDATA::GetData(reachedStage))
+        line += (line.empty() ? "" : "   ") +
+                Format::Apply(STRING::GET(TextKeys::MsgUnlockFloor, "{0}"), {STRING::GET(next->Name, "{0}")});
+    return line;
 }
 
 void UIClear::Update() {

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "engine/routine/Routine.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
@@ -42,6 +45,7 @@ public:
     engine::Ref<engine::Label> labelNowSalary;
     engine::Ref<engine::Label> labelReview;
     engine::Ref<engine::Label> labelADDesc;
+    engine::Ref<engine::Label> labelUnlock;
     engine::Ref<engine::Sprite> spriteNew;
     engine::Ref<engine::Entity> effectClear;
     engine::Ref<engine::Entity> effectFail;
@@ -50,6 +54,10 @@ public:
 
     using UIWindow::Show;
     void Show() override;
+    // What clearing `clearedStage` opened, now that the profile is at `reachedStage`: the skills that
+    // floor brings (unless the shop's key card opened them all) and the floor itself, in one line;
+    // empty when the profile did not move on.
+    static std::string UnlockLine(int32_t clearedStage, int32_t reachedStage);
     engine::Routine ShowReviewUp();
     engine::Routine ShowReviewUpReward();
     void ResultRewardAd(bool result);
@@ -69,6 +77,9 @@ public:
 
 protected:
     void OnWindowCreated() override;
+
+private:
+    std::string unlockLine_;  // worked out at the first opening, kept for a return from the shop
 };
 
 }  // namespace game

@@ -97,7 +97,10 @@ void UISet::SetFlag(const LanguageButtonList& buttonLanguage, bool isSet) {
     const float scale = isSet ? kSelectedFlagScale : 1.0f;
     flag->transform()->SetLocalScale({scale, scale, scale});
     if (mark) mark->entity()->SetActive(isSet);
+    // The chosen language takes no click, but it is the current one, not an unavailable one: it keeps
+    // its colours, bigger and marked below.
     flag->clickable = !isSet;
+    flag->disabledColor = engine::Color{1, 1, 1, 1};
     flag->UpdateColor();
     // The same call by name each time, which the click list keeps once.
     BindClick(flag, this, "UISet", "OnLanguageFlagClicked", static_cast<int>(buttonLanguage.Type));

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MethodCall.h"
+#include "engine/ui/Sprite.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/ItemDataAccess.h"
 #include "game/data/STRING.h"
@@ -19,7 +20,7 @@
 namespace game {
 
 DESKRAID_COMPONENT(UIShopBuy, UIWindow, DESKRAID_FIELD(labelMsg), DESKRAID_FIELD(btnCancel),
-                   DESKRAID_FIELD(btnConfirm))
+                   DESKRAID_FIELD(btnConfirm), DESKRAID_FIELD(spriteIcon), DESKRAID_FIELD(labelPrice))
 DESKRAID_METHOD(UIShopBuy, OnCancelButtonClicked);
 DESKRAID_METHOD(UIShopBuy, OnConfirmButtonClicked);
 
@@ -69,6 +70,9 @@ void UIShopBuy::Show() {
         return;
     }
     item = *row;
+    if (spriteIcon) spriteIcon->spriteName = row->Icon;
+    // Grouped as on the item's card, so the question names the price the player clicked.
+    if (labelPrice) labelPrice->text = Format::Grouped(row->Price);
     if (labelMsg)
         labelMsg->text =
             // The item's name in a light red and the question in white: both read on the window's dark

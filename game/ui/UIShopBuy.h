@@ -8,6 +8,7 @@
 namespace engine {
 class Button;
 class Label;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -24,6 +25,8 @@ public:
     engine::Ref<engine::Label> labelMsg;
     engine::Ref<engine::Button> btnCancel;
     engine::Ref<engine::Button> btnConfirm;
+    engine::Ref<engine::Sprite> spriteIcon;  // the item asked about
+    engine::Ref<engine::Label> labelPrice;   // its price in gems, beside the gem
 
     using UIWindow::Show;
     void Show() override;

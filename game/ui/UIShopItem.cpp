@@ -23,7 +23,7 @@ namespace game {
 DESKRAID_COMPONENT(UIShopItem, engine::Component, DESKRAID_FIELD(itemIndex), DESKRAID_FIELD(itemPrice),
                    DESKRAID_FIELD(itemValue), DESKRAID_FIELD(spriteIcon), DESKRAID_FIELD(spriteMoneyType),
                    DESKRAID_FIELD(labelName), DESKRAID_FIELD(labelDesc), DESKRAID_FIELD(labelMoneyType),
-                   DESKRAID_FIELD(labelPrice), DESKRAID_FIELD(buttonBuy))
+                   DESKRAID_FIELD(labelPrice), DESKRAID_FIELD(buttonBuy), DESKRAID_FIELD(spriteOwned))
 DESKRAID_METHOD(UIShopItem, OnBuyInGameButtonClicked);
 DESKRAID_METHOD(UIShopItem, OnExchangeInGameButtonClicked);
 
@@ -49,6 +49,7 @@ bool IsAnswerPending() {
 }  // namespace
 
 void UIShopItem::SetItem(const ItemData& item) {
+    isItem_ = true;
     itemIndex = item.Index;
     itemPrice = item.Price;
     if (spriteIcon) spriteIcon->spriteName = item.Icon;
@@ -65,6 +66,7 @@ void UIShopItem::SetItem(const ItemData& item) {
 }
 
 void UIShopItem::SetShop(const ShopData& shop) {
+    isItem_ = false;
     itemIndex = shop.Index;
     itemPrice = shop.Price;
     itemValue = shop.Value;
@@ -77,6 +79,16 @@ void UIShopItem::SetShop(const ShopData& shop) {
     engine::MethodCall::Set(buttonBuy->onClick, [self] {
         if (self) self->OnExchangeInGameButtonClicked();
     });
+}
+
+void UIShopItem::Update() {
+    const User* user = User::INSTANCE();
+    bool owned = false;
+    if (isItem_ && user) {
+        const auto& items = user->Info.ItemList;
+        owned = std::find(items.begin(), items.end(), itemIndex) != items.end();
+    }
+    Util::SetActive(spriteOwned.Get(), owned);
 }
 
 void UIShopItem::OnBuyInGameButtonClicked() {

@@ -30,12 +30,19 @@ public:
     engine::Ref<engine::Label> labelMoneyType;
     engine::Ref<engine::Label> labelPrice;
     engine::Ref<engine::Button> buttonBuy;
+    engine::Ref<engine::Sprite> spriteOwned;  // on an item the player has: shown while he has it
 
     void SetItem(const ItemData& item);
     void SetShop(const ShopData& shop);
 
     void OnBuyInGameButtonClicked();
     void OnExchangeInGameButtonClicked();
+
+    // The owned mark follows the profile, so a purchase marks its card at once.
+    void Update() override;
+
+private:
+    bool isItem_ = false;
 };
 
 }  // namespace game

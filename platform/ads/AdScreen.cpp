@@ -10,6 +10,7 @@
 #include "engine/input/NavKeys.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -26,6 +27,8 @@ engine::Ref<AdScreen>& Instance() {
 }
 
 constexpr int kBarWidth = 800;
+// The skip button, and the part of it its cross takes at the left.
+constexpr int kSkipWidth = 300, kSkipCross = 80;
 
 }  // namespace
 
@@ -55,10 +58,27 @@ void AdScreen::Build() {
     progress_->type = engine::SpriteType::Filled;
     progress_->fillDirection = engine::UIFillDirection::Horizontal;
     engine::Ref<AdScreen> self(this);
-    skip_ = PlatformOverlay::AddButton(panel, "Button_Skip", "", {480, 300}, [self] {
-        if (self) self->Skip();
-    });
-    skipLabel_ = skip_->GetComponentInChildren<engine::Label>();
+    skip_ = PlatformOverlay::AddButton(
+        panel, "Button_Skip", "", {460, 300},
+        [self] {
+            if (self) self->Skip();
+        },
+        kSkipWidth, 64);
+    // The way out looks like the game's other close buttons: the red plate with its cross at the left
+    // and the caption in white beside it, never a bare light box.
+    if (engine::Sprite* face = skip_->GetComponent<engine::Sprite>()) {
+        face->spriteName = "btn_close";
+        face->type = engine::SpriteType::Sliced;
+        face->color = {1, 1, 1, 1};
+    }
+    // The panel is built hidden, so the caption is looked up among inactive objects too: missed, it
+    // stayed blank.
+    skipLabel_ = skip_->GetComponentInChildren<engine::Label>(true);
+    if (skipLabel_) {
+        skipLabel_->color = {1, 1, 1, 1};
+        skipLabel_->width = kSkipWidth - kSkipCross - 12;
+        skipLabel_->transform()->SetLocalPosition({(kSkipCross - 12) / 2.0f, 0, 0});
+    }
 }
 
 void AdScreen::Update() {

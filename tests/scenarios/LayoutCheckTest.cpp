@@ -35,7 +35,11 @@
 #include "game/data/STRING.h"
 #include "game/foundation/EnumReflection.h"
 #include "game/profile/User.h"
+#include "game/profile/UserAccess.h"
 #include "game/profile/UserInfo.h"
+#include "game/stage/GameManager.h"
+#include "game/stage/PlayerFSM.h"
+#include "game/stage/Stage.h"
 #include "game/ui/MESSAGE.h"
 #include "game/ui/BossAlert.h"
 #include "game/ui/StageHints.h"
@@ -411,6 +415,7 @@ struct Shown {
     const char* tap = nullptr;                   // then tapped inside it: a tab
     bool eventBoard = false;                     // the HUD on a revenge floor, with its board up
     int feedback = 0;                            // the HUD with a later hint (1, 2) or a boss banner (3, 4)
+    bool cleared = false;  // a result window after the target was met, with what the clear opened
 };
 
 std::vector<Shown> EveryWindow() {
@@ -449,6 +454,8 @@ std::vector<Shown> EveryWindow() {
             out.push_back({type, std::nullopt, eUIWindowType::Count, nullptr, true});
             for (int f = 1; f <= 4; ++f) out.push_back({type, std::nullopt, eUIWindowType::Count, nullptr, false, f});
         }
+        if (type == eUIWindowType::UIClear)
+            out.push_back({type, std::nullopt, eUIWindowType::Count, nullptr, false, 0, true});
     }
     out.push_back({eUIWindowType::UICount, std::nullopt, eUIWindowType::Count});
     return out;
@@ -486,6 +493,12 @@ public:
     void Show(const Shown& w) {
         CloseAll();
         auto* manager = game::UIWindowManager::Get();
+        // A result with no salary is a missed target; a cleared one has moved the profile on a floor.
+        const game::Stage* stage = h_->Manager() ? h_->Manager()->stage.get() : nullptr;
+        if (game::PlayerFSM* player = h_->Player())
+            player->salary = w.cleared && stage ? stage->Info.Qualify : 0;
+        game::USER::INFO().StageID =
+            stage ? stage->Info.Index + (w.cleared ? 1 : 0) : game::USER::INFO().StageID;
         if (w.under != eUIWindowType::Count) manager->ShowWindow(w.under);
         if (w.type == eUIWindowType::UIWindowMessage)
             game::MESSAGE::Show(game::eMessageType::OKCancel,

@@ -11,6 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
+#include "engine/scene/Entity.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UITestDriver.h"
 #include "game/audio/Music.h"
 #include "game/audio/SoundManager.h"
@@ -248,6 +250,10 @@ TEST(PlatformScreensScenarioTest, AnInterstitialPausesTheGameAndIsSkippedAfterTh
 
     h.StepSeconds(3);
     ASSERT_TRUE(UITestDriver::IsShown("AdLayer/Camera/Panel/Button_Skip"));
+    // The way out says what it does: the caption was once left blank, a bare box.
+    engine::Entity* caption = UITestDriver::Find("AdLayer/Camera/Panel/Button_Skip/Label");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetComponent<engine::Label>()->text, "Skip");
     ReleaseBackKey(h);
     EXPECT_FALSE(UITestDriver::IsShown(layer));
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);

@@ -9,8 +9,11 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Entity.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UITestDriver.h"
+#include "game/data/STRING.h"
+#include "game/data/SkillDataAccess.h"
 #include "game/data/StageDataAccess.h"
 #include "game/foundation/GlobalType.h"
 #include "game/profile/User.h"
@@ -330,6 +333,88 @@ TEST(ResultWindowsScenarioTest, TheEventButtonTogglesTheRevengeStageAndAFailLose
         EXPECT_TRUE(h.Manager()->IsEventStage);
         ExpectNoProblems(h);
     }
+}
+
+// A missed target reads as one: the red banner and its sound, never the clear's title or the record
+// badge, though the run has raised its record; a met target the other way round.
+TEST(ResultWindowsScenarioTest, AMissedTargetShowsTheFailBannerAndAMetOneTheClearBanner) {
+    ScenarioHarness h;
+    h.StartGame([](game::UserInfo& info) { info.ItemList = {kNoAdItem}; });
+    struct Case {
+        const char* what;
+        bool met;
+    };
+    for (const Case& c :
+         {Case{"stage 1 met", true}, Case{"stage 2 missed", false}, Case{"stage 2 met", true}}) {
+        SCOPED_TRACE(c.what);
+        const int32_t stage = h.Profile().StageID;
+        const int clears = h.SoundCount("StageClear"), fails = h.SoundCount("QualifyFail");
+        const int64_t qualify = game::STAGEDATA::GetData(stage)->Qualify;
+        // The flag stays up for the rest of a run once its total passed the best.
+        game::User::INSTANCE()->IsNewRecord = true;
+        ASSERT_NO_FATAL_FAILURE(EndStage(h, c.met ? qualify : qualify - 1));
+        h.Step(30);
+        EXPECT_EQ(UITestDriver::IsShown(At(kClear, "Effect_Clear/Banner/Label_Title")), c.met);
+        EXPECT_EQ(UITestDriver::IsShown(At(kClear, "Effect_Fail/Banner/Label_Title")), !c.met);
+        EXPECT_EQ(UITestDriver::IsShown(At(kClear, "Effect_Fail/Seal")), !c.met);
+        EXPECT_EQ(h.SoundCount("StageClear") - clears, c.met ? 1 : 0);
+        EXPECT_EQ(h.SoundCount("QualifyFail") - fails, c.met ? 0 : 1);
+        EXPECT_EQ(UITestDriver::IsShown(At(kClear, "Sprite_New")), c.met);
+        ASSERT_TRUE(UITestDriver::Click(At(kClear, "Button_Play")));
+        h.Step(2);
+    }
+    ExpectNoProblems(h);
+}
+
+// The result names what its clear opened, once: stage 1's clear the shield skill and the second floor,
+// the same line again after a visit to the shop, nothing after a miss, and stage 2's clear only what
+// stage 3 brings.
+TEST(ResultWindowsScenarioTest, AClearNamesTheSkillAndFloorItOpenedOnce) {
+    ScenarioHarness h;
+    h.StartGame([](game::UserInfo& info) { info.ItemList = {kNoAdItem}; });
+    const auto skillsOf = [](int32_t stage) {
+        std::vector<std::string> names;
+        for (const game::SkillData* row : game::SKILLDATA::GetTable()->DataList())
+            if (row->UnlockStage == stage) names.push_back(game::STRING::GET(row->Name, "{0}"));
+        return names;
+    };
+    const auto floorOf = [](int32_t stage) {
+        return game::STRING::GET(game::STAGEDATA::GetData(stage)->Name, "{0}");
+    };
+    const std::string unlock = At(kClear, "Label_Unlock");
+    const auto line = [&] { return UITestDriver::Find(unlock)->GetComponent<engine::Label>()->text; };
+    ASSERT_FALSE(skillsOf(2).empty());
+
+    ASSERT_NO_FATAL_FAILURE(EndStage(h, game::STAGEDATA::GetData(1)->Qualify));
+    h.Step(30);
+    ASSERT_TRUE(UITestDriver::IsShown(unlock));
+    const std::string first = line();
+    for (const std::string& skill : skillsOf(2)) EXPECT_NE(first.find(skill), std::string::npos) << first;
+    EXPECT_NE(first.find(floorOf(2)), std::string::npos) << first;
+    EXPECT_EQ(first.find(floorOf(1)), std::string::npos) << first;
+
+    ASSERT_TRUE(UITestDriver::Click(At(kClear, "Button_Shop")));
+    h.Step(20);
+    ASSERT_TRUE(UITestDriver::Click("ScreenRoot/Camera/UIShop/Panel/Button_Close"));
+    h.Step(20);
+    ASSERT_TRUE(h.IsShown(eUIWindowType::UIClear));
+    EXPECT_EQ(line(), first);
+
+    ASSERT_TRUE(UITestDriver::Click(At(kClear, "Button_Play")));
+    h.Step(2);
+    ASSERT_NO_FATAL_FAILURE(EndStage(h, game::STAGEDATA::GetData(2)->Qualify - 1));
+    h.Step(30);
+    EXPECT_FALSE(UITestDriver::IsShown(unlock));
+
+    ASSERT_TRUE(UITestDriver::Click(At(kClear, "Button_Play")));
+    h.Step(2);
+    ASSERT_NO_FATAL_FAILURE(EndStage(h, game::STAGEDATA::GetData(2)->Qualify));
+    h.Step(30);
+    ASSERT_TRUE(UITestDriver::IsShown(unlock));
+    for (const std::string& skill : skillsOf(2)) EXPECT_EQ(line().find(skill), std::string::npos) << line();
+    for (const std::string& skill : skillsOf(3)) EXPECT_NE(line().find(skill), std::string::npos) << line();
+    EXPECT_NE(line().find(floorOf(3)), std::string::npos) << line();
+    ExpectNoProblems(h);
 }
 
 }  // namespace

@@ -7,9 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/Entity.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UITestDriver.h"
+#include "engine/ui/Widget.h"
 #include "game/data/ItemDataAccess.h"
 #include "game/data/STRING.h"
+#include "game/profile/User.h"
 #include "game/services/GameServicesManager.h"
 #include "game/ui/UIShopItem.h"
 #include "platform/gameservices/LocalGameServices.h"
@@ -129,6 +134,36 @@ TEST_F(ShopOutcomeTest, AFailedAutomaticCloudSaveIsTold) {
     EXPECT_EQ(h.Profile().ItemList, std::vector<int32_t>{kMentalUp});
     EXPECT_EQ(h.Profile().Cash, 0);
     ExpectNoProblems(h);
+}
+
+// The chosen tab wears its mark (the other tab's mark once stayed hidden for good, so both looked
+// unchosen), and a card shows the owned mark while its item is the player's.
+TEST_F(ShopOutcomeTest, TheChosenTabIsMarkedAndAnOwnedItemsCardSaysSo) {
+    OpenShop(1000, 0);
+    const auto marked = [&](const char* tab) {
+        const std::string mark = Path(eUIWindowType::UIShop, tab) + "/Sprite_On";
+        const engine::Entity* e = engine::UITestDriver::Find(mark);
+        return engine::UITestDriver::IsShown(mark) && e &&
+               e->GetComponent<engine::Widget>()->finalAlpha() > 0.5f;
+    };
+    EXPECT_TRUE(marked("Tab_Item"));
+    EXPECT_FALSE(marked("Tab_Exchange"));
+    ASSERT_TRUE(Tap(Path(eUIWindowType::UIShop, "Tab_Exchange")));
+    EXPECT_FALSE(marked("Tab_Item"));
+    EXPECT_TRUE(marked("Tab_Exchange"));
+    ASSERT_TRUE(Tap(Path(eUIWindowType::UIShop, "Tab_Item")));
+    EXPECT_TRUE(marked("Tab_Item"));
+
+    game::UIShopItem* card = nullptr;
+    for (auto* item : engine::UITestDriver::Find(Path(eUIWindowType::UIShop, "ItemList"))
+                          ->GetComponentsInChildren<game::UIShopItem>(false))
+        if (item->itemIndex == kMentalUp) card = item;
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->spriteOwned.Get(), nullptr);
+    EXPECT_FALSE(card->spriteOwned->entity()->IsActiveSelf());
+    game::User::INSTANCE()->AddItem(kMentalUp);
+    h.Step(1);
+    EXPECT_TRUE(card->spriteOwned->entity()->IsActiveSelf());
 }
 
 }  // namespace

@@ -1441,6 +1441,197 @@ def finger():
     return (80, 80, draw, (0, 0, 0, 0))
 
 
+# ---- window art: attendance tiles and stamps, shop marks, grade arrows, the result banners
+
+
+def calendar_tile():
+    """A day of the attendance sheet: a dark page under a red binding strip, sliced to any tile."""
+    def draw(cr):
+        w = h = 96
+        rrect(cr, 2, 4, w - 4, h - 6, 16)
+        fill(cr, (0, 0, 0, 0.3))
+        rrect(cr, 2, 2, w - 4, h - 6, 16)
+        fill_keep(cr, "#33405A")
+        stroke(cr, "#D8B06A", 4)
+        cr.save()
+        rrect(cr, 4, 4, w - 8, h - 10, 14)
+        cr.clip()
+        cr.rectangle(0, 0, w, 22)
+        fill(cr, "#8E2B2B")
+        cr.restore()
+        for x in (30, 66):
+            circle(cr, x, 11, 4)
+            fill(cr, "#1E2433")
+    return (96, 96, draw, (30, 30, 30, 30))
+
+
+def paid_stamp():
+    """Today's pay taken: a red ink seal with a tick, a little askew, no words so it reads in any language."""
+    def draw(cr):
+        s = 96
+        cr.save()
+        cr.translate(s / 2, s / 2)
+        cr.rotate(-0.22)
+        circle(cr, 0, 0, 42)
+        stroke(cr, (0.86, 0.13, 0.13, 0.92), 6)
+        circle(cr, 0, 0, 33)
+        stroke(cr, (0.86, 0.13, 0.13, 0.92), 2.5)
+        for i in range(8):
+            a = i * math.pi / 4
+            star_path(cr, 37.5 * math.cos(a), 37.5 * math.sin(a), 3.2, 1.4)
+            fill(cr, (1, 0.92, 0.9, 0.9))
+        # Thin enough that the day's amount still reads through it.
+        sym_check(cr, -22, -24, 44, (0.90, 0.16, 0.16, 0.9))
+        cr.restore()
+    return (96, 96, draw, (0, 0, 0, 0))
+
+
+def empty_slot(w=64):
+    """An item place with nothing in it yet."""
+    def draw(cr):
+        rrect(cr, 5, 5, w - 10, w - 10, 12)
+        fill_keep(cr, (0, 0, 0, 0.25))
+        cr.set_dash([7, 5])
+        stroke(cr, (1, 1, 1, 0.7), 3)
+        cr.set_dash([])
+    return (w, w, draw, (0, 0, 0, 0))
+
+
+def selected_marker():
+    """Under the chosen language's flag: a gold bar whose point lifts toward the flag."""
+    def draw(cr):
+        w, h = 96, 16
+        cr.move_to(8, 8)
+        cr.line_to(w / 2 - 10, 8)
+        cr.line_to(w / 2, 1)
+        cr.line_to(w / 2 + 10, 8)
+        cr.line_to(w - 8, 8)
+        cr.arc(w - 8, 11.5, 3.5, -math.pi / 2, math.pi / 2)
+        cr.line_to(8, 15)
+        cr.arc(8, 11.5, 3.5, math.pi / 2, 3 * math.pi / 2)
+        cr.close_path()
+        fill_keep(cr, "#FFD34A")
+        stroke(cr, "#7A5A1A", 1.5)
+    return (96, 16, draw, (0, 0, 0, 0))
+
+
+def owned_mark():
+    """On a shop card the player already has: a green seal with a tick."""
+    def draw(cr):
+        circle(cr, 24, 25, 21)
+        fill(cr, "#1B5E20")
+        circle(cr, 24, 24, 21)
+        fill_keep(cr, "#2E7D32")
+        stroke(cr, "#FFFFFF", 3)
+        sym_check(cr, 9, 9, 30, "#FFFFFF")
+    return (48, 48, draw, (0, 0, 0, 0))
+
+
+def exchange_symbol(cr, x, y, s, c=None):
+    sym_coin(cr, x, y + s * 0.3, s * 0.55)
+    sym_gem(cr, x + s * 0.45, y, s * 0.55)
+    cr.set_line_cap(cairo.LINE_CAP_ROUND)
+    cr.move_to(x + s * 0.5, y + s * 0.78)
+    cr.curve_to(x + s * 0.78, y + s * 0.8, x + s * 0.9, y + s * 0.7, x + s * 0.85, y + s * 0.55)
+    stroke(cr, "#FFFFFF", s * 0.08)
+
+
+def tab_symbol(draw_fn):
+    """A tab's own picture, beside its caption."""
+    def draw(cr):
+        draw_fn(cr, 2, 2, 44, "#FFFFFF")
+    return (48, 48, draw, (0, 0, 0, 0))
+
+
+def grade_arrow(colour):
+    """Between two grades: a thick arrow pointing from the old one to the new."""
+    def draw(cr):
+        w, h = 80, 60
+        cr.move_to(6, 21)
+        cr.line_to(44, 21)
+        cr.line_to(44, 8)
+        cr.line_to(74, 30)
+        cr.line_to(44, 52)
+        cr.line_to(44, 39)
+        cr.line_to(6, 39)
+        cr.close_path()
+        cr.set_line_join(cairo.LINE_JOIN_ROUND)
+        fill_keep(cr, colour)
+        stroke(cr, "#FFFFFF", 3)
+    return (80, 60, draw, (0, 0, 0, 0))
+
+
+def ribbon(colour, edge):
+    """A banner behind a result's title, its ends cut in; sliced so it takes any width."""
+    def draw(cr):
+        w, h = 160, 72
+        for lo, hi in ((0, 34), (w - 34, w)):
+            cr.move_to(lo, 14)
+            cr.line_to(hi, 14)
+            cr.line_to(hi, h - 2)
+            cr.line_to(lo, h - 2)
+            cr.line_to(lo + (12 if lo == 0 else 22), (h + 12) / 2)
+            cr.close_path()
+            fill(cr, shade(colour, -0.45))
+        rrect(cr, 18, 4, w - 36, h - 16, 8)
+        fill_keep(cr, colour)
+        stroke(cr, edge, 4)
+    return (160, 72, draw, (40, 0, 40, 0))
+
+
+def fail_seal():
+    """Beside a missed target: a red seal with a cross."""
+    def draw(cr):
+        s = 96
+        cr.save()
+        cr.translate(s / 2, s / 2)
+        cr.rotate(0.2)
+        circle(cr, 0, 0, 42)
+        fill_keep(cr, (0.55, 0.08, 0.08, 0.95))
+        stroke(cr, "#FF8A80", 5)
+        sym_cross(cr, -30, -30, 60, "#FFFFFF")
+        cr.restore()
+    return (96, 96, draw, (0, 0, 0, 0))
+
+
+def close_cross(w=56):
+    """The ad's way out: a dark disc with a white cross, the caption beside it."""
+    def draw(cr):
+        circle(cr, w / 2, w / 2, w / 2 - 3)
+        fill_keep(cr, "#2B2F36")
+        stroke(cr, "#FFFFFF", 3)
+        sym_cross(cr, w * 0.18, w * 0.18, w * 0.64, "#FFFFFF")
+    return (w, w, draw, (0, 0, 0, 0))
+
+
+def window_art_sprites(known):
+    """The pictures of the attendance, shop, settings, grade and result windows; `known` the sprites so
+    far, so the attendance's coworker is the very icon the lobby shows."""
+    second = "Icon_" + make_content.CHARACTERS[1]
+    slot_art, slot_colour = ITEM_ART["UnlockSlot"]
+    return {
+        "day_bg": calendar_tile(),
+        "stamp": paid_stamp(),
+        "extra_char_2": known[second],
+        "extra_gem_100": icon_tile(with_tag(gem_pile(3), "100", "#E53935"), "#2C6FD1"),
+        "extra_gem_200": icon_tile(with_tag(gem_pile(5), "200", "#E53935"), "#5E2FA8"),
+        "extra_item_3": icon_tile(slot_art, slot_colour),
+        "item_empty": empty_slot(),
+        "mark_ex": badge("Ex", "#FB8C00", 56, 40),
+        "mark_up": badge("Up", "#43A047", 56, 40),
+        "flag_selected": selected_marker(),
+        "owned": owned_mark(),
+        "tab_icon_item": tab_symbol(sym_bag),
+        "tab_icon_exchange": tab_symbol(exchange_symbol),
+        "arrow_grade_up": grade_arrow("#2E9E44"),
+        "arrow_grade_down": grade_arrow("#D03A2E"),
+        "banner_clear": ribbon("#1F5FA8", "#FFD34A"),
+        "banner_fail": ribbon("#8A1C1C", "#FF8A80"),
+        "seal_fail": fail_seal(),
+        "ad_close": close_cross(),
+    }
+
+
 def panel_size(name, default=(96, 96)):
     """Panels are drawn at half their widget's size (stretching twice stays crisp), within bounds."""
     w, h = LAYOUT_SIZES.get(name, default)
@@ -1496,6 +1687,7 @@ def known_sprites():
         look, bg = character_look(name), CHAR_BACKGROUNDS.get(name, "#C9CED6")
         k["Portrait_" + name] = rendered_portrait("bust_" + name, bg)
         k["Icon_" + name] = rendered_icon("bust_" + name, bg)
+    k.update(window_art_sprites(k))
     return k
 
 

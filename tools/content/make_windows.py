@@ -103,6 +103,9 @@ def grid(cell_w, cell_h, per_line):
 
 # ---- lobby
 
+# The bottom row: 5 x 200 wide at 212 apart spans 1048 of the panel's 1100.
+BOTTOM_W, BOTTOM_STEP = 200, 212
+
 def lobby():
     char_entry = node("CharEntry", (0, 0), [
         sprite("slot_bg", 80, 80, depth=1),
@@ -125,15 +128,20 @@ def lobby():
          "labelDesc": "@Panel/SkillList/SkillEntry/Label_Desc",
          "spriteIcon": "@Panel/SkillList/SkillEntry/Sprite_Icon",
          "spriteEquip": "@Panel/SkillList/SkillEntry/Sprite_Equip",
-         "spriteLock": "@Panel/SkillList/SkillEntry/Sprite_Lock"},
+         "spriteLock": "@Panel/SkillList/SkillEntry/Sprite_Lock",
+         "labelFloor": "@Panel/SkillList/SkillEntry/Sprite_Lock/Label_Floor"},
     ], [
         node("Sprite_Icon", (0, 4), [sprite("skill_empty", 52, 52, depth=2)]),
         # Below the tile on the window, two lines at most, so a long name keeps a readable size.
         node("Label_Name", (0, -58), [label(80, 48, 14, depth=3)]),
         node("Label_Desc", (0, -80), [label(240, 40, 14, depth=3)], active=False),
         node("Sprite_Equip", (22, 22), [sprite("check", 24, 24, depth=3)], active=False),
-        # Takes the touch, so a locked skill cannot be picked up.
-        node("Sprite_Lock", (0, 0), [sprite("lock", 64, 64, depth=5, raycastTarget=True)], active=False),
+        # Takes the touch, so a locked skill cannot be picked up; the floor that opens it on a dark
+        # plate at its foot.
+        node("Sprite_Lock", (0, 0), [sprite("lock", 64, 64, depth=5, raycastTarget=True)], [
+            node("Label_Floor", (0, -22), [label(56, 20, 14, depth=7)],
+                 [node("Badge", (0, 0), [sprite("badge_dark", 52, 22, depth=6)])]),
+        ], active=False),
     ], active=False)
     skill_list = node("SkillList", (-200, 122), [
         {"type": "UISkillInventory", "skillContainer": "@Panel/SkillList/SkillEntry",
@@ -165,7 +173,8 @@ def lobby():
                   "labelLimitCount": path + "/Label_LimitCount"}]
         if i < 2:
             comps.append({"type": "DropZone"})
-        slots.append(node("SkillSlot_Sprite %d" % (i + 1), (-500 + 100 * i, -150), comps, [
+        # Under the portrait, the left one clear of the frame's rim.
+        slots.append(node("SkillSlot_Sprite %d" % (i + 1), (-490 + 100 * i, -150), comps, [
             node("Sprite_Icon", (0, 0), [sprite("skill_empty", 72, 72, depth=2)], active=False),
             node("Sprite_Ex", (-30, 30), [sprite("mark_ex", 28, 20, depth=3)], active=False),
             node("Sprite_Up", (30, 30), [sprite("mark_up", 28, 20, depth=3)], active=False),
@@ -183,11 +192,16 @@ def lobby():
     children = [
         node("Background", (0, 0), [sprite("window_bg", 1100, 640)]),
         node("Label_Title", (0, 290), [label(700, 56, 40), text_key("text_ui_lbl_character")]),
-        button("Button_Play", (-480, -250), "btn_play", "text_ui_btn_play"),
-        button("Button_Rank", (-240, -250), "btn_rank", "text_ui_btn_rank"),
-        button("Button_Mission", (0, -250), "btn_mission", "text_ui_btn_mission"),
-        button("Button_Shop", (240, -250), "btn_shop", "text_ui_btn_shop"),
-        button("Button_Set", (480, -250), "btn_set", "text_ui_btn_settings"),
+    ] + [
+        # Five across inside the frame, with its rim clear at both ends.
+        button(name, (BOTTOM_STEP * (i - 2), -250), sprite_name, key, w=BOTTOM_W)
+        for i, (name, sprite_name, key) in enumerate((
+            ("Button_Play", "btn_play", "text_ui_btn_play"),
+            ("Button_Rank", "btn_rank", "text_ui_btn_rank"),
+            ("Button_Mission", "btn_mission", "text_ui_btn_mission"),
+            ("Button_Shop", "btn_shop", "text_ui_btn_shop"),
+            ("Button_Set", "btn_set", "text_ui_btn_settings")))
+    ] + [
         button("Button_AddSlot", (380, -120), "btn_addslot", "text_ui_btn_add_slot"),
         button("Button_ShopGameMoney", (380, 200), "btn_shopgamemoney", "text_ui_btn_exchange"),
         node("Sprite_Portrait", (-400, 68), [sprite("portrait", 144, 180)]),  # the portraits are 4:5
@@ -211,9 +225,11 @@ def shop_entry(list_path):
         {"type": "UIShopItem", "spriteIcon": p + "/Sprite_Icon", "spriteMoneyType": p + "/Button_Buy/Sprite_MoneyType",
          "labelName": p + "/Label_Name", "labelDesc": p + "/Label_Desc",
          "labelMoneyType": p + "/Button_Buy/Label_MoneyType", "labelPrice": p + "/Button_Buy/Label_Price",
-         "buttonBuy": p + "/Button_Buy"},
+         "buttonBuy": p + "/Button_Buy", "spriteOwned": p + "/Sprite_Owned"},
     ], [
         node("Sprite_Icon", (-76, 52), [sprite("item_empty", 44, 44, depth=2)]),
+        # On the icon's lower corner, clear of the name.
+        node("Sprite_Owned", (-62, 36), [sprite("owned", 24, 24, depth=3)], active=False),
         # Clear of the card's rounded rim on every side.
         node("Label_Name", (20, 48), [label(136, 48, 15, depth=2)]),
         node("Label_Desc", (0, -8), [label(CARD_W - 20, 80, 14, depth=2)]),
@@ -241,13 +257,16 @@ def shop():
              "tab": "@Panel/" + tab},
         ], [node("Grid", (0, 0), [grid(CELL_W, CELL_H, COLUMNS)]), shop_entry(path)], active=active))
 
-    def tab(name, pos, key, on):
+    def tab(name, pos, key, icon, on):
         return node(name, pos, [
             sprite("tab_off", 220, 56),
             {"type": "Toggle", "group": 2, "value": on, "activeSprite": "@Panel/%s/Sprite_On" % name,
              "onChange": [{"target": "@", "method": "OnChangeToggle"}]},
-        ], [node("Sprite_On", (0, 0), [sprite("tab_on", 220, 56, depth=1)], active=on),
-            node("Label", (0, 0), [label(200, 40, 24, depth=2), text_key(key)])])
+        # The toggle shows its mark by its alpha, so the mark stays active on the tab that starts off.
+        ], [node("Sprite_On", (0, 0), [sprite("tab_on", 220, 56, depth=1)]),
+            # The tab's picture at its left, the caption in the rest.
+            node("Sprite_Icon", (-78, 0), [sprite(icon, 36, 36, depth=2)]),
+            node("Label", (22, 0), [label(156, 40, 24, depth=2), text_key(key)])])
 
     fields = {"labelGameMoney": "@Panel/Label_GameMoney", "labelGem": "@Panel/Label_Gem",
               "buttonClose": "@Panel/Button_Close"}
@@ -258,8 +277,8 @@ def shop():
         node("Label_GameMoney", (-400, 290), [label(220, 40, 26)]),
         node("Label_Gem", (400, 290), [label(220, 40, 26)]),
         button("Button_Close", (440, 230), "btn_close", "text_ui_btn_close", w=200, h=56, size=22),
-        tab("Tab_Item", (-150, 230), "text_ui_lbl_item", True),
-        tab("Tab_Exchange", (150, 230), "text_ui_btn_exchange", False),
+        tab("Tab_Item", (-150, 230), "text_ui_lbl_item", "tab_icon_item", True),
+        tab("Tab_Exchange", (150, 230), "text_ui_btn_exchange", "tab_icon_exchange", False),
     ] + lists
     return window("UIShop", "UIShop", fields, [panel(20, children)])
 
