@@ -1,14 +1,17 @@
 #include "game/ui/StageHints.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScreenRoot.h"
 #include "engine/ui/Sprite.h"
 #include "game/data/STRING.h"
 #include "game/data/TextKeys.h"
@@ -23,7 +26,9 @@ namespace game {
 
 namespace {
 constexpr int kDepth = 40;             // over the HUD's own widgets, under the floating payouts
-constexpr engine::Vec2 kAt{20, -150};  // clear of the joystick, the skills and the attack button
+// Low is clear of the joystick, the skills and the attack button; a plate this far from the player's
+// feet (in UI units) leaves him in sight, and the margin keeps it from flitting at the boundary.
+constexpr float kClearance = 110, kMargin = 40;
 constexpr int kPlateWidth = 720, kPlateHeight = 80;  // two lines of 22 px fit
 constexpr int kSkipWidth = 120;
 constexpr engine::Color kText{1.0f, 0.95f, 0.75f, 1};
@@ -69,7 +74,7 @@ StageHints::Step StageHints::Stored() {
 
 StageHints* StageHints::Create(engine::Transform* parent) {
     if (USER::INFO().StageID != kStage || Stored() == Step::Done) return nullptr;
-    engine::Entity* go = Child(parent, "StageHints", kAt);
+    engine::Entity* go = Child(parent, "StageHints", kLow);
     auto* hints = go->AddComponent<StageHints>();
     hints->step_ = Stored();
     hints->plate =
@@ -173,7 +178,20 @@ void StageHints::Update() {
         lastKnown_ = false;
         return;
     }
+    KeepClearOf(*p);
     if (Done(*p)) Advance();
+}
+
+void StageHints::KeepClearOf(const PlayerFSM& player) {
+    engine::Camera* cam = engine::Camera::main();
+    engine::ScreenRoot* root = engine::ScreenRoot::instance();
+    if (!cam || !root) return;
+    const engine::Vec3 px = cam->WorldToScreen(player.transform()->position());
+    const float y = root->ScreenToUI({px.x, px.y}).y;
+    const engine::Vec2 here = high_ ? kHigh : kLow, there = high_ ? kLow : kHigh;
+    if (std::abs(y - here.y) >= kClearance || std::abs(y - there.y) < std::abs(y - here.y) + kMargin) return;
+    high_ = !high_;
+    transform()->SetLocalPosition({there.x, there.y, 0});
 }
 
 }  // namespace game

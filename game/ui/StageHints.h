@@ -26,6 +26,8 @@ class PlayerFSM;
 // - The step reached is kept in the preferences (kPrefsKey) as soon as it changes, so a restart resumes
 //   where the player was, and hints that were finished or skipped never come back on this profile.
 // - Progress counts only while the stage clock runs: walking under the count-down or a window is not play.
+// - The plate sits below the middle of the office, or under the top strip while the player is near that
+//   place, so it never hides the one figure it talks about.
 class StageHints : public engine::Component {
 public:
     enum class Step : int32_t { Walk, Strike, Sit, Done };
@@ -49,8 +51,12 @@ public:
     void GoTo(Step step);
 
     void Update() override;
+    // The plate's place in the HUD panel's units: below the middle, or high under the top strip.
+    static constexpr engine::Vec2 kLow{20, -150}, kHigh{20, 185};
+    bool high() const { return high_; }
 
 private:
+    void KeepClearOf(const PlayerFSM& player);
     void Advance();
     void Show();
     void Store() const;
@@ -61,6 +67,7 @@ private:
     engine::Vec3 lastAt_;
     bool lastKnown_ = false;
     bool lookedUp_ = false;
+    bool high_ = false;
     float walked_ = 0;
     int64_t salaryAtStep_ = -1;
     engine::InputKind shownFor_ = engine::InputKind::Keys;

@@ -2,6 +2,7 @@
 // the shake of a catch, the fades and the intro's "press any key".
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@
 #include "game/ui/Controls.h"
 #include "game/ui/PlayerMarker.h"
 #include "game/ui/SceneFade.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/ScreenRoot.h"
 #include "game/ui/StageHints.h"
 #include "game/ui/UITopBar.h"
 #include "game/ui/UIWindowManager.h"
@@ -121,6 +124,37 @@ TEST(FeedbackScenarioTest, TheFirstStageHintsFollowThePlayersActionsAndNeverRetu
     ASSERT_NO_FATAL_FAILURE(Begin(h));
     EXPECT_EQ(Hints(h), nullptr);
     EXPECT_EQ(UITestDriver::Find(Hud("StageHints")), nullptr);
+}
+
+// The player's feet in the HUD panel's units, where the hint plate is placed.
+float PlayerUiY(ScenarioHarness& h) {
+    const engine::Vec3 px = engine::Camera::main()->WorldToScreen(h.Player()->transform()->position());
+    return engine::ScreenRoot::instance()->ScreenToUI({px.x, px.y}).y;
+}
+
+// The plate never lies on the player it talks to: seated under its low place it goes up under the top
+// strip, and it comes down again when he walks up there.
+TEST(FeedbackScenarioTest, TheHintPlateKeepsClearOfThePlayer) {
+    ScenarioHarness h;
+    ASSERT_NO_FATAL_FAILURE(Begin(h));
+    game::StageHints* hints = Hints(h);
+    ASSERT_NE(hints, nullptr);
+    const auto plateY = [&] { return hints->transform()->localPosition().y; };
+    h.StepSeconds(1);
+    ASSERT_LT(std::abs(PlayerUiY(h) - game::StageHints::kLow.y), 110.0f) << "the first desk lies under the low place";
+    EXPECT_TRUE(hints->high());
+    EXPECT_GE(std::abs(PlayerUiY(h) - plateY()), 110.0f);
+
+    ASSERT_NO_FATAL_FAILURE(StandUp(h));
+    ASSERT_TRUE(h.WaitUntilPlayerFree());
+    for (int i = 0; i < 40 && std::abs(PlayerUiY(h) - game::StageHints::kHigh.y) > 60; ++i) {
+        const engine::Vec3 at = h.Player()->transform()->position();
+        const engine::Vec3 up = at + engine::Vec3{0, 0.5f, 0};
+        h.WalkTo(up.x, up.y, 0.2f);
+        if (h.Player()->transform()->position().y == at.y) break;  // a wall or a desk: as high as he gets
+    }
+    EXPECT_FALSE(hints->high());
+    EXPECT_GE(std::abs(PlayerUiY(h) - plateY()), 110.0f);
 }
 
 // A restart halfway resumes at the hint reached; Skip ends them for good; later stages have none.
