@@ -12,11 +12,31 @@ std::string MsgHumor(int stage) {
 
 std::vector<std::string> CodeKeys() {
     std::vector<std::string> keys;
-    for (std::string_view key :
-         {BtnOk, BtnCancel, MsgGameQuit, MsgGameRestart, LblAdCount, LblAdDesc, MsgCloudSaveConfirm,
-          MsgCloudLoadConfirm, MsgChangeLanguage, MsgShopBuy, MsgSaveFailed, MsgSaveReasonFull,
-          MsgSaveReasonReadOnly, MsgSaveReasonDamaged, MsgSaveReasonOther, MsgSaveMoved, MsgProfileRepaired,
-          MsgProfileRestored, HintWalk, HintStrike, HintSit, HintSkip, BossChase, BossRage, LblContinue})
+    for (std::string_view key : {BtnOk,
+                                 BtnCancel,
+                                 MsgGameQuit,
+                                 MsgGameRestart,
+                                 LblAdCount,
+                                 LblAdDesc,
+                                 MsgCloudSaveConfirm,
+                                 MsgCloudLoadConfirm,
+                                 MsgChangeLanguage,
+                                 MsgShopBuy,
+                                 MsgSaveFailed,
+                                 MsgSaveReasonFull,
+                                 MsgSaveReasonReadOnly,
+                                 MsgSaveReasonDamaged,
+                                 MsgSaveReasonOther,
+                                 MsgSaveMoved,
+                                 MsgProfileRepaired,
+                                 MsgProfileRestored,
+                                 HintWalk,
+                                 HintStrike,
+                                 HintSit,
+                                 HintSkip,
+                                 BossChase,
+                                 BossRage,
+                                 LblContinue})
         keys.emplace_back(key);
     // The result's and the lobby's unlock texts.
     for (std::string_view key :

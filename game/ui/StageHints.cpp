@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -25,7 +25,7 @@
 namespace game {
 
 namespace {
-constexpr int kDepth = 40;             // over the HUD's own widgets, under the floating payouts
+constexpr int kDepth = 40;  // over the HUD's own widgets, under the floating payouts
 // Low is clear of the joystick, the skills and the attack button; a plate this far from the player's
 // feet (in UI units) leaves him in sight, and the margin keeps it from flitting at the boundary.
 constexpr float kClearance = 110, kMargin = 40;

@@ -12,9 +12,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Tween.h"
 #include "game/audio/SoundManager.h"
-#include "game/ui/SceneFade.h"
 #include "game/foundation/Names.h"
 #include "game/stage/GameManager.h"
+#include "game/ui/SceneFade.h"
 #include "game/ui/UIWindowManager.h"
 
 namespace game {

@@ -10,11 +10,13 @@
 #include "engine/input/KeyCode.h"
 #include "engine/nav/PathFollower.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScreenRoot.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UITestDriver.h"
 #include "game/autoplay/ScreenInput.h"
@@ -32,8 +34,6 @@
 #include "game/ui/Controls.h"
 #include "game/ui/PlayerMarker.h"
 #include "game/ui/SceneFade.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/ScreenRoot.h"
 #include "game/ui/StageHints.h"
 #include "game/ui/UITopBar.h"
 #include "game/ui/UIWindowManager.h"
@@ -141,7 +141,8 @@ TEST(FeedbackScenarioTest, TheHintPlateKeepsClearOfThePlayer) {
     ASSERT_NE(hints, nullptr);
     const auto plateY = [&] { return hints->transform()->localPosition().y; };
     h.StepSeconds(1);
-    ASSERT_LT(std::abs(PlayerUiY(h) - game::StageHints::kLow.y), 110.0f) << "the first desk lies under the low place";
+    ASSERT_LT(std::abs(PlayerUiY(h) - game::StageHints::kLow.y), 110.0f)
+        << "the first desk lies under the low place";
     EXPECT_TRUE(hints->high());
     EXPECT_GE(std::abs(PlayerUiY(h) - plateY()), 110.0f);
 

@@ -40,8 +40,8 @@
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
 #include "game/stage/Stage.h"
-#include "game/ui/MESSAGE.h"
 #include "game/ui/BossAlert.h"
+#include "game/ui/MESSAGE.h"
 #include "game/ui/StageHints.h"
 #include "game/ui/UITopBar.h"
 #include "game/ui/UIWindow.h"
@@ -452,7 +452,8 @@ std::vector<Shown> EveryWindow() {
             out.push_back({type, std::nullopt, eUIWindowType::Count, "Panel/Tab_Exchange"});
         if (type == eUIWindowType::UITopBar) {
             out.push_back({type, std::nullopt, eUIWindowType::Count, nullptr, true});
-            for (int f = 1; f <= 4; ++f) out.push_back({type, std::nullopt, eUIWindowType::Count, nullptr, false, f});
+            for (int f = 1; f <= 4; ++f)
+                out.push_back({type, std::nullopt, eUIWindowType::Count, nullptr, false, f});
         }
         if (type == eUIWindowType::UIClear)
             out.push_back({type, std::nullopt, eUIWindowType::Count, nullptr, false, 0, true});
@@ -525,7 +526,8 @@ public:
                                 : w.feedback == 2 ? game::StageHints::Step::Sit
                                                   : game::StageHints::Step::Walk);
                 if (w.feedback >= 3 && bar->alert())
-                    bar->alert()->Show(w.feedback == 3 ? game::BossAlert::Kind::Chase : game::BossAlert::Kind::Rage);
+                    bar->alert()->Show(w.feedback == 3 ? game::BossAlert::Kind::Chase
+                                                       : game::BossAlert::Kind::Rage);
                 h_->Step(8);  // the banner's fade-in is over
             }
         if (w.tap) {
