@@ -243,7 +243,7 @@ bool GlRenderer::FindCamera(Mat4& view, Mat4& proj, Color& background) {
     return true;
 }
 
-void GlRenderer::DrawBatch(const WorldBatch& b, bool shadowPass) {
+void GlRenderer::DrawBatch(const WorldBatch& b, bool shadowPass, int64_t* passTriangles) {
     GpuMesh& mesh = MeshFor(b.mesh);
     glBindVertexArray(mesh.vao.id());
     glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
@@ -263,7 +263,9 @@ void GlRenderer::DrawBatch(const WorldBatch& b, bool shadowPass) {
                             static_cast<GLsizei>(b.instanceCount));
     RenderStats& stats = RenderStats::Frame();
     ++stats.drawCalls;
-    stats.triangles += static_cast<int64_t>(mesh.indexCount / 3) * b.instanceCount;
+    const int64_t triangles = static_cast<int64_t>(mesh.indexCount / 3) * b.instanceCount;
+    stats.triangles += triangles;
+    if (passTriangles) *passTriangles += triangles;
 }
 
 void GlRenderer::BuildWorldText() {
@@ -319,7 +321,7 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
     if (!stillShadowValid_ || signature != stillShadowSignature_) {
         begin(still, true);
         for (const WorldBatch& b : world_.opaque)
-            if (casts(b) && !b.moving) DrawBatch(b, true);
+            if (casts(b) && !b.moving) DrawBatch(b, true, &RenderStats::Frame().shadowTriangles);
         stillShadowSignature_ = signature;
         stillShadowValid_ = true;
     }
@@ -333,7 +335,7 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
                           GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         begin(frame, false);
         for (const WorldBatch& b : world_.opaque)
-            if (casts(b) && b.moving) DrawBatch(b, true);
+            if (casts(b) && b.moving) DrawBatch(b, true, &RenderStats::Frame().shadowTriangles);
         shadowDrawn_ = 1;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -405,7 +407,7 @@ void GlRenderer::DrawWorld() {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glUseProgram(depth_.id());
         glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, viewProj_.m);
-        for (const WorldBatch& b : world_.opaque) DrawBatch(b, true);
+        for (const WorldBatch& b : world_.opaque) DrawBatch(b, true, &RenderStats::Frame().depthTriangles);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glUseProgram(lit_.id());
     }
