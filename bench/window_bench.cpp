@@ -78,8 +78,8 @@ private:
 double minimalFrameMs = 0;
 
 struct FrameFigures {
-    std::vector<double> allocs, renderAllocs, ourCpuMs, wallMs, buildMs, worldBuildUs, triangles, shadowTriangles,
-        depthTriangles;
+    std::vector<double> allocs, renderAllocs, ourCpuMs, wallMs, buildMs, worldBuildUs, triangles,
+        shadowTriangles, depthTriangles;
     int drawCalls = 0;
 };
 

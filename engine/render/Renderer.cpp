@@ -1,6 +1,5 @@
 #include "engine/render/Renderer.h"
 
-
 #include <cmath>
 
 #include "engine/core/ScalarMath.h"

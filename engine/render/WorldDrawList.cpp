@@ -161,7 +161,8 @@ void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
         boundsMax.y = placed.boundsMax.y > boundsMax.y ? placed.boundsMax.y : boundsMax.y;
         boundsMax.z = placed.boundsMax.z > boundsMax.z ? placed.boundsMax.z : boundsMax.z;
         const WorldBatch& batch = shape.batch;
-        if (batch.castShadows && !batch.unlit && !batch.moving) still = Mix(Mix(still, key >> 32), placed.modelHash);
+        if (batch.castShadows && !batch.unlit && !batch.moving)
+            still = Mix(Mix(still, key >> 32), placed.modelHash);
         if (!opaque.empty() && SameLook(opaque.back(), batch)) {
             ++opaque.back().instanceCount;
         } else {

@@ -98,7 +98,7 @@ private:
     };
     std::vector<OpaqueShape> opaqueShapes_;
     std::vector<Candidate> blendedCandidates_;
-    std::vector<uint64_t> opaqueKeys_;    // look above, shape index below
+    std::vector<uint64_t> opaqueKeys_;  // look above, shape index below
     // Last frame's keys as met and as sorted: the same shapes in the same looks need no new sort.
     std::vector<uint64_t> lastKeys_, lastSorted_;
     std::vector<uint32_t> blendedOrder_;  // candidate indices in drawing order

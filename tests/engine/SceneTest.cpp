@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/app/FrameLoop.h"
@@ -205,26 +204,21 @@ TEST_F(SceneTest, SettingTheValueAlreadyHeldLeavesTheWorldStampAlone) {
     parent->transform()->SetLocalPosition(Vec3::zero());
     EXPECT_EQ(t.worldStamp(), before);
 
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-    };
-    const Change changes[] = {
-        {"position", [&] { t.SetLocalPosition({1, 2, 3.001f}); }},
-        {"negative zero", [&] { parent->transform()->SetLocalPosition({-0.0f, 0, 0}); }},
-        {"rotation", [&] { t.SetLocalEulerAngles({0, 31, 0}); }},
-        {"scale", [&] { t.SetLocalScale({2, 2, 1}); }},
-        {"parent's rotation", [&] { parent->transform()->Rotate({0, 0, 5}); }},
-    };
-    for (const Change& c : changes) {
+    // Each real change moves the stamp, and all but the sign of zero move the matrix too.
+    auto expectMoved = [&](const char* what, bool matrixMoves, const std::function<void()>& apply) {
         const uint64_t stamp = t.worldStamp();
         const Mat4 world = t.worldMatrix();
-        c.apply();
-        EXPECT_GT(t.worldStamp(), stamp) << c.what;
-        if (std::string_view(c.what) != "negative zero") {
-            EXPECT_NE(std::memcmp(world.m, t.worldMatrix().m, sizeof world.m), 0) << c.what;
+        apply();
+        EXPECT_GT(t.worldStamp(), stamp) << what;
+        if (matrixMoves) {
+            EXPECT_NE(std::memcmp(world.m, t.worldMatrix().m, sizeof world.m), 0) << what;
         }
-    }
+    };
+    expectMoved("position", true, [&] { t.SetLocalPosition({1, 2, 3.001f}); });
+    expectMoved("negative zero", false, [&] { parent->transform()->SetLocalPosition({-0.0f, 0, 0}); });
+    expectMoved("rotation", true, [&] { t.SetLocalEulerAngles({0, 31, 0}); });
+    expectMoved("scale", true, [&] { t.SetLocalScale({2, 2, 1}); });
+    expectMoved("parent's rotation", true, [&] { parent->transform()->Rotate({0, 0, 5}); });
 }
 
 // The cached world matrix is worked out apart from the point arithmetic; both must place a point alike.
