@@ -67,6 +67,7 @@ void WorldDrawList::Clear() {
 
 void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
     Clear();
+    uint64_t still = 0;
     for (Renderer* r : Renderer::all()) {
         if (!r->visible || r->kind() == Renderer::Kind::Other || !r->IsRunning()) continue;
         if (r->kind() == Renderer::Kind::Text && static_cast<const TextMesh*>(r)->text.empty()) continue;
@@ -116,7 +117,23 @@ void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
                                   (batch.grey ? 4u : 0u) | (batch.castShadows ? 2u : 0u) |
                                   (batch.moving ? 1u : 0u);
             opaqueKeys_.push_back(look << 32 | opaqueShapes_.size());
-            opaqueShapes_.push_back({m, color, emission, batch});
+            opaqueShapes_.push_back({{placed.model, color, emission}, batch});
+            // The box and the still casters' signature here, while the record is at hand; the
+            // signature in renderer order, which moves as any still caster joins, leaves or moves.
+            if (!hasBounds) {
+                boundsMin = placed.boundsMin;
+                boundsMax = placed.boundsMax;
+                hasBounds = true;
+            }
+            // Plain compares: Vec3::Min's library calls cost more than the rest of the loop.
+            boundsMin.x = placed.boundsMin.x < boundsMin.x ? placed.boundsMin.x : boundsMin.x;
+            boundsMin.y = placed.boundsMin.y < boundsMin.y ? placed.boundsMin.y : boundsMin.y;
+            boundsMin.z = placed.boundsMin.z < boundsMin.z ? placed.boundsMin.z : boundsMin.z;
+            boundsMax.x = placed.boundsMax.x > boundsMax.x ? placed.boundsMax.x : boundsMax.x;
+            boundsMax.y = placed.boundsMax.y > boundsMax.y ? placed.boundsMax.y : boundsMax.y;
+            boundsMax.z = placed.boundsMax.z > boundsMax.z ? placed.boundsMax.z : boundsMax.z;
+            if (batch.castShadows && !batch.unlit && !batch.moving)
+                still = Mix(Mix(still, look), placed.modelHash);
         } else {
             const auto* t = static_cast<const TextMesh*>(r);
             const Mat4& world = r->transform()->worldMatrix();
@@ -140,29 +157,12 @@ void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
     } else {
         opaqueKeys_ = lastSorted_;
     }
-    uint64_t still = 0;
-    if (!opaqueKeys_.empty()) {
-        const MeshRenderer::Placement& first = opaqueShapes_.front().renderer->lastPlacement();
-        boundsMin = first.boundsMin;
-        boundsMax = first.boundsMax;
-        hasBounds = true;
-    }
     instances.reserve(opaqueKeys_.size() + blendedCandidates_.size());
     for (const uint64_t key : opaqueKeys_) {
         const OpaqueShape& shape = opaqueShapes_[static_cast<uint32_t>(key)];
-        const MeshRenderer::Placement& placed = shape.renderer->lastPlacement();
         const auto at = static_cast<uint32_t>(instances.size());
-        instances.push_back({placed.model, shape.color, shape.emission});
-        // Plain compares: Vec3::Min's library calls cost more than the rest of the loop.
-        boundsMin.x = placed.boundsMin.x < boundsMin.x ? placed.boundsMin.x : boundsMin.x;
-        boundsMin.y = placed.boundsMin.y < boundsMin.y ? placed.boundsMin.y : boundsMin.y;
-        boundsMin.z = placed.boundsMin.z < boundsMin.z ? placed.boundsMin.z : boundsMin.z;
-        boundsMax.x = placed.boundsMax.x > boundsMax.x ? placed.boundsMax.x : boundsMax.x;
-        boundsMax.y = placed.boundsMax.y > boundsMax.y ? placed.boundsMax.y : boundsMax.y;
-        boundsMax.z = placed.boundsMax.z > boundsMax.z ? placed.boundsMax.z : boundsMax.z;
+        instances.push_back(shape.instance);
         const WorldBatch& batch = shape.batch;
-        if (batch.castShadows && !batch.unlit && !batch.moving)
-            still = Mix(Mix(still, key >> 32), placed.modelHash);
         if (!opaque.empty() && SameLook(opaque.back(), batch)) {
             ++opaque.back().instanceCount;
         } else {

@@ -11,7 +11,6 @@
 
 namespace engine {
 
-class MeshRenderer;
 class TextMesh;
 class Transform;
 
@@ -84,8 +83,7 @@ public:
 private:
     // An opaque shape met this frame: the rest of its record stays in its renderer.
     struct OpaqueShape {
-        const MeshRenderer* renderer;
-        Color color, emission;
+        WorldInstance instance;
         WorldBatch batch;
     };
     struct Candidate {
