@@ -78,7 +78,8 @@ private:
 double minimalFrameMs = 0;
 
 struct FrameFigures {
-    std::vector<double> allocs, renderAllocs, ourCpuMs, wallMs, buildMs, worldBuildUs, triangles;
+    std::vector<double> allocs, renderAllocs, ourCpuMs, wallMs, buildMs, worldBuildUs, triangles,
+        shadowTriangles, depthTriangles;
     int drawCalls = 0;
 };
 
@@ -104,6 +105,8 @@ void Measure(benchmark::State& state, scenario::ScenarioHarness& h, MeasuredWind
         f.worldBuildUs.push_back(s.worldBuildSeconds * 1e6);
         f.drawCalls = std::max(f.drawCalls, s.drawCalls);
         f.triangles.push_back(static_cast<double>(s.triangles));
+        f.shadowTriangles.push_back(static_cast<double>(s.shadowTriangles));
+        f.depthTriangles.push_back(static_cast<double>(s.depthTriangles));
     }
     state.counters["allocs_median"] = Percentile(f.allocs, 0.5);
     state.counters["allocs_max"] = Percentile(f.allocs, 1);
@@ -117,6 +120,8 @@ void Measure(benchmark::State& state, scenario::ScenarioHarness& h, MeasuredWind
     state.counters["draw_calls"] = f.drawCalls;
     state.counters["triangles_median"] = Percentile(f.triangles, 0.5);
     state.counters["triangles_max"] = Percentile(f.triangles, 1);
+    state.counters["shadow_triangles_median"] = Percentile(f.shadowTriangles, 0.5);
+    state.counters["depth_triangles_median"] = Percentile(f.depthTriangles, 0.5);
     if (minimalFrameMs > 0) state.counters["x_minimal"] = Percentile(f.wallMs, 0.5) / minimalFrameMs;
 }
 

@@ -123,6 +123,19 @@ constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+bool FlatSided(MeshShape shape) {
+    switch (shape) {
+        case MeshShape::Box:
+        case MeshShape::RoundedBox:
+        case MeshShape::Wedge:
+        case MeshShape::Quad:
+        case MeshShape::Disc:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The sun when a scene has none: from the upper left, a little from the camera's side.
 const Vec3 kDefaultLightDir = Vec3{0.7f, -1.0f, 0.45f}.normalized();
 
@@ -243,7 +256,7 @@ bool GlRenderer::FindCamera(Mat4& view, Mat4& proj, Color& background) {
     return true;
 }
 
-void GlRenderer::DrawBatch(const WorldBatch& b, bool shadowPass) {
+void GlRenderer::DrawBatch(const WorldBatch& b, bool shadowPass, int64_t* passTriangles) {
     GpuMesh& mesh = MeshFor(b.mesh);
     glBindVertexArray(mesh.vao.id());
     glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
@@ -263,7 +276,9 @@ void GlRenderer::DrawBatch(const WorldBatch& b, bool shadowPass) {
                             static_cast<GLsizei>(b.instanceCount));
     RenderStats& stats = RenderStats::Frame();
     ++stats.drawCalls;
-    stats.triangles += static_cast<int64_t>(mesh.indexCount / 3) * b.instanceCount;
+    const int64_t triangles = static_cast<int64_t>(mesh.indexCount / 3) * b.instanceCount;
+    stats.triangles += triangles;
+    if (passTriangles) *passTriangles += triangles;
 }
 
 void GlRenderer::BuildWorldText() {
@@ -319,7 +334,7 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
     if (!stillShadowValid_ || signature != stillShadowSignature_) {
         begin(still, true);
         for (const WorldBatch& b : world_.opaque)
-            if (casts(b) && !b.moving) DrawBatch(b, true);
+            if (casts(b) && !b.moving) DrawBatch(b, true, &RenderStats::Frame().shadowTriangles);
         stillShadowSignature_ = signature;
         stillShadowValid_ = true;
     }
@@ -333,7 +348,7 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
                           GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         begin(frame, false);
         for (const WorldBatch& b : world_.opaque)
-            if (casts(b) && b.moving) DrawBatch(b, true);
+            if (casts(b) && b.moving) DrawBatch(b, true, &RenderStats::Frame().shadowTriangles);
         shadowDrawn_ = 1;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -400,16 +415,23 @@ void GlRenderer::DrawWorld() {
     glUniform1i(litShadowMap_, 1);
     glActiveTexture(GL_TEXTURE0);
     {
-        // Depth first, then colour only where a shape is the nearest: a pixel is lit once, however
-        // many shapes lie behind it (the lit shader's shadow taps are most of the frame's cost).
+        // The flat-sided shapes (furniture, walls, floor: large on screen, few triangles) lay their depth
+        // first; the round ones (the figures' parts: small, many triangles) are lit first and the flat
+        // ones after, each only where it is the nearest. A pixel is then lit about once, however many
+        // shapes lie behind it (the shadow taps are most of the lit shader's cost), and the software
+        // driver, which pays per triangle, sees the figures once.
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glUseProgram(depth_.id());
         glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, viewProj_.m);
-        for (const WorldBatch& b : world_.opaque) DrawBatch(b, true);
+        for (const WorldBatch& b : world_.opaque)
+            if (FlatSided(b.mesh.shape)) DrawBatch(b, true, &RenderStats::Frame().depthTriangles);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glUseProgram(lit_.id());
     }
-    for (const WorldBatch& b : world_.opaque) DrawBatch(b, false);
+    for (const WorldBatch& b : world_.opaque)
+        if (!FlatSided(b.mesh.shape)) DrawBatch(b, false);
+    for (const WorldBatch& b : world_.opaque)
+        if (FlatSided(b.mesh.shape)) DrawBatch(b, false);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

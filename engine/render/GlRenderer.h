@@ -60,7 +60,7 @@ private:
     };
     GpuMesh& MeshFor(const MeshKey& key);
     bool FindCamera(Mat4& view, Mat4& proj, Color& background);
-    void DrawBatch(const WorldBatch& b, bool shadowPass);
+    void DrawBatch(const WorldBatch& b, bool shadowPass, int64_t* passTriangles = nullptr);
     void DrawShadows(const Mat4& lightViewProj);
     void BuildWorldText();
     void DrawWorld();

@@ -14,9 +14,10 @@ namespace {
 constexpr int kSegments = 20;    // around round shapes at full detail
 constexpr int kRoundedRows = 3;  // rows across each rounded edge of a box at full detail
 
-// Pole to pole on a sphere: about half the segments, and even, so that a capsule has an equator.
+// Pole to pole on a sphere: about half the segments, and even, so that a capsule has an equator. The
+// four-segment cut of a shape a few pixels across is an octahedron.
 int RingsFor(int segments) {
-    return std::max(4, (segments / 2 + 1) / 2 * 2);
+    return std::max(segments <= 4 ? 2 : 4, (segments / 2 + 1) / 2 * 2);
 }
 
 struct Builder {
@@ -306,7 +307,7 @@ namespace {
 // (the gap of a chord is r (1 - cos(pi / n))), rounded up to a few fixed counts so shapes share meshes.
 // Every count is a multiple of four, so the polygon still touches the shape's box on every side.
 constexpr float kMaxGap = 1.0f;
-constexpr int kSegmentSteps[] = {8, 12, 16, kSegments, 32, 48};
+constexpr int kSegmentSteps[] = {4, 8, 12, 16, kSegments, 32, 48};
 
 int SegmentsFor(float radiusPx) {
     if (!(radiusPx > kMaxGap)) return kSegmentSteps[0];

@@ -47,8 +47,19 @@ public:
         // Frames its world placement has stood still, as the draw list counts them.
         uint64_t lastStamp = 0;
         int stillFrames = 0;
+        // The draw list's record of the shape in the world, kept while the world stamp stands: the
+        // model matrix (world times the placed scale), the box around it and a hash of its bits.
+        uint64_t modelStamp = 0;
+        Mat4 model;
+        Vec3 boundsMin, boundsMax;
+        uint64_t modelHash = 0;
     };
     const Placement& placement() const;
+    // The shape's record in the world for the transform's world stamp `stamp`, worked out again only
+    // when the stamp or the placement moved.
+    const Placement& PlacedInWorld(uint64_t stamp) const;
+    // What the last of those two calls gave, unchecked.
+    const Placement& lastPlacement() const { return placement_; }
     void MarkReported() const { placement_.reported = true; }
     // Counts a frame seen by the draw list; the frames the placement has stood still so far.
     int StillFrames(uint64_t worldStamp) const {

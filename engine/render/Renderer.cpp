@@ -1,7 +1,11 @@
 #include "engine/render/Renderer.h"
 
+#include <cmath>
+
+#include "engine/core/ScalarMath.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Reflect.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -53,6 +57,33 @@ const MeshRenderer::Placement& MeshRenderer::placement() const {
         placement_.meshIndex = MeshKeyIndex(placement_.placed.key);
     }
     return placement_;
+}
+
+const MeshRenderer::Placement& MeshRenderer::PlacedInWorld(uint64_t stamp) const {
+    const Placement& p = placement();
+    if (p.modelStamp == stamp && stamp != 0) return p;
+    Placement& w = placement_;
+    const Mat4& world = transform()->worldMatrix();
+    const Vec3 s = p.placed.scale;
+    w.model = world;
+    for (int row = 0; row < 4; ++row) {  // world * Scale(s), without the multiply
+        w.model.at(row, 0) *= s.x;
+        w.model.at(row, 1) *= s.y;
+        w.model.at(row, 2) *= s.z;
+    }
+    const Vec3 half = MeshHalfExtents(p.placed.key);
+    const Vec3 c = w.model.Column(3);
+    float e[3];
+    for (int row = 0; row < 3; ++row)
+        e[row] = std::fabs(w.model.at(row, 0)) * half.x + std::fabs(w.model.at(row, 1)) * half.y +
+                 std::fabs(w.model.at(row, 2)) * half.z;
+    w.boundsMin = c - Vec3{e[0], e[1], e[2]};
+    w.boundsMax = c + Vec3{e[0], e[1], e[2]};
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (const float f : w.model.m) h = (h ^ math::FloatBits(f)) * 0x100000001B3ull;
+    w.modelHash = h;
+    w.modelStamp = stamp;
+    return p;
 }
 
 DESKRAID_COMPONENT(Renderer, Component, DESKRAID_FIELD(sortingLayerName), DESKRAID_FIELD(sortingOrder),

@@ -25,26 +25,6 @@ std::string PathOf(const Transform& t) {
     return path;
 }
 
-void Grow(Vec3& lo, Vec3& hi, bool& has, const Mat4& model, const MeshKey& key) {
-    const Vec3 half = MeshHalfExtents(key);
-    const Vec3 c = model.Column(3);
-    Vec3 e;
-    for (int row = 0; row < 3; ++row) {
-        float s = 0;
-        for (int col = 0; col < 3; ++col)
-            s += std::fabs(model.at(row, col)) * (col == 0 ? half.x : col == 1 ? half.y : half.z);
-        (row == 0 ? e.x : row == 1 ? e.y : e.z) = s;
-    }
-    if (!has) {
-        lo = c - e;
-        hi = c + e;
-        has = true;
-    } else {
-        lo = Vec3::Min(lo, c - e);
-        hi = Vec3::Max(hi, c + e);
-    }
-}
-
 bool SameLook(const WorldBatch& a, const WorldBatch& b) {
     return a.mesh == b.mesh && a.unlit == b.unlit && a.grey == b.grey && a.castShadows == b.castShadows &&
            a.moving == b.moving;
@@ -78,7 +58,7 @@ void WorldDrawList::Clear() {
     blendedBatches.clear();
     texts.clear();
     blended.clear();
-    opaqueCandidates_.clear();
+    opaqueShapes_.clear();
     blendedCandidates_.clear();
     opaqueKeys_.clear();
     blendedOrder_.clear();
@@ -87,20 +67,15 @@ void WorldDrawList::Clear() {
 
 void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
     Clear();
+    uint64_t still = 0;
     for (Renderer* r : Renderer::all()) {
         if (!r->visible || r->kind() == Renderer::Kind::Other || !r->IsRunning()) continue;
         if (r->kind() == Renderer::Kind::Text && static_cast<const TextMesh*>(r)->text.empty()) continue;
         const Material& mat = *r->sharedMaterial();
-        Candidate c;
-        c.layer = r->sortingLayerIndex();
-        c.order = r->sortingOrder;
-        c.queue = mat.renderQueue;
-        uint64_t stamp = 0;
-        const Mat4& world = r->transform()->worldMatrix(stamp);
-        c.depth = view.MultiplyPoint(world.Column(3)).z;
+        const uint64_t stamp = r->transform()->worldStamp();
         if (r->kind() == Renderer::Kind::Mesh) {
             const auto* m = static_cast<const MeshRenderer*>(r);
-            const MeshRenderer::Placement& placed = m->placement();
+            const MeshRenderer::Placement& placed = m->PlacedInWorld(stamp);
             Color color = Multiply(m->color, mat.color);
             bool unlit = m->unlit || mat.unlit;
             if (!placed.known) {
@@ -115,55 +90,83 @@ void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
                 color = kPlaceholderColor;
                 unlit = true;
             }
-            c.instance.model = ScaledColumns(world, placed.placed.scale);
-            c.batch.mesh = placed.placed.key;
-            c.meshIndex = placed.meshIndex;
+            WorldBatch batch;
+            batch.mesh = placed.placed.key;
+            uint32_t meshIndex = placed.meshIndex;
             if (pixelsPerUnit > 0 && placed.placed.key.shape != MeshShape::Box)
-                c.batch.mesh = m->DetailedKey(c.instance.model, stamp, pixelsPerUnit, c.meshIndex);
-            c.batch.unlit = unlit;
-            c.batch.grey = mat.grey;
-            c.batch.castShadows = m->castShadows;
-            c.batch.moving = m->StillFrames(stamp) < kStillFrames;
-            c.instance.color = color;
+                batch.mesh = m->DetailedKey(placed.model, stamp, pixelsPerUnit, meshIndex);
+            batch.unlit = unlit;
+            batch.grey = mat.grey;
+            batch.castShadows = m->castShadows;
+            batch.moving = m->StillFrames(stamp) < kStillFrames;
             const Color e = m->emission;
-            c.instance.emission = {e.r + mat.emission.r, e.g + mat.emission.g, e.b + mat.emission.b, 0};
-            const bool isBlended = color.a < 0.999f || mat.renderQueue >= Material::kTransparentQueue;
-            if (isBlended) c.batch.moving = false;  // casts no shadow, and must not split a blended run
-            (isBlended ? blendedCandidates_ : opaqueCandidates_).push_back(c);
+            const Color emission{e.r + mat.emission.r, e.g + mat.emission.g, e.b + mat.emission.b, 0};
+            if (color.a < 0.999f || mat.renderQueue >= Material::kTransparentQueue) {
+                Candidate& c = blendedCandidates_.emplace_back();
+                c.layer = r->sortingLayerIndex();
+                c.order = r->sortingOrder;
+                c.queue = mat.renderQueue;
+                c.depth = view.MultiplyPoint(placed.model.Column(3)).z;
+                c.batch = batch;
+                c.batch.moving = false;  // casts no shadow, and must not split a blended run
+                c.instance = {placed.model, color, emission};
+                continue;
+            }
+            // Opaque: by mesh and look, in renderer order within each; the key's low half is the shape.
+            const uint64_t look = (static_cast<uint64_t>(meshIndex) << 4) | (batch.unlit ? 8u : 0u) |
+                                  (batch.grey ? 4u : 0u) | (batch.castShadows ? 2u : 0u) |
+                                  (batch.moving ? 1u : 0u);
+            opaqueKeys_.push_back(look << 32 | opaqueShapes_.size());
+            opaqueShapes_.push_back({{placed.model, color, emission}, batch});
+            // The box and the still casters' signature here, while the record is at hand; the
+            // signature in renderer order, which moves as any still caster joins, leaves or moves.
+            if (!hasBounds) {
+                boundsMin = placed.boundsMin;
+                boundsMax = placed.boundsMax;
+                hasBounds = true;
+            }
+            // Plain compares: Vec3::Min's library calls cost more than the rest of the loop.
+            boundsMin.x = placed.boundsMin.x < boundsMin.x ? placed.boundsMin.x : boundsMin.x;
+            boundsMin.y = placed.boundsMin.y < boundsMin.y ? placed.boundsMin.y : boundsMin.y;
+            boundsMin.z = placed.boundsMin.z < boundsMin.z ? placed.boundsMin.z : boundsMin.z;
+            boundsMax.x = placed.boundsMax.x > boundsMax.x ? placed.boundsMax.x : boundsMax.x;
+            boundsMax.y = placed.boundsMax.y > boundsMax.y ? placed.boundsMax.y : boundsMax.y;
+            boundsMax.z = placed.boundsMax.z > boundsMax.z ? placed.boundsMax.z : boundsMax.z;
+            if (batch.castShadows && !batch.unlit && !batch.moving)
+                still = Mix(Mix(still, look), placed.modelHash);
         } else {
             const auto* t = static_cast<const TextMesh*>(r);
+            const Mat4& world = r->transform()->worldMatrix();
+            Candidate& c = blendedCandidates_.emplace_back();
+            c.layer = r->sortingLayerIndex();
+            c.order = r->sortingOrder;
+            c.queue = mat.renderQueue;
+            c.depth = view.MultiplyPoint(world.Column(3)).z;
             c.isText = true;
             const float s = t->worldUnitsPerPixel;
             c.text.text = t;
             c.text.model = ScaledColumns(world, {s, s, s});
             c.text.color = Multiply(t->color, mat.color);
-            blendedCandidates_.push_back(c);
         }
     }
 
-    // Opaque: by mesh and look, in renderer order within each; the key's low half is the candidate.
-    for (size_t i = 0; i < opaqueCandidates_.size(); ++i) {
-        const Candidate& c = opaqueCandidates_[i];
-        const uint64_t look = (static_cast<uint64_t>(c.meshIndex) << 4) | (c.batch.unlit ? 8u : 0u) |
-                              (c.batch.grey ? 4u : 0u) | (c.batch.castShadows ? 2u : 0u) |
-                              (c.batch.moving ? 1u : 0u);
-        opaqueKeys_.push_back(look << 32 | i);
+    if (opaqueKeys_ != lastKeys_) {
+        lastKeys_ = opaqueKeys_;
+        std::sort(opaqueKeys_.begin(), opaqueKeys_.end());
+        lastSorted_ = opaqueKeys_;
+    } else {
+        opaqueKeys_ = lastSorted_;
     }
-    std::sort(opaqueKeys_.begin(), opaqueKeys_.end());
-    uint64_t still = 0;
+    instances.reserve(opaqueKeys_.size() + blendedCandidates_.size());
     for (const uint64_t key : opaqueKeys_) {
-        const Candidate& c = opaqueCandidates_[static_cast<uint32_t>(key)];
+        const OpaqueShape& shape = opaqueShapes_[static_cast<uint32_t>(key)];
         const auto at = static_cast<uint32_t>(instances.size());
-        instances.push_back(c.instance);
-        Grow(boundsMin, boundsMax, hasBounds, c.instance.model, c.batch.mesh);
-        if (c.batch.castShadows && !c.batch.unlit && !c.batch.moving) {
-            still = Mix(still, key >> 32);
-            for (float f : c.instance.model.m) still = Mix(still, math::FloatBits(f));
-        }
-        if (!opaque.empty() && SameLook(opaque.back(), c.batch)) {
+        instances.push_back(shape.instance);
+        const WorldBatch& batch = shape.batch;
+        if (!opaque.empty() && SameLook(opaque.back(), batch)) {
             ++opaque.back().instanceCount;
         } else {
-            WorldBatch b = c.batch;
+            WorldBatch b = batch;
             b.firstInstance = at;
             b.instanceCount = 1;
             opaque.push_back(b);

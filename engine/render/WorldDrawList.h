@@ -81,17 +81,24 @@ public:
     static constexpr Color kPlaceholderColor{1, 0, 1, 1};
 
 private:
+    // An opaque shape met this frame: the rest of its record stays in its renderer.
+    struct OpaqueShape {
+        WorldInstance instance;
+        WorldBatch batch;
+    };
     struct Candidate {
         WorldBatch batch;
         WorldInstance instance;
         int layer = 0, order = 0, queue = 0;
         float depth = 0;
-        uint32_t meshIndex = 0;
         bool isText = false;
         WorldText text;
     };
-    std::vector<Candidate> opaqueCandidates_, blendedCandidates_;
-    std::vector<uint64_t> opaqueKeys_;    // look above, candidate index below
+    std::vector<OpaqueShape> opaqueShapes_;
+    std::vector<Candidate> blendedCandidates_;
+    std::vector<uint64_t> opaqueKeys_;  // look above, shape index below
+    // Last frame's keys as met and as sorted: the same shapes in the same looks need no new sort.
+    std::vector<uint64_t> lastKeys_, lastSorted_;
     std::vector<uint32_t> blendedOrder_;  // candidate indices in drawing order
     std::set<std::string> reported_;      // "object|mesh" pairs already named in the log
 };

@@ -60,14 +60,12 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 
 void Transform::SetPosition(const Vec3& world) {
     Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
-    Touch();
+    Assign(localPosition_, p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const Quat& world) {
     Transform* p = parent();
-    localRotation_ = (p ? Quat::Inverse(p->rotation()) * world : world).normalized();
-    Touch();
+    Assign(localRotation_, (p ? Quat::Inverse(p->rotation()) * world : world).normalized());
 }
 
 void Transform::Translate(const Vec3& delta, Space space) {
@@ -77,8 +75,7 @@ void Transform::Translate(const Vec3& delta, Space space) {
 void Transform::Rotate(const Vec3& eulers, Space space) {
     Quat q = Quat::Euler(eulers);
     if (space == Space::Self) {
-        localRotation_ = (localRotation_ * q).normalized();
-        Touch();
+        Assign(localRotation_, (localRotation_ * q).normalized());
     } else {
         SetRotation(q * rotation());
     }
@@ -132,8 +129,13 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
 }
 
 uint64_t Transform::worldStamp() const {
-    uint64_t s = stamp_;
-    for (const Entity* g = entity()->parent_; g; g = g->parent_) s = std::max(s, g->transform()->stamp_);
+    // Every change of local values or of a parent takes a new stamp from the counter, so while the
+    // counter stands the answer does too.
+    if (worldStamp_.at == stampCounter_) return worldStamp_.stamp;
+    const Entity* p = entity()->parent_;
+    const uint64_t s = p ? std::max(stamp_, p->transform()->worldStamp()) : stamp_;
+    worldStamp_.stamp = s;
+    worldStamp_.at = stampCounter_;
     return s;
 }
 
@@ -142,12 +144,49 @@ const Mat4& Transform::worldMatrix() const {
     return worldMatrix(stamp);
 }
 
+namespace {
+
+// TRS of the local values, the rotation's columns written out from the quaternion (a figure's bones
+// change every frame, and this is most of the draw list's work for them).
+Mat4 LocalMatrix(const Vec3& t, const Quat& q, const Vec3& s) {
+    const float x2 = q.x + q.x, y2 = q.y + q.y, z2 = q.z + q.z;
+    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+    const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    Mat4 r;
+    r.at(0, 0) = (1 - yy - zz) * s.x;
+    r.at(1, 0) = (xy + wz) * s.x;
+    r.at(2, 0) = (xz - wy) * s.x;
+    r.at(0, 1) = (xy - wz) * s.y;
+    r.at(1, 1) = (1 - xx - zz) * s.y;
+    r.at(2, 1) = (yz + wx) * s.y;
+    r.at(0, 2) = (xz + wy) * s.z;
+    r.at(1, 2) = (yz - wx) * s.z;
+    r.at(2, 2) = (1 - xx - yy) * s.z;
+    r.at(0, 3) = t.x;
+    r.at(1, 3) = t.y;
+    r.at(2, 3) = t.z;
+    return r;
+}
+
+// a * b for two matrices whose last row is 0 0 0 1, as every transform's is.
+Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    for (int c = 0; c < 4; ++c)
+        for (int row = 0; row < 3; ++row)
+            r.at(row, c) = a.at(row, 0) * b.at(0, c) + a.at(row, 1) * b.at(1, c) + a.at(row, 2) * b.at(2, c) +
+                           (c == 3 ? a.at(row, 3) : 0.0f);
+    return r;
+}
+
+}  // namespace
+
 const Mat4& Transform::worldMatrix(uint64_t& stamp) const {
     stamp = worldStamp();
     if (world_.stamp != stamp) {
-        const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+        const Mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
         const Transform* p = parent();
-        world_.matrix = p ? p->worldMatrix() * local : local;
+        world_.matrix = p ? AffineProduct(p->worldMatrix(), local) : local;
         world_.stamp = stamp;
     }
     return world_.matrix;

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Quat.h"
@@ -29,25 +31,15 @@ public:
     }
 
     const Vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) {
-        localPosition_ = p;
-        Touch();
-    }
+    // The setters leave the stamp alone when the value is the one already held (an idle pose writes
+    // the same numbers every frame), so caches keyed on it and the still-shape count stay valid.
+    void SetLocalPosition(const Vec3& p) { Assign(localPosition_, p); }
     const Quat& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) {
-        localRotation_ = q.normalized();
-        Touch();
-    }
+    void SetLocalRotation(const Quat& q) { Assign(localRotation_, q.normalized()); }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vec3& e) {
-        localRotation_ = Quat::Euler(e);
-        Touch();
-    }
+    void SetLocalEulerAngles(const Vec3& e) { Assign(localRotation_, Quat::Euler(e)); }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) {
-        localScale_ = s;
-        Touch();
-    }
+    void SetLocalScale(const Vec3& s) { Assign(localScale_, s); }
     Vec3 worldScale() const;
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
@@ -105,6 +97,18 @@ private:
         }
     };
     mutable MatrixCache world_;
+    // worldStamp() as last worked out, good while no transform anywhere has been touched since: the
+    // draw list asks for every shape's in turn, and siblings then share their parents' answer.
+    struct StampCache {
+        uint64_t stamp = 0, at = 0;
+        StampCache() = default;
+        StampCache(const StampCache&) {}
+        StampCache& operator=(const StampCache&) {
+            at = 0;
+            return *this;
+        }
+    };
+    mutable StampCache worldStamp_;
 
     friend class SceneManager;
     static std::vector<std::unique_ptr<Entity>>& OwnerList(Entity* g);
@@ -116,6 +120,15 @@ private:
     uint64_t stamp_ = ++stampCounter_;
 
     void Touch() { stamp_ = ++stampCounter_; }
+    // Stores `value` and moves the stamp, unless every bit is already the same (so -0 and +0, or two
+    // NaNs, still count as a change).
+    template <typename T>
+    void Assign(T& field, const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        Touch();
+    }
     static inline uint64_t stampCounter_ = 0;
 };
 

@@ -26,13 +26,13 @@ TEST(MeshLibrary, EveryShapeSpansItsSizeWithOutwardNormals) {
         {MeshShape::Sphere, {1, 1, 1}, 0},     {MeshShape::Cone, {1, 1, 1}, 0},
         {MeshShape::Wedge, {1, 1, 1}, 0},      {MeshShape::Quad, {1, 1, 1}, 0},
         {MeshShape::Disc, {1, 1, 1}, 0}};
-    // At full detail, and cut as coarsely as a shape a dozen pixels across is.
+    // At full detail, and cut as coarsely as a shape a dozen pixels across is, and one of three pixels.
     for (const Case& c : cases) {
-        for (bool coarse : {false, true}) {
+        for (const float pixels : {0.0f, 12.0f, 3.0f}) {
             PlacedShape placed = PlaceShape(c.shape, c.size, c.radius);
-            if (coarse) placed.key = WithDetail(placed.key, c.size * 12);
+            if (pixels > 0) placed.key = WithDetail(placed.key, c.size * pixels);
             const MeshData m = BuildShape(placed.key);
-            const std::string name = std::string(MeshShapeName(c.shape)) + (coarse ? " coarse" : "");
+            const std::string name = std::string(MeshShapeName(c.shape)) + " at " + std::to_string(pixels);
             ASSERT_FALSE(m.vertices.empty()) << name;
             ASSERT_EQ(m.indices.size() % 3, 0u) << name;
             for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << name;

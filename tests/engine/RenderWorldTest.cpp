@@ -203,8 +203,8 @@ TEST_F(RenderWorldTest, ShapesOfOneMeshAreDrawnInstanced) {
         Shape("Ball" + std::to_string(i), "Sphere", {static_cast<float>(i) * 0.3f - 7, 5, -1},
               {0.3f, 0.3f, 0.3f}, kRed);
     Draw();
-    // Two meshes: a shadow draw, a depth draw and a colour draw each.
-    EXPECT_EQ(RenderStats::Frame().drawCalls, 6);
+    // Two meshes: a shadow draw and a colour draw each, and a depth draw first for the flat-sided box.
+    EXPECT_EQ(RenderStats::Frame().drawCalls, 5);
 }
 
 // An unknown mesh name is one error line naming the object and the name, and a magenta box.

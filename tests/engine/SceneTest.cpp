@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +184,62 @@ TEST_F(SceneTest, FindersSeeOnlyActiveObjects) {
     EXPECT_EQ(Entity::Find("c"), nullptr);
     EXPECT_FALSE(c->IsActiveInTree());
     EXPECT_TRUE(c->IsActiveSelf());
+}
+
+// An idle pose writes the same numbers every frame; that must not count as a move (the draw list keeps a
+// still figure's shadow by the stamp), while any real change, even a sign of zero, still must.
+TEST_F(SceneTest, SettingTheValueAlreadyHeldLeavesTheWorldStampAlone) {
+    auto* parent = Entity::Create("parent");
+    auto* child = Entity::Create("child", parent->transform());
+    Transform& t = *child->transform();
+    t.SetLocalPosition({1, 2, 3});
+    t.SetLocalRotation(Quat::Yaw(30));
+    t.SetLocalScale({2, 2, 2});
+    const uint64_t before = t.worldStamp();
+    t.SetLocalPosition({1, 2, 3});
+    t.SetLocalRotation(Quat::Yaw(30));
+    t.SetLocalScale({2, 2, 2});
+    t.SetPosition(t.position());
+    t.SetRotation(t.rotation());
+    parent->transform()->SetLocalPosition(Vec3::zero());
+    EXPECT_EQ(t.worldStamp(), before);
+
+    // Each real change moves the stamp, and all but the sign of zero move the matrix too.
+    auto expectMoved = [&](const char* what, bool matrixMoves, const std::function<void()>& apply) {
+        const uint64_t stamp = t.worldStamp();
+        const Mat4 world = t.worldMatrix();
+        apply();
+        EXPECT_GT(t.worldStamp(), stamp) << what;
+        if (matrixMoves) {
+            EXPECT_NE(std::memcmp(world.m, t.worldMatrix().m, sizeof world.m), 0) << what;
+        }
+    };
+    expectMoved("position", true, [&] { t.SetLocalPosition({1, 2, 3.001f}); });
+    expectMoved("negative zero", false, [&] { parent->transform()->SetLocalPosition({-0.0f, 0, 0}); });
+    expectMoved("rotation", true, [&] { t.SetLocalEulerAngles({0, 31, 0}); });
+    expectMoved("scale", true, [&] { t.SetLocalScale({2, 2, 1}); });
+    expectMoved("parent's rotation", true, [&] { parent->transform()->Rotate({0, 0, 5}); });
+}
+
+// The cached world matrix is worked out apart from the point arithmetic; both must place a point alike.
+TEST_F(SceneTest, WorldMatrixPlacesPointsAsTransformPointDoes) {
+    auto* a = Entity::Create("a");
+    auto* b = Entity::Create("b", a->transform());
+    auto* c = Entity::Create("c", b->transform());
+    a->transform()->SetLocalPosition({1, -2, 3});
+    a->transform()->SetLocalEulerAngles({10, 70, -20});
+    a->transform()->SetLocalScale({2, 2, 2});
+    b->transform()->SetLocalEulerAngles({-35, 5, 120});
+    b->transform()->SetLocalPosition({0.5f, 0, -1});
+    c->transform()->SetLocalScale({1, 3, 0.5f});
+    c->transform()->SetLocalRotation(Quat::Euler({0, 0, 45}));
+    for (const Vec3 local : {Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}, Vec3{-2, 0.5f, 3}}) {
+        const Vec3 want = c->transform()->TransformPoint(local);
+        const Vec3 got = c->transform()->worldMatrix().MultiplyPoint(local);
+        EXPECT_NEAR(got.x, want.x, 1e-4f);
+        EXPECT_NEAR(got.y, want.y, 1e-4f);
+        EXPECT_NEAR(got.z, want.z, 1e-4f);
+    }
 }
 
 TEST_F(SceneTest, LookAtAndTranslate) {
