@@ -174,11 +174,12 @@ void StageHints::Update() {
     }
     if (engine::Input::lastUsed() != shownFor_) Show();
     PlayerFSM* p = player_.Get();
+    // Placed from the count-down on, so the plate does not jump away once play starts.
+    if (p) KeepClearOf(*p);
     if (!p || !ClockRuns()) {
         lastKnown_ = false;
         return;
     }
-    KeepClearOf(*p);
     if (Done(*p)) Advance();
 }
 
