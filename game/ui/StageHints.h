@@ -26,8 +26,8 @@ class PlayerFSM;
 // - The step reached is kept in the preferences (kPrefsKey) as soon as it changes, so a restart resumes
 //   where the player was, and hints that were finished or skipped never come back on this profile.
 // - Progress counts only while the stage clock runs: walking under the count-down or a window is not play.
-// - The plate sits below the middle of the office, or under the top strip while the player is near that
-//   place, so it never hides the one figure it talks about.
+// - The plate sits below the middle of the office, or higher up while the player is near that
+//   place (below the boss's banner), so it never hides the one figure it talks about.
 class StageHints : public engine::Component {
 public:
     enum class Step : int32_t { Walk, Strike, Sit, Done };
@@ -51,8 +51,8 @@ public:
     void GoTo(Step step);
 
     void Update() override;
-    // The plate's place in the HUD panel's units: below the middle, or high under the top strip.
-    static constexpr engine::Vec2 kLow{20, -150}, kHigh{20, 185};
+    // The plate's place in the HUD panel's units: below the middle, or high, under the boss's banner.
+    static constexpr engine::Vec2 kLow{20, -150}, kHigh{20, 110};
     bool high() const { return high_; }
 
 private:
