@@ -106,10 +106,18 @@ bool Inside(const UIDrawCommand& c, float x, float y) {
     return !c.clipped || (x >= c.clip.xMin() && x < c.clip.xMax() && y >= c.clip.yMin() && y < c.clip.yMax());
 }
 
+// An atlas whose pixels went to a graphics card (an earlier test in this process drew it) has freed
+// its copy; this check reads them, so it brings them back from the file.
+bool HasPixels(const engine::Image& image) {
+    auto& im = const_cast<engine::Image&>(image);
+    if (im.rgba.empty() && im.refill) im.refill(im);
+    return im.rgba.size() >= static_cast<size_t>(im.width) * static_cast<size_t>(im.height) * 4;
+}
+
 Color SpriteColourAt(const UIDrawCommand& c, float x, float y) {
     const auto& s = engine::SpriteAtlas::Find(c.atlas).Get(c.spriteName);
     Color texel{1, 1, 1, 1};
-    if (s.image && !s.placeholder && s.w > 0 && s.h > 0) {
+    if (s.image && !s.placeholder && s.w > 0 && s.h > 0 && HasPixels(*s.image)) {
         const bool sliced = c.spriteType == 1;
         const float tx = ToTexel(x - c.rect.xMin(), c.rect.width, s.w, s.left, s.right, c.pixelScale, sliced);
         // Screen y runs up, the picture's rows down: measure from the top.
