@@ -11,6 +11,8 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Draggable.h"
+#include "engine/ui/DropZone.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/ScreenRoot.h"
 #include "engine/ui/Sprite.h"
@@ -25,11 +27,14 @@ namespace {
 constexpr float kThickness = 4;  // UI units
 constexpr int kFrameDepth = 30000;
 const Color kFrameColor{1.0f, 0.82f, 0.2f, 1};
+const Color kHeldColor{0.35f, 0.85f, 1.0f, 1};  // the item picked up, waiting for where it goes
 
 struct State {
     Ref<Entity> root;
     Ref<Entity> focus;
     Ref<Entity> frame;
+    Ref<Entity> held;  // a draggable item picked up by a press, dropped by the next one
+    Ref<Entity> heldFrame;
     double rootSince = 0;
     bool shown = false;
     bool paused = false;
@@ -48,10 +53,21 @@ Widget* WidgetOf(Entity& e) {
     return nullptr;
 }
 
+bool Liftable(Entity& e) {
+    auto* d = e.GetComponent<Draggable>();
+    return d && d->enabled() && d->interactable;
+}
+
+bool DropTarget(Entity& e) {
+    auto* z = e.GetComponent<DropZone>();
+    return z && z->IsRunning();
+}
+
 bool Pressable(Entity& e) {
     if (auto* b = e.GetComponent<Button>()) return b->enabled() && b->clickable;
     if (auto* t = e.GetComponent<Toggle>()) return t->enabled();
-    return false;
+    // What a finger drags, a press picks up; while it is held, the places it can go take the focus too.
+    return Liftable(e) || (s.held && DropTarget(e));
 }
 
 bool Reachable(Entity& e, Vec2 pixel) {
@@ -117,33 +133,42 @@ void Hover(Entity* e, bool on) {
     if (auto* b = e->GetComponent<Button>()) b->OnHover(on);
 }
 
-Sprite* Bar(Entity& frame, int i) {
+Sprite* Bar(Entity& frame, int i, Color colour) {
     Transform* t = frame.transform();
     if (i < t->childCount()) return t->GetChild(i)->entity()->GetComponent<Sprite>();
     Entity* bar = Entity::Create("Bar", t);
     auto* sprite = bar->AddComponent<Sprite>();
     sprite->atlas = "UI";
     sprite->spriteName = "white";
-    sprite->color = kFrameColor;
+    sprite->color = colour;
     sprite->depth = kFrameDepth;
     return sprite;
 }
 
+void HideFrame(Ref<Entity>& which) {
+    if (Entity* f = which.Get(); f && f->IsActiveSelf()) f->SetActive(false);
+}
 void HideFrame() {
-    if (Entity* f = s.frame.Get(); f && f->IsActiveSelf()) f->SetActive(false);
+    HideFrame(s.frame);
+}
+
+void Drop() {
+    s.held = nullptr;
+    HideFrame(s.heldFrame);
 }
 
 // Four bars around the focused widget, under its own layer so they are drawn (and clipped) with it.
-void PlaceFrame(Entity& target) {
+void PlaceFrame(Entity& target, Ref<Entity>& which = s.frame, Color colour = kFrameColor,
+                const char* name = "KeyFocusFrame") {
     Widget* w = WidgetOf(target);
-    if (!w) return HideFrame();
+    if (!w) return HideFrame(which);
     WidgetLayer* layer = w->layer();
     Transform* parent = layer ? layer->transform() : target.transform()->parent();
-    if (!parent) return HideFrame();
-    Entity* frame = s.frame.Get();
+    if (!parent) return HideFrame(which);
+    Entity* frame = which.Get();
     if (!frame || frame->destroyed()) {
-        frame = Entity::Create("KeyFocusFrame", parent);
-        s.frame = frame;
+        frame = Entity::Create(name, parent);
+        which = frame;
     }
     if (frame->transform()->parent() != parent) frame->transform()->SetParent(parent, false);
     frame->SetActive(true);
@@ -161,7 +186,7 @@ void PlaceFrame(Entity& target) {
                 {{-hw, 0}, kThickness, 2 * hh},
                 {{hw, 0}, kThickness, 2 * hh}};
     for (int i = 0; i < 4; ++i) {
-        Sprite* bar = Bar(*frame, i);
+        Sprite* bar = Bar(*frame, i, colour);
         bar->transform()->SetLocalPosition({bars[i].at.x, bars[i].at.y, 0});
         bar->width = static_cast<int>(std::lround(bars[i].w));
         bar->height = static_cast<int>(std::lround(bars[i].h));
@@ -183,11 +208,14 @@ void KeyFocus::Step(Entity* root) {
         s.root = root;
         s.focus = nullptr;
         s.rootSince = Time::realTimePrecise();
+        Drop();
     }
     if (!root) {
         s.shown = false;
         return HideFrame();
     }
+    if (Entity* held = s.held.Get(); s.held && (!held || held->destroyed() || !held->IsActiveInTree()))
+        Drop();
     // Kept between frames so a steady frame allocates nothing; nothing below steps the focus again.
     static std::vector<Candidate> list;
     list.clear();
@@ -201,6 +229,7 @@ void KeyFocus::Step(Entity* root) {
     s.shown = Input::lastUsed() != InputKind::Pointer && current;
     if (!s.shown) {
         Hover(s.focus.Get(), false);
+        Drop();  // a touch takes over: what it drags is its own
         return HideFrame();
     }
     if (s.paused || Time::frameCount() < s.resumeFrame) {
@@ -217,10 +246,21 @@ void KeyFocus::Step(Entity* root) {
     Entity* target = current->entity;
     Hover(target, true);
     PlaceFrame(*target);
+    if (Entity* held = s.held.Get()) PlaceFrame(*held, s.heldFrame, kHeldColor, "KeyFocusHeld");
     if (NavKeys::SubmitPressed() && Time::realTimePrecise() - s.rootSince >= kSettle) {
         Ref<Entity> pressed(target);
-        PointerRouter::SimulateClick(target);
-        // The click may have closed the window or hidden the button; the next frame finds a new focus.
+        if (Entity* held = s.held.Get()) {
+            // The second press puts it where the focus is, as a finger letting go there would; on
+            // itself or on anything that takes no drop, it goes back.
+            Drop();
+            if (target != held && DropTarget(*target)) PointerRouter::SimulateDrag(held, target);
+        } else if (Liftable(*target) && !target->GetComponent<Button>() && !target->GetComponent<Toggle>()) {
+            s.held = target;
+            PlaceFrame(*target, s.heldFrame, kHeldColor, "KeyFocusHeld");
+        } else {
+            PointerRouter::SimulateClick(target);
+        }
+        // The press may have closed the window or hidden the button; the next frame finds a new focus.
         if (!pressed || !pressed->IsActiveInTree()) HideFrame();
     }
 }
@@ -237,8 +277,13 @@ void KeyFocus::SetPaused(bool paused) {
     s.paused = paused;
 }
 
+Entity* KeyFocus::held() {
+    return s.held.Get();
+}
+
 void KeyFocus::Reset() {
     if (Entity* f = s.frame.Get(); f && !f->destroyed()) Destroy(f);
+    if (Entity* f = s.heldFrame.Get(); f && !f->destroyed()) Destroy(f);
     s = State{};
 }
 

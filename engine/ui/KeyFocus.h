@@ -20,6 +20,9 @@ class Entity;
 // - A new root starts on its top-left candidate, and for a moment (kSettle) does not take a press, so a
 //   blow struck as the stage ends does not also press a button of the result window.
 // - A press is a simulated click: sounds, looks and handlers are the ones a touch gets.
+// - What a finger would drag (a Draggable that is not also a button) is picked up by a press and framed
+//   in blue; while it is held, drop zones take the focus too, and the next press drops it on the focus
+//   (a simulated drag) or, anywhere else, puts it back. A touch or a new root lets go of it.
 class KeyFocus {
 public:
     static constexpr float kSettle = 0.25f;  // seconds of real time
@@ -27,6 +30,8 @@ public:
     static void Step(Entity* root);
     // The button or toggle that has the focus; null when none.
     static Entity* focused();
+    // The item picked up by a press and not yet dropped; null when none.
+    static Entity* held();
     static bool shown();
     // While paused (a row waiting for a key) the focus stands still and presses nothing; the frame in
     // which the pause ends takes no key either.

@@ -17,7 +17,10 @@
 #include "game/stage/PlayerFSM.h"
 #include "game/stage/Stage.h"
 #include "game/ui/Controls.h"
+#include "game/ui/Skill.h"
+#include "game/ui/UILobby.h"
 #include "game/ui/UISetControls.h"
+#include "game/ui/UISkillInventory.h"
 #include "game/ui/UITopBar.h"
 #include "game/ui/UIWindow.h"
 #include "game/ui/UIWindowManager.h"
@@ -109,6 +112,49 @@ TEST_P(ControlsScenarioTest, StageOneFromTheLobbyToTheNextLobby) {
     EXPECT_EQ(h.Manager()->stage->Info.Index, 2);
     EXPECT_TRUE(h.IsShown(eUIWindowType::UILobby));
     EXPECT_EQ(engine::Input::lastUsed(), pad() ? engine::InputKind::Pad : engine::InputKind::Keys);
+    ExpectNoProblems(h);
+}
+
+// The lobby's skills, equipped without a finger: a press picks a skill up, the focus goes to a slot
+// (slots take it only while something is held) and a second press drops it there, as a drag would. A
+// skill pressed again goes back, equipping nothing.
+TEST_P(ControlsScenarioTest, ALobbySkillIsEquippedByTwoPresses) {
+    h.StartGame([](game::UserInfo& info) {
+        info.StageID = 3;
+        info.SlotList = {1, 0, 0};
+    });
+    h.PlayBy(GetParam());
+    auto* lobby = dynamic_cast<game::UILobby*>(h.Window(eUIWindowType::UILobby));
+    ASSERT_NE(lobby, nullptr);
+    auto entry = [&](int index) -> engine::Entity* {
+        for (const auto& s : lobby->skillInventory->skills)
+            if (s && s->index == index) return s->entity();
+        return nullptr;
+    };
+    engine::Entity* slot2 = engine::Entity::Find("SkillSlot_Sprite 2");
+    ASSERT_NE(slot2, nullptr);
+    h.StepSeconds(engine::KeyFocus::kSettle);
+    EXPECT_FALSE(h.FocusOn(slot2, 12)) << "an empty-handed focus passes the slots by";
+
+    ASSERT_TRUE(h.FocusOn(entry(2)));
+    Confirm();
+    h.Step();
+    EXPECT_EQ(engine::KeyFocus::held(), entry(2));
+    Confirm();  // on itself: back, nothing equipped
+    h.Step();
+    EXPECT_EQ(engine::KeyFocus::held(), nullptr);
+    EXPECT_EQ(h.Profile().SlotList[1], 0);
+
+    ASSERT_TRUE(h.FocusOn(entry(3)));
+    Confirm();
+    h.Step();
+    ASSERT_EQ(engine::KeyFocus::held(), entry(3));
+    ASSERT_TRUE(h.FocusOn(slot2));
+    Confirm();
+    h.Step();
+    EXPECT_EQ(engine::KeyFocus::held(), nullptr);
+    EXPECT_EQ(h.Profile().SlotList[1], 3);
+    EXPECT_EQ(h.SoundCount("SkillSocket"), 1);
     ExpectNoProblems(h);
 }
 
