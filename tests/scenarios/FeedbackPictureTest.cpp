@@ -23,37 +23,7 @@ using pictures::kHeight;
 using pictures::kWidth;
 using pictures::Shot;
 
-class StagePicture {
-public:
-    StagePicture() {
-        std::string error;
-        auto window = pictures::OpenHiddenWindow(&error);
-        if (!window) {
-            error_ = error;
-            return;
-        }
-        window_ = window.get();
-        auto backend = std::make_unique<pictures::OnDemandBackend>(std::move(window));
-        backend_ = backend.get();
-        h_ = std::make_unique<scenario::ScenarioHarness>(20240611, std::move(backend));
-    }
-    const std::string& error() const { return error_; }
-    scenario::ScenarioHarness& h() { return *h_; }
-
-    Shot Draw() {
-        window_->RequestCapture();
-        backend_->draw = true;
-        h_->loop().Frame(0);
-        backend_->draw = false;
-        return Shot{window_->capturedPixels()};
-    }
-
-private:
-    std::string error_;
-    engine::SdlWindowBackend* window_ = nullptr;
-    pictures::OnDemandBackend* backend_ = nullptr;
-    std::unique_ptr<scenario::ScenarioHarness> h_;
-};
+using StagePicture = pictures::DrawnGame;
 
 // How much redder than green and blue the pixels of a strip along the left edge are, on average.
 float EdgeRedness(const Shot& s) {

@@ -52,23 +52,13 @@ float Spread(const Shot& s, const engine::Widget& w) {
     return static_cast<float>(std::sqrt(std::max(0.0, squares / n - mean * mean)));
 }
 
-class Pictures {
+class Pictures : public pictures::DrawnGame {
 public:
     explicit Pictures(eLanguageType language) {
-        std::string error;
-        auto window = pictures::OpenHiddenWindow(&error);
-        if (!window) {
-            error_ = error;
-            return;
-        }
-        window_ = window.get();
-        auto backend = std::make_unique<pictures::OnDemandBackend>(std::move(window));
-        backend_ = backend.get();
-        h_ = std::make_unique<scenario::ScenarioHarness>(20240611, std::move(backend));
+        if (!window_) return;
         h_->StartGame([&](game::UserInfo& info) { info.LanguageType = language; });
         h_->Step(15);
     }
-    const std::string& error() const { return error_; }
 
     // Only `type` is up; the frame once its entrance has ended.
     Shot Show(eUIWindowType type) {
@@ -80,22 +70,12 @@ public:
         h_->Step(2);
         manager->ShowWindow(type);
         h_->Step(30);
-        window_->RequestCapture();
-        backend_->draw = true;
-        h_->loop().Frame(0);
-        backend_->draw = false;
-        return Shot{window_->capturedPixels()};
+        return Draw();
     }
     engine::Sprite* Picture(eUIWindowType type, const char* path) {
         engine::Entity* e = h_->Find("ScreenRoot/Camera/" + std::string(game::EnumName(type)) + "/" + path);
         return e ? e->GetComponent<engine::Sprite>() : nullptr;
     }
-
-private:
-    std::string error_;
-    engine::SdlWindowBackend* window_ = nullptr;
-    pictures::OnDemandBackend* backend_ = nullptr;
-    std::unique_ptr<scenario::ScenarioHarness> h_;
 };
 
 // Each help page has its own picture above its text and the title has the office behind it: real

@@ -11,6 +11,7 @@
 #include "engine/core/Color.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlWindowBackend.h"
+#include "harness/ScenarioHarness.h"
 #include "tests/engine/GlDriverPin.h"
 
 namespace pictures {
@@ -60,5 +61,36 @@ inline void Keep(const Shot& shot, const std::string& name) {
     if (const char* dir = std::getenv("DESKRAID_SCREENSHOT_DIR"))
         engine::SdlWindowBackend::WritePng(std::string(dir) + "/" + name, kWidth, kHeight, shot.rgba, &error);
 }
+
+// The real game on a hidden GL window (see OpenHiddenWindow), frames played without drawing and drawn
+// only when a test asks. error() is set, and nothing else may be used, when GL cannot be had.
+class DrawnGame {
+public:
+    DrawnGame() {
+        auto window = OpenHiddenWindow(&error_);
+        if (!window) return;
+        window_ = window.get();
+        auto backend = std::make_unique<OnDemandBackend>(std::move(window));
+        backend_ = backend.get();
+        h_ = std::make_unique<scenario::ScenarioHarness>(20240611, std::move(backend));
+    }
+    const std::string& error() const { return error_; }
+    scenario::ScenarioHarness& h() { return *h_; }
+
+    // The next frame, drawn and read back.
+    Shot Draw() {
+        window_->RequestCapture();
+        backend_->draw = true;
+        h_->loop().Frame(0);
+        backend_->draw = false;
+        return Shot{window_->capturedPixels()};
+    }
+
+protected:
+    std::string error_;
+    engine::SdlWindowBackend* window_ = nullptr;
+    OnDemandBackend* backend_ = nullptr;
+    std::unique_ptr<scenario::ScenarioHarness> h_;
+};
 
 }  // namespace pictures

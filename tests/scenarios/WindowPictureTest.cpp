@@ -70,30 +70,8 @@ float Brightness(const Shot& s, const PixelBox& box) {
     return n ? static_cast<float>(sum / n) : 0;
 }
 
-class WindowPicture {
+class WindowPicture : public pictures::DrawnGame {
 public:
-    WindowPicture() {
-        std::string error;
-        auto window = pictures::OpenHiddenWindow(&error);
-        if (!window) {
-            error_ = error;
-            return;
-        }
-        window_ = window.get();
-        auto backend = std::make_unique<pictures::OnDemandBackend>(std::move(window));
-        backend_ = backend.get();
-        h_ = std::make_unique<scenario::ScenarioHarness>(20240611, std::move(backend));
-    }
-    const std::string& error() const { return error_; }
-    scenario::ScenarioHarness& h() { return *h_; }
-
-    Shot Draw() {
-        window_->RequestCapture();
-        backend_->draw = true;
-        h_->loop().Frame(0);
-        backend_->draw = false;
-        return Shot{window_->capturedPixels()};
-    }
     bool Tap(engine::Entity* g) {
         if (!g || !game::ScreenInput::IsHittable(g)) return false;
         game::ScreenInput::Tap(g);
@@ -104,12 +82,6 @@ public:
     T* Window(eUIWindowType type) {
         return dynamic_cast<T*>(h_->Window(type));
     }
-
-private:
-    std::string error_;
-    engine::SdlWindowBackend* window_ = nullptr;
-    pictures::OnDemandBackend* backend_ = nullptr;
-    std::unique_ptr<scenario::ScenarioHarness> h_;
 };
 
 // Settings over the lobby covers it: inside Settings the picture is the same with the lobby beneath
