@@ -12,6 +12,7 @@
 #include "game/data/TextKeys.h"
 #include "game/foundation/Names.h"
 #include "game/stage/EnemyFSM.h"
+#include "game/ui/HudParts.h"
 
 namespace game {
 
@@ -26,19 +27,6 @@ constexpr engine::Vec2 kBannerAt{0, 190};  // just under the top strip, clear of
 constexpr int kBannerWidth = 640, kBannerHeight = 60;
 constexpr float kFadeIn = 0.12f;
 
-engine::Sprite* AddSprite(engine::Transform* parent, const char* name, const char* sprite, engine::Vec2 at,
-                          int w, int h, int depth) {
-    engine::Entity* go = engine::Entity::Create(name, parent);
-    go->transform()->SetLocalPosition({at.x, at.y, 0});
-    auto* s = go->AddComponent<engine::Sprite>();
-    s->atlas = "UI";
-    s->spriteName = sprite;
-    s->type = engine::SpriteType::Sliced;
-    s->width = w;
-    s->height = h;
-    s->depth = depth;
-    return s;
-}
 }  // namespace
 
 BossAlert* BossAlert::Create(engine::Transform* parent) {
@@ -55,23 +43,15 @@ BossAlert* BossAlert::Create(engine::Transform* parent) {
                  {"Edge_Left", {-(w - kEdge) / 2.0f, 0}, kEdge, h - 2 * kEdge},
                  {"Edge_Right", {(w - kEdge) / 2.0f, 0}, kEdge, h - 2 * kEdge}};
     for (size_t i = 0; i < alert->edges.size(); ++i) {
-        engine::Sprite* s = AddSprite(go->transform(), edges[i].name, "white", edges[i].at, edges[i].w,
-                                      edges[i].h, kEdgeDepth);
+        engine::Sprite* s = HudPlate(HudChild(go->transform(), edges[i].name, edges[i].at), "white",
+                                     edges[i].w, edges[i].h, kEdgeDepth);
         s->type = engine::SpriteType::Simple;
         alert->edges[i] = s;
     }
-    alert->plate = AddSprite(go->transform(), "Plate", "panel_dark", kBannerAt, kBannerWidth, kBannerHeight,
-                             kBannerDepth);
-    engine::Entity* text = engine::Entity::Create("Label_Alert", go->transform());
-    text->transform()->SetLocalPosition({kBannerAt.x, kBannerAt.y, 0});
-    auto* label = text->AddComponent<engine::Label>();
-    label->width = kBannerWidth - 40;
-    label->height = kBannerHeight - 12;
-    label->fontSize = 28;
-    label->color = kBannerText;
-    label->markup = false;
-    label->depth = kBannerDepth + 1;
-    alert->label = label;
+    alert->plate = HudPlate(HudChild(go->transform(), "Plate", kBannerAt), "panel_dark", kBannerWidth,
+                            kBannerHeight, kBannerDepth);
+    alert->label = HudText(HudChild(go->transform(), "Label_Alert", kBannerAt), kBannerWidth - 40,
+                           kBannerHeight - 12, 28, kBannerText, kBannerDepth + 1);
     alert->Draw();
     return alert;
 }

@@ -21,6 +21,7 @@
 #include "game/stage/GameManager.h"
 #include "game/stage/PlayerFSM.h"
 #include "game/ui/Controls.h"
+#include "game/ui/HudParts.h"
 
 namespace game {
 
@@ -32,34 +33,6 @@ constexpr float kClearance = 110, kMargin = 40;
 constexpr int kPlateWidth = 720, kPlateHeight = 80;  // two lines of 22 px fit
 constexpr int kSkipWidth = 120;
 constexpr engine::Color kText{1.0f, 0.95f, 0.75f, 1};
-
-engine::Entity* Child(engine::Transform* parent, const char* name, engine::Vec2 at) {
-    engine::Entity* go = engine::Entity::Create(name, parent);
-    go->transform()->SetLocalPosition({at.x, at.y, 0});
-    return go;
-}
-
-engine::Sprite* AddSprite(engine::Entity* go, const char* sprite, int w, int h, int depth) {
-    auto* s = go->AddComponent<engine::Sprite>();
-    s->atlas = "UI";
-    s->spriteName = sprite;
-    s->type = engine::SpriteType::Sliced;
-    s->width = w;
-    s->height = h;
-    s->depth = depth;
-    return s;
-}
-
-engine::Label* AddLabel(engine::Entity* go, int w, int h, int size, int depth) {
-    auto* l = go->AddComponent<engine::Label>();
-    l->width = w;
-    l->height = h;
-    l->fontSize = size;
-    l->color = kText;
-    l->markup = false;
-    l->depth = depth;
-    return l;
-}
 
 bool ClockRuns() {
     GameManager* game = GameManager::Existing();
@@ -74,20 +47,20 @@ StageHints::Step StageHints::Stored() {
 
 StageHints* StageHints::Create(engine::Transform* parent) {
     if (USER::INFO().StageID != kStage || Stored() == Step::Done) return nullptr;
-    engine::Entity* go = Child(parent, "StageHints", kLow);
+    engine::Entity* go = HudChild(parent, "StageHints", kLow);
     auto* hints = go->AddComponent<StageHints>();
     hints->step_ = Stored();
     hints->plate =
-        AddSprite(Child(go->transform(), "Plate", {0, 0}), "panel_dark", kPlateWidth, kPlateHeight, kDepth);
-    hints->label = AddLabel(Child(go->transform(), "Label_Hint", {-kSkipWidth / 2.0f, 0}),
-                            kPlateWidth - kSkipWidth - 30, kPlateHeight - 12, 22, kDepth + 1);
+        HudPlate(HudChild(go->transform(), "Plate", {0, 0}), "panel_dark", kPlateWidth, kPlateHeight, kDepth);
+    hints->label = HudText(HudChild(go->transform(), "Label_Hint", {-kSkipWidth / 2.0f, 0}),
+                           kPlateWidth - kSkipWidth - 30, kPlateHeight - 12, 22, kText, kDepth + 1);
 
     engine::Entity* skip =
-        Child(go->transform(), "Button_Skip", {kPlateWidth / 2.0f - kSkipWidth / 2.0f - 8, 0});
-    AddSprite(skip, "badge_dark", kSkipWidth, 48, kDepth + 1);
+        HudChild(go->transform(), "Button_Skip", {kPlateWidth / 2.0f - kSkipWidth / 2.0f - 8, 0});
+    HudPlate(skip, "badge_dark", kSkipWidth, 48, kDepth + 1);
     hints->buttonSkip = skip->AddComponent<engine::Button>();
     engine::Label* skipText =
-        AddLabel(Child(skip->transform(), "Label", {0, 0}), kSkipWidth - 16, 36, 18, kDepth + 2);
+        HudText(HudChild(skip->transform(), "Label", {0, 0}), kSkipWidth - 16, 36, 18, kText, kDepth + 2);
     skipText->text = STRING::GET(TextKeys::HintSkip, "{0}");
     hints->Show();
     return hints;
