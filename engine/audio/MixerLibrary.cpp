@@ -9,12 +9,12 @@ namespace engine {
 #ifdef __EMSCRIPTEN__
 // The page links SDL_mixer in.
 const MixerLibrary* MixerLibrary::Load(std::string*) {
-    static const MixerLibrary lib{
-        &::Mix_OpenAudioDevice, &::Mix_CloseAudio,  &::Mix_AllocateChannels, &::Mix_SetPostMix,
-        &::Mix_HaltChannel,     &::Mix_FadeOutChannel, &::Mix_FreeChunk,     &::Mix_GetChunk,
-        &::Mix_Playing,         &::Mix_Paused,      &::Mix_Pause,            &::Mix_Resume,
-        &::Mix_PlayChannelTimed, &::Mix_RegisterEffect, &::Mix_UnregisterAllEffects, &::Mix_Volume,
-        &::Mix_SetPanning};
+    static const MixerLibrary lib{&::Mix_OpenAudioDevice,  &::Mix_CloseAudio,     &::Mix_AllocateChannels,
+                                  &::Mix_SetPostMix,       &::Mix_HaltChannel,    &::Mix_FadeOutChannel,
+                                  &::Mix_FreeChunk,        &::Mix_GetChunk,       &::Mix_Playing,
+                                  &::Mix_Paused,           &::Mix_Pause,          &::Mix_Resume,
+                                  &::Mix_PlayChannelTimed, &::Mix_RegisterEffect, &::Mix_UnregisterAllEffects,
+                                  &::Mix_Volume,           &::Mix_SetPanning};
     return &lib;
 }
 #else

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/Log.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/PrefabReadContext.h"
@@ -181,38 +184,60 @@ std::string BoundsProblem(const nlohmann::json& tree) {
 }  // namespace
 
 std::string WithoutLayout(std::string_view text) {
-    // Anything but these may be part of a word (a number, true, a comment's end), so a run of spaces
-    // between two such characters stays one space: "[1 2]" must not become "[12]".
-    const auto isMark = [](char c) {
-        return c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':' || c == '"';
-    };
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
+    // What each byte is to the copy: the marks are the only characters a space may be dropped next to;
+    // anything else may be part of a word (a number, true, a comment's end), so a run of spaces between
+    // two such characters stays one space: "[1 2]" must not become "[12]".
+    enum : unsigned char { Word, Space, Mark, Quote, Slash };
+    static constexpr auto kinds = [] {
+        std::array<unsigned char, 256> k{};
+        for (unsigned char c : {' ', '\t', '\n', '\r'}) k[c] = Space;
+        for (unsigned char c : {'{', '}', '[', ']', ',', ':'}) k[c] = Mark;
+        k['"'] = Quote;
+        k['/'] = Slash;
+        return k;
+    }();
+    const auto kind = [&](char c) { return kinds[static_cast<unsigned char>(c)]; };
+    // Never longer than the text: written in place, then cut to length.
+    std::string out(text.size(), '\0');
+    char* const begin = out.data();
+    char* to = begin;
     const size_t n = text.size();
+    size_t i = 0;
     while (i < n) {
         const char c = text[i];
-        if (c == '"') {  // a string as it is, escapes included
-            const size_t start = i++;
-            while (i < n && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
-            i = std::min(i + 1, n);
-            out.append(text.substr(start, i - start));
-        } else if (c == '/' && i + 1 < n && (text[i + 1] == '/' || text[i + 1] == '*')) {
-            // A comment as it is, with the line end that closes a line comment.
-            const bool line = text[i + 1] == '/';
-            size_t end = line ? text.find('\n', i + 2) : text.find("*/", i + 2);
-            end = end == std::string_view::npos ? n : end + (line ? 1 : 2);
-            out.append(text.substr(i, end - i));
-            i = end;
-        } else if (isSpace(c)) {
-            while (i < n && isSpace(text[i])) ++i;
-            if (!out.empty() && i < n && !isMark(out.back()) && !isMark(text[i])) out += ' ';
-        } else {
-            out += c;
-            ++i;
+        switch (kind(c)) {
+            case Quote: {  // a string as it is, escapes included
+                const size_t start = i++;
+                while (i < n && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+                i = std::min(i + 1, n);
+                to = std::copy(text.data() + start, text.data() + i, to);
+                break;
+            }
+            case Slash:
+                if (i + 1 < n && (text[i + 1] == '/' || text[i + 1] == '*')) {
+                    // A comment as it is, with the line end that closes a line comment.
+                    const bool line = text[i + 1] == '/';
+                    size_t end = line ? text.find('\n', i + 2) : text.find("*/", i + 2);
+                    end = end == std::string_view::npos ? n : end + (line ? 1 : 2);
+                    to = std::copy(text.data() + i, text.data() + end, to);
+                    i = end;
+                } else {
+                    *to++ = c;
+                    ++i;
+                }
+                break;
+            case Space: {
+                while (i < n && kind(text[i]) == Space) ++i;
+                const auto word = [&](char w) { return kind(w) != Mark && kind(w) != Quote; };
+                if (to != begin && i < n && word(to[-1]) && word(text[i])) *to++ = ' ';
+                break;
+            }
+            default:
+                *to++ = c;
+                ++i;
         }
     }
+    out.resize(static_cast<size_t>(to - begin));
     return out;
 }
 
