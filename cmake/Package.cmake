@@ -21,10 +21,10 @@ daily attendance rewards and achievements, in Korean, English and Japanese.
 It needs OpenGL 3.3 and plays with the keyboard, the mouse or a gamepad.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Libraries as dpkg-shlibdeps finds them in the executable; the fonts are found through fontconfig and
-# the GL driver is loaded at run time, so those are named here.
+# Libraries as dpkg-shlibdeps finds them in the executable; the fonts are found through fontconfig, and
+# the GL driver and SDL_mixer are loaded at run time, so those are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-noto-core, libgl1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-noto-core, libgl1, libsdl2-mixer-2.0-0 (>= 2.6.0)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

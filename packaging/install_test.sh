@@ -51,7 +51,8 @@ deb | deb-file)
     [ "$(field Package)" = desk-raid ] || fail "the package is called '$(field Package)'"
     [ "$(field Section)" = games ] || fail "section '$(field Section)', not games"
     depends=$(field Depends)
-    # dpkg-shlibdeps names the libraries with versions; the fonts are named by hand.
+    # dpkg-shlibdeps names the libraries with versions; the fonts and SDL_mixer (loaded when sound
+    # starts) are named by hand.
     for dep in 'libsdl2-2.0-0 (>=' 'libsdl2-mixer-2.0-0 (>=' 'libsqlite3-0 (>=' 'libc6 (>=' fonts-noto-cjk fonts-noto-core; do
         case $depends in *"$dep"*) ;; *) fail "Depends lacks '$dep': $depends" ;; esac
     done

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/audio/MixLimiter.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/OggVorbisFile.h"
 #include "engine/core/Log.h"
 
@@ -22,6 +23,8 @@ constexpr int kFirstChannels = 32;
 constexpr int kSilenceBytes = 4096;
 constexpr int kStopFadeMs = 12;  // a stopped sound ends this fast, not on a step
 bool gOpen = false;
+// Set by the first Open that finds the library; every call below runs on an open device.
+const MixerLibrary* gMixer = nullptr;
 
 // A chunk that owns its buffer, so Mix_FreeChunk releases both.
 Mix_Chunk* OwnedChunk(Uint8* data, Uint32 bytes) {
@@ -129,22 +132,24 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string* er
         return nullptr;
     };
     if (gOpen) return fail("the sound device is already open");
+    if (!gMixer) gMixer = MixerLibrary::Load(error);
+    if (!gMixer) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return fail(std::string("cannot start audio: ") + SDL_GetError());
     // No changes allowed: SDL converts to the device, and the mixer works in exactly this format.
-    if (Mix_OpenAudioDevice(kRate, kFormat, kChannels, 1024, nullptr, 0) != 0) {
-        std::string why = std::string("cannot open the sound device: ") + Mix_GetError();
+    if (gMixer->OpenAudioDevice(kRate, kFormat, kChannels, 1024, nullptr, 0) != 0) {
+        std::string why = std::string("cannot open the sound device: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(why);
     }
     gOpen = true;
     std::unique_ptr<SdlMixerAudioBackend> b(new SdlMixerAudioBackend);
-    Mix_AllocateChannels(kFirstChannels);
+    gMixer->AllocateChannels(kFirstChannels);
     b->owners_.assign(kFirstChannels, kNoVoice);
     auto* zeros = static_cast<Uint8*>(SDL_calloc(1, kSilenceBytes));
     b->silence_ = zeros ? OwnedChunk(zeros, kSilenceBytes) : nullptr;
     b->limiter_ = std::make_unique<MixLimiter>(kRate);
-    Mix_SetPostMix(PostMix, b->limiter_.get());
+    gMixer->SetPostMix(PostMix, b->limiter_.get());
     return b;
 }
 
@@ -155,15 +160,15 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);  // frees the streams through their done callbacks
+    gMixer->SetPostMix(nullptr, nullptr);
+    gMixer->HaltChannel(-1);  // frees the streams through their done callbacks
     for (auto& [clip, cached] : chunks_) {
-        if (Mix_Chunk* chunk = cached.decoded.get().chunk) Mix_FreeChunk(chunk);
-        for (auto& [step, chunk] : cached.pitched) Mix_FreeChunk(chunk);
+        if (Mix_Chunk* chunk = cached.decoded.get().chunk) gMixer->FreeChunk(chunk);
+        for (auto& [step, chunk] : cached.pitched) gMixer->FreeChunk(chunk);
     }
-    for (Mix_Chunk* chunk : retired_) Mix_FreeChunk(chunk);
-    if (silence_) Mix_FreeChunk(silence_);
-    Mix_CloseAudio();
+    for (Mix_Chunk* chunk : retired_) gMixer->FreeChunk(chunk);
+    if (silence_) gMixer->FreeChunk(silence_);
+    gMixer->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     gOpen = false;
 }
@@ -236,9 +241,9 @@ void SdlMixerAudioBackend::ForgetExpired() {
     // A one-shot may outlive its clip; its chunk goes only once the channel is done with it.
     std::erase_if(retired_, [&](Mix_Chunk* chunk) {
         for (size_t ch = 0; ch < owners_.size(); ++ch)
-            if (Mix_Playing(static_cast<int>(ch)) && Mix_GetChunk(static_cast<int>(ch)) == chunk)
+            if (gMixer->Playing(static_cast<int>(ch)) && gMixer->GetChunk(static_cast<int>(ch)) == chunk)
                 return false;
-        Mix_FreeChunk(chunk);
+        gMixer->FreeChunk(chunk);
         return true;
     });
 }
@@ -296,10 +301,10 @@ void SdlMixerAudioBackend::Prepare(const AudioClipPtr& clip) {
 
 int SdlMixerAudioBackend::FreeChannel() {
     for (size_t ch = 0; ch < owners_.size(); ++ch)
-        if (!Mix_Playing(static_cast<int>(ch))) return static_cast<int>(ch);
+        if (!gMixer->Playing(static_cast<int>(ch))) return static_cast<int>(ch);
     if (owners_.size() >= static_cast<size_t>(kMaxChannels)) return -1;
     const size_t grown = std::min(owners_.size() * 2, static_cast<size_t>(kMaxChannels));
-    Mix_AllocateChannels(static_cast<int>(grown));
+    gMixer->AllocateChannels(static_cast<int>(grown));
     const int first = static_cast<int>(owners_.size());
     owners_.resize(grown, kNoVoice);
     return first;
@@ -344,15 +349,15 @@ VoiceId SdlMixerAudioBackend::Play(const VoiceRequest& r) {
             if (VoiceId old = owners_[static_cast<size_t>(ch)]; old != kNoVoice) voices_.erase(old);
             owners_[static_cast<size_t>(ch)] = id;
             v.channel = ch;
-            Mix_UnregisterAllEffects(ch);
+            gMixer->UnregisterAllEffects(ch);
             if (stream) {
                 v.stream = stream.get();
-                Mix_RegisterEffect(ch, StreamEffect, StreamDone, stream.release());
+                gMixer->RegisterEffect(ch, StreamEffect, StreamDone, stream.release());
             }
             ApplyPan(v);
             // Silent until the pause state is right, so a held voice does not sound for a buffer.
-            Mix_Volume(ch, 0);
-            Mix_PlayChannel(ch, chunk, (r.loop || chunk == silence_) ? -1 : 0);
+            gMixer->Volume(ch, 0);
+            gMixer->PlayChannelTimed(ch, chunk, (r.loop || chunk == silence_) ? -1 : 0, -1);
             ApplyPause(v);
             ApplyVolume(v);
         }
@@ -378,9 +383,9 @@ void SdlMixerAudioBackend::Stop(VoiceId id) {
     if (v->channel >= 0) {
         // A held channel is silent anyway, and would hold its fade too.
         if (v->paused || allPaused_)
-            Mix_HaltChannel(v->channel);
+            gMixer->HaltChannel(v->channel);
         else
-            Mix_FadeOutChannel(v->channel, kStopFadeMs);
+            gMixer->FadeOutChannel(v->channel, kStopFadeMs);
         owners_[static_cast<size_t>(v->channel)] = kNoVoice;
     }
     voices_.erase(id);
@@ -390,7 +395,7 @@ void SdlMixerAudioBackend::Release(VoiceId id) {
     Voice* v = Find(id);
     if (!v) return;
     // A one-shot the engine is done with plays out to its last sample; its channel frees itself.
-    if (v->channel >= 0 && (v->stream || Mix_Paused(v->channel))) {
+    if (v->channel >= 0 && (v->stream || gMixer->Paused(v->channel))) {
         Stop(id);
         return;
     }
@@ -403,9 +408,9 @@ void SdlMixerAudioBackend::ApplyVolume(const Voice& v) const {
     const float level = v.mute ? 0.0f : std::clamp(v.volume * v.gain, 0.0f, 1.0f) * MixLimiter::kHeadroom;
     if (v.stream) {
         v.stream->target.store(level, std::memory_order_relaxed);
-        Mix_Volume(v.channel, MIX_MAX_VOLUME);
+        gMixer->Volume(v.channel, MIX_MAX_VOLUME);
     } else {
-        Mix_Volume(v.channel, MixVolume(level));
+        gMixer->Volume(v.channel, MixVolume(level));
     }
 }
 
@@ -414,15 +419,15 @@ void SdlMixerAudioBackend::ApplyPan(const Voice& v) const {
     const float p = std::clamp(v.pan, -1.0f, 1.0f);
     const auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 - p)));
     const auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 + p)));
-    Mix_SetPanning(v.channel, left, right);
+    gMixer->SetPanning(v.channel, left, right);
 }
 
 void SdlMixerAudioBackend::ApplyPause(const Voice& v) const {
     if (v.channel < 0) return;
     if (v.paused || allPaused_)
-        Mix_Pause(v.channel);
+        gMixer->Pause(v.channel);
     else
-        Mix_Resume(v.channel);
+        gMixer->Resume(v.channel);
 }
 
 void SdlMixerAudioBackend::SetVolume(VoiceId id, float volume) {

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Prefab.h"
@@ -25,8 +24,9 @@ struct State {
     std::map<std::string, std::unique_ptr<Prefab>, std::less<>> cache;  // null: reported as missing or bad
 };
 State& S() {
-    static State s;
-    return s;
+    // Never destroyed: the game's end frees a large scene's tree faster than its destructors would.
+    static State* s = new State;
+    return *s;
 }
 
 std::vector<fs::path> DefaultRoots() {
@@ -67,13 +67,18 @@ std::string RootList() {
     return out.empty() ? "(no roots)" : out;
 }
 
+// Read straight into one string of the file's size: a scene is large enough that a stream's
+// growing buffer and its copy show in the start-up.
 std::optional<std::string> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(ss).str();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string text(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    in.read(text.data(), size);
+    if (in.bad() || in.gcount() != size) return std::nullopt;
+    return text;
 }
 
 bool IsFile(const fs::path& p) {

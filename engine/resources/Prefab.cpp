@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/Log.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/PrefabReadContext.h"
@@ -178,6 +181,68 @@ std::string BoundsProblem(const nlohmann::json& tree) {
     return {};
 }
 
+}  // namespace
+
+std::string WithoutLayout(std::string_view text) {
+    // What each byte is to the copy: the marks are the only characters a space may be dropped next to;
+    // anything else may be part of a word (a number, true, a comment's end), so a run of spaces between
+    // two such characters stays one space: "[1 2]" must not become "[12]".
+    enum : unsigned char { Word, Space, Mark, Quote, Slash };
+    static constexpr auto kinds = [] {
+        std::array<unsigned char, 256> k{};
+        for (unsigned char c : {' ', '\t', '\n', '\r'}) k[c] = Space;
+        for (unsigned char c : {'{', '}', '[', ']', ',', ':'}) k[c] = Mark;
+        k['"'] = Quote;
+        k['/'] = Slash;
+        return k;
+    }();
+    const auto kind = [&](char c) { return kinds[static_cast<unsigned char>(c)]; };
+    // Never longer than the text: written in place, then cut to length.
+    std::string out(text.size(), '\0');
+    char* const begin = out.data();
+    char* to = begin;
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        switch (kind(c)) {
+            case Quote: {  // a string as it is, escapes included
+                const size_t start = i++;
+                while (i < n && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+                i = std::min(i + 1, n);
+                to = std::copy(text.data() + start, text.data() + i, to);
+                break;
+            }
+            case Slash:
+                if (i + 1 < n && (text[i + 1] == '/' || text[i + 1] == '*')) {
+                    // A comment as it is, with the line end that closes a line comment.
+                    const bool line = text[i + 1] == '/';
+                    size_t end = line ? text.find('\n', i + 2) : text.find("*/", i + 2);
+                    end = end == std::string_view::npos ? n : end + (line ? 1 : 2);
+                    to = std::copy(text.data() + i, text.data() + end, to);
+                    i = end;
+                } else {
+                    *to++ = c;
+                    ++i;
+                }
+                break;
+            case Space: {
+                while (i < n && kind(text[i]) == Space) ++i;
+                const auto word = [&](char w) { return kind(w) != Mark && kind(w) != Quote; };
+                if (to != begin && i < n && word(to[-1]) && word(text[i])) *to++ = ' ';
+                break;
+            }
+            default:
+                *to++ = c;
+                ++i;
+        }
+    }
+    out.resize(static_cast<size_t>(to - begin));
+    return out;
+}
+
+namespace {
+
 // 1-based line and column of a byte offset.
 std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset) {
     offset = std::min(offset, text.size());
@@ -196,7 +261,14 @@ std::unique_ptr<Prefab> Prefab::Parse(std::string_view text, std::string display
                                       std::filesystem::path file) {
     nlohmann::json tree;
     try {
-        tree = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        // The scenes are written indented, three quarters of them spaces: the parser goes through
+        // them a character at a time, so it reads a copy without them. A fault is read again from
+        // the text as written, for a message with its line and column.
+        try {
+            tree = nlohmann::json::parse(WithoutLayout(text), nullptr, true, /*ignore_comments=*/true);
+        } catch (const nlohmann::json::exception&) {
+            tree = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        }
     } catch (const nlohmann::json::parse_error& e) {
         // The parser's message starts with its own position; keep only what it says went wrong.
         std::string what = e.what();
@@ -221,20 +293,26 @@ std::unique_ptr<Prefab> Prefab::Parse(std::string_view text, std::string display
                    problem);
         return nullptr;
     }
-    return std::make_unique<Prefab>(std::move(tree), std::move(displayName), std::move(file));
+    return std::unique_ptr<Prefab>(
+        new Prefab(BoundsChecked{}, std::move(tree), std::move(displayName), std::move(file)));
 }
 
 Prefab::Prefab(nlohmann::json tree, std::string displayName, std::filesystem::path file)
     : tree_(std::move(tree)), displayName_(std::move(displayName)), file_(std::move(file)) {
-    Compile();
+    Compile(/*boundsChecked=*/false);
 }
 
-void Prefab::Compile() {
+Prefab::Prefab(BoundsChecked, nlohmann::json tree, std::string displayName, std::filesystem::path file)
+    : tree_(std::move(tree)), displayName_(std::move(displayName)), file_(std::move(file)) {
+    Compile(/*boundsChecked=*/true);
+}
+
+void Prefab::Compile(bool boundsChecked) {
     RegisterEngineComponents();
     PrefabReadContext ctx(*this);
     std::string stem = std::filesystem::path(displayName_).stem().string();
     if (!stem.empty()) root_.name = stem;
-    std::string problem = tree_.is_object() ? BoundsProblem(tree_) : std::string();
+    std::string problem = tree_.is_object() && !boundsChecked ? BoundsProblem(tree_) : std::string();
     if (!problem.empty())
         ctx.ErrorAt("", problem + ", far beyond any layout, scene or prefab; nothing of it is loaded");
     else if (tree_.is_object())

@@ -25,6 +25,10 @@ namespace engine {
 // that names no object of the prefab is reported with the file and the place ("children[2].components[0]")
 // and skipped, and the rest of the prefab loads. A component is read from its JSON again for every copy;
 // a fault is reported only once per loaded prefab, however many copies are made.
+// The JSON text without the spaces and line breaks between its tokens (strings and comments kept as
+// they are): the same value, or the same verdict of not being JSON, for less to read.
+std::string WithoutLayout(std::string_view text);
+
 class Prefab {
 public:
     // Far above what ships (10 levels of children, about 1,000 objects in the largest scene, 24 levels
@@ -81,7 +85,10 @@ public:
     const Node* FindNode(std::string_view refPath) const;
 
 private:
-    void Compile();
+    struct BoundsChecked {};
+    // For Parse, which has checked the tree's bounds already: one walk of a large scene is enough.
+    Prefab(BoundsChecked, nlohmann::json tree, std::string displayName, std::filesystem::path file);
+    void Compile(bool boundsChecked);
 
     nlohmann::json tree_;
     std::string displayName_;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,35 @@ TEST_F(AssetsTest, MissingAndMalformedFilesGiveNullWithOneError) {
     EXPECT_THAT(errors[1], ::testing::HasSubstr("Prefab/Missing.json"));
     EXPECT_THAT(errors[2], ::testing::HasSubstr("'../Prefab/Desk'"));
     EXPECT_THAT(errors[3], ::testing::StartsWith("Prefab/HugeNumber.json: unreadable JSON"));
+}
+
+// The parser reads scenes without their layout: each text must give the same value, or fail the same
+// way, either way. Spaces between two word characters are the ones that matter.
+TEST(WithoutLayout, KeepsTheValueAndTheVerdict) {
+    const char* texts[] = {
+        "{ \"a b\" : [ 1 , 2.5 , -3 ] ,\n\t\"c\" : { } }",
+        "[1 2]",
+        "[tru e]",
+        "[- 1]",
+        "[\"  spaced  \\\" quote \\\\\" , \"x\"]",
+        "// a line comment\n[1, /* a block */ 2]",
+        "[1 /* between */ 2]",
+        "[1 // to the line end\n, 2]",
+        "[\"unterminated ",
+        "  \r\n  ",
+    };
+    const auto parse = [](std::string_view text) -> std::optional<nlohmann::json> {
+        try {
+            return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        } catch (const nlohmann::json::exception&) {
+            return std::nullopt;
+        }
+    };
+    for (const char* text : texts) {
+        const std::string compact = WithoutLayout(text);
+        EXPECT_EQ(parse(compact), parse(text)) << text << "\nbecame\n" << compact;
+    }
+    EXPECT_EQ(WithoutLayout("{\n  \"a\": [\n    1,\n    2\n  ]\n}\n"), "{\"a\":[1,2]}");
 }
 
 struct FieldCase {
