@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/SdlWindowBackend.h"
 #include "engine/render/UiBatch.h"
+#include "engine/scene/SceneManager.h"
+#include "game/foundation/Names.h"
 #include "game/profile/UserInfo.h"
 #include "harness/AllocationCounter.h"
 #include "harness/ScenarioHarness.h"
@@ -83,7 +86,7 @@ struct FrameFigures {
     int drawCalls = 0;
 };
 
-void Measure(benchmark::State& state, scenario::ScenarioHarness& h, MeasuredWindow& w) {
+void Measure(benchmark::State& state, scenario::ScenarioHarness& h, MeasuredWindow& w, const char* name) {
     FrameFigures f;
     // Room for every frame first, so the figures' own growth is not counted as the frame's.
     for (auto* v :
@@ -114,6 +117,15 @@ void Measure(benchmark::State& state, scenario::ScenarioHarness& h, MeasuredWind
     state.counters["render_allocs_max"] = Percentile(f.renderAllocs, 1);
     state.counters["our_cpu_ms_median"] = Percentile(f.ourCpuMs, 0.5);
     state.counters["our_cpu_ms_p99"] = Percentile(f.ourCpuMs, 0.99);
+    state.counters["our_cpu_ms_max"] = Percentile(f.ourCpuMs, 1);
+    // DESKRAID_BENCH_FRAMES=1 lists the frames above the 99th percentile, to find what a spike is.
+    if (std::getenv("DESKRAID_BENCH_FRAMES")) {
+        const double p99 = Percentile(f.ourCpuMs, 0.99);
+        for (size_t i = 0; i < f.ourCpuMs.size(); ++i)
+            if (f.ourCpuMs[i] >= p99 || f.allocs[i] > 0)
+                std::fprintf(stderr, "%s frame %zu: our %.3f ms (build %.3f), allocs %.0f (render %.0f)\n",
+                             name, i, f.ourCpuMs[i], f.buildMs[i], f.allocs[i], f.renderAllocs[i]);
+    }
     state.counters["build_ms_median"] = Percentile(f.buildMs, 0.5);
     state.counters["world_build_us_median"] = Percentile(f.worldBuildUs, 0.5);
     state.counters["frame_ms_median"] = Percentile(f.wallMs, 0.5);
@@ -128,7 +140,7 @@ void Measure(benchmark::State& state, scenario::ScenarioHarness& h, MeasuredWind
 // Opens the measured window, boots the game on it, lets `reach` bring it to the frame to measure (false
 // with `why` when it cannot), then measures.
 template <typename Reach>
-void MeasureWindowed(benchmark::State& state, Reach reach) {
+void MeasureWindowed(benchmark::State& state, const char* name, Reach reach) {
     std::string error;
     auto window = OpenWindow(&error);
     if (!window) {
@@ -143,11 +155,11 @@ void MeasureWindowed(benchmark::State& state, Reach reach) {
         state.SkipWithError(why);
         return;
     }
-    Measure(state, h, w);
+    Measure(state, h, w, name);
 }
 
 void BM_WindowedLobby(benchmark::State& state) {
-    MeasureWindowed(state, [](scenario::ScenarioHarness& h, const char*&) {
+    MeasureWindowed(state, "lobby", [](scenario::ScenarioHarness& h, const char*&) {
         h.StartGame();
         h.Step(180);  // the lobby's windows open and their text is shaped
         return true;
@@ -155,7 +167,7 @@ void BM_WindowedLobby(benchmark::State& state) {
 }
 
 void BM_WindowedStage11(benchmark::State& state) {
-    MeasureWindowed(state, [](scenario::ScenarioHarness& h, const char*& why) {
+    MeasureWindowed(state, "stage11", [](scenario::ScenarioHarness& h, const char*& why) {
         h.StartGame([](game::UserInfo& info) {
             info.StageID = 11;
             info.Review = game::eReview::S;
@@ -168,6 +180,46 @@ void BM_WindowedStage11(benchmark::State& state) {
         h.Step(120);
         return true;
     });
+}
+
+// The title's first frame and the game's first frames after it, wall time with the driver finished:
+// whatever the first drawing of the office waits for (shaders the driver builds on first use, the
+// still office's shadow) shows here as the hitch a player sees after the title.
+void BM_FirstFramesAfterTitle(benchmark::State& state) {
+    std::string error;
+    auto window = OpenWindow(&error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto measured = std::make_unique<MeasuredWindow>(std::move(window));
+    scenario::ScenarioHarness h(7, std::move(measured));
+    auto timed = [&] {
+        const auto wall = Clock::now();
+        h.Step();
+        glFinish();
+        return std::chrono::duration<double>(Clock::now() - wall).count() * 1000;
+    };
+    double titleFirst = 0, titleMax = 0, gameFirst = 0, gameMax = 0;
+    for (auto _ : state) {
+        engine::SceneManager::LoadScene(std::string(game::SceneNames::Title));
+        titleFirst = timed();
+        for (int i = 0; i < 30; ++i) titleMax = std::max(titleMax, timed());
+        const auto wall = Clock::now();
+        h.StartGame();  // loads the game and runs its first two frames
+        glFinish();
+        gameFirst = std::chrono::duration<double>(Clock::now() - wall).count() * 1000;
+        for (int i = 0; i < 30; ++i) {
+            const double ms = timed();
+            gameMax = std::max(gameMax, ms);
+            if (std::getenv("DESKRAID_BENCH_FRAMES"))
+                std::fprintf(stderr, "game frame %d: %.1f ms\n", i + 3, ms);
+        }
+    }
+    state.counters["title_first_frame_ms"] = titleFirst;
+    state.counters["title_frame_max_ms"] = titleMax;
+    state.counters["game_load_and_first_2_frames_ms"] = gameFirst;
+    state.counters["game_frame_max_ms"] = gameMax;
 }
 
 // ---- the minimal shadowed office: a floor and 34 boxes, each its own draw, lit by one light with a
@@ -319,6 +371,7 @@ void BM_MinimalShadowedOffice(benchmark::State& state) {
 // The minimal program first, so the game's frames can say how many of it they cost (x_minimal).
 BENCHMARK(BM_MinimalShadowedOffice)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowedLobby)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFramesAfterTitle)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowedStage11)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -97,10 +97,51 @@ struct Item {
     Font::Placed p;
 };
 
+// Bumped whenever fonts may have gone: kept layouts laid out before it point into them and are redone.
+uint64_t generation = 1;
+
+// The fallback font by size: looking it up in the library builds path strings every time.
+std::vector<std::pair<int, Font*>>& Fallbacks() {
+    static std::vector<std::pair<int, Font*>> fallbacks;
+    return fallbacks;
+}
+
+Font* FallbackFor(int pixelSize) {
+    for (const auto& [size, font] : Fallbacks())
+        if (size == pixelSize) return font;
+    Font* f = FontLibrary::Get().Fallback(pixelSize);
+    Fallbacks().emplace_back(pixelSize, f);
+    return f;
+}
+
+// Scratch for Build, kept between calls: laying out allocates nothing once these have grown.
+struct Scratch {
+    std::string text;
+    std::vector<uint32_t> runEnds;
+    std::vector<Item> items;                       // every paragraph's, in order
+    std::vector<std::pair<size_t, size_t>> lines;  // [first, end) into items
+    std::vector<Font::Placed> shaped;
+};
+
+void MakeKey(const std::vector<std::string_view>& runs, const TextStyle& style, std::string& key) {
+    key.clear();
+    key += style.font;
+    fmt::format_to(std::back_inserter(key), "\x1f{},{},{},{},{}{}{}", style.pixelSize,
+                   static_cast<int>(std::floor(style.width)), static_cast<int>(std::floor(style.height)),
+                   style.alignment, static_cast<int>(style.overflow), style.multiLine ? 'm' : 's',
+                   style.coarse ? "c" : "");
+    for (auto r : runs) {
+        key += '\x1f';
+        key += r;
+    }
+}
+
 }  // namespace
 
 void TextLayout::ClearCache() {
     Cache().clear();
+    Fallbacks().clear();
+    ++generation;
 }
 
 void TextLayout::ForgetFonts(const std::function<bool(const Font*)>& gone) {
@@ -108,23 +149,31 @@ void TextLayout::ForgetFonts(const std::function<bool(const Font*)>& gone) {
         return (kv.second.fonts[0] && gone(kv.second.fonts[0])) ||
                (kv.second.fonts[1] && gone(kv.second.fonts[1]));
     });
+    std::erase_if(Fallbacks(), [&](const auto& f) { return f.second && gone(f.second); });
+    ++generation;
 }
 
-TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const TextStyle& style, int pixelSize,
-                             bool rasterise) {
-    TextLayout out;
+void TextLayout::Build(const std::vector<std::string_view>& runs, const TextStyle& style, int pixelSize,
+                       bool rasterise, TextLayout& out) {
+    out.glyphs.clear();
+    out.width = out.height = out.lines = 0;
+    out.hasFont = false;
+    out.fonts[0] = out.fonts[1] = nullptr;
     out.pixelSize = pixelSize;
-    if (runs.empty()) return out;
+    if (runs.empty()) return;
     FontLibrary& library = FontLibrary::Get();
     Font* font = library.Find(style.font, pixelSize);
-    if (!font) return out;
+    if (!font) return;
     out.hasFont = true;
-    Font* fallback = library.Fallback(pixelSize);
+    Font* fallback = FallbackFor(pixelSize);
     out.fonts[0] = font;
     out.fonts[1] = fallback;
 
-    std::string text;
-    std::vector<uint32_t> runEnds;
+    static Scratch scratch;
+    std::string& text = scratch.text;
+    std::vector<uint32_t>& runEnds = scratch.runEnds;
+    text.clear();
+    runEnds.clear();
     for (auto r : runs) {
         text += r;
         runEnds.push_back(static_cast<uint32_t>(text.size()));
@@ -132,9 +181,11 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
 
     const bool wrap = style.multiLine && style.overflow != TextOverflow::Fit && style.width >= 1;
     const float wrapWidth = std::floor(style.width);
-    std::vector<std::vector<Item>> lines;
-    std::vector<Item> items;
-    std::vector<Font::Placed> shaped;
+    auto& lines = scratch.lines;
+    auto& all = scratch.items;
+    auto& shaped = scratch.shaped;
+    lines.clear();
+    all.clear();
 
     for (size_t start = 0; start <= text.size();) {
         size_t end = text.find('\n', start);
@@ -142,7 +193,7 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
         const size_t after = end + 1;
         if (end > start && text[end - 1] == '\r') --end;  // text edited on Windows
         // Shape the paragraph in stretches of one font each.
-        items.clear();
+        const size_t base = all.size();
         float pen = 0;
         for (size_t i = start; i < end;) {
             const size_t segment = i;
@@ -158,15 +209,17 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
             shaped.clear();
             pen = f->Shape(std::string_view(text).substr(segment, i - segment), shaped, pen,
                            static_cast<uint32_t>(segment));
-            for (const auto& p : shaped) items.push_back({f, p});
+            for (const auto& p : shaped) all.push_back({f, p});
         }
-        // Greedy line breaking.
+        // Greedy line breaking, in the paragraph's items.
+        const size_t count = all.size() - base;
+        auto item = [&](size_t i) -> const Item& { return all[base + i]; };
         size_t lineStart = 0;
         size_t lastBreak = 0;
-        for (size_t i = 0; i < items.size(); ++i) {
-            const uint32_t cp = items[i].p.codepoint;
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t cp = item(i).p.codepoint;
             if (i > lineStart) {
-                const uint32_t prev = items[i - 1].p.codepoint;
+                const uint32_t prev = item(i - 1).p.codepoint;
                 if (!IsSpace(cp) && !NoBreakBefore(cp) &&
                     (IsSpace(prev) || IsIdeographic(prev) || IsIdeographic(cp)))
                     lastBreak = i;
@@ -174,8 +227,8 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
             if (!wrap || IsSpace(cp) || i == lineStart) continue;
             // The line's extent as the fit test measures it: ink as well as advances, so a line broken
             // to fit the box does fit, and shrinking is only ever asked for by text that has no room.
-            const Item& first = items[lineStart];
-            const Item& last = items[i];
+            const Item& first = item(lineStart);
+            const Item& last = item(i);
             const Font::Glyph& a = first.font->Bounds(first.p.codepoint);
             const Font::Glyph& b = last.font->Bounds(last.p.codepoint);
             const float left = first.p.x + static_cast<float>(std::min(0, a.w > 0 ? a.left : 0));
@@ -184,35 +237,36 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
                                 0.5f - left;  // rounded the way glyphs are placed
             if (right <= wrapWidth) continue;
             const size_t cut = lastBreak > lineStart ? lastBreak : i;
-            lines.emplace_back(items.begin() + static_cast<long>(lineStart),
-                               items.begin() + static_cast<long>(cut));
+            lines.emplace_back(base + lineStart, base + cut);
             lineStart = cut;
-            while (lineStart < items.size() && IsSpace(items[lineStart].p.codepoint)) ++lineStart;
+            while (lineStart < count && IsSpace(item(lineStart).p.codepoint)) ++lineStart;
             lastBreak = lineStart;
             i = lineStart == 0 ? 0 : lineStart - 1;
-            if (lineStart >= items.size()) break;
+            if (lineStart >= count) break;
         }
-        lines.emplace_back(items.begin() + static_cast<long>(std::min(lineStart, items.size())), items.end());
+        lines.emplace_back(base + std::min(lineStart, count), base + count);
         start = after;
     }
 
-    // Place lines: y up, the first line's top at 0.
+    // Place lines: y up, the first line's top at 0. Each line's glyphs are a stretch of out.glyphs.
     struct Line {
         size_t first, count;
         int minX, maxX;
     };
-    std::vector<Line> placed;
+    static std::vector<Line> placed;
+    placed.clear();
     const int ascent = font->ascent(), descent = font->descent(), lineHeight = font->lineHeight();
     int top = 0, bottom = -((static_cast<int>(lines.size()) - 1) * lineHeight + ascent + descent);
     for (size_t k = 0; k < lines.size(); ++k) {
-        const auto& line = lines[k];
-        size_t used = line.size();
-        while (used > 0 && IsSpace(line[used - 1].p.codepoint)) --used;  // trailing spaces take no room
+        const auto [lineFirst, lineEnd] = lines[k];
+        size_t used = lineEnd - lineFirst;
+        while (used > 0 && IsSpace(all[lineFirst + used - 1].p.codepoint))
+            --used;  // trailing spaces take no room
         Line l{out.glyphs.size(), 0, 0, 0};
         const int baseline = -ascent - static_cast<int>(k) * lineHeight;
-        const float x0 = line.empty() ? 0 : line.front().p.x;
+        const float x0 = lineEnd == lineFirst ? 0 : all[lineFirst].p.x;
         for (size_t i = 0; i < used; ++i) {
-            const Item& it = line[i];
+            const Item& it = all[lineFirst + i];
             const int pen = static_cast<int>(std::lround(it.p.x - x0));
             l.maxX = std::max(l.maxX, static_cast<int>(std::lround(it.p.x + it.p.advance - x0)));
             const Font::Glyph& g =
@@ -240,12 +294,13 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
     out.height = top - bottom;
     out.lines = static_cast<int>(placed.size());
 
-    // Into the box: lines aligned, the block centred vertically (from the top when clamped).
+    // Into the box: lines aligned, the block centred vertically (from the top when clamped). Glyphs cut
+    // off are dropped in place: a kept glyph only ever moves towards the front.
     const int boxW = style.width >= 1 ? static_cast<int>(std::floor(style.width)) : out.width;
     const int boxH = style.height >= 1 ? static_cast<int>(std::floor(style.height)) : out.height;
     const bool clamp = style.overflow == TextOverflow::Clip;
     const int shiftY = clamp && out.height > boxH ? boxH - top : (boxH - out.height) / 2 - bottom;
-    std::vector<Glyph> kept;
+    size_t kept = 0;
     for (const Line& l : placed) {
         const int lineW = l.maxX - l.minX;
         const int shiftX = (style.alignment == 0   ? 0
@@ -257,26 +312,48 @@ TextLayout TextLayout::Build(const std::vector<std::string_view>& runs, const Te
             g.x += shiftX;
             g.y += shiftY;
             if (clamp && (g.x < 0 || g.y < 0 || g.x + g.w > boxW || g.y + g.h > boxH)) continue;
-            kept.push_back(g);
+            out.glyphs[kept++] = g;
         }
     }
-    out.glyphs = std::move(kept);
-    return out;
+    out.glyphs.resize(kept);
+}
+
+int TextLayout::SizeFor(const std::vector<std::string_view>& runs, const TextStyle& style) {
+    const float w = std::floor(style.width), h = std::floor(style.height);
+    static TextLayout probe;  // kept: trying sizes allocates nothing once it has grown
+    auto fits = [&](int size) {
+        Build(runs, style, size, false, probe);
+        return (w < 1 || probe.width <= w) && (h < 1 || probe.height <= h);
+    };
+    int size = style.pixelSize;
+    if (style.overflow != TextOverflow::Shrink) return size;
+    if (!fits(size) && probe.hasFont) {
+        // The largest size that fits; wrapping makes the fit jump, so search rather than scale.
+        int lo = 1, hi = style.pixelSize - 1;
+        size = 1;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (fits(mid)) {
+                size = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+    }
+    if (style.coarse)
+        for (int step : {256, 192, 128, 96, 64, 48, 32, 24, 16, 12, 8})
+            if (step <= size) {
+                size = step;
+                break;
+            }
+    return size;
 }
 
 const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, const TextStyle& style) {
     // One key buffer, reused: looking up a cached layout in a steady frame allocates nothing.
     static std::string key;
-    key.clear();
-    key += style.font;
-    fmt::format_to(std::back_inserter(key), "\x1f{},{},{},{},{}{}{}", style.pixelSize,
-                   static_cast<int>(std::floor(style.width)), static_cast<int>(std::floor(style.height)),
-                   style.alignment, static_cast<int>(style.overflow), style.multiLine ? 'm' : 's',
-                   style.coarse ? "c" : "");
-    for (auto r : runs) {
-        key += '\x1f';
-        key += r;
-    }
+    MakeKey(runs, style, key);
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) {
         FontLibrary::Get().Touch(it->second.fonts[0]);
@@ -284,35 +361,27 @@ const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, con
         return it->second;
     }
     if (cache.size() >= kCacheLimit) cache.clear();
-
-    const float w = std::floor(style.width), h = std::floor(style.height);
-    auto fits = [&](const TextLayout& l) { return (w < 1 || l.width <= w) && (h < 1 || l.height <= h); };
-    int size = style.pixelSize;
-    if (style.overflow == TextOverflow::Shrink) {
-        const TextLayout probe = Build(runs, style, size, false);
-        if (probe.hasFont && !fits(probe)) {
-            // The largest size that fits; wrapping makes the fit jump, so search rather than scale.
-            int lo = 1, hi = style.pixelSize - 1;
-            size = 1;
-            while (lo <= hi) {
-                const int mid = (lo + hi) / 2;
-                if (fits(Build(runs, style, mid, false))) {
-                    size = mid;
-                    lo = mid + 1;
-                } else {
-                    hi = mid - 1;
-                }
-            }
-        }
-        if (style.coarse)
-            for (int step : {256, 192, 128, 96, 64, 48, 32, 24, 16, 12, 8})
-                if (step <= size) {
-                    size = step;
-                    break;
-                }
-    }
-    TextLayout t = Build(runs, style, size, true);
+    TextLayout t;
+    Build(runs, style, SizeFor(runs, style), true, t);
     return cache.emplace(key, std::move(t)).first->second;
+}
+
+const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, const TextStyle& style,
+                                  KeptLayout& kept) {
+    static std::string key;
+    MakeKey(runs, style, key);
+    if (kept.generation != generation || kept.key != key) {
+        auto& cache = Cache();
+        if (auto it = cache.find(key); it != cache.end())
+            kept.layout = it->second;  // copied into the kept buffers
+        else
+            Build(runs, style, SizeFor(runs, style), true, kept.layout);
+        kept.key = key;
+        kept.generation = generation;
+    }
+    FontLibrary::Get().Touch(kept.layout.fonts[0]);
+    FontLibrary::Get().Touch(kept.layout.fonts[1]);
+    return kept.layout;
 }
 
 const TextLayout& TextLayout::Measure(std::string_view text, const TextStyle& style) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,11 @@ public:
     Font* fonts[2] = {};   // the named font and the fallback: the glyphs point into these
 
     static const TextLayout& Lay(const std::vector<std::string_view>& runs, const TextStyle& style);
+    // The same into a layout the caller keeps (one per label): laid out again only when the text or
+    // style changes, into the same buffers, so a label whose text changes every frame allocates nothing
+    // once its glyphs exist. Valid until the next call with the same `kept`.
+    static const TextLayout& Lay(const std::vector<std::string_view>& runs, const TextStyle& style,
+                                 struct KeptLayout& kept);
     // Size of the text without a box (labels that follow their text, measuring).
     static const TextLayout& Measure(std::string_view text, const TextStyle& style);
     static void ClearCache();
@@ -60,9 +66,19 @@ public:
     static void ForgetFonts(const std::function<bool(const Font*)>& gone);
 
 private:
-    // `rasterise` off measures with outline bounds only: trying sizes must not fill glyph pages.
-    static TextLayout Build(const std::vector<std::string_view>& runs, const TextStyle& style, int pixelSize,
-                            bool rasterise);
+    // `rasterise` off measures with outline bounds only: trying sizes must not fill glyph pages. Lays out
+    // into `out`, reusing its buffers.
+    static void Build(const std::vector<std::string_view>& runs, const TextStyle& style, int pixelSize,
+                      bool rasterise, TextLayout& out);
+    // The size a shrinking style ends at.
+    static int SizeFor(const std::vector<std::string_view>& runs, const TextStyle& style);
+};
+
+// A label's own layout and what it was laid out for; stale once fonts are dropped or reset.
+struct KeptLayout {
+    TextLayout layout;
+    std::string key;
+    uint64_t generation = 0;
 };
 
 }  // namespace engine

@@ -244,19 +244,30 @@ struct TextFrame {
     float width, height;  // the box the layout fills, in raster pixels
     float scale;          // screen pixels per raster pixel
     bool coarse;          // shrink only to the coarse steps
+    KeptLayout* kept;     // the label's own layout; null without a widget id
 };
 
-TextFrame FrameFor(const UIDrawCommand& cmd, float boxW, float boxH) {
-    struct History {
-        int last = 0, steady = 0, stillFor = 0;
-        float steadyW = 0, steadyH = 0;
-        bool changed = false;
-    };
-    constexpr int kStillFrames = 8;  // a slow tween can repeat a size for a frame or two
+struct History {
+    int last = 0, steady = 0, stillFor = 0;
+    float steadyW = 0, steadyH = 0;
+    bool changed = false;
+    KeptLayout kept;    // so a label whose text changes lays out into the same buffers
+    uint64_t seen = 0;  // the batch it was last drawn in
+};
+std::unordered_map<uint64_t, History>& Histories() {
     static std::unordered_map<uint64_t, History> histories;
-    const TextFrame exact{cmd.fontSize, boxW, boxH, 1, false};
+    return histories;
+}
+uint64_t batches = 0;
+
+TextFrame FrameFor(const UIDrawCommand& cmd, float boxW, float boxH) {
+    constexpr int kStillFrames = 8;  // a slow tween can repeat a size for a frame or two
+    auto& histories = Histories();
+    const TextFrame exact{cmd.fontSize, boxW, boxH, 1, false, nullptr};
     if (cmd.widgetId == 0) return exact;
     History& h = histories[cmd.widgetId];
+    h.seen = batches;
+    const TextFrame own{cmd.fontSize, boxW, boxH, 1, false, &h.kept};
     if (cmd.fontSize == h.last) {
         ++h.stillFor;
     } else {
@@ -269,8 +280,9 @@ TextFrame FrameFor(const UIDrawCommand& cmd, float boxW, float boxH) {
         h.steadyW = boxW;
         h.steadyH = boxH;
     }
-    if (!h.changed || (cmd.fontSize == h.steady && boxW == h.steadyW)) return exact;
-    if (h.steady > 0 && h.steadyW >= 1) return {h.steady, h.steadyW, h.steadyH, boxW / h.steadyW, false};
+    if (!h.changed || (cmd.fontSize == h.steady && boxW == h.steadyW)) return own;
+    if (h.steady > 0 && h.steadyW >= 1)
+        return {h.steady, h.steadyW, h.steadyH, boxW / h.steadyW, false, &h.kept};
     int step = kSteps[std::size(kSteps) - 1];
     for (int s : kSteps)
         if (s >= cmd.fontSize) {
@@ -278,7 +290,7 @@ TextFrame FrameFor(const UIDrawCommand& cmd, float boxW, float boxH) {
             break;
         }
     const float k = static_cast<float>(cmd.fontSize) / static_cast<float>(step);
-    return {step, std::floor(boxW / k), std::floor(boxH / k), k, true};
+    return {step, std::floor(boxW / k), std::floor(boxH / k), k, true, &h.kept};
 }
 
 void Label(Emitter& e, const UIDrawCommand& cmd, std::vector<std::string_view>& texts) {
@@ -301,7 +313,8 @@ void Label(Emitter& e, const UIDrawCommand& cmd, std::vector<std::string_view>& 
     texts.clear();
     for (const auto& r : cmd.runs) texts.push_back(r.text);
     if (texts.empty() || style.width < 1 || style.height < 1) return;
-    const TextLayout& layout = TextLayout::Lay(texts, style);
+    const TextLayout& layout =
+        frame.kept ? TextLayout::Lay(texts, style, *frame.kept) : TextLayout::Lay(texts, style);
     if (!layout.hasFont) {
         Placeholder(e, cmd.rect, cmd.clipped, cmd.clip, {255, 255, 255, 255});
         return;
@@ -322,6 +335,11 @@ void Label(Emitter& e, const UIDrawCommand& cmd, std::vector<std::string_view>& 
 
 void BuildUiBatch(const std::vector<UIDrawCommand>& commands, UiBatch& out) {
     Emitter e(out);
+    // A label gone from the screen for a while gives its kept layout back.
+    constexpr uint64_t kKeepLayoutFor = 120;
+    if (++batches % kKeepLayoutFor == 0)
+        for (auto& [id, h] : Histories())
+            if (batches - h.seen > kKeepLayoutFor && !h.kept.key.empty()) h.kept = KeptLayout{};
     static std::vector<std::string_view> texts;  // kept: a steady frame allocates nothing
     for (const auto& cmd : commands) {
         if (cmd.kind == UIDrawCommand::Kind::Label)

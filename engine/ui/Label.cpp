@@ -40,44 +40,27 @@ Mark ReadMark(std::string_view text, size_t i, Color& colour, size_t& length) {
 
 }  // namespace
 
-std::string Label::StripMarkup(std::string_view text) {
-    std::string out;
-    for (const Run& r : ParseMarkup(text, Color::white())) out += r.text;
-    return out;
-}
-
 namespace {
 
-// ParseMarkup, telling for each run whether it has the base colour (baseFlags) when asked; runs merge
-// only when both colour and that agree.
-void Parse(std::string_view text, Color base, std::vector<Label::Run>& runs, std::vector<bool>* baseFlags) {
+// Reads the mark-up and hands every shown character to `add` with its colour and whether that is the
+// base colour, so the caller builds its runs without copies.
+template <typename Add>
+void Parse(std::string_view text, Color base, Add&& add) {
     struct Open {
         Color color;
         bool base;
     };
-    std::vector<Open> stack{{base, true}};
-    std::string pending;
-    auto flush = [&] {
-        if (pending.empty()) return;
-        const Open& top = stack.back();
-        if (!runs.empty() && runs.back().color == top.color &&
-            (!baseFlags || baseFlags->back() == top.base)) {
-            runs.back().text += pending;
-        } else {
-            runs.push_back({std::move(pending), top.color});
-            if (baseFlags) baseFlags->push_back(top.base);
-        }
-        pending.clear();
-    };
+    static thread_local std::vector<Open> stack;  // kept: parsing allocates nothing once it has grown
+    stack.clear();
+    stack.push_back({base, true});
     for (size_t i = 0; i < text.size();) {
         Color colour;
         size_t length = 0;
         Mark mark = text[i] == '[' ? ReadMark(text, i, colour, length) : Mark::None;
         if (mark == Mark::None) {
-            pending += text[i++];
+            add(text[i++], stack.back().color, stack.back().base);
             continue;
         }
-        flush();
         if (mark == Mark::Open) {
             colour.a = base.a;
             stack.push_back({colour, false});
@@ -86,36 +69,47 @@ void Parse(std::string_view text, Color base, std::vector<Label::Run>& runs, std
         }
         i += length;
     }
-    flush();
 }
 
 }  // namespace
 
+std::string Label::StripMarkup(std::string_view text) {
+    std::string out;
+    Parse(text, Color::white(), [&](char c, const Color&, bool) { out += c; });
+    return out;
+}
+
 std::vector<Label::Run> Label::ParseMarkup(std::string_view text, Color base) {
     std::vector<Run> runs;
-    Parse(text, base, runs, nullptr);
+    Parse(text, base, [&](char c, const Color& colour, bool) {
+        if (!runs.empty() && runs.back().color == colour)
+            runs.back().text += c;
+        else
+            runs.push_back({std::string(1, c), colour});
+    });
     return runs;
 }
 
 std::span<const UIDrawCommand::TextRun> Label::drawRuns() const {
     if (!runsValid_ || runsMarkup_ != markup || runsFor_ != text) {
+        // Into the kept buffers: a label whose text changes every frame allocates nothing here.
         runsFor_ = text;
         runsMarkup_ = markup;
         runsValid_ = true;
         cachedRuns_.clear();
         shown_.clear();
-        std::vector<Run> runs;
-        std::vector<bool> base;
         if (markup) {
-            Parse(text, Color::white(), runs, &base);
+            Parse(text, Color::white(), [&](char c, const Color& colour, bool base) {
+                shown_ += c;
+                if (!cachedRuns_.empty() && cachedRuns_.back().color == colour &&
+                    cachedRuns_.back().base == base)
+                    ++cachedRuns_.back().length;
+                else
+                    cachedRuns_.push_back({static_cast<uint32_t>(shown_.size() - 1), 1, colour, base});
+            });
         } else if (!text.empty()) {
-            runs.push_back({text, Color::white()});
-            base.push_back(true);
-        }
-        for (size_t i = 0; i < runs.size(); ++i) {
-            cachedRuns_.push_back({static_cast<uint32_t>(shown_.size()),
-                                   static_cast<uint32_t>(runs[i].text.size()), runs[i].color, base[i]});
-            shown_ += runs[i].text;
+            shown_ = text;
+            cachedRuns_.push_back({0, static_cast<uint32_t>(text.size()), Color::white(), true});
         }
         drawRuns_.resize(cachedRuns_.size());
     }

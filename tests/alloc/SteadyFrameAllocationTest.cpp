@@ -15,6 +15,8 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ScreenRoot.h"
 #include "game/profile/UserInfo.h"
 #include "harness/AllocationCounter.h"
 #include "harness/ScenarioHarness.h"
@@ -111,6 +113,44 @@ TEST(SteadyFrameAllocationTest, ASteadyFrameOfTheLastStageAllocatesNothingWhileT
     ASSERT_TRUE(h.StartCountDown());
     h.PressAttack();  // up from the desk: the boss gives chase, the office moves
     ExpectSteadyFramesAllocateNothing(h, b);
+}
+
+// A number that changes every frame (a clock, a count going up) is drawn without allocating once its
+// glyphs exist: the label's runs and its layout are redone in the buffers they had. The first pass
+// through the numbers brings their glyphs in; the second is counted.
+TEST(SteadyFrameAllocationTest, ALabelWhoseNumberChangesEveryFrameDrawsWithoutAllocating) {
+    auto backend = std::make_unique<CountingBackend>();
+    CountingBackend& b = *backend;
+    scenario::ScenarioHarness h(7, std::move(backend));
+    h.StartGame();
+    h.Step(120);
+    engine::Label* label = nullptr;
+    for (auto& ref : engine::ScreenRoot::list)
+        if (const engine::ScreenRoot* root = ref.Get(); root && !label)
+            for (engine::Widget* w : root->WidgetsInDrawOrder())
+                if (auto* l = dynamic_cast<engine::Label*>(w);
+                    l && !l->text.empty() && l->finalColor().a > 0) {
+                    label = l;
+                    break;
+                }
+    ASSERT_NE(label, nullptr) << "the lobby shows no label";
+    label->markup = true;
+    std::vector<std::string> texts;  // made first: the step's own strings are not the drawing's
+    for (int i = 0; i < 60; ++i)
+        texts.push_back((i % 2 ? "[ffcc00]" : "") + std::to_string(i * 37) +
+                        (i % 2 ? "[-] / 999" : " / 999"));
+    for (const std::string& t : texts) {
+        label->text = t;
+        h.Step();
+    }
+    std::vector<int64_t> drawing;
+    for (const std::string& t : texts) {
+        label->text = t;
+        h.Step();
+        if (b.drawAllocations > 0) drawing.push_back(b.drawAllocations);
+    }
+    EXPECT_TRUE(drawing.empty()) << drawing.size() << " of " << texts.size()
+                                 << " frames allocated in drawing, the first " << drawing.front() << " times";
 }
 
 }  // namespace
