@@ -18,7 +18,8 @@ namespace {
 // Pages grow with the pixel size: a window's opening tween passes through many small sizes, each a font
 // of its own, and those should not cost a large page each.
 int PageSize(int pixelSize) {
-    return std::clamp(static_cast<int>(std::bit_ceil(static_cast<unsigned>(pixelSize) * 16)), 64, 1024);
+    // Room for a few hundred glyphs of Latin text; a font that needs more opens another page.
+    return std::clamp(static_cast<int>(std::bit_ceil(static_cast<unsigned>(pixelSize) * 8)), 64, 1024);
 }
 constexpr int kPadding = 1;  // keeps neighbours out of a glyph's filtered edge
 
@@ -194,15 +195,25 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint) {
     auto [it, added] = glyphs_.try_emplace(codepoint);
     Glyph& g = it->second;
     if (!added) return g;
+    Ink ink;
+    if (!Rasterise(codepoint, ink)) return g;
+    g.left = ink.left;
+    g.top = ink.top;
+    Place(g, ink.alpha, ink.w, ink.h);
+    ++RenderStats::Frame().glyphsRasterised;
+    return g;
+}
+
+bool Font::Rasterise(uint32_t codepoint, Ink& ink) {
     TTF_Font* ttf = face_->At(pixelSize_);
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (!ttf || TTF_GlyphMetrics32(ttf, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx)
-        return g;
+        return false;
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(ttf, codepoint, SDL_Color{255, 255, 255, 255});
-    if (!rendered) return g;
+    if (!rendered) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
-    if (!rgba) return g;
+    if (!rgba) return false;
     // Crop to the ink. The rendered surface has the pen at x = -min(0, minx) and the baseline at the ascent.
     int x0 = rgba->w, x1 = -1, y0 = rgba->h, y1 = -1;
     const auto* px = static_cast<const uint8_t*>(rgba->pixels);
@@ -214,18 +225,32 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint) {
                 y0 = std::min(y0, y);
                 y1 = std::max(y1, y);
             }
-    if (x1 >= x0) {
-        const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-        std::vector<uint8_t> alpha(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) alpha[y * w + x] = px[(y0 + y) * rgba->pitch + (x0 + x) * 4 + 3];
-        g.left = x0 + std::min(0, minx);
-        g.top = ascent_ - y0;
-        Place(g, alpha, w, h);
-        ++RenderStats::Frame().glyphsRasterised;
+    const bool inked = x1 >= x0;
+    if (inked) {
+        ink.w = x1 - x0 + 1;
+        ink.h = y1 - y0 + 1;
+        ink.alpha.assign(static_cast<size_t>(ink.w) * ink.h, 0);
+        for (int y = 0; y < ink.h; ++y)
+            for (int x = 0; x < ink.w; ++x)
+                ink.alpha[y * ink.w + x] = px[(y0 + y) * rgba->pitch + (x0 + x) * 4 + 3];
+        ink.left = x0 + std::min(0, minx);
+        ink.top = ascent_ - y0;
     }
     SDL_FreeSurface(rgba);
-    return g;
+    return inked;
+}
+
+bool Font::Redraw(Image& page) {
+    page.rgba.assign(static_cast<size_t>(page.width) * page.height, 0);
+    page.patches.clear();
+    Ink ink;
+    for (const auto& [codepoint, g] : glyphs_) {
+        if (g.page != &page || !Rasterise(codepoint, ink) || ink.w != g.w || ink.h != g.h) continue;
+        for (int y = 0; y < g.h; ++y)
+            std::copy_n(&ink.alpha[static_cast<size_t>(y) * g.w], g.w,
+                        &page.rgba[(static_cast<size_t>(g.y) + y) * page.width + g.x]);
+    }
+    return true;
 }
 
 const Font::Glyph& Font::Bounds(uint32_t codepoint) {
@@ -257,14 +282,22 @@ void Font::Place(Glyph& g, const std::vector<uint8_t>& alpha, int w, int h) {
                      static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(w, h) + 2 * kPadding))));
         page->format = Image::Format::Coverage;
         page->rgba.assign(static_cast<size_t>(page->width) * page->height, 0);
+        // Once on the graphics card the page's copy is freed; a new context gets it drawn again.
+        page->refill = [this](Image& im) { return Redraw(im); };
+        page->refillIsCheap = true;
         pages_.push_back(std::move(page));
         shelfX_ = shelfY_ = kPadding;
         shelfHeight_ = 0;
     }
     Image& page = *pages_.back();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            page.rgba[(static_cast<size_t>(shelfY_) + y) * page.width + shelfX_ + x] = alpha[y * w + x];
+    if (page.rgba.empty()) {
+        // The copy went to the card: the renderer writes just this glyph into its texture.
+        page.patches.push_back({shelfX_, shelfY_, w, h, alpha});
+    } else {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                page.rgba[(static_cast<size_t>(shelfY_) + y) * page.width + shelfX_ + x] = alpha[y * w + x];
+    }
     page.version = NextPageVersion();
     g.page = &page;
     g.x = shelfX_;

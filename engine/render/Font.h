@@ -55,6 +55,8 @@ private:
 // - Glyph references and page Images stay valid for the font's lifetime: layouts keep pointers to them.
 // - Pages hold coverage only (one byte a pixel), drawn in the label's colour. A page's version moves on
 //   whenever a glyph is added; a steady frame adds none.
+// - A renderer frees a page's pixels once they are on the card. A glyph added after that goes into the
+//   page's patches, which the renderer writes into its texture; the page's refill draws it all again.
 class Font {
 public:
     // A glyph's ink box in its page; `left` is from the pen position, `top` is above the baseline.
@@ -99,7 +101,15 @@ public:
 
 private:
     Font() = default;
+    struct Ink {
+        std::vector<uint8_t> alpha;  // w * h coverage
+        int w = 0, h = 0, left = 0, top = 0;
+    };
+    // False for a glyph without ink.
+    bool Rasterise(uint32_t codepoint, Ink& ink);
     void Place(Glyph& g, const std::vector<uint8_t>& alpha, int w, int h);
+    // Draws every glyph of `page` into a fresh copy of its pixels (its refill).
+    bool Redraw(Image& page);
 
     FontFace* face_ = nullptr;
     int pixelSize_ = 0, ascent_ = 0, descent_ = 0, lineHeight_ = 0;

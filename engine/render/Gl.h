@@ -81,6 +81,9 @@ public:
     void UploadRgba(int width, int height, const void* pixels);
     // One byte a pixel, sampled as red.
     void UploadCoverage(int width, int height, const void* pixels);
+    // A rectangle of an uploaded texture written again (x, y from its top-left row as uploaded).
+    void UpdateRgba(int x, int y, int width, int height, const void* pixels);
+    void UpdateCoverage(int x, int y, int width, int height, const void* pixels);
 
 private:
     using Handle::Handle;

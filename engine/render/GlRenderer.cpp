@@ -184,8 +184,10 @@ bool GlRenderer::Init(std::string* error) {
     for (auto* target : {&shadowTargets_[0], &shadowTargets_[1]}) {
         target->map = gl::Texture::Create();
         glBindTexture(GL_TEXTURE_2D, target->map.id());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // Sixteen bits hold the depth range of one office; half the memory of a 24-bit map, which the
+        // software rasteriser pads to four bytes a texel.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

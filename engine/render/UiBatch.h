@@ -28,6 +28,15 @@ struct Image {
     // them once they are on the graphics card, keeps that texture, and calls this when it needs them
     // again (a new context). False when they could not be had; the picture then draws white.
     std::function<bool(Image&)> refill;
+    // Set with refill when bringing the pixels back is quick: a renderer may then forget the texture of
+    // a picture it has not drawn for a while.
+    bool refillIsCheap = false;
+    // Pixels written while the copy was freed, for the renderer to add to its texture (then cleared).
+    struct Patch {
+        int x = 0, y = 0, w = 0, h = 0;
+        std::vector<uint8_t> pixels;  // w * h * BytesPerPixel()
+    };
+    std::vector<Patch> patches;
     int BytesPerPixel() const { return format == Format::Rgba ? 4 : 1; }
 };
 

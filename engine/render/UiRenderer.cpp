@@ -81,12 +81,26 @@ bool UiRenderer::Init(std::string* error) {
 
 GLuint UiRenderer::TextureFor(const Image* image) {
     if (!image) return white_.id();
-    // A picture whose pixels were freed after upload is drawn from its texture, while it lasts.
-    if (auto kept = textures_.find(image); kept != textures_.end() &&
-                                           kept->second.version == image->version && image->rgba.empty() &&
-                                           image->refill) {
-        kept->second.lastUsed = frame_;
-        return kept->second.texture.id();
+    // A picture whose pixels were freed after upload is drawn from its texture, while it lasts; what was
+    // written into it since then goes in as sub-image updates.
+    if (auto kept = textures_.find(image); kept != textures_.end() && image->rgba.empty() && image->refill) {
+        Cached& c = kept->second;
+        if (c.version != image->version && !image->patches.empty()) {
+            auto& owned = const_cast<Image&>(*image);
+            for (const Image::Patch& p : owned.patches) {
+                if (image->format == Image::Format::Coverage)
+                    c.texture.UpdateCoverage(p.x, p.y, p.w, p.h, p.pixels.data());
+                else
+                    c.texture.UpdateRgba(p.x, p.y, p.w, p.h, p.pixels.data());
+            }
+            std::vector<Image::Patch>().swap(owned.patches);
+            c.version = image->version;
+            ++RenderStats::Frame().textureUploads;
+        }
+        if (c.version == image->version) {
+            c.lastUsed = frame_;
+            return c.texture.id();
+        }
     }
     // Its owner allowed it by setting refill: the pixels are the owner's to free and bring back.
     auto* owned = image->refill ? const_cast<Image*>(image) : nullptr;
@@ -106,8 +120,11 @@ GLuint UiRenderer::TextureFor(const Image* image) {
             c.texture.UploadRgba(image->width, image->height, image->rgba.data());
         c.version = image->version;
         ++RenderStats::Frame().textureUploads;
-        c.refillable = owned != nullptr;
-        if (owned) std::vector<uint8_t>().swap(owned->rgba);
+        c.refillable = owned != nullptr && !image->refillIsCheap;
+        if (owned) {
+            std::vector<uint8_t>().swap(owned->rgba);
+            std::vector<Image::Patch>().swap(owned->patches);  // already in the full copy
+        }
     }
     return c.texture.id();
 }

@@ -47,7 +47,7 @@ private:
         gl::Texture texture;
         uint64_t version = 0;
         int64_t lastUsed = 0;
-        bool refillable = false;  // its picture freed its pixels, so it is not forgotten
+        bool refillable = false;  // its picture freed pixels that are costly to bring back: not forgotten
     };
     std::unordered_map<const Image*, Cached> textures_;
     int64_t frame_ = 0;

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/render/Font.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/UiRenderer.h"
@@ -196,6 +197,31 @@ TEST_F(RenderUiTest, TheAtlasFreesItsPixelsOnceUploadedAndANewWindowGetsThemBack
     EXPECT_TRUE(looksRight(Draw())) << "drawn from the texture it keeps";
     OpenWindow(1280, 720);
     EXPECT_TRUE(looksRight(Draw())) << "a new context: the pixels come from the file again";
+}
+
+// A glyph page frees its pixels once uploaded; a glyph first drawn after that goes into the texture by
+// itself and looks as it does when a new context gets the whole page drawn again.
+TEST_F(RenderUiTest, AGlyphAddedAfterItsPageWentToTheCardDraws) {
+    Label* l = MakeLabel("HH", {0, 0}, 500, 60);
+    const Frame before = Draw();
+    Font* font = FontLibrary::Get().Find("", 40);
+    ASSERT_TRUE(font);
+    const Font::Glyph& h = font->GetGlyph('H');
+    ASSERT_TRUE(h.page);
+    EXPECT_TRUE(h.page->rgba.empty()) << "the page's pixels are freed after the upload";
+
+    l->text = "HHWW";
+    const Frame added = Draw();
+    EXPECT_EQ(font->GetGlyph('W').page, h.page) << "the new glyph shares the uploaded page";
+    EXPECT_TRUE(h.page->rgba.empty()) << "written into the texture, not into a copy";
+    EXPECT_TRUE(h.page->patches.empty());
+    const int inkBefore = Inked(before, X(-250), Y(-30), X(250), Y(30));
+    EXPECT_GT(Inked(added, X(-250), Y(-30), X(250), Y(30)), inkBefore * 3 / 2) << "the Ws draw";
+
+    OpenWindow(1280, 720);
+    const Frame redrawn = Draw();
+    EXPECT_TRUE(redrawn.rgba == added.rgba) << "a new context draws the page again, Ws included";
+    EXPECT_TRUE(h.page->rgba.empty());
 }
 
 // A picture is uploaded when first drawn and again only when its version moved.
