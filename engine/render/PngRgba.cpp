@@ -84,6 +84,11 @@ std::optional<PngRgba::Size> PngRgba::Shape(std::string_view bytes) {
     if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || rest[0] != 8 || rest[1] != 6 || rest[2] != 0 ||
         rest[3] != 0 || rest[4] != 0)
         return std::nullopt;
+    // Deflate packs at most about 1032 bytes into one, so a size the file could not hold is damage: refused
+    // here rather than making room for gigabytes of rows.
+    constexpr uint64_t kMostInflation = 1100;
+    if ((static_cast<uint64_t>(w) * 4 + 1) * h > static_cast<uint64_t>(bytes.size()) * kMostInflation)
+        return std::nullopt;
     return Size{static_cast<int>(w), static_cast<int>(h)};
 }
 

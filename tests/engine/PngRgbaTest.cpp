@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 
 #include <cstring>
 #include <fstream>
@@ -74,6 +75,15 @@ TEST(PngRgbaTest, ADamagedFileIsRefusedWithTheReason) {
     std::string grey = good;
     grey[8 + 8 + 9] = 0;  // colour type: grey
     EXPECT_FALSE(engine::PngRgba::Shape(grey));
+    // A header claiming 16384 x 16384 (1 GiB of pixels) in a file that could never hold them.
+    std::string huge = good.substr(0, 8 + 8 + 13 + 4);
+    for (int at : {16, 20}) {
+        huge[at] = 0, huge[at + 1] = 0, huge[at + 2] = 0x40, huge[at + 3] = 0;
+    }
+    const uint32_t crc = static_cast<uint32_t>(libdeflate_crc32(0, huge.data() + 12, 17));
+    for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    huge += good.substr(good.size() - 12);  // its end
+    EXPECT_FALSE(engine::PngRgba::Shape(huge));
 }
 
 }  // namespace

@@ -1684,7 +1684,7 @@ def known_sprites():
     for name, (art, colour) in SHOP_ART.items():
         k["Icon_Shop_" + name] = icon_tile(art, colour)
     for name in make_content.CHARACTERS:
-        look, bg = character_look(name), CHAR_BACKGROUNDS.get(name, "#C9CED6")
+        bg = CHAR_BACKGROUNDS.get(name, "#C9CED6")
         k["Portrait_" + name] = rendered_portrait("bust_" + name, bg)
         k["Icon_" + name] = rendered_icon("bust_" + name, bg)
     k.update(window_art_sprites(k))
