@@ -6,39 +6,55 @@
 
 namespace engine {
 
-// The software rasteriser compiles a shader for each combination of program and state the first time
-// it draws with it: some 130 ms of the main thread in the first office frame when its shader cache is
-// empty (a first start, a new driver). While the title shows no world, each frame from the third on
-// runs the world's own passes over a small list of its own, one kind of shape more each time, so each
-// frame compiles a piece. Every instance has a zero matrix: its triangles cover no pixel, so the
-// picture and the counts of the frame stay as they were; the still shadow is drawn again for the real
-// office.
+// The software rasteriser compiles a shader for each combination of program, state and the values of
+// the uniforms it branches on (unlit, grey, shadowed) the first time it draws with it: 40 to 80 ms of
+// the main thread each, some 130 ms in the first office frame and more in the next ones when its
+// shader cache is empty (a first start, a new driver). While the title shows no world, each frame from
+// the third on runs the world's own passes over a list of its own, one new combination a frame, under
+// the default sun so that they are the shadowed ones the office uses. Every instance has a zero matrix:
+// its triangles cover no pixel, so the picture and the counts of the frame stay as they were; the still
+// shadow is drawn again for the real office.
 void GlRenderer::WarmUpStep() {
     constexpr int kFirstFrame = 3;  // the title's first frames are its start-up; leave them alone
-    constexpr int kSteps = 5;
-    if (warmUpStepsDone_ >= kSteps || ++framesWithoutWorld_ < kFirstFrame) return;
-    const int step = warmUpStepsDone_++;
+    struct Step {
+        bool caster = true;  // a plain shape that casts, so the frame has a shadow
+        bool moving = false, unlit = false, grey = false, blended = false;
+    };
+    // The depth pass and the unlit one (quick to compile); the still shadow and the lit pass (the
+    // longest); the moving shapes' shadow over a copy of the still one; the lit pass's other
+    // combinations; the blended shapes.
+    static constexpr Step kSteps[] = {{.caster = false, .unlit = true},
+                                      {},
+                                      {.moving = true},
+                                      {.grey = true},
+                                      {.unlit = true, .grey = true},
+                                      {.blended = true}};
+    constexpr int kStepCount = static_cast<int>(std::size(kSteps));
+    if (warmUpStepsDone_ >= kStepCount || ++framesWithoutWorld_ < kFirstFrame) return;
+    const Step& step = kSteps[warmUpStepsDone_++];
 
     WorldDrawList warm;
     WorldInstance nothing{Mat4{}, Color::white(), Color{0, 0, 0, 0}};
     std::fill(std::begin(nothing.model.m), std::end(nothing.model.m), 0.0f);
-    auto add = [&](std::vector<WorldBatch>& to, MeshShape shape, bool moving) {
+    auto add = [&](std::vector<WorldBatch>& to) -> WorldBatch& {
         WorldBatch& b = to.emplace_back();
-        b.mesh.shape = shape;
-        b.mesh.detail = shape == MeshShape::Box ? 0 : 4;
-        b.moving = moving;
+        b.mesh.shape = MeshShape::Box;
         b.firstInstance = static_cast<uint32_t>(warm.instances.size());
         b.instanceCount = 1;
         warm.instances.push_back(nothing);
+        return b;
     };
-    // 0: the lit pass; 1: the depth pass before it; 2: the still office's shadow; 3: the moving
-    // shapes' shadow over a copy of it; 4: the blended shapes.
-    add(warm.opaque, step == 0 ? MeshShape::Sphere : MeshShape::Box, step == 3);
-    if (step == 4) {
-        add(warm.blendedBatches, MeshShape::Box, false);
+    if (step.caster) add(warm.opaque).moving = step.moving;
+    if (step.unlit || step.grey) {
+        WorldBatch& b = add(warm.opaque);
+        b.unlit = step.unlit;
+        b.grey = step.grey;
+    }
+    if (step.blended) {
+        add(warm.blendedBatches);
         warm.blended.push_back({false, 0});
     }
-    warm.hasBounds = step == 2 || step == 3;
+    warm.hasBounds = true;
     warm.boundsMax = Vec3{1, 1, 1};
 
     const RenderStats stats = RenderStats::Frame();
