@@ -27,6 +27,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screen.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/core/FrameHitches.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -418,6 +419,7 @@ int RunGame(const Options& options) {
         Time::SetTargetFrameRate(60);
         loop.RunRealtime();
     }
+    FrameHitches::Finish();
     if (window && !options.screenshot && !replay) SaveWindowPlace(*window);
     // However the game ends (the window closed, a stop signal, a quit, the last frame), the profile as
     // played goes to disk.

@@ -17,10 +17,12 @@
 #include "engine/app/StopSignals.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/FrameHitches.h"
 #include "engine/core/Time.h"
 #include "engine/input/Device.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/UiBatch.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/KeyFocus.h"
@@ -30,6 +32,7 @@ namespace engine {
 FrameLoop::FrameLoop(std::unique_ptr<RenderBackend> render) : render_(std::move(render)) {}
 
 void FrameLoop::Frame(float dt) {
+    FrameHitches::BeginFrame();
     Time::BeginFrame(dt);
     if (!render_->PumpEvents()) quit_ = true;
     Input::BeginFrame();
@@ -54,9 +57,16 @@ void FrameLoop::Frame(float dt) {
     AnimationSystem::Advance(Time::deltaTime(), Time::realDeltaTime());
     AudioSystem::Advance(Time::realDeltaTime());
     SceneManager::RunAfterUpdate();
+    FrameHitches::BeginRender();
     render_->Render();
+    FrameHitches::AfterRender();
     Scheduler::RunEndOfFrame();
     SceneManager::EndOfFrame();
+    if (FrameHitches::enabled()) {
+        const RenderStats& r = RenderStats::Frame();
+        FrameHitches::EndFrame(render_->lastPresentSeconds(), {r.drawCalls, r.glyphsRasterised, r.textureUploads,
+                                                               r.triangles, r.shadowTriangles});
+    }
     if (Application::quitRequested() || StopSignals::Received()) quit_ = true;
 }
 

@@ -489,6 +489,7 @@ void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
         DrawWorld();
     } else {
         world_.Clear();
+        WarmUpStep();
     }
 
     const auto start = Clock::now();

@@ -36,6 +36,9 @@ class Entity;
 // - RenderStats::Frame() is reset at the start of each frame and counts GL draw calls (shadow pass
 //   included) and texture uploads; the font system adds the glyphs it rasterised.
 // - Meshes are built on first use and kept; shapes built at their size keep one mesh per size.
+// - While no world is drawn (the title), the first frames draw one warm-up step each
+//   (GlRendererWarmUp.cpp): the world's passes once, over shapes that cover no pixel, so the software
+//   rasteriser compiles their shaders there and not in the first office frame.
 // - The scene's "MainCamera" object without a Camera component is looked for again only every half
 //   second while none is found, so the title scene (no world camera) costs no per-frame search.
 class GlRenderer {
@@ -64,6 +67,7 @@ private:
     void DrawShadows(const Mat4& lightViewProj);
     void BuildWorldText();
     void DrawWorld();
+    void WarmUpStep();
 
     gl::Program lit_, depth_;
     GLint litViewProj_ = -1, litLightViewProj_ = -1, litLightDir_ = -1, litLightColor_ = -1, litSky_ = -1,
@@ -96,6 +100,8 @@ private:
     Mat4 view_, viewProj_;
     Ref<Entity> taggedCamera_;
     int cameraSearchCooldown_ = 0;
+    int framesWithoutWorld_ = 0;
+    int warmUpStepsDone_ = 0;
     bool ready_ = false;
 };
 

@@ -257,6 +257,11 @@ void SdlWindowBackend::Render() {
     }
     const Uint64 before = SDL_GetPerformanceCounter();
     SDL_GL_SwapWindow(window_);
+    // A swap that presents nothing (an offscreen surface) leaves the frame's drawing queued, and the
+    // software rasteriser then draws every frame since in one go, at the next change of target: the
+    // title's second of frames at the first world frame. Handing each frame over as it ends keeps the
+    // work where it belongs; after a real swap it costs nothing.
+    glFlush();
     lastPresentSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - before) /
                           static_cast<double>(SDL_GetPerformanceFrequency());
 }

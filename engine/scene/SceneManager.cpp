@@ -1,8 +1,12 @@
 #include "engine/scene/SceneManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <chrono>
 #include <map>
 
+#include "engine/core/FrameHitches.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Scheduler.h"
@@ -303,6 +307,7 @@ void SceneManager::EndOfFrame() {
 
 void SceneManager::SwitchTo(const std::string& name) {
     auto& s = S();
+    const auto started = std::chrono::steady_clock::now();
     // Tear the old scene down with its callbacks, then free what is left.
     for (Entity* root : s.active->RootEntities()) {
         if (Object::Resolve(root->slotIndex(), root->slotGeneration())) DestroyObjectNow(root);
@@ -318,6 +323,10 @@ void SceneManager::SwitchTo(const std::string& name) {
     }
     EndConstruction();
     if (!ok) Log::Error("LoadScene: no scene named '{}'", name);
+    if (FrameHitches::enabled())
+        FrameHitches::Note(fmt::format(
+            "scene {} loaded in {:.1f} ms", name,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count()));
 }
 
 void SceneManager::LoadScene(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <typeindex>
 
+#include "engine/core/FrameHitches.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Assets.h"
@@ -78,6 +79,7 @@ void UIWindowManager::CreateData() {
 }
 
 engine::Entity* UIWindowManager::CreateWindow(std::string_view path) {
+    if (engine::FrameHitches::enabled()) engine::FrameHitches::Note(fmt::format("window {} opened", path));
     const engine::Prefab* layout = engine::Assets::Load(path);
     if (!layout) return nullptr;
     engine::Transform* parent = transform();

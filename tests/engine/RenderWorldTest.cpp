@@ -328,3 +328,25 @@ TEST_F(RenderWorldTest, AClickAtAButtonsPixelRunsItsHandler) {
 }
 
 }  // namespace
+
+// The first frames without a world draw the world's passes once over nothing (to have the driver
+// compile them before the office is shown): those frames look and count the same as the first, and the
+// world drawn after them is the one a fresh window draws, its shadow included.
+TEST_F(RenderWorldTest, TheWarmUpBeforeTheFirstWorldLeavesNoMark) {
+    const Frame first = Draw();
+    const int firstCalls = RenderStats::Frame().drawCalls;
+    for (int i = 0; i < 8; ++i) {
+        const Frame f = Draw();
+        EXPECT_EQ(f.rgba, first.rgba) << "frame " << i + 2;
+        EXPECT_EQ(RenderStats::Frame().drawCalls, firstCalls) << "frame " << i + 2;
+    }
+    MakeCamera();
+    auto* floor = Shape("Floor", "Box", {0, -0.05f, 0}, {30, 0.1f, 30}, Color{0.8f, 0.8f, 0.8f, 1});
+    floor->transform()->SetRotation(Quat::LookRotation({0, 1, 1}, {0, 1, -1}));
+    Shape("Figure", "Capsule", {0, 1, 0}, {1, 2, 1}, kBlue);
+    Shape("Pane", "Box", {2, 1, -1}, {1, 1, 0.1f}, Color{0.9f, 0.1f, 0.1f, 0.5f});
+    const Frame afterWarmUp = Draw();
+    OpenWindow(640, 360);
+    const Frame fresh = Draw();
+    EXPECT_EQ(afterWarmUp.rgba, fresh.rgba);
+}
