@@ -81,11 +81,7 @@ public:
     static constexpr Color kPlaceholderColor{1, 0, 1, 1};
 
 private:
-    // An opaque shape met this frame: the rest of its record stays in its renderer.
-    struct OpaqueShape {
-        WorldInstance instance;
-        WorldBatch batch;
-    };
+    void ClearBatches();  // all but the instances, which Build overwrites in place where it can
     struct Candidate {
         WorldBatch batch;
         WorldInstance instance;
@@ -94,11 +90,17 @@ private:
         bool isText = false;
         WorldText text;
     };
-    std::vector<OpaqueShape> opaqueShapes_;
+    // Opaque shapes in the order met: their look, the instance (only when the looks differ from last
+    // frame's) and the batch they join.
+    std::vector<WorldInstance> opaqueShapes_;
+    std::vector<WorldBatch> shapeBatches_;
     std::vector<Candidate> blendedCandidates_;
     std::vector<uint64_t> opaqueKeys_;  // look above, shape index below
-    // Last frame's keys as met and as sorted: the same shapes in the same looks need no new sort.
-    std::vector<uint64_t> lastKeys_, lastSorted_;
+    // Last frame's keys as met, where each of those shapes' instance went, and the batches they made:
+    // the same shapes in the same looks need no sort and no second copy.
+    std::vector<uint64_t> lastKeys_;
+    std::vector<uint32_t> slotOf_;
+    std::vector<WorldBatch> lastOpaque_;
     std::vector<uint32_t> blendedOrder_;  // candidate indices in drawing order
     std::set<std::string> reported_;      // "object|mesh" pairs already named in the log
 };
