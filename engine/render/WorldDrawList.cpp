@@ -48,7 +48,7 @@ Mat4 ScaledColumns(const Mat4& world, const Vec3& s) {
 }
 
 // How far ahead of the renderer at hand its pieces are asked for (see Build).
-constexpr size_t kAheadObject = 12, kAheadTransform = 6;
+constexpr size_t kAheadObject = 12, kAheadEntity = 9, kAheadTransform = 6;
 
 template <size_t Size>
 void PrefetchBytes(const void* p) {
@@ -68,14 +68,20 @@ void PrefetchTransform(const Renderer* r) {
 }
 
 #ifndef NDEBUG
-// running() must name exactly the renderers that can draw, in the order of all().
+// running() must name exactly the renderers that can draw, in the order of all(); walked side by side,
+// as a steady frame allocates nothing.
 void CheckRunningList() {
-    std::vector<const Renderer*> fromAll, fromRunning;
-    for (const Renderer* r : Renderer::all())
-        if (r->IsRunning()) fromAll.push_back(r);
-    for (const Renderer* r : Renderer::running())
-        if (!r->destroyed()) fromRunning.push_back(r);
-    assert(fromAll == fromRunning);
+    const std::vector<Renderer*>& all = Renderer::all();
+    const std::vector<Renderer*>& running = Renderer::running();
+    size_t at = 0;
+    for (const Renderer* r : running) {
+        if (r->destroyed()) continue;
+        while (at < all.size() && !all[at]->IsRunning()) ++at;
+        assert(at < all.size() && all[at] == r);
+        ++at;
+    }
+    while (at < all.size() && !all[at]->IsRunning()) ++at;
+    assert(at == all.size());
 }
 #endif
 
@@ -117,10 +123,11 @@ void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
     const std::vector<Renderer*>& running = Renderer::running();
     const size_t count = running.size();
     for (size_t i = 0; i < count; ++i) {
-        // Most of this loop's time is waiting for memory: a renderer, its object, its transform and
-        // material are each somewhere else. Asking for them a few renderers ahead, each stage once the
-        // pointer to it has arrived, lets those waits overlap.
+        // Most of this loop's time is waiting for memory: a renderer, its object (whose parent link
+        // the world stamp reads), its transform and material are each somewhere else. Asking for them
+        // a few renderers ahead, each stage once the pointer to it has arrived, lets those waits overlap.
         if (i + kAheadObject < count) PrefetchObject(running[i + kAheadObject]);
+        if (i + kAheadEntity < count) PrefetchBytes<sizeof(Entity)>(running[i + kAheadEntity]->entity());
         if (i + kAheadTransform < count) PrefetchTransform(running[i + kAheadTransform]);
         Renderer* r = running[i];
         if (!r->visible || r->kind() == Renderer::Kind::Other || r->destroyed()) continue;
