@@ -32,6 +32,8 @@ class Transform;
 // - An unknown mesh name is one error line naming the object and the name, and a magenta box.
 // - Opaque shapes that have not moved for kStillFrames are batched apart from the moving ones, so the
 //   renderer can keep the still office's shadow and draw only what moves into it each frame.
+// - Only Renderer::running() is walked; a frame whose opaque shapes come in the same looks as the last
+//   one's writes each instance straight into last frame's slot, with no sort.
 struct WorldInstance {
     Mat4 model;
     Color color;
@@ -90,8 +92,8 @@ private:
         bool isText = false;
         WorldText text;
     };
-    // Opaque shapes in the order met: their look, the instance (only when the looks differ from last
-    // frame's) and the batch they join.
+    // Opaque shapes in the order met: the instance (kept here only once the looks differ from last
+    // frame's) and the batch each joins.
     std::vector<WorldInstance> opaqueShapes_;
     std::vector<WorldBatch> shapeBatches_;
     std::vector<Candidate> blendedCandidates_;
