@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/ScalarMath.h"
@@ -14,16 +15,40 @@ std::vector<Renderer*>& Renderers() {
     static std::vector<Renderer*> list;
     return list;
 }
+std::vector<Renderer*>& RunningRenderers() {
+    static std::vector<Renderer*> list;
+    return list;
+}
+uint64_t lastSequence = 0;
 }  // namespace
 
 void Renderer::Register() {
+    sequence_ = ++lastSequence;
     Renderers().push_back(this);
 }
 Renderer::~Renderer() {
+    if (listedRunning_) RunningChanged(false);
     std::erase(Renderers(), this);
 }
 const std::vector<Renderer*>& Renderer::all() {
     return Renderers();
+}
+const std::vector<Renderer*>& Renderer::running() {
+    return RunningRenderers();
+}
+
+void Renderer::RunningChanged(bool running) {
+    if (running == listedRunning_) return;
+    listedRunning_ = running;
+    if (running) placedOn_ = transform();
+    auto& list = RunningRenderers();
+    // all() is in sequence order, so keeping this one sorted by sequence keeps the same order.
+    const auto at = std::lower_bound(list.begin(), list.end(), sequence_,
+                                     [](const Renderer* r, uint64_t s) { return r->sequence_ < s; });
+    if (running)
+        list.insert(at, this);
+    else if (at != list.end() && *at == this)
+        list.erase(at);
 }
 
 int Renderer::SortingLayerIndex(std::string_view name) {
@@ -63,7 +88,7 @@ const MeshRenderer::Placement& MeshRenderer::PlacedInWorld(uint64_t stamp) const
     const Placement& p = placement();
     if (p.modelStamp == stamp && stamp != 0) return p;
     Placement& w = placement_;
-    const Mat4& world = transform()->worldMatrix();
+    const Mat4& world = placedTransform()->worldMatrix();
     const Vec3 s = p.placed.scale;
     w.model = world;
     for (int row = 0; row < 4; ++row) {  // world * Scale(s), without the multiply

@@ -14,7 +14,9 @@ namespace engine {
 // (transparent colour, a material at render queue 2500 or more, world text) is drawn after them in this
 // order: sorting layer, then order, then render queue, then depth (far first).
 //
-// Every renderer alive is listed (all()), so the renderer finds them without walking the scene.
+// Every renderer alive is listed (all()), so the renderer finds them without walking the scene, and
+// those running (enabled, on an active object, not yet torn down) again in the same order (running()),
+// kept up to date as they start and stop, so the draw list never reads the ones that cannot draw.
 class Renderer : public Component {
 public:
     std::string sortingLayerName = "Default";
@@ -37,12 +39,17 @@ public:
     ~Renderer() override;
 
     static const std::vector<Renderer*>& all();
+    // The running ones, in the order of all(); a renderer destroyed this frame stays until the frame
+    // ends, so check destroyed() as well.
+    static const std::vector<Renderer*>& running();
     // Layers drawn in this order; a name not listed draws with "Default".
     static inline std::vector<std::string> sortingLayers = {"Background", "Default", "Foreground"};
     static int SortingLayerIndex(std::string_view name);
     // SortingLayerIndex(sortingLayerName), looked up again only when the name or the list moved.
     int sortingLayerIndex() const;
     Kind kind() const { return kind_; }
+    // transform(), kept from when it started running, so the draw list need not read the object.
+    Transform* placedTransform() const { return placedOn_ ? placedOn_ : transform(); }
 
     const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
     void SetSharedMaterial(std::shared_ptr<Material> m) {
@@ -63,7 +70,11 @@ protected:
 
 private:
     void Register();
+    void RunningChanged(bool running) override;
     std::shared_ptr<Material> sharedMaterial_;
+    uint64_t sequence_ = 0;  // its place in all(): a renderer made later comes later
+    bool listedRunning_ = false;
+    Transform* placedOn_ = nullptr;
     bool ownsMaterial_ = false;
     mutable int layerIndex_ = -1;  // where sortingLayerName was last found in sortingLayers
 };

@@ -1,6 +1,7 @@
 #include "engine/render/WorldDrawList.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <tuple>
 
@@ -46,6 +47,44 @@ Mat4 ScaledColumns(const Mat4& world, const Vec3& s) {
     return m;
 }
 
+// How far ahead of the renderer at hand its pieces are asked for (see Build).
+constexpr size_t kAheadObject = 12, kAheadEntity = 9, kAheadTransform = 6;
+
+template <size_t Size>
+void PrefetchBytes(const void* p) {
+    const auto* bytes = static_cast<const char*>(p);
+    for (size_t at = 0; at < Size; at += 64) __builtin_prefetch(bytes + at);
+    __builtin_prefetch(bytes + Size - 1);  // the last line, when the start is not on a line
+}
+
+// Without reading it: the larger of the two kinds (a prefetch past a smaller one is harmless).
+void PrefetchObject(const Renderer* r) {
+    PrefetchBytes<std::max(sizeof(MeshRenderer), sizeof(TextMesh))>(r);
+}
+
+void PrefetchTransform(const Renderer* r) {
+    PrefetchBytes<sizeof(Transform)>(r->placedTransform());
+    __builtin_prefetch(r->sharedMaterial().get());
+}
+
+#ifndef NDEBUG
+// running() must name exactly the renderers that can draw, in the order of all(); walked side by side,
+// as a steady frame allocates nothing.
+void CheckRunningList() {
+    const std::vector<Renderer*>& all = Renderer::all();
+    const std::vector<Renderer*>& running = Renderer::running();
+    size_t at = 0;
+    for (const Renderer* r : running) {
+        if (r->destroyed()) continue;
+        while (at < all.size() && !all[at]->IsRunning()) ++at;
+        assert(at < all.size() && all[at] == r);
+        ++at;
+    }
+    while (at < all.size() && !all[at]->IsRunning()) ++at;
+    assert(at == all.size());
+}
+#endif
+
 }  // namespace
 
 Mat4 WorldDrawList::WorldMatrix(const Transform& t) {
@@ -54,11 +93,16 @@ Mat4 WorldDrawList::WorldMatrix(const Transform& t) {
 
 void WorldDrawList::Clear() {
     instances.clear();
+    ClearBatches();
+}
+
+void WorldDrawList::ClearBatches() {
     opaque.clear();
     blendedBatches.clear();
     texts.clear();
     blended.clear();
     opaqueShapes_.clear();
+    shapeBatches_.clear();
     blendedCandidates_.clear();
     opaqueKeys_.clear();
     blendedOrder_.clear();
@@ -66,13 +110,31 @@ void WorldDrawList::Clear() {
 }
 
 void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
-    Clear();
+    ClearBatches();
+    // While the opaque shapes come in the same looks as last frame, each instance goes straight to
+    // last frame's slot; at the first that differs the rest go through the sort below.
+    const size_t expected = lastKeys_.size();
+    instances.resize(expected);
+    bool sameKeys = true;
     uint64_t still = 0;
-    for (Renderer* r : Renderer::all()) {
-        if (!r->visible || r->kind() == Renderer::Kind::Other || !r->IsRunning()) continue;
+#ifndef NDEBUG
+    CheckRunningList();
+#endif
+    const std::vector<Renderer*>& running = Renderer::running();
+    const size_t count = running.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Most of this loop's time is waiting for memory: a renderer, its object (whose parent link
+        // the world stamp reads), its transform and material are each somewhere else. Asking for them
+        // a few renderers ahead, each stage once the pointer to it has arrived, lets those waits overlap.
+        if (i + kAheadObject < count) PrefetchObject(running[i + kAheadObject]);
+        if (i + kAheadEntity < count) PrefetchBytes<sizeof(Entity)>(running[i + kAheadEntity]->entity());
+        if (i + kAheadTransform < count) PrefetchTransform(running[i + kAheadTransform]);
+        Renderer* r = running[i];
+        if (!r->visible || r->kind() == Renderer::Kind::Other || r->destroyed()) continue;
         if (r->kind() == Renderer::Kind::Text && static_cast<const TextMesh*>(r)->text.empty()) continue;
         const Material& mat = *r->sharedMaterial();
-        const uint64_t stamp = r->transform()->worldStamp();
+        Transform* const placedOn = r->placedTransform();
+        const uint64_t stamp = placedOn->worldStamp();
         if (r->kind() == Renderer::Kind::Mesh) {
             const auto* m = static_cast<const MeshRenderer*>(r);
             const MeshRenderer::Placement& placed = m->PlacedInWorld(stamp);
@@ -81,11 +143,11 @@ void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
             if (!placed.known) {
                 if (!placed.reported) {
                     m->MarkReported();
-                    if (reported_.insert(PathOf(*r->transform()) + "|" + m->mesh).second)
+                    if (reported_.insert(PathOf(*placedOn) + "|" + m->mesh).second)
                         Log::Error(
                             "MeshRenderer on '{}': unknown mesh '{}' (known: Box, RoundedBox, Cylinder, "
                             "Capsule, Sphere, Cone, Wedge, Quad, Disc); drawn as a magenta box",
-                            PathOf(*r->transform()), m->mesh);
+                            PathOf(*placedOn), m->mesh);
                 }
                 color = kPlaceholderColor;
                 unlit = true;
@@ -116,8 +178,19 @@ void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
             const uint64_t look = (static_cast<uint64_t>(meshIndex) << 4) | (batch.unlit ? 8u : 0u) |
                                   (batch.grey ? 4u : 0u) | (batch.castShadows ? 2u : 0u) |
                                   (batch.moving ? 1u : 0u);
-            opaqueKeys_.push_back(look << 32 | opaqueShapes_.size());
-            opaqueShapes_.push_back({{placed.model, color, emission}, batch});
+            const size_t n = opaqueKeys_.size();
+            const uint64_t key = look << 32 | n;
+            opaqueKeys_.push_back(key);
+            shapeBatches_.push_back(batch);
+            if (sameKeys && n < expected && lastKeys_[n] == key) {
+                instances[slotOf_[n]] = {placed.model, color, emission};
+            } else {
+                if (sameKeys) {
+                    sameKeys = false;
+                    for (size_t j = 0; j < n; ++j) opaqueShapes_.push_back(instances[slotOf_[j]]);
+                }
+                opaqueShapes_.push_back({placed.model, color, emission});
+            }
             // The box and the still casters' signature here, while the record is at hand; the
             // signature in renderer order, which moves as any still caster joins, leaves or moves.
             if (!hasBounds) {
@@ -136,7 +209,7 @@ void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
                 still = Mix(Mix(still, look), placed.modelHash);
         } else {
             const auto* t = static_cast<const TextMesh*>(r);
-            const Mat4& world = r->transform()->worldMatrix();
+            const Mat4& world = placedOn->worldMatrix();
             Candidate& c = blendedCandidates_.emplace_back();
             c.layer = r->sortingLayerIndex();
             c.order = r->sortingOrder;
@@ -149,35 +222,41 @@ void WorldDrawList::Build(const Mat4& view, float pixelsPerUnit) {
             c.text.color = Multiply(t->color, mat.color);
         }
     }
+    stillCastersSignature = still;
 
-    if (opaqueKeys_ != lastKeys_) {
+    if (sameKeys && opaqueKeys_.size() == expected) {
+        // The same shapes in the same looks: every instance is in its slot and the batches stand.
+        opaque = lastOpaque_;
+    } else {
+        if (sameKeys)  // fewer shapes, all matching so far
+            for (size_t j = 0; j < opaqueKeys_.size(); ++j) opaqueShapes_.push_back(instances[slotOf_[j]]);
         lastKeys_ = opaqueKeys_;
         std::sort(opaqueKeys_.begin(), opaqueKeys_.end());
-        lastSorted_ = opaqueKeys_;
-    } else {
-        opaqueKeys_ = lastSorted_;
-    }
-    instances.reserve(opaqueKeys_.size() + blendedCandidates_.size());
-    for (const uint64_t key : opaqueKeys_) {
-        const OpaqueShape& shape = opaqueShapes_[static_cast<uint32_t>(key)];
-        const auto at = static_cast<uint32_t>(instances.size());
-        instances.push_back(shape.instance);
-        const WorldBatch& batch = shape.batch;
-        if (!opaque.empty() && SameLook(opaque.back(), batch)) {
-            ++opaque.back().instanceCount;
-        } else {
-            WorldBatch b = batch;
-            b.firstInstance = at;
-            b.instanceCount = 1;
-            opaque.push_back(b);
+        slotOf_.resize(opaqueKeys_.size());
+        instances.clear();
+        instances.reserve(opaqueKeys_.size() + blendedCandidates_.size());
+        for (const uint64_t key : opaqueKeys_) {
+            const auto shape = static_cast<uint32_t>(key);
+            const auto at = static_cast<uint32_t>(instances.size());
+            slotOf_[shape] = at;
+            instances.push_back(opaqueShapes_[shape]);
+            const WorldBatch& batch = shapeBatches_[shape];
+            if (!opaque.empty() && SameLook(opaque.back(), batch)) {
+                ++opaque.back().instanceCount;
+            } else {
+                WorldBatch b = batch;
+                b.firstInstance = at;
+                b.instanceCount = 1;
+                opaque.push_back(b);
+            }
         }
+        // The batches themselves go in the order of their mesh keys, whatever order the keys were met in.
+        std::sort(opaque.begin(), opaque.end(), [](const WorldBatch& a, const WorldBatch& b) {
+            return std::tie(a.mesh, a.unlit, a.grey, a.castShadows, a.moving) <
+                   std::tie(b.mesh, b.unlit, b.grey, b.castShadows, b.moving);
+        });
+        lastOpaque_ = opaque;
     }
-    stillCastersSignature = still;
-    // The batches themselves go in the order of their mesh keys, whatever order the keys were met in.
-    std::sort(opaque.begin(), opaque.end(), [](const WorldBatch& a, const WorldBatch& b) {
-        return std::tie(a.mesh, a.unlit, a.grey, a.castShadows, a.moving) <
-               std::tie(b.mesh, b.unlit, b.grey, b.castShadows, b.moving);
-    });
 
     for (uint32_t i = 0; i < blendedCandidates_.size(); ++i) blendedOrder_.push_back(i);
     std::sort(blendedOrder_.begin(), blendedOrder_.end(), [&](uint32_t ia, uint32_t ib) {

@@ -32,6 +32,8 @@ class Transform;
 // - An unknown mesh name is one error line naming the object and the name, and a magenta box.
 // - Opaque shapes that have not moved for kStillFrames are batched apart from the moving ones, so the
 //   renderer can keep the still office's shadow and draw only what moves into it each frame.
+// - Only Renderer::running() is walked; a frame whose opaque shapes come in the same looks as the last
+//   one's writes each instance straight into last frame's slot, with no sort.
 struct WorldInstance {
     Mat4 model;
     Color color;
@@ -81,11 +83,7 @@ public:
     static constexpr Color kPlaceholderColor{1, 0, 1, 1};
 
 private:
-    // An opaque shape met this frame: the rest of its record stays in its renderer.
-    struct OpaqueShape {
-        WorldInstance instance;
-        WorldBatch batch;
-    };
+    void ClearBatches();  // all but the instances, which Build overwrites in place where it can
     struct Candidate {
         WorldBatch batch;
         WorldInstance instance;
@@ -94,11 +92,17 @@ private:
         bool isText = false;
         WorldText text;
     };
-    std::vector<OpaqueShape> opaqueShapes_;
+    // Opaque shapes in the order met: the instance (kept here only once the looks differ from last
+    // frame's) and the batch each joins.
+    std::vector<WorldInstance> opaqueShapes_;
+    std::vector<WorldBatch> shapeBatches_;
     std::vector<Candidate> blendedCandidates_;
     std::vector<uint64_t> opaqueKeys_;  // look above, shape index below
-    // Last frame's keys as met and as sorted: the same shapes in the same looks need no new sort.
-    std::vector<uint64_t> lastKeys_, lastSorted_;
+    // Last frame's keys as met, where each of those shapes' instance went, and the batches they made:
+    // the same shapes in the same looks need no sort and no second copy.
+    std::vector<uint64_t> lastKeys_;
+    std::vector<uint32_t> slotOf_;
+    std::vector<WorldBatch> lastOpaque_;
     std::vector<uint32_t> blendedOrder_;  // candidate indices in drawing order
     std::set<std::string> reported_;      // "object|mesh" pairs already named in the log
 };

@@ -112,6 +112,10 @@ private:
     friend class Entity;
     friend class SceneManager;
 
+    // Told as OnActivate and OnDeactivate are about to run: engine lists that keep only running
+    // components (the renderers that can draw) follow it instead of asking every one each frame.
+    virtual void RunningChanged(bool /*running*/) {}
+
     Entity* entity_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

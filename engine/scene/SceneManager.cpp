@@ -115,6 +115,7 @@ void SceneManager::Activated(Component* c) {
     }
     if (c->enabled_ && !c->enabledCalled_) {
         c->enabledCalled_ = true;
+        c->RunningChanged(true);
         c->OnActivate();
         if (alive && !c->started_ && !c->inStartQueue_) {
             c->inStartQueue_ = true;
@@ -126,6 +127,7 @@ void SceneManager::Activated(Component* c) {
 void SceneManager::Deactivated(Component* c) {
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        c->RunningChanged(false);
         c->OnDeactivate();
     }
 }
