@@ -485,10 +485,10 @@ void GlRenderer::DrawWorld() {
     glActiveTexture(GL_TEXTURE0);
     {
         // The flat-sided shapes (furniture, walls, floor: large on screen, few triangles) lay their depth
-        // first; then the flat ones and the round ones (the figures' parts: small, many triangles) are
-        // lit, each only where it is the nearest. A pixel is then lit about once, however many shapes lie
-        // behind it (the shadow taps are most of the lit shader's cost), and the software driver, which
-        // pays per triangle, sees the figures once.
+        // first; the round ones (the figures' parts: small, many triangles) are lit first and the flat
+        // ones after, each only where it is the nearest. A pixel is then lit about once, however many
+        // shapes lie behind it (the shadow taps are most of the lit shader's cost), and the software
+        // driver, which pays per triangle, sees the figures once.
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glUseProgram(depth_.id());
         glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, viewProj_.m);
@@ -500,13 +500,12 @@ void GlRenderer::DrawWorld() {
     // Each part to the driver as soon as it is submitted: a driver that rasterises on other threads
     // starts on it while this thread still turns the next part's shapes into triangles.
     glFlush();
-    // The flat shapes are most of the picture's pixels, so they go first and the driver's threads shade
-    // them while the figures are still being submitted.
-    for (const WorldBatch& b : world_.opaque)
-        if (FlatSided(b.mesh.shape)) DrawBatch(b, Pass::Lit);
-    glFlush();
+    // The figures first: where one ties with a flat shape the flat one wins, as it always has.
     for (const WorldBatch& b : world_.opaque)
         if (!FlatSided(b.mesh.shape)) DrawBatch(b, Pass::Lit);
+    glFlush();
+    for (const WorldBatch& b : world_.opaque)
+        if (FlatSided(b.mesh.shape)) DrawBatch(b, Pass::Lit);
     glFlush();
 
     glEnable(GL_BLEND);
