@@ -33,8 +33,8 @@ class Entity;
 //   leaves the same depths as drawing everything. Only the tiles the moving shapes covered last frame
 //   are copied back each frame (the whole map after the still one changed).
 // - Flat-sided opaque shapes lay their depth first, then everything opaque is lit where it is the
-//   nearest, so each pixel is shaded about once. Both passes compute positions the same way
-//   (invariant), or the second would miss. A rounded box lays its depth with three boxes inside it
+//   nearest (round shapes before flat ones, so a tie goes to the flat one), so each pixel is shaded
+//   about once. Both passes compute positions the same way (invariant), or the second would miss. A rounded box lays its depth with three boxes inside it
 //   (a few dozen triangles instead of hundreds): a little behind its surface, never in front of it.
 // - The frame is handed to the driver in parts (glFlush between the passes), so a driver that
 //   rasterises on other threads starts on the first part while this one still submits the rest.
