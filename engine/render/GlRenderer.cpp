@@ -20,7 +20,6 @@
 namespace engine {
 
 namespace {
-
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -211,10 +210,7 @@ bool GlRenderer::Init(std::string* error) {
     return true;
 }
 
-GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshKey& key) {
-    auto it = meshes_.find(key);
-    if (it != meshes_.end()) return it->second;
-    const MeshData data = BuildShape(key);
+GlRenderer::GpuMesh GlRenderer::Upload(const MeshData& data) {
     GpuMesh m;
     m.vao = gl::VertexArray::Create();
     m.vbo = gl::Buffer::Create();
@@ -235,7 +231,20 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshKey& key) {
     }
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
-    return meshes_.emplace(key, std::move(m)).first->second;
+    return m;
+}
+
+GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshKey& key) {
+    auto it = meshes_.find(key);
+    if (it != meshes_.end()) return it->second;
+    return meshes_.emplace(key, Upload(BuildShape(key))).first->second;
+}
+
+GlRenderer::GpuMesh& GlRenderer::DepthMeshFor(const MeshKey& key) {
+    if (key.shape != MeshShape::RoundedBox) return MeshFor(key);
+    auto it = depthMeshes_.find(key);
+    if (it != depthMeshes_.end()) return it->second;
+    return depthMeshes_.emplace(key, Upload(DepthStandIn(key))).first->second;
 }
 
 bool GlRenderer::FindCamera(Mat4& view, Mat4& proj, Color& background) {
@@ -258,8 +267,8 @@ bool GlRenderer::FindCamera(Mat4& view, Mat4& proj, Color& background) {
     return true;
 }
 
-void GlRenderer::DrawBatch(const WorldBatch& b, bool shadowPass, int64_t* passTriangles) {
-    GpuMesh& mesh = MeshFor(b.mesh);
+void GlRenderer::DrawBatch(const WorldBatch& b, Pass pass, int64_t* passTriangles) {
+    GpuMesh& mesh = pass == Pass::Depth ? DepthMeshFor(b.mesh) : MeshFor(b.mesh);
     glBindVertexArray(mesh.vao.id());
     glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
     const auto stride = static_cast<GLsizei>(sizeof(WorldInstance));
@@ -270,7 +279,7 @@ void GlRenderer::DrawBatch(const WorldBatch& b, bool shadowPass, int64_t* passTr
                           reinterpret_cast<void*>(base + offsetof(WorldInstance, color)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(WorldInstance, emission)));
-    if (!shadowPass) {
+    if (pass == Pass::Lit) {
         glUniform1i(litUnlit_, b.unlit ? 1 : 0);
         glUniform1i(litGrey_, b.grey ? 1 : 0);
     }
@@ -311,6 +320,36 @@ void GlRenderer::BuildWorldText() {
     }
 }
 
+void GlRenderer::MarkMovingTiles(const Mat4& lightViewProj) {
+    const auto tiles = static_cast<float>(kShadowTiles);
+    for (const WorldBatch& b : world_.opaque) {
+        if (!b.castShadows || b.unlit || !b.moving) continue;
+        const Vec3 h = MeshHalfExtents(b.mesh);
+        for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
+            const Mat4 m = lightViewProj * world_.instances[i].model;
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (int c = 0; c < 8; ++c) {
+                const Vec3 p =
+                    m.MultiplyPoint({(c & 1) ? h.x : -h.x, (c & 2) ? h.y : -h.y, (c & 4) ? h.z : -h.z});
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y);
+                y1 = std::max(y1, p.y);
+            }
+            // Light space runs -1..1 across the map; a texel's margin for the rasteriser's rounding.
+            const float margin = 2.0f / kShadowMapSize;
+            auto tile = [&](float v) {
+                return std::clamp(static_cast<int>(std::floor((v * 0.5f + 0.5f) * tiles)), 0,
+                                  kShadowTiles - 1);
+            };
+            if (x1 < -1 - margin || x0 > 1 + margin || y1 < -1 - margin || y0 > 1 + margin) continue;
+            for (int ty = tile(y0 - margin); ty <= tile(y1 + margin); ++ty)
+                for (int tx = tile(x0 - margin); tx <= tile(x1 + margin); ++tx)
+                    movedTiles_[static_cast<size_t>(ty * kShadowTiles + tx)] = 1;
+        }
+    }
+}
+
 void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
     ShadowTarget& still = shadowTargets_[0];
     ShadowTarget& frame = shadowTargets_[1];
@@ -336,21 +375,49 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
     if (!stillShadowValid_ || signature != stillShadowSignature_) {
         begin(still, true);
         for (const WorldBatch& b : world_.opaque)
-            if (casts(b) && !b.moving) DrawBatch(b, true, &RenderStats::Frame().shadowTriangles);
+            if (casts(b) && !b.moving) DrawBatch(b, Pass::Shadow, &RenderStats::Frame().shadowTriangles);
         stillShadowSignature_ = signature;
         stillShadowValid_ = true;
+        std::fill(movedTiles_.begin(), movedTiles_.end(), uint8_t{1});
     }
     bool anyMoving = false;
     for (const WorldBatch& b : world_.opaque) anyMoving = anyMoving || (casts(b) && b.moving);
     shadowDrawn_ = 0;
     if (anyMoving) {
+        // Back to the still office where the moving shapes were last frame: rectangles of whole tiles,
+        // each row's runs grown downwards while the rows below have the same run.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, still.fbo.id());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo.id());
-        glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
-                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glDisable(GL_SCISSOR_TEST);
+        auto moved = [&](int x, int y) -> uint8_t& {
+            return movedTiles_[static_cast<size_t>(y * kShadowTiles + x)];
+        };
+        for (int y = 0; y < kShadowTiles; ++y)
+            for (int x = 0; x < kShadowTiles;) {
+                if (!moved(x, y)) {
+                    ++x;
+                    continue;
+                }
+                int x1 = x;
+                while (x1 < kShadowTiles && moved(x1, y)) ++x1;
+                auto sameRun = [&](int row) {
+                    for (int i = x; i < x1; ++i)
+                        if (!moved(i, row)) return false;
+                    return (x == 0 || !moved(x - 1, row)) && (x1 == kShadowTiles || !moved(x1, row));
+                };
+                int y1 = y + 1;
+                while (y1 < kShadowTiles && sameRun(y1)) ++y1;
+                for (int row = y; row < y1; ++row)
+                    for (int i = x; i < x1; ++i) moved(i, row) = 0;
+                const int t = kShadowTile;
+                glBlitFramebuffer(x * t, y * t, x1 * t, y1 * t, x * t, y * t, x1 * t, y1 * t,
+                                  GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                x = x1;
+            }
+        MarkMovingTiles(lightViewProj);
         begin(frame, false);
         for (const WorldBatch& b : world_.opaque)
-            if (casts(b) && b.moving) DrawBatch(b, true, &RenderStats::Frame().shadowTriangles);
+            if (casts(b) && b.moving) DrawBatch(b, Pass::Shadow, &RenderStats::Frame().shadowTriangles);
         shadowDrawn_ = 1;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -426,14 +493,20 @@ void GlRenderer::DrawWorld() {
         glUseProgram(depth_.id());
         glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, viewProj_.m);
         for (const WorldBatch& b : world_.opaque)
-            if (FlatSided(b.mesh.shape)) DrawBatch(b, true, &RenderStats::Frame().depthTriangles);
+            if (FlatSided(b.mesh.shape)) DrawBatch(b, Pass::Depth, &RenderStats::Frame().depthTriangles);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glUseProgram(lit_.id());
     }
+    // Each part to the driver as soon as it is submitted: a driver that rasterises on other threads
+    // starts on it while this thread still turns the next part's shapes into triangles.
+    glFlush();
+    // The figures first: where one ties with a flat shape the flat one wins, as it always has.
     for (const WorldBatch& b : world_.opaque)
-        if (!FlatSided(b.mesh.shape)) DrawBatch(b, false);
+        if (!FlatSided(b.mesh.shape)) DrawBatch(b, Pass::Lit);
+    glFlush();
     for (const WorldBatch& b : world_.opaque)
-        if (FlatSided(b.mesh.shape)) DrawBatch(b, false);
+        if (FlatSided(b.mesh.shape)) DrawBatch(b, Pass::Lit);
+    glFlush();
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -444,7 +517,7 @@ void GlRenderer::DrawWorld() {
             glEnable(GL_DEPTH_TEST);
             glDepthMask(GL_FALSE);
             glEnable(GL_BLEND);
-            DrawBatch(world_.blendedBatches[item.index], false);
+            DrawBatch(world_.blendedBatches[item.index], Pass::Lit);
             continue;
         }
         const TextDraw& d = textDraws_[item.index];

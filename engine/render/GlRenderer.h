@@ -29,10 +29,15 @@ class Entity;
 //   light over the bounds of the opaque shapes, the opaque batches instanced with depth, then the
 //   blended things in their sorted order with depth test but no depth write, then the UI on top.
 // - The shadow of the still office is drawn into a map of its own only when it changed (the draw list's
-//   signature of still casters, or the light); each frame copies it and adds only what moves, which
-//   leaves the same depths as drawing everything.
-// - Opaque shapes are drawn twice: depth only, then lit where they are the nearest, so each pixel is
-//   shaded once. Both passes compute positions the same way (invariant), or the second would miss.
+//   signature of still casters, or the light); the frame's map is a copy of it plus what moves, which
+//   leaves the same depths as drawing everything. Only the tiles the moving shapes covered last frame
+//   are copied back each frame (the whole map after the still one changed).
+// - Flat-sided opaque shapes lay their depth first, then everything opaque is lit where it is the
+//   nearest (round shapes before flat ones, so a tie goes to the flat one), so each pixel is shaded
+//   about once. Both passes compute positions the same way (invariant), or the second would miss. A rounded box lays its depth with three boxes inside it
+//   (a few dozen triangles instead of hundreds): a little behind its surface, never in front of it.
+// - The frame is handed to the driver in parts (glFlush between the passes), so a driver that
+//   rasterises on other threads starts on the first part while this one still submits the rest.
 // - RenderStats::Frame() is reset at the start of each frame and counts GL draw calls (shadow pass
 //   included) and texture uploads; the font system adds the glyphs it rasterised.
 // - Meshes are built on first use and kept; shapes built at their size keep one mesh per size.
@@ -62,8 +67,13 @@ private:
         GLsizei indexCount = 0;
     };
     GpuMesh& MeshFor(const MeshKey& key);
+    GpuMesh& DepthMeshFor(const MeshKey& key);  // what lays a shape's depth ahead of its lit pass
+    GpuMesh Upload(const MeshData& data);
     bool FindCamera(Mat4& view, Mat4& proj, Color& background);
-    void DrawBatch(const WorldBatch& b, bool shadowPass, int64_t* passTriangles = nullptr);
+    enum class Pass { Shadow, Depth, Lit };
+    void DrawBatch(const WorldBatch& b, Pass pass, int64_t* passTriangles = nullptr);
+    // Marks the shadow map's tiles that the moving casters' boxes cover, seen from the light.
+    void MarkMovingTiles(const Mat4& lightViewProj);
     void DrawShadows(const Mat4& lightViewProj);
     void BuildWorldText();
     void DrawWorld();
@@ -83,7 +93,10 @@ private:
     int shadowDrawn_ = 0;            // which the lit pass samples
     uint64_t stillShadowSignature_ = 0;
     bool stillShadowValid_ = false;
-    std::map<MeshKey, GpuMesh> meshes_;
+    // The frame's map differs from the still one only in these tiles (all of them until first copied).
+    static constexpr int kShadowTile = 64, kShadowTiles = kShadowMapSize / kShadowTile;
+    std::vector<uint8_t> movedTiles_ = std::vector<uint8_t>(kShadowTiles * kShadowTiles, 1);
+    std::map<MeshKey, GpuMesh> meshes_, depthMeshes_;
     UiRenderer ui_;
     WorldDrawList world_;
     std::vector<UIDrawCommand> uiCommands_;

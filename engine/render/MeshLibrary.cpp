@@ -301,6 +301,23 @@ MeshData BuildShape(const MeshKey& key) {
     return b.Done();
 }
 
+MeshData DepthStandIn(const MeshKey& key) {
+    const float share[3] = {static_cast<float>(key.a) / 1000, static_cast<float>(key.b) / 1000,
+                            static_cast<float>(key.c) / 1000};
+    if (key.shape != MeshShape::RoundedBox || share[0] <= 1e-4f || share[1] <= 1e-4f || share[2] <= 1e-4f)
+        return BuildShape(key);
+    // The rounded box holds the box between any two opposite faces' flat middles. Each stops short of
+    // its faces by this much of the side, far more than a depth step, so the lit surface never ties it.
+    constexpr float kShort = 0.04f;
+    Builder b;
+    for (int axis = 0; axis < 3; ++axis) {
+        float h[3];
+        for (int a = 0; a < 3; ++a) h[a] = a == axis ? 0.5f - kShort : std::max(0.0f, 0.5f - share[a]);
+        AddBox(b, {h[0], h[1], h[2]});
+    }
+    return b.Done();
+}
+
 namespace {
 
 // Segments around a circle of this radius in pixels that keep the polygon within kMaxGap of the curve

@@ -64,6 +64,11 @@ Vec3 MeshHalfExtents(const MeshKey& key);
 // small sphere or capsule is a few dozen triangles rather than hundreds. Shapes without curves keep
 // their key.
 MeshKey WithDetail(const MeshKey& key, const Vec3& extentPx);
+// What may lay a shape's depth ahead of its lit pass: nowhere in front of the shape's surface, and
+// covering most of it. A rounded box gets three boxes inside it (its middle stretched to each pair of
+// faces, a little short of them so the surface always passes a less-or-equal test), a few dozen
+// triangles instead of hundreds; any other shape is its own mesh.
+MeshData DepthStandIn(const MeshKey& key);
 // A small number for each mesh key, handed out in the order keys are first asked for and never reused:
 // what the draw list sorts on instead of the key.
 uint32_t MeshKeyIndex(const MeshKey& key);

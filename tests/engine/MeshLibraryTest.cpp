@@ -112,4 +112,44 @@ TEST(MeshLibrary, NamesRoundTripAndUnknownOnesAreRefused) {
     EXPECT_FALSE(MeshShapeFromName(""));
 }
 
+// The depth a rounded box lays ahead of its lit pass must never be in front of its own surface (the lit
+// pass would miss it) and should cover its faces' flat middles, for thin, fully rounded and coarse boxes.
+TEST(MeshLibrary, ARoundedBoxsDepthStandInLiesInsideItAndReachesItsFaces) {
+    const MeshKey keys[] = {
+        {MeshShape::RoundedBox, 30, 400, 60},  // a desk's top: thin, its edge rounded almost through
+        {MeshShape::RoundedBox, 400, 400, 400},
+        {MeshShape::RoundedBox, 100, 500, 100},  // round all across its height
+        {MeshShape::RoundedBox, 100, 200, 300, 1},
+    };
+    for (const MeshKey& key : keys) {
+        SCOPED_TRACE(testing::Message() << key.a << " " << key.b << " " << key.c << " detail " << key.detail);
+        const MeshData box = BuildShape(key), stand = DepthStandIn(key);
+        ASSERT_FALSE(stand.indices.empty());
+        EXPECT_LT(stand.indices.size(), box.indices.size());
+        Vec3 reach{0, 0, 0};
+        for (const MeshVertex& v : stand.vertices) {
+            const Vec3 p{v.px, v.py, v.pz};
+            reach = {std::max(reach.x, std::fabs(p.x)), std::max(reach.y, std::fabs(p.y)),
+                     std::max(reach.z, std::fabs(p.z))};
+            // Inside every face of the (convex) rounded box.
+            for (size_t i = 0; i + 2 < box.indices.size(); i += 3) {
+                auto at = [&](size_t k) {
+                    const MeshVertex& w = box.vertices[box.indices[i + k]];
+                    return Vec3{w.px, w.py, w.pz};
+                };
+                const Vec3 a = at(0);
+                Vec3 n = Vec3::Cross(at(1) - a, at(2) - a);
+                if (n.magnitude() < 1e-9f) continue;
+                if (Vec3::Dot(n, a) < 0) n = n * -1.0f;  // outwards: the centre is inside
+                ASSERT_LE(Vec3::Dot(n.normalized(), p - a), 1e-5f) << p.x << " " << p.y << " " << p.z;
+            }
+        }
+        EXPECT_GE(std::min({reach.x, reach.y, reach.z}), 0.45f);
+    }
+    // Any other shape, and a box without rounding, lays its depth with its own mesh.
+    for (const MeshKey& key : {MeshKey{MeshShape::Box}, MeshKey{MeshShape::Sphere, 0, 0, 0, 8},
+                               MeshKey{MeshShape::RoundedBox, 0, 100, 100}})
+        EXPECT_EQ(DepthStandIn(key).indices, BuildShape(key).indices);
+}
+
 }  // namespace

@@ -142,6 +142,13 @@ TEST_F(RenderWorldTest, AShadowFollowsAFigureThatStartsToMoveAndAStillOneKeepsIt
     EXPECT_FALSE(shaded(moved, 0)) << "the shadow stayed behind";
     EXPECT_TRUE(shaded(moved, 4));
     EXPECT_TRUE(shaded(moved, -6));
+
+    // Moving on, it leaves no shadow where it was a frame ago.
+    walker->transform()->SetPosition({0, 1, 0});
+    const Frame back = Draw();
+    EXPECT_FALSE(shaded(back, 4)) << "the moving shadow stayed behind";
+    EXPECT_TRUE(shaded(back, 0));
+    EXPECT_TRUE(shaded(back, -6));
 }
 
 // Blended shapes come after the opaque ones, so a glass pane in front of a box tints it whatever the
