@@ -391,6 +391,24 @@ TEST_F(TextRenderTest, AGrowingLabelIsLaidOutOnceAtTheSizeItEndsAt) {
     }
 }
 
+// A label shrunk to fit whose text changes (a clock) starts from the size it had last time; whether the
+// text grows, shrinks or stays as wide, it ends at the size a label seeing the text for the first time
+// does.
+TEST_F(TextRenderTest, AShrunkLabelWhoseTextChangesFitsLikeANewOne) {
+    const Rect box{0, 0, 120, 40};
+    for (const char* text : {"01:59", "01:58", "01:51", "11:11", "1:00:00 left", "9", "00:00", "WWWW:WW"}) {
+        UIDrawCommand kept = LabelCommand(text, box, 36);
+        kept.widgetId = 3;  // one label, its text changing
+        const auto again = GlyphBoxes(Build({kept}));
+        const auto fresh = GlyphBoxes(Build({LabelCommand(text, box, 36)}));
+        ASSERT_EQ(again.size(), fresh.size()) << text;
+        for (size_t i = 0; i < again.size(); ++i) {
+            EXPECT_FLOAT_EQ(again[i].x0, fresh[i].x0) << text;
+            EXPECT_FLOAT_EQ(again[i].y1 - again[i].y0, fresh[i].y1 - fresh[i].y0) << text;
+        }
+    }
+}
+
 // A damaged font settings file is named once and labels are still drawn with a font fontconfig offers.
 TEST_F(TextRenderTest, ADamagedSettingsFileIsNamedAndTextStillDraws) {
     Assets::SetRoots({DataDir() / "BrokenSettings"});
