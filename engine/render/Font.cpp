@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -209,17 +211,29 @@ bool Font::Rasterise(uint32_t codepoint, Ink& ink) {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (!ttf || TTF_GlyphMetrics32(ttf, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0 || maxx <= minx)
         return false;
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(ttf, codepoint, SDL_Color{255, 255, 255, 255});
-    if (!rendered) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
+    SDL_Surface* rgba = TTF_RenderGlyph32_Blended(ttf, codepoint, SDL_Color{255, 255, 255, 255});
     if (!rgba) return false;
+    // Only the coverage is kept: read straight from the 32-bit pixels the font library draws, through
+    // their alpha mask, rather than converting the surface first.
+    if (rgba->format->BytesPerPixel != 4 || rgba->format->Amask == 0) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rgba);
+        if (!converted) return false;
+        rgba = converted;
+    }
+    const uint32_t mask = rgba->format->Amask;
+    const int shift = rgba->format->Ashift;
+    const auto* bytes = static_cast<const uint8_t*>(rgba->pixels);
+    const auto alpha = [&](int x, int y) {
+        uint32_t p = 0;
+        std::memcpy(&p, bytes + static_cast<ptrdiff_t>(y) * rgba->pitch + static_cast<ptrdiff_t>(x) * 4, 4);
+        return static_cast<uint8_t>((p & mask) >> shift);
+    };
     // Crop to the ink. The rendered surface has the pen at x = -min(0, minx) and the baseline at the ascent.
     int x0 = rgba->w, x1 = -1, y0 = rgba->h, y1 = -1;
-    const auto* px = static_cast<const uint8_t*>(rgba->pixels);
     for (int y = 0; y < rgba->h; ++y)
         for (int x = 0; x < rgba->w; ++x)
-            if (px[y * rgba->pitch + x * 4 + 3]) {
+            if (alpha(x, y)) {
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
                 y0 = std::min(y0, y);
@@ -232,7 +246,7 @@ bool Font::Rasterise(uint32_t codepoint, Ink& ink) {
         ink.alpha.assign(static_cast<size_t>(ink.w) * ink.h, 0);
         for (int y = 0; y < ink.h; ++y)
             for (int x = 0; x < ink.w; ++x)
-                ink.alpha[y * ink.w + x] = px[(y0 + y) * rgba->pitch + (x0 + x) * 4 + 3];
+                ink.alpha[y * ink.w + x] = alpha(x0 + x, y0 + y);
         ink.left = x0 + std::min(0, minx);
         ink.top = ascent_ - y0;
     }

@@ -1,12 +1,12 @@
 #include "engine/render/GlRenderer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstddef>
 
 #include "engine/core/Log.h"
 #include "engine/core/ScalarMath.h"
+#include "engine/core/ThreadClock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Light.h"
@@ -549,27 +549,26 @@ void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 
-    using Clock = std::chrono::steady_clock;
-    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    // Thread CPU time: on a shared machine a wall clock would count the time we were descheduled.
     if (hasCamera) {
         viewProj_ = proj * view_;
-        const auto start = Clock::now();
+        const double start = ThreadCpuSeconds();
         // Screen pixels per world unit along the picture's height, for the detail of curved shapes.
         world_.Build(view_, std::fabs(proj.at(1, 1)) * 0.5f * static_cast<float>(viewport_.height));
-        stats.worldBuildSeconds = seconds(Clock::now() - start);
+        stats.worldBuildSeconds = ThreadCpuSeconds() - start;
         BuildWorldText();
-        stats.buildSeconds += seconds(Clock::now() - start);
+        stats.buildSeconds += ThreadCpuSeconds() - start;
         DrawWorld();
     } else {
         world_.Clear();
         WarmUpStep();
     }
 
-    const auto start = Clock::now();
+    const double start = ThreadCpuSeconds();
     RenderBackend::CollectUI(uiCommands_);
     uiBatch_.Clear();
     BuildUiBatch(uiCommands_, uiBatch_);
-    stats.buildSeconds += seconds(Clock::now() - start);
+    stats.buildSeconds += ThreadCpuSeconds() - start;
     ui_.Draw(uiBatch_, viewport_);
     ui_.EndFrame();
     FontLibrary::Get().EndFrame();  // after the last layout of the frame: idle sizes may go now

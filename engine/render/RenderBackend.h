@@ -43,6 +43,10 @@ struct UIDrawCommand {
     std::span<const TextRun> runs;
     std::string_view font;
     int fontSize = 0;   // in screen pixels
+    // A label that a tween is growing into place: its size in screen pixels once grown, and how much
+    // larger (along y) it will be by then; 0 and 1 when it is not growing.
+    int grownFontSize = 0;
+    float growth = 1;
     int alignment = 0;  // 0 left, 1 centre, 2 right
     int overflow = 0;   // TextOverflow: 0 shrink, 1 clamp, 2 resize freely, 3 resize height
     bool multiLine = true;

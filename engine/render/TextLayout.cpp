@@ -318,7 +318,7 @@ void TextLayout::Build(const std::vector<std::string_view>& runs, const TextStyl
     out.glyphs.resize(kept);
 }
 
-int TextLayout::SizeFor(const std::vector<std::string_view>& runs, const TextStyle& style) {
+int TextLayout::SizeFor(const std::vector<std::string_view>& runs, const TextStyle& style, int hint) {
     const float w = std::floor(style.width), h = std::floor(style.height);
     static TextLayout probe;  // kept: trying sizes allocates nothing once it has grown
     auto fits = [&](int size) {
@@ -328,16 +328,25 @@ int TextLayout::SizeFor(const std::vector<std::string_view>& runs, const TextSty
     int size = style.pixelSize;
     if (style.overflow != TextOverflow::Shrink) return size;
     if (!fits(size) && probe.hasFont) {
-        // The largest size that fits; wrapping makes the fit jump, so search rather than scale.
-        int lo = 1, hi = style.pixelSize - 1;
-        size = 1;
-        while (lo <= hi) {
-            const int mid = (lo + hi) / 2;
-            if (fits(mid)) {
-                size = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
+        // The largest size that fits; wrapping makes the fit jump, so search rather than scale. A label
+        // whose text changes (a clock) mostly keeps the size it shrank to last time: when that still fits
+        // and the next size up does not, it is what the search would find (a larger size never fits where
+        // a smaller one does not), for two tries instead of six, each at a size whose new glyphs must be
+        // measured.
+        if (hint >= 1 && hint < style.pixelSize && fits(hint) &&
+            (hint + 1 == style.pixelSize || !fits(hint + 1))) {
+            size = hint;
+        } else {
+            int lo = 1, hi = style.pixelSize - 1;
+            size = 1;
+            while (lo <= hi) {
+                const int mid = (lo + hi) / 2;
+                if (fits(mid)) {
+                    size = mid;
+                    lo = mid + 1;
+                } else {
+                    hi = mid - 1;
+                }
             }
         }
     }
@@ -375,7 +384,8 @@ const TextLayout& TextLayout::Lay(const std::vector<std::string_view>& runs, con
         if (auto it = cache.find(key); it != cache.end())
             kept.layout = it->second;  // copied into the kept buffers
         else
-            Build(runs, style, SizeFor(runs, style), true, kept.layout);
+            Build(runs, style, SizeFor(runs, style, kept.layout.hasFont ? kept.layout.pixelSize : 0), true,
+                  kept.layout);
         kept.key = key;
         kept.generation = generation;
     }

@@ -70,8 +70,8 @@ private:
     // into `out`, reusing its buffers.
     static void Build(const std::vector<std::string_view>& runs, const TextStyle& style, int pixelSize,
                       bool rasterise, TextLayout& out);
-    // The size a shrinking style ends at.
-    static int SizeFor(const std::vector<std::string_view>& runs, const TextStyle& style);
+    // The size a shrinking style ends at; `hint`, when not 0, is the size tried first (the last answer).
+    static int SizeFor(const std::vector<std::string_view>& runs, const TextStyle& style, int hint = 0);
 };
 
 // A label's own layout and what it was laid out for; stale once fonts are dropped or reset.

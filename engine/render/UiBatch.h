@@ -75,7 +75,7 @@ struct RenderStats {
     int64_t triangles = 0;         // every pass, the shadow map's included
     int64_t shadowTriangles = 0;   // of which into the shadow maps
     int64_t depthTriangles = 0;    // of which the depth pass before the lit one
-    double buildSeconds = 0;       // building the world's and the UI's draw lists on the CPU
+    double buildSeconds = 0;       // building the world's and the UI's draw lists, this thread's CPU time
     double worldBuildSeconds = 0;  // of which WorldDrawList::Build
     static RenderStats& Frame() {
         static RenderStats stats;

@@ -235,10 +235,12 @@ void Sprite(Emitter& e, const UIDrawCommand& cmd) {
 
 constexpr int kSteps[] = {8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256};
 
-// How a label is laid out this frame. A label whose size changes from frame to frame is being scaled (a
-// window popping in): it is drawn as the layout it had when it last held still, scaled, or, before it
-// has ever held still, at a coarse step of sizes; so a tween rasterises a handful of sizes rather than
-// every one it passes. Labels without a widget id (tests, tools) always use their exact size.
+// How a label is laid out this frame. A label a tween is growing into place (a window popping in) is
+// laid out once, at the size it will end at, and drawn scaled; when the tween ends that is its exact
+// layout, so the pop-in rasterises one size and lays out once. Any other label whose size changes from
+// frame to frame is being scaled: it is drawn as the layout it had when it last held still, scaled, or,
+// before it has ever held still, at a coarse step of sizes; so a tween rasterises a handful of sizes
+// rather than every one it passes. Labels without a widget id (tests, tools) always use their exact size.
 struct TextFrame {
     int pixelSize;
     float width, height;  // the box the layout fills, in raster pixels
@@ -268,6 +270,15 @@ TextFrame FrameFor(const UIDrawCommand& cmd, float boxW, float boxH) {
     History& h = histories[cmd.widgetId];
     h.seen = batches;
     const TextFrame own{cmd.fontSize, boxW, boxH, 1, false, &h.kept};
+    if (cmd.grownFontSize > 0 && cmd.growth > 1) {
+        // The box it will have, from the unrounded rect, so it holds still while the label grows.
+        const float k = 1 / cmd.growth;
+        h.last = cmd.grownFontSize;
+        h.changed = false;  // at the end it is simply at its own size
+        h.stillFor = 0;
+        return {cmd.grownFontSize, std::floor(cmd.rect.width * cmd.growth + 0.01f),
+                std::floor(cmd.rect.height * cmd.growth + 0.01f), k, false, &h.kept};
+    }
     if (cmd.fontSize == h.last) {
         ++h.stillFor;
     } else {

@@ -18,7 +18,7 @@ Resolving current;
 }  // namespace
 
 void PrefabReadContext::DeferRef(std::string path, std::function<void(Entity*)> assign) {
-    pending_.push_back({std::move(path), place_, std::move(assign)});
+    pending_.push_back({std::move(path), std::string(place_), std::move(assign)});
 }
 
 void PrefabReadContext::ErrorAt(const std::string& place, const std::string& message) {

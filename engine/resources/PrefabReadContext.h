@@ -23,9 +23,15 @@ public:
 
     explicit PrefabReadContext(const Prefab& prefab) : prefab_(prefab) {}
 
-    void SetPlace(std::string place) { place_ = std::move(place); }
+    void SetPlace(std::string place) {
+        ownPlace_ = std::move(place);
+        place_ = ownPlace_;
+    }
+    // A place that outlives the read (a loaded prefab's own), not copied: a copy made of a prefab reads
+    // hundreds of fields.
+    void SetPlaceView(std::string_view place) { place_ = place; }
     void DeferRef(std::string path, std::function<void(Entity*)> assign) override;
-    void Error(std::string message) override { ErrorAt(place_, message); }
+    void Error(std::string message) override { ErrorAt(std::string(place_), message); }
     void ErrorAt(const std::string& place, const std::string& message);
 
     int errors() const { return errors_; }
@@ -36,7 +42,8 @@ public:
 
 private:
     const Prefab& prefab_;
-    std::string place_;
+    std::string ownPlace_;
+    std::string_view place_;
     std::vector<PendingRef> pending_;
     int errors_ = 0;
 };

@@ -24,7 +24,7 @@ Entity* Build(const Prefab::Node& node, Transform* parent, PrefabReadContext& ct
         std::unique_ptr<Component> c = entry.type->create();
         if (!entry.enabled) c->SetEnabled(false);
         for (auto& f : entry.fields) {
-            ctx.SetPlace(f.place);
+            ctx.SetPlaceView(f.place);
             f.info->read(*c, *f.value, ctx);
         }
         g->Attach(std::move(c));

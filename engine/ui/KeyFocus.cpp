@@ -17,6 +17,7 @@
 #include "engine/ui/ScreenRoot.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiRole.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetLayer.h"
 
@@ -49,7 +50,7 @@ struct Candidate {
 
 Widget* WidgetOf(Entity& e) {
     for (auto& c : e.components())
-        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled() && w->raycastTarget) return w;
+        if (auto* w = AsWidget(*c); w && w->enabled() && w->raycastTarget) return w;
     return nullptr;
 }
 

@@ -1,8 +1,39 @@
 #include "engine/ui/ScaleTween.h"
 
+#include <algorithm>
+
 #include "engine/resources/Reflect.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
+
+std::vector<ScaleTween*>& ScaleTween::Running() {
+    static std::vector<ScaleTween*> running;
+    return running;
+}
+
+void ScaleTween::OnActivate() {
+    Running().push_back(this);
+}
+
+void ScaleTween::OnDeactivate() {
+    std::erase(Running(), this);
+}
+
+Vec2 ScaleTween::GrowthAhead(const Transform& t) {
+    Vec2 growth{1, 1};
+    for (const ScaleTween* tween : Running()) {
+        if (tween->style != Style::Once || tween->direction() < 0) continue;
+        const Transform* own = tween->transform();
+        const Transform* p = &t;
+        while (p && p != own) p = p->parent();
+        if (!p) continue;
+        const Vec3 now = own->localScale();
+        if (now.x > 0 && tween->to.x > now.x) growth.x *= tween->to.x / now.x;
+        if (now.y > 0 && tween->to.y > now.y) growth.y *= tween->to.y / now.y;
+    }
+    return growth;
+}
 
 Vec3 ScaleTween::value() const {
     return transform()->localScale();

@@ -5,6 +5,7 @@
 
 #include "engine/app/Screen.h"
 #include "engine/resources/Reflect.h"
+#include "engine/ui/UiRole.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetLayer.h"
 
@@ -18,13 +19,13 @@ using Entry = ScreenRoot::OrderEntry;
 void Collect(const Entity& g, int stack, int panelDepth, std::vector<Entry>& out) {
     if (!g.IsActiveInTree() || g.destroyed()) return;
     for (auto& c : g.components())
-        if (auto* p = dynamic_cast<WidgetLayer*>(c.get()); p && p->enabled() && !p->destroyed()) {
+        if (auto* p = AsLayer(*c); p && p->enabled() && !p->destroyed()) {
             panelDepth = p->depth;
             if (stack == 0) stack = p->stack;
             break;
         }
     for (auto& c : g.components())
-        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled() && !w->destroyed())
+        if (auto* w = AsWidget(*c); w && w->enabled() && !w->destroyed())
             out.push_back({w, stack, panelDepth, w->depth});
     const Transform* t = g.transform();
     for (int i = 0; i < t->childCount(); ++i) Collect(*t->GetChild(i)->entity(), stack, panelDepth, out);

@@ -6,6 +6,7 @@
 
 #include "engine/resources/Reflect.h"
 #include "engine/ui/ScreenRoot.h"
+#include "engine/ui/UiRole.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetLayer.h"
 
@@ -16,7 +17,7 @@ namespace {
 void Grow(const Entity& g, bool& any, Rect& r) {
     if (!g.IsActiveInTree() || g.destroyed()) return;
     for (auto& c : g.components())
-        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled() && !w->destroyed()) {
+        if (auto* w = AsWidget(*c); w && w->enabled() && !w->destroyed()) {
             const Rect u = w->uiRect();
             if (!any) {
                 r = u;

@@ -5,6 +5,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MethodCall.h"
+#include "engine/ui/ScaleTween.h"
 #include "engine/ui/ScreenRoot.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/WidgetLayer.h"
@@ -98,6 +99,12 @@ void UIDrawList::Collect(std::vector<UIDrawCommand>& out, std::vector<UIDrawReco
                 const float scale = ScreenRoot::UIScale(*l->transform()).y;
                 cmd.fontSize = std::max(
                     1, static_cast<int>(static_cast<float>(l->fontSize) * scale * pixelsPerUnit + 0.5f));
+                if (const float growth = ScaleTween::GrowthAhead(*l->transform()).y; growth > 1) {
+                    cmd.growth = growth;
+                    cmd.grownFontSize = std::max(1, static_cast<int>(static_cast<float>(l->fontSize) * scale *
+                                                                         growth * pixelsPerUnit +
+                                                                     0.5f));
+                }
                 cmd.alignment = static_cast<int>(l->alignment);
                 cmd.overflow = static_cast<int>(l->effectiveOverflow());
                 cmd.multiLine = l->multiLine;

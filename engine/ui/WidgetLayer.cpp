@@ -2,6 +2,7 @@
 
 #include "engine/resources/Reflect.h"
 #include "engine/ui/ScreenRoot.h"
+#include "engine/ui/UiRole.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ WidgetLayer* WidgetLayer::parentLayer() const {
 WidgetLayer* WidgetLayer::Find(const Entity& g) {
     for (const Entity* o = &g; o; o = o->transform()->parent() ? o->transform()->parent()->entity() : nullptr)
         for (auto& c : o->components())
-            if (auto* p = dynamic_cast<WidgetLayer*>(c.get()); p && p->enabled() && !p->destroyed()) return p;
+            if (auto* p = AsLayer(*c); p && p->enabled() && !p->destroyed()) return p;
     return nullptr;
 }
 

@@ -49,6 +49,15 @@ bool RaisesGrayBG(eUIWindowType type) {
     }
 }
 
+// The windows play opens at a moment the player does not choose (a catch, a coin, the end) or with one
+// key. Their layouts are read ahead, one a frame once the game scene has settled, so the frame that
+// opens one copies a parsed layout instead of reading JSON.
+constexpr eUIWindowType kOpenedInPlay[] = {
+    eUIWindowType::UIRankDown, eUIWindowType::UICoin,  eUIWindowType::UIGameOver,
+    eUIWindowType::UIClear,    eUIWindowType::UIPause, eUIWindowType::UIEventRevenge,
+};
+constexpr int kReadAheadAfterFrames = 30;
+
 // The layer that places a whole tree in the stack: on the tree's root, added when the layout has none.
 engine::WidgetLayer* StackLayer(engine::Entity& root) {
     if (auto* layer = root.GetComponent<engine::WidgetLayer>()) return layer;
@@ -256,6 +265,9 @@ void UIWindowManager::WindowClosed(UIWindow&) {
 void UIWindowManager::Update() {
     // Windows hidden without Close (a scene object switched off) still hand the stage back.
     if (holding_) HoldStage();
+    if (layoutsRead_ < std::size(kOpenedInPlay) && ++framesRun_ > kReadAheadAfterFrames &&
+        engine::SceneManager::ActiveScene().name == SceneNames::Game)
+        engine::Assets::Load(WindowPath(kOpenedInPlay[layoutsRead_++]));
     // Keys and the pad work the window that takes input: a platform screen over the game, else the top
     // window.
     engine::Entity* root = platform::PlatformOverlay::ShownRoot();

@@ -125,6 +125,9 @@ private:
     bool bgReported_ = false;
     bool camReported_ = false;
     int nextStack_ = kWindowStack;
+    // Frames run, until the layouts play opens by itself are read; how many of them are.
+    int framesRun_ = 0;
+    size_t layoutsRead_ = 0;
     // Whether the stage is held still under a menu, and what to give back when the menus are gone.
     bool holding_ = false;
     bool resumeClock_ = false;

@@ -348,6 +348,67 @@ TEST_F(TextRenderTest, AScalingLabelRasterisesFewSizes) {
     EXPECT_EQ(RenderStats::Frame().glyphsRasterised, 0);
 }
 
+// A label that a tween grows into place (told the size it ends at) rasterises that one size and is laid
+// out once; when the tween ends it is exactly the label drawn at that size without any tween.
+TEST_F(TextRenderTest, AGrowingLabelIsLaidOutOnceAtTheSizeItEndsAt) {
+    const Rect end{0, 0, 400, 60};
+    auto frame = [&](float scale) {
+        UIDrawCommand c = LabelCommand("Pop in 123",
+                                       {end.x * scale, end.y * scale, end.width * scale, end.height * scale},
+                                       static_cast<int>(30 * scale + 0.5f));
+        c.widgetId = 2;
+        if (scale < 1) {
+            c.grownFontSize = 30;
+            c.growth = 1 / scale;
+        }
+        return Build({c});
+    };
+    auto height = [](const UiBatch& b) {
+        float h = 0;
+        for (const Box& g : GlyphBoxes(b)) h = std::max(h, g.y1 - g.y0);
+        return h;
+    };
+    RenderStats::Frame().glyphsRasterised = 0;
+    const UiBatch alone = Build({LabelCommand("Pop in 123", end, 30)});
+    const int oneSize = RenderStats::Frame().glyphsRasterised;
+    ASSERT_GT(oneSize, 0);
+    RenderStats::Frame().glyphsRasterised = 0;
+    float lastHeight = 0;
+    for (float scale = 0.5f; scale < 1; scale += 0.05f) {
+        const UiBatch b = frame(scale);
+        EXPECT_GT(height(b), lastHeight) << "drawn scaled as it grows, at " << scale;
+        lastHeight = height(b);
+    }
+    EXPECT_EQ(RenderStats::Frame().glyphsRasterised, 0) << "only the size it ends at, already drawn";
+    const auto still = GlyphBoxes(frame(1));
+    const auto expected = GlyphBoxes(alone);
+    ASSERT_EQ(still.size(), expected.size());
+    for (size_t i = 0; i < still.size(); ++i) {
+        EXPECT_FLOAT_EQ(still[i].x0, expected[i].x0);
+        EXPECT_FLOAT_EQ(still[i].y0, expected[i].y0);
+        EXPECT_FLOAT_EQ(still[i].x1, expected[i].x1);
+        EXPECT_FLOAT_EQ(still[i].y1, expected[i].y1);
+    }
+}
+
+// A label shrunk to fit whose text changes (a clock) starts from the size it had last time; whether the
+// text grows, shrinks or stays as wide, it ends at the size a label seeing the text for the first time
+// does.
+TEST_F(TextRenderTest, AShrunkLabelWhoseTextChangesFitsLikeANewOne) {
+    const Rect box{0, 0, 120, 40};
+    for (const char* text : {"01:59", "01:58", "01:51", "11:11", "1:00:00 left", "9", "00:00", "WWWW:WW"}) {
+        UIDrawCommand kept = LabelCommand(text, box, 36);
+        kept.widgetId = 3;  // one label, its text changing
+        const auto again = GlyphBoxes(Build({kept}));
+        const auto fresh = GlyphBoxes(Build({LabelCommand(text, box, 36)}));
+        ASSERT_EQ(again.size(), fresh.size()) << text;
+        for (size_t i = 0; i < again.size(); ++i) {
+            EXPECT_FLOAT_EQ(again[i].x0, fresh[i].x0) << text;
+            EXPECT_FLOAT_EQ(again[i].y1 - again[i].y0, fresh[i].y1 - fresh[i].y0) << text;
+        }
+    }
+}
+
 // A damaged font settings file is named once and labels are still drawn with a font fontconfig offers.
 TEST_F(TextRenderTest, ADamagedSettingsFileIsNamedAndTextStillDraws) {
     Assets::SetRoots({DataDir() / "BrokenSettings"});

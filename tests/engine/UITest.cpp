@@ -25,10 +25,12 @@
 #include "engine/ui/MoveTween.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/PointerTarget.h"
+#include "engine/ui/ScaleTween.h"
 #include "engine/ui/ScreenRoot.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIDrawList.h"
 #include "engine/ui/UITestDriver.h"
 #include "engine/ui/WidgetLayer.h"
 
@@ -432,6 +434,50 @@ TEST_F(UITest, TweenReachesItsEndExactlyAtItsDuration) {
     loop.RunFrames(30);
     EXPECT_EQ(g->transform()->localPosition(), (Vec3{0, 0, 0}));
     EXPECT_EQ(finished, 3);
+}
+
+// A label inside a panel that a tween grows into place is drawn with the size it will end at, so its
+// text is laid out once; a tween that shrinks or plays backwards, or has ended, tells nothing.
+TEST_F(UITest, AGrowingPanelTellsItsLabelsTheSizeTheyEndAt) {
+    Entity* panel = Entity::Create("Panel", cameraObject->transform());
+    auto* tween = panel->AddComponent<ScaleTween>();
+    tween->from = {0.5f, 0.5f, 1};
+    tween->to = {1, 1, 1};
+    tween->duration = 0.2f;
+    Entity* text = Entity::Create("Title", panel->transform());
+    auto* label = text->AddComponent<Label>();
+    label->text = "Review";
+    label->fontSize = 40;
+    auto labelCommand = [] {
+        std::vector<UIDrawCommand> commands;
+        UIDrawList::Collect(commands, nullptr);
+        for (const UIDrawCommand& c : commands)
+            if (c.kind == UIDrawCommand::Kind::Label) return c;
+        ADD_FAILURE() << "no label drawn";
+        return UIDrawCommand{};
+    };
+    tween->Rewind();
+    tween->PlayForward();
+    loop.Frame(1.0f / 60);
+    UIDrawCommand c = labelCommand();
+    EXPECT_LT(c.fontSize, 40);
+    EXPECT_EQ(c.grownFontSize, 40);
+    EXPECT_NEAR(c.growth * panel->transform()->localScale().y, 1, 1e-4);
+    loop.RunFrames(20);
+    EXPECT_FALSE(tween->enabled());
+    c = labelCommand();
+    EXPECT_EQ(c.fontSize, 40);
+    EXPECT_EQ(c.grownFontSize, 0) << "grown";
+    EXPECT_EQ(c.growth, 1);
+
+    tween->PlayReverse();
+    loop.Frame(1.0f / 60);
+    c = labelCommand();
+    EXPECT_LT(c.fontSize, 40);
+    EXPECT_EQ(c.grownFontSize, 0) << "shrinking away";
+    loop.RunFrames(20);
+    EXPECT_FALSE(tween->enabled());
+    EXPECT_EQ(ScaleTween::GrowthAhead(*text->transform()).y, 1) << "played back to its start";
 }
 
 TEST_F(UITest, TweensInRealTimeRunWhileTheGameIsPaused) {
