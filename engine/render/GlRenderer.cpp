@@ -135,6 +135,13 @@ bool FlatSided(MeshShape shape) {
     }
 }
 
+// Whether a flat-sided shape lays its depth ahead of its lit pass. A rounded box cut coarsely is small
+// on screen (its rounding a few pixels across): its stand-in would cost nearly its own triangles to
+// save the shading of a few pixels, so it is only lit, where it is the nearest so far.
+bool LaysDepthFirst(const MeshKey& key) {
+    return FlatSided(key.shape) && !(key.shape == MeshShape::RoundedBox && key.detail > 0 && key.detail <= 2);
+}
+
 // The sun when a scene has none: from the upper left, a little from the camera's side.
 const Vec3 kDefaultLightDir = Vec3{0.7f, -1.0f, 0.45f}.normalized();
 
@@ -267,8 +274,8 @@ bool GlRenderer::FindCamera(Mat4& view, Mat4& proj, Color& background) {
     return true;
 }
 
-void GlRenderer::DrawBatch(const WorldBatch& b, Pass pass, int64_t* passTriangles) {
-    GpuMesh& mesh = pass == Pass::Depth ? DepthMeshFor(b.mesh) : MeshFor(b.mesh);
+void GlRenderer::DrawBatch(const WorldBatch& b, Pass pass, int64_t* passTriangles, const MeshKey* key) {
+    GpuMesh& mesh = pass == Pass::Depth ? DepthMeshFor(b.mesh) : MeshFor(key ? *key : b.mesh);
     glBindVertexArray(mesh.vao.id());
     glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
     const auto stride = static_cast<GLsizei>(sizeof(WorldInstance));
@@ -350,7 +357,20 @@ void GlRenderer::MarkMovingTiles(const Mat4& lightViewProj) {
     }
 }
 
-void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
+MeshKey GlRenderer::ShadowKey(const WorldBatch& b) const {
+    if (b.mesh.shape == MeshShape::Box || b.mesh.shape == MeshShape::Wedge || b.mesh.shape == MeshShape::Quad)
+        return b.mesh;
+    Vec3 most;
+    for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
+        const Mat4& m = world_.instances[i].model;
+        auto length = [&](int col) { return Vec3{m.at(0, col), m.at(1, col), m.at(2, col)}.magnitude(); };
+        most = Vec3::Max(most, {length(0), length(1), length(2)});
+    }
+    return ShadowDetail(b.mesh, most * shadowTexelsPerUnit_);
+}
+
+void GlRenderer::DrawShadows(const Mat4& lightViewProj, float texelsPerUnit) {
+    shadowTexelsPerUnit_ = texelsPerUnit;
     ShadowTarget& still = shadowTargets_[0];
     ShadowTarget& frame = shadowTargets_[1];
     auto begin = [&](const ShadowTarget& target, bool clear) {
@@ -375,7 +395,10 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
     if (!stillShadowValid_ || signature != stillShadowSignature_) {
         begin(still, true);
         for (const WorldBatch& b : world_.opaque)
-            if (casts(b) && !b.moving) DrawBatch(b, Pass::Shadow, &RenderStats::Frame().shadowTriangles);
+            if (casts(b) && !b.moving) {
+                const MeshKey key = ShadowKey(b);
+                DrawBatch(b, Pass::Shadow, &RenderStats::Frame().shadowTriangles, &key);
+            }
         stillShadowSignature_ = signature;
         stillShadowValid_ = true;
         std::fill(movedTiles_.begin(), movedTiles_.end(), uint8_t{1});
@@ -417,7 +440,10 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProj) {
         MarkMovingTiles(lightViewProj);
         begin(frame, false);
         for (const WorldBatch& b : world_.opaque)
-            if (casts(b) && b.moving) DrawBatch(b, Pass::Shadow, &RenderStats::Frame().shadowTriangles);
+            if (casts(b) && b.moving) {
+                const MeshKey key = ShadowKey(b);
+                DrawBatch(b, Pass::Shadow, &RenderStats::Frame().shadowTriangles, &key);
+            }
         shadowDrawn_ = 1;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -459,7 +485,7 @@ void GlRenderer::DrawWorld() {
         const Quat rot = Quat::LookRotation(lightDir, up);
         lightViewProj = Mat4::Ortho(-radius, radius, -radius, radius, 0, 4 * radius) *
                         Mat4::View(centre - lightDir * (2 * radius), rot);
-        DrawShadows(lightViewProj);
+        DrawShadows(lightViewProj, static_cast<float>(kShadowMapSize) / (2 * radius));
     }
     glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
     glEnable(GL_DEPTH_TEST);
@@ -493,7 +519,7 @@ void GlRenderer::DrawWorld() {
         glUseProgram(depth_.id());
         glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, viewProj_.m);
         for (const WorldBatch& b : world_.opaque)
-            if (FlatSided(b.mesh.shape)) DrawBatch(b, Pass::Depth, &RenderStats::Frame().depthTriangles);
+            if (LaysDepthFirst(b.mesh)) DrawBatch(b, Pass::Depth, &RenderStats::Frame().depthTriangles);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glUseProgram(lit_.id());
     }

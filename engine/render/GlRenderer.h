@@ -35,7 +35,10 @@ class Entity;
 // - Flat-sided opaque shapes lay their depth first, then everything opaque is lit where it is the
 //   nearest (round shapes before flat ones, so a tie goes to the flat one), so each pixel is shaded
 //   about once. Both passes compute positions the same way (invariant), or the second would miss. A rounded box lays its depth with three boxes inside it
-//   (a few dozen triangles instead of hundreds): a little behind its surface, never in front of it.
+//   (a few dozen triangles instead of hundreds): a little behind its surface, never in front of it; one
+//   small on screen (cut coarsely) lays none and is only lit.
+// - The shadow map draws each curved shape cut for its size in the map (ShadowDetail), never finer
+//   than on screen.
 // - The frame is handed to the driver in parts (glFlush between the passes), so a driver that
 //   rasterises on other threads starts on the first part while this one still submits the rest.
 // - RenderStats::Frame() is reset at the start of each frame and counts GL draw calls (shadow pass
@@ -71,10 +74,13 @@ private:
     GpuMesh Upload(const MeshData& data);
     bool FindCamera(Mat4& view, Mat4& proj, Color& background);
     enum class Pass { Shadow, Depth, Lit };
-    void DrawBatch(const WorldBatch& b, Pass pass, int64_t* passTriangles = nullptr);
+    void DrawBatch(const WorldBatch& b, Pass pass, int64_t* passTriangles = nullptr,
+                   const MeshKey* mesh = nullptr);
+    // The batch's mesh as the shadow map needs it: cut by the largest of its shapes in the map.
+    MeshKey ShadowKey(const WorldBatch& b) const;
     // Marks the shadow map's tiles that the moving casters' boxes cover, seen from the light.
     void MarkMovingTiles(const Mat4& lightViewProj);
-    void DrawShadows(const Mat4& lightViewProj);
+    void DrawShadows(const Mat4& lightViewProj, float texelsPerUnit);
     void BuildWorldText();
     void DrawWorld();
     void WarmUpStep();
@@ -91,6 +97,7 @@ private:
     };
     ShadowTarget shadowTargets_[2];  // the still office's, and the frame's with what moves
     int shadowDrawn_ = 0;            // which the lit pass samples
+    float shadowTexelsPerUnit_ = 0;
     uint64_t stillShadowSignature_ = 0;
     bool stillShadowValid_ = false;
     // The frame's map differs from the still one only in these tiles (all of them until first copied).

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 constexpr int kSegments = 20;    // around round shapes at full detail
-constexpr int kRoundedRows = 3;  // rows across each rounded edge of a box at full detail
+constexpr int kRoundedRows = 3;  // rows across each rounded edge of a box at full detail, on each face
 
 // Pole to pole on a sphere: about half the segments, and even, so that a capsule has an equator. The
 // four-segment cut of a shape a few pixels across is an octahedron.
@@ -118,6 +118,65 @@ MeshData RoundedBox(Vec3 share, int k) {
                 }
         }
     }
+    return b.Done();
+}
+
+// The coarsest rounded box, for a rounding a few pixels across: each face's flat middle, one flat cut
+// across each edge and a triangle at each corner (44 triangles). Each face's four corners carry its
+// normal, so the light still bends round the cut as it would round the curve.
+MeshData ChamferedBox(Vec3 share) {
+    Builder b;
+    const float in[3] = {0.5f - share.x, 0.5f - share.y, 0.5f - share.z};
+    const auto base = static_cast<uint32_t>(b.mesh.vertices.size());
+    for (int axis = 0; axis < 3; ++axis) {
+        const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+        for (float sign : {-1.0f, 1.0f})
+            for (int corner = 0; corner < 4; ++corner) {
+                float p[3], n[3] = {0, 0, 0};
+                p[axis] = sign * 0.5f;
+                p[ua] = (corner & 1) ? in[ua] : -in[ua];
+                p[va] = (corner & 2) ? in[va] : -in[va];
+                n[axis] = sign;
+                b.Add({p[0], p[1], p[2]}, {n[0], n[1], n[2]});
+            }
+    }
+    // The corner of face (axis, side) towards the sides s of the other two axes.
+    auto at = [&](int axis, const int (&s)[3]) {
+        const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+        const int corner = (s[ua] > 0 ? 1 : 0) + (s[va] > 0 ? 2 : 0);
+        return base + static_cast<uint32_t>((axis * 2 + (s[axis] > 0 ? 1 : 0)) * 4 + corner);
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+        for (int side : {-1, 1}) {
+            int s[3];
+            s[axis] = side;
+            auto corner = [&](int u, int v) {
+                s[ua] = u;
+                s[va] = v;
+                return at(axis, s);
+            };
+            b.Quad(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1));
+        }
+    }
+    for (int a = 0; a < 3; ++a) {
+        const int c = (a + 2) % 3, bAxis = (a + 1) % 3;  // the edge between faces a and bAxis runs along c
+        for (int sa : {-1, 1})
+            for (int sb : {-1, 1}) {
+                int lo[3], hi[3];
+                lo[a] = hi[a] = sa;
+                lo[bAxis] = hi[bAxis] = sb;
+                lo[c] = -1;
+                hi[c] = 1;
+                b.Quad(at(a, lo), at(a, hi), at(bAxis, hi), at(bAxis, lo));
+            }
+    }
+    for (int sx : {-1, 1})
+        for (int sy : {-1, 1})
+            for (int sz : {-1, 1}) {
+                const int s[3] = {sx, sy, sz};
+                b.Tri(at(0, s), at(1, s), at(2, s));
+            }
     return b.Done();
 }
 
@@ -261,11 +320,14 @@ MeshData BuildShape(const MeshKey& key) {
         case MeshShape::Box:
             AddBox(b, {0.5f, 0.5f, 0.5f});
             break;
-        case MeshShape::RoundedBox:
-            return RoundedBox(
-                {static_cast<float>(key.a) / 1000, static_cast<float>(key.b) / 1000,
-                 static_cast<float>(key.c) / 1000},
-                key.detail > 0 ? std::min(static_cast<int>(key.detail), kRoundedRows) : kRoundedRows);
+        case MeshShape::RoundedBox: {
+            const Vec3 share{static_cast<float>(key.a) / 1000, static_cast<float>(key.b) / 1000,
+                             static_cast<float>(key.c) / 1000};
+            if (key.detail == 1 && share.x > 1e-4f && share.y > 1e-4f && share.z > 1e-4f)
+                return ChamferedBox(share);
+            // Each face carries half of an edge's segments.
+            return RoundedBox(share, key.detail > 0 ? std::clamp(key.detail / 2, 1, kRoundedRows) : kRoundedRows);
+        }
         case MeshShape::Capsule:
             return Capsule(static_cast<float>(key.a) / 1000, segments);
         case MeshShape::Sphere:
@@ -334,12 +396,14 @@ int SegmentsFor(float radiusPx) {
     return kSegmentSteps[std::size(kSegmentSteps) - 1];
 }
 
-// Rows across a rounded edge (a quarter circle of this radius in pixels) by the same measure.
-int RoundedRowsFor(float radiusPx) {
+// Segments across a rounded edge (a quarter circle of this radius in pixels) by the same measure: one
+// flat cut, or two rows a face per row.
+int EdgeSegmentsFor(float radiusPx) {
+    if (radiusPx * (1 - std::cos(0.25f * math::PI)) <= kMaxGap) return 1;
     for (int k = 1; k < kRoundedRows; ++k)
         // Each face carries half of the quarter circle, in k rows.
-        if (radiusPx * (1 - std::cos(0.125f * math::PI / static_cast<float>(k))) <= kMaxGap) return k;
-    return kRoundedRows;
+        if (radiusPx * (1 - std::cos(0.125f * math::PI / static_cast<float>(k))) <= kMaxGap) return 2 * k;
+    return 2 * kRoundedRows;
 }
 
 }  // namespace
@@ -356,8 +420,8 @@ MeshKey WithDetail(const MeshKey& key, const Vec3& extentPx) {
             const float r = std::max({static_cast<float>(key.a) / 1000 * extentPx.x,
                                       static_cast<float>(key.b) / 1000 * extentPx.y,
                                       static_cast<float>(key.c) / 1000 * extentPx.z});
-            const int rows = RoundedRowsFor(r);
-            k.detail = rows < kRoundedRows ? rows : 0;
+            const int segments = EdgeSegmentsFor(r);
+            k.detail = segments < 2 * kRoundedRows ? segments : 0;
             return k;
         }
         case MeshShape::Sphere:
@@ -374,6 +438,18 @@ MeshKey WithDetail(const MeshKey& key, const Vec3& extentPx) {
     }
     if (k.detail == kSegments) k.detail = 0;  // the detail shapes have without a size on screen
     return k;
+}
+
+MeshKey ShadowDetail(const MeshKey& key, const Vec3& extentTexels) {
+    // Within two texels: the lit pass blurs the shadow's edge over more than that.
+    constexpr float kShadowGapTexels = 2.0f;
+    MeshKey full = key;
+    full.detail = 0;
+    const MeshKey k = WithDetail(full, extentTexels * (kMaxGap / kShadowGapTexels));
+    // Detail 0 is the cut a shape has without a size.
+    const int fine = key.shape == MeshShape::RoundedBox ? 2 * kRoundedRows : kSegments;
+    const int have = key.detail > 0 ? key.detail : fine, want = k.detail > 0 ? k.detail : fine;
+    return want < have ? k : key;
 }
 
 uint32_t MeshKeyIndex(const MeshKey& key) {

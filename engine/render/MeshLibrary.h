@@ -30,8 +30,9 @@ struct MeshVertex {
 };
 
 // Which mesh: the shape and, for the two shapes with proportions, those proportions in thousandths;
-// `detail` is how finely curves are cut (segments around a round shape, rows across a rounded edge),
-// 0 for the detail a shape has when its size on screen is not known (20 segments, 3 rows).
+// `detail` is how finely curves are cut (segments around a round shape, segments across a rounded
+// edge: 1 is one flat cut, 2, 4 or 6 curve it), 0 for the detail a shape has when its size on screen is
+// not known (20 around, 6 across).
 struct MeshKey {
     MeshShape shape = MeshShape::Box;
     int32_t a = 0, b = 0, c = 0;
@@ -64,6 +65,9 @@ Vec3 MeshHalfExtents(const MeshKey& key);
 // small sphere or capsule is a few dozen triangles rather than hundreds. Shapes without curves keep
 // their key.
 MeshKey WithDetail(const MeshKey& key, const Vec3& extentPx);
+// The key cut for a shadow map in which the shape spans `extentTexels`, but never finer than `key`
+// already is (the screen's cut): a shadow needs only its outline within a couple of texels.
+MeshKey ShadowDetail(const MeshKey& key, const Vec3& extentTexels);
 // What may lay a shape's depth ahead of its lit pass: nowhere in front of the shape's surface, and
 // covering most of it. A rounded box gets three boxes inside it (its middle stretched to each pair of
 // faces, a little short of them so the surface always passes a less-or-equal test), a few dozen

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/MeshLibrary.h"
@@ -10,6 +12,8 @@
 using namespace engine;
 
 namespace {
+
+using Vec3Key = std::tuple<long, long, long>;
 
 // Every shape spans exactly its unit extents once placed, has unit normals pointing away from its
 // centre, and a whole number of triangles.
@@ -26,9 +30,10 @@ TEST(MeshLibrary, EveryShapeSpansItsSizeWithOutwardNormals) {
         {MeshShape::Sphere, {1, 1, 1}, 0},     {MeshShape::Cone, {1, 1, 1}, 0},
         {MeshShape::Wedge, {1, 1, 1}, 0},      {MeshShape::Quad, {1, 1, 1}, 0},
         {MeshShape::Disc, {1, 1, 1}, 0}};
-    // At full detail, and cut as coarsely as a shape a dozen pixels across is, and one of three pixels.
+    // At full detail, and cut as coarsely as a shape a dozen pixels across is, and one of three pixels;
+    // a rounded box with a rounding of a pixel or two is cut flat across its edges.
     for (const Case& c : cases) {
-        for (const float pixels : {0.0f, 12.0f, 3.0f}) {
+        for (const float pixels : {0.0f, 40.0f, 12.0f, 3.0f}) {
             PlacedShape placed = PlaceShape(c.shape, c.size, c.radius);
             if (pixels > 0) placed.key = WithDetail(placed.key, c.size * pixels);
             const MeshData m = BuildShape(placed.key);
@@ -89,6 +94,53 @@ TEST(MeshLibrary, CurvesAreCutForTheirSizeOnScreen) {
     EXPECT_EQ(WithDetail(box, {5, 5, 5}), box);
 }
 
+// A rounded box's edges are cut by the corner radius on screen: a rounding of a few pixels is one flat
+// cut across each edge, a few dozen triangles, and a larger one curves. The cut keeps the box closed:
+// every edge of a triangle is shared by exactly two.
+TEST(MeshLibrary, ARoundedBoxsEdgesAreCutForItsRadiusOnScreenAndStayClosed) {
+    const MeshKey rounded = PlaceShape(MeshShape::RoundedBox, {1, 1, 1}, 0.2f).key;
+    size_t last = 0;
+    for (float pixels : {10.0f, 40.0f, 100.0f, 400.0f}) {
+        const MeshKey key = WithDetail(rounded, {pixels, pixels, pixels});
+        const MeshData m = BuildShape(key);
+        const size_t triangles = m.indices.size() / 3;
+        SCOPED_TRACE(testing::Message() << pixels << " px, detail " << key.detail << ", " << triangles);
+        EXPECT_GE(triangles, last);
+        last = triangles;
+        if (pixels <= 10) {
+            EXPECT_EQ(key.detail, 1);  // a 2-pixel rounding
+            EXPECT_LE(triangles, 44u);
+        }
+        std::map<std::pair<Vec3Key, Vec3Key>, int> edges;
+        auto at = [&](uint32_t i) {
+            const MeshVertex& v = m.vertices[i];
+            return Vec3Key{std::lround(v.px * 1e4f), std::lround(v.py * 1e4f), std::lround(v.pz * 1e4f)};
+        };
+        for (size_t i = 0; i < m.indices.size(); i += 3)
+            for (int e = 0; e < 3; ++e) {
+                Vec3Key a = at(m.indices[i + e]), b = at(m.indices[i + (e + 1) % 3]);
+                if (a == b) continue;
+                if (b < a) std::swap(a, b);
+                ++edges[{a, b}];
+            }
+        for (const auto& [edge, count] : edges) ASSERT_EQ(count, 2);
+    }
+}
+
+// The shadow map cuts a shape by its size in the map, within a couple of texels, and never finer than
+// the screen already does.
+TEST(MeshLibrary, TheShadowCutFollowsTheMapAndNeverRefinesTheScreens) {
+    const MeshKey sphere = PlaceShape(MeshShape::Sphere, {1, 1, 1}).key;
+    const MeshKey onScreen = WithDetail(sphere, {30, 30, 30});
+    const MeshKey inMap = ShadowDetail(onScreen, {30, 30, 30});
+    EXPECT_LT(BuildShape(inMap).indices.size(), BuildShape(onScreen).indices.size());
+    EXPECT_EQ(ShadowDetail(WithDetail(sphere, {6, 6, 6}), {300, 300, 300}), WithDetail(sphere, {6, 6, 6}));
+    const MeshKey rounded = WithDetail(PlaceShape(MeshShape::RoundedBox, {1, 1, 1}, 0.2f).key, {30, 30, 30});
+    EXPECT_EQ(ShadowDetail(rounded, {30, 30, 30}).detail, 1);
+    const MeshKey box = PlaceShape(MeshShape::Box, {1, 1, 1}).key;
+    EXPECT_EQ(ShadowDetail(box, {2, 2, 2}), box);
+}
+
 // Shapes of nearly the same proportions share one mesh, so they batch; a different build does not.
 TEST(MeshLibrary, NearlyEqualProportionsShareAMesh) {
     auto key = [](MeshShape s, Vec3 size, float r = 0) { return PlaceShape(s, size, r).key; };
@@ -119,7 +171,9 @@ TEST(MeshLibrary, ARoundedBoxsDepthStandInLiesInsideItAndReachesItsFaces) {
         {MeshShape::RoundedBox, 30, 400, 60},  // a desk's top: thin, its edge rounded almost through
         {MeshShape::RoundedBox, 400, 400, 400},
         {MeshShape::RoundedBox, 100, 500, 100},  // round all across its height
-        {MeshShape::RoundedBox, 100, 200, 300, 1},
+        {MeshShape::RoundedBox, 100, 200, 300, 1},  // cut flat across its edges
+        {MeshShape::RoundedBox, 30, 400, 60, 1},
+        {MeshShape::RoundedBox, 100, 200, 300, 2},
     };
     for (const MeshKey& key : keys) {
         SCOPED_TRACE(testing::Message() << key.a << " " << key.b << " " << key.c << " detail " << key.detail);
