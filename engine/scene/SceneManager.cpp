@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/core/FrameHitches.h"
+#include "engine/core/FreedMemory.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Scheduler.h"
@@ -315,6 +316,7 @@ void SceneManager::SwitchTo(const std::string& name) {
         if (Object::Resolve(root->slotIndex(), root->slotGeneration())) DestroyObjectNow(root);
     }
     s.active = std::make_unique<Scene>(name);
+    ReturnFreedMemory();
     BeginConstruction();
     bool ok = false;
     if (auto it = s.builders.find(name); it != s.builders.end()) {
