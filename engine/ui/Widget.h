@@ -61,4 +61,8 @@ public:
     ScreenRoot* root() const;
 };
 
+inline Widget* AsWidget(Component& c) {
+    return UiRoleOf(c) == UiRole::Widget ? static_cast<Widget*>(&c) : nullptr;
+}
+
 }  // namespace engine

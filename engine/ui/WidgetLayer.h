@@ -35,4 +35,8 @@ public:
     static WidgetLayer* Find(const Entity& g);
 };
 
+inline WidgetLayer* AsLayer(Component& c) {
+    return UiRoleOf(c) == UiRole::Layer ? static_cast<WidgetLayer*>(&c) : nullptr;
+}
+
 }  // namespace engine
