@@ -35,7 +35,7 @@ public:
     enum Phase : uint8_t { kFixedStepPhase = 1, kUpdatePhase = 2, kAfterUpdatePhase = 4, kAllPhases = 7 };
 
     Component() = default;
-    Component(const Component& o) : Object(o), enabled_(o.enabled_), phases_(o.phases_) {}
+    Component(const Component& o) : Object(o), uiRole_(o.uiRole_), enabled_(o.enabled_), phases_(o.phases_) {}
     ~Component() override;
 
     template <typename T, typename... Args>
@@ -54,6 +54,8 @@ public:
                (std::is_same_v<decltype(&T::AfterUpdate), None> ? 0 : kAfterUpdatePhase);
     }
     uint8_t phases() const { return phases_; }
+    // What the UI's per-frame walks take this for (0: nothing of theirs); see UiRole.h.
+    uint8_t uiRole() const { return uiRole_; }
 
     Entity* entity() const { return entity_; }
     Transform* transform() const;
@@ -107,6 +109,10 @@ public:
     bool created() const { return created_; }
     bool started() const { return started_; }
     bool destroyed() const { return destroyed_; }
+
+protected:
+    // Set by the UI's own base classes as they are constructed, so a walk reads one byte per component.
+    uint8_t uiRole_ = 0;
 
 private:
     friend class Entity;

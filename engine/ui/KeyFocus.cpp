@@ -46,6 +46,8 @@ State s;
 struct Candidate {
     Entity* entity;
     Vec2 centre;  // UI units
+    Vec2 pixel;   // the centre on screen, where the pointer's raycast must reach it
+    int8_t reachable = -1;  // unknown until asked: a steady frame asks only for the focus
 };
 
 Widget* WidgetOf(Entity& e) {
@@ -71,31 +73,44 @@ bool Pressable(Entity& e) {
     return Liftable(e) || (s.held && DropTarget(e));
 }
 
-bool Reachable(Entity& e, Vec2 pixel) {
-    for (Entity* hit = PointerRouter::Raycast(pixel); hit;) {
-        if (hit == &e) return true;
-        Transform* p = hit->transform()->parent();
-        hit = p ? p->entity() : nullptr;
+bool Reachable(Candidate& c) {
+    if (c.reachable < 0) {
+        c.reachable = 0;
+        for (Entity* hit = PointerRouter::Raycast(c.pixel); hit;) {
+            if (hit == c.entity) {
+                c.reachable = 1;
+                break;
+            }
+            Transform* p = hit->transform()->parent();
+            hit = p ? p->entity() : nullptr;
+        }
     }
-    return false;
+    return c.reachable > 0;
 }
 
+// Settles every candidate's reach before the focus changes anything this frame.
+void ReachAll(std::vector<Candidate>& list) {
+    for (Candidate& c : list) Reachable(c);
+}
+
+// The pressable widgets on and below `e`, whether the pointer could reach them or not (asked later,
+// one raycast each, only for the candidates a frame looks at).
 void Collect(Entity& e, std::vector<Candidate>& out) {
     if (!e.IsActiveInTree() || e.destroyed()) return;
     if (Pressable(e)) {
         if (Widget* w = WidgetOf(e)) {
             const ScreenRoot* root = w->root();
             const Vec2 centre = w->uiRect().center();
-            if (root && Reachable(e, root->UIToScreen(centre))) out.push_back({&e, centre});
+            if (root) out.push_back({&e, centre, root->UIToScreen(centre)});
         }
     }
     Transform* t = e.transform();
     for (int i = 0; i < t->childCount(); ++i) Collect(*t->GetChild(i)->entity(), out);
 }
 
-const Candidate* Find(const std::vector<Candidate>& list, const Entity* e) {
-    for (const Candidate& c : list)
-        if (c.entity == e) return &c;
+const Candidate* Find(std::vector<Candidate>& list, const Entity* e) {
+    for (Candidate& c : list)
+        if (c.entity == e) return Reachable(c) ? &c : nullptr;
     return nullptr;
 }
 
@@ -103,8 +118,8 @@ const Candidate* Find(const std::vector<Candidate>& list, const Entity* e) {
 const Candidate* First(const std::vector<Candidate>& list) {
     const Candidate* best = nullptr;
     for (const Candidate& c : list)
-        if (!best || c.centre.y > best->centre.y + 1 ||
-            (std::abs(c.centre.y - best->centre.y) <= 1 && c.centre.x < best->centre.x))
+        if (c.reachable > 0 && (!best || c.centre.y > best->centre.y + 1 ||
+                                (std::abs(c.centre.y - best->centre.y) <= 1 && c.centre.x < best->centre.x)))
             best = &c;
     return best;
 }
@@ -115,7 +130,7 @@ const Candidate* Next(const std::vector<Candidate>& list, const Candidate& from,
     const Candidate* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (const Candidate& c : list) {
-        if (c.entity == from.entity) continue;
+        if (c.entity == from.entity || c.reachable <= 0) continue;
         const Vec2 d = c.centre - from.centre;
         const float ahead = d.x * dir.x + d.y * dir.y;
         if (ahead < 1) continue;
@@ -223,6 +238,7 @@ void KeyFocus::Step(Entity* root) {
     Collect(*root, list);
     const Candidate* current = Find(list, s.focus.Get());
     if (!current) {
+        ReachAll(list);
         current = First(list);
         SetFocus(current ? current->entity : nullptr);
     }
@@ -239,6 +255,7 @@ void KeyFocus::Step(Entity* root) {
     }
     const Vec2 dir = NavKeys::MovePressed();
     if (wasShown && (dir.x != 0 || dir.y != 0)) {
+        ReachAll(list);
         if (const Candidate* next = Next(list, *current, dir)) {
             SetFocus(next->entity);
             current = next;

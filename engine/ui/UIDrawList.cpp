@@ -82,8 +82,10 @@ void UIDrawList::Collect(std::vector<UIDrawCommand>& out, std::vector<UIDrawReco
             const Color c = w->finalColor();
             if (c.a <= 0) continue;
             UIDrawCommand cmd;
+            Vec2 uiScale;  // asked once per widget drawn: each asking walks up to the root
             if (auto* s = dynamic_cast<Sprite*>(w)) {
                 if (s->spriteName.empty()) continue;
+                uiScale = ScreenRoot::UIScale(*w->transform());
                 cmd.kind = UIDrawCommand::Kind::Sprite;
                 cmd.sprite = s->drawnSprite();
                 cmd.spriteType = static_cast<int>(s->type);
@@ -95,8 +97,9 @@ void UIDrawList::Collect(std::vector<UIDrawCommand>& out, std::vector<UIDrawReco
                 cmd.kind = UIDrawCommand::Kind::Label;
                 cmd.runs = l->drawRuns();
                 if (cmd.runs.empty()) continue;
+                uiScale = ScreenRoot::UIScale(*w->transform());
                 cmd.font = l->font;
-                const float scale = ScreenRoot::UIScale(*l->transform()).y;
+                const float scale = uiScale.y;
                 cmd.fontSize = std::max(
                     1, static_cast<int>(static_cast<float>(l->fontSize) * scale * pixelsPerUnit + 0.5f));
                 if (const float growth = ScaleTween::GrowthAhead(*l->transform()).y; growth > 1) {
@@ -114,7 +117,7 @@ void UIDrawList::Collect(std::vector<UIDrawCommand>& out, std::vector<UIDrawReco
             cmd.widgetId = WidgetId(*w);
             cmd.rect = ToScreen(*root, w->uiRect());
             cmd.color = c;
-            cmd.pixelScale = ScreenRoot::UIScale(*w->transform()).x * pixelsPerUnit;
+            cmd.pixelScale = uiScale.x * pixelsPerUnit;
             AddClip(*root, *w, cmd);
             out.push_back(cmd);
             if (records) records->push_back(Record(cmd, *w));

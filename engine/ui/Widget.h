@@ -6,6 +6,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/UiRole.h"
 
 namespace engine {
 
@@ -24,6 +25,8 @@ enum class UIPivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bo
 // block touches on purpose.
 class Widget : public Component {
 public:
+    Widget() { uiRole_ = static_cast<uint8_t>(UiRole::Widget); }
+
     int width = 100, height = 100;
     UIPivot pivot = UIPivot::Center;
     int depth = 0;
@@ -57,5 +60,9 @@ public:
     WidgetLayer* layer() const;
     ScreenRoot* root() const;
 };
+
+inline Widget* AsWidget(Component& c) {
+    return UiRoleOf(c) == UiRole::Widget ? static_cast<Widget*>(&c) : nullptr;
+}
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/core/Rect.h"
 #include "engine/core/Vec2.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/UiRole.h"
 
 namespace engine {
 
@@ -15,6 +16,8 @@ namespace engine {
 // drawn, and hit, above every widget of a lower one whatever their depths. Trees without one count as 0.
 class WidgetLayer : public Component {
 public:
+    WidgetLayer() { uiRole_ = static_cast<uint8_t>(UiRole::Layer); }
+
     float alpha = 1;
     int depth = 0;
     int stack = 0;
@@ -31,5 +34,9 @@ public:
     // The nearest enabled layer on `g` or above it.
     static WidgetLayer* Find(const Entity& g);
 };
+
+inline WidgetLayer* AsLayer(Component& c) {
+    return UiRoleOf(c) == UiRole::Layer ? static_cast<WidgetLayer*>(&c) : nullptr;
+}
 
 }  // namespace engine

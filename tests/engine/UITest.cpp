@@ -19,6 +19,7 @@
 #include "engine/ui/Draggable.h"
 #include "engine/ui/DropZone.h"
 #include "engine/ui/FadeTween.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MethodCall.h"
@@ -182,6 +183,36 @@ TEST_F(UITest, TouchesDeliverPressClickDragAndDrop) {
     Input::InjectMouseButton(0, false);
     loop.Frame(1.0f / 60);
     EXPECT_EQ(journal, (std::vector<std::string>{"B:press", "B:release", "B:click"}));
+}
+
+// The key focus goes only to buttons a touch could reach: a covered one is neither the first focus nor
+// a step of the arrows, and a focus that gets covered moves to the first reachable one.
+TEST_F(UITest, KeyFocusSkipsButtonsATouchCannotReach) {
+    Entity* left = MakeWidget("Left", -200, 0);
+    Entity* middle = MakeWidget("Middle", 0, 0);
+    Entity* right = MakeWidget("Right", 200, 0);
+    for (Entity* e : {left, middle, right}) e->AddComponent<Button>();
+    Entity* cover = MakeWidget("Cover", 0, 0, 120, 120, 5);  // a hit area, not a button
+    auto frame = [&](KeyCode key = KeyCode::None) {
+        if (key != KeyCode::None) Input::InjectKeyDown(key);
+        loop.Frame(1.0f / 60);
+        KeyFocus::Step(cameraObject);
+        if (key != KeyCode::None) Input::InjectKeyUp(key);
+    };
+    frame(KeyCode::RightArrow);  // keys in use; the first frame shown moves nothing
+    EXPECT_EQ(KeyFocus::focused(), left);
+    frame(KeyCode::RightArrow);
+    EXPECT_EQ(KeyFocus::focused(), right) << "the covered middle button is stepped over";
+    frame(KeyCode::LeftArrow);
+    EXPECT_EQ(KeyFocus::focused(), left);
+
+    cover->transform()->SetLocalPosition({-200, 0, 0});  // now over the focused one
+    frame();
+    EXPECT_EQ(KeyFocus::focused(), middle) << "the first reachable button in reading order";
+    frame(KeyCode::LeftArrow);
+    EXPECT_EQ(KeyFocus::focused(), middle) << "nothing reachable to the left";
+    frame(KeyCode::RightArrow);
+    EXPECT_EQ(KeyFocus::focused(), right);
 }
 
 TEST_F(UITest, SimulatedClicksTakeTheSamePathAndSeeTheTouch) {
