@@ -64,8 +64,9 @@ void FrameLoop::Frame(float dt) {
     SceneManager::EndOfFrame();
     if (FrameHitches::enabled()) {
         const RenderStats& r = RenderStats::Frame();
-        FrameHitches::EndFrame(render_->lastPresentSeconds(), {r.drawCalls, r.glyphsRasterised, r.textureUploads,
-                                                               r.triangles, r.shadowTriangles});
+        FrameHitches::EndFrame(
+            render_->lastPresentSeconds(),
+            {r.drawCalls, r.glyphsRasterised, r.textureUploads, r.triangles, r.shadowTriangles});
     }
     if (Application::quitRequested() || StopSignals::Received()) quit_ = true;
 }

@@ -245,8 +245,7 @@ bool Font::Rasterise(uint32_t codepoint, Ink& ink) {
         ink.h = y1 - y0 + 1;
         ink.alpha.assign(static_cast<size_t>(ink.w) * ink.h, 0);
         for (int y = 0; y < ink.h; ++y)
-            for (int x = 0; x < ink.w; ++x)
-                ink.alpha[y * ink.w + x] = alpha(x0 + x, y0 + y);
+            for (int x = 0; x < ink.w; ++x) ink.alpha[y * ink.w + x] = alpha(x0 + x, y0 + y);
         ink.left = x0 + std::min(0, minx);
         ink.top = ascent_ - y0;
     }

@@ -34,9 +34,9 @@ class Entity;
 //   are copied back each frame (the whole map after the still one changed).
 // - Flat-sided opaque shapes lay their depth first, then everything opaque is lit where it is the
 //   nearest (round shapes before flat ones, so a tie goes to the flat one), so each pixel is shaded
-//   about once. Both passes compute positions the same way (invariant), or the second would miss. A rounded box lays its depth with three boxes inside it
-//   (a few dozen triangles instead of hundreds): a little behind its surface, never in front of it; one
-//   small on screen (cut coarsely) lays none and is only lit.
+//   about once. Both passes compute positions the same way (invariant), or the second would miss. A rounded
+//   box lays its depth with three boxes inside it (a few dozen triangles instead of hundreds): a little
+//   behind its surface, never in front of it; one small on screen (cut coarsely) lays none and is only lit.
 // - The shadow map draws each curved shape cut for its size in the map (ShadowDetail), never finer
 //   than on screen.
 // - The frame is handed to the driver in parts (glFlush between the passes), so a driver that

@@ -9,11 +9,11 @@ namespace engine {
 // The software rasteriser compiles a shader for each combination of program, state and the values of
 // the uniforms it branches on (unlit, grey, shadowed) the first time it draws with it, on the main
 // thread, when its shader cache is empty (a first start, a new driver): over 100 ms for the first, tens
-// of milliseconds for each after it; the first office frame took 300 ms and more. While the title shows no world, each frame from
-// the third on runs the world's own passes over a list of its own, one new combination a frame, under
-// the default sun so that they are the shadowed ones the office uses. Every instance has a zero matrix:
-// its triangles cover no pixel, so the picture and the counts of the frame stay as they were; the still
-// shadow is drawn again for the real office.
+// of milliseconds for each after it; the first office frame took 300 ms and more. While the title shows no
+// world, each frame from the third on runs the world's own passes over a list of its own, one new combination
+// a frame, under the default sun so that they are the shadowed ones the office uses. Every instance has a
+// zero matrix: its triangles cover no pixel, so the picture and the counts of the frame stay as they were;
+// the still shadow is drawn again for the real office.
 void GlRenderer::WarmUpStep() {
     constexpr int kFirstFrame = 3;  // the title's first frames are its start-up; leave them alone
     struct Step {

@@ -141,7 +141,7 @@ MeshData ChamferedBox(Vec3 share) {
             }
     }
     // The corner of face (axis, side) towards the sides s of the other two axes.
-    auto at = [&](int axis, const int (&s)[3]) {
+    auto at = [&](int axis, const int(&s)[3]) {
         const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
         const int corner = (s[ua] > 0 ? 1 : 0) + (s[va] > 0 ? 2 : 0);
         return base + static_cast<uint32_t>((axis * 2 + (s[axis] > 0 ? 1 : 0)) * 4 + corner);
@@ -326,7 +326,8 @@ MeshData BuildShape(const MeshKey& key) {
             if (key.detail == 1 && share.x > 1e-4f && share.y > 1e-4f && share.z > 1e-4f)
                 return ChamferedBox(share);
             // Each face carries half of an edge's segments.
-            return RoundedBox(share, key.detail > 0 ? std::clamp(key.detail / 2, 1, kRoundedRows) : kRoundedRows);
+            return RoundedBox(share,
+                              key.detail > 0 ? std::clamp(key.detail / 2, 1, kRoundedRows) : kRoundedRows);
         }
         case MeshShape::Capsule:
             return Capsule(static_cast<float>(key.a) / 1000, segments);

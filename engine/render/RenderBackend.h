@@ -42,7 +42,7 @@ struct UIDrawCommand {
     // Labels.
     std::span<const TextRun> runs;
     std::string_view font;
-    int fontSize = 0;   // in screen pixels
+    int fontSize = 0;  // in screen pixels
     // A label that a tween is growing into place: its size in screen pixels once grown, and how much
     // larger (along y) it will be by then; 0 and 1 when it is not growing.
     int grownFontSize = 0;

@@ -276,8 +276,12 @@ TextFrame FrameFor(const UIDrawCommand& cmd, float boxW, float boxH) {
         h.last = cmd.grownFontSize;
         h.changed = false;  // at the end it is simply at its own size
         h.stillFor = 0;
-        return {cmd.grownFontSize, std::floor(cmd.rect.width * cmd.growth + 0.01f),
-                std::floor(cmd.rect.height * cmd.growth + 0.01f), k, false, &h.kept};
+        return {cmd.grownFontSize,
+                std::floor(cmd.rect.width * cmd.growth + 0.01f),
+                std::floor(cmd.rect.height * cmd.growth + 0.01f),
+                k,
+                false,
+                &h.kept};
     }
     if (cmd.fontSize == h.last) {
         ++h.stillFor;

@@ -45,8 +45,8 @@ State s;
 
 struct Candidate {
     Entity* entity;
-    Vec2 centre;  // UI units
-    Vec2 pixel;   // the centre on screen, where the pointer's raycast must reach it
+    Vec2 centre;            // UI units
+    Vec2 pixel;             // the centre on screen, where the pointer's raycast must reach it
     int8_t reachable = -1;  // unknown until asked: a steady frame asks only for the focus
 };
 

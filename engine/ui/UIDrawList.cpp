@@ -104,9 +104,9 @@ void UIDrawList::Collect(std::vector<UIDrawCommand>& out, std::vector<UIDrawReco
                     1, static_cast<int>(static_cast<float>(l->fontSize) * scale * pixelsPerUnit + 0.5f));
                 if (const float growth = ScaleTween::GrowthAhead(*l->transform()).y; growth > 1) {
                     cmd.growth = growth;
-                    cmd.grownFontSize = std::max(1, static_cast<int>(static_cast<float>(l->fontSize) * scale *
-                                                                         growth * pixelsPerUnit +
-                                                                     0.5f));
+                    cmd.grownFontSize = std::max(
+                        1, static_cast<int>(static_cast<float>(l->fontSize) * scale * growth * pixelsPerUnit +
+                                            0.5f));
                 }
                 cmd.alignment = static_cast<int>(l->alignment);
                 cmd.overflow = static_cast<int>(l->effectiveOverflow());

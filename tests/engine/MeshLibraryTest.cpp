@@ -170,7 +170,7 @@ TEST(MeshLibrary, ARoundedBoxsDepthStandInLiesInsideItAndReachesItsFaces) {
     const MeshKey keys[] = {
         {MeshShape::RoundedBox, 30, 400, 60},  // a desk's top: thin, its edge rounded almost through
         {MeshShape::RoundedBox, 400, 400, 400},
-        {MeshShape::RoundedBox, 100, 500, 100},  // round all across its height
+        {MeshShape::RoundedBox, 100, 500, 100},     // round all across its height
         {MeshShape::RoundedBox, 100, 200, 300, 1},  // cut flat across its edges
         {MeshShape::RoundedBox, 30, 400, 60, 1},
         {MeshShape::RoundedBox, 100, 200, 300, 2},

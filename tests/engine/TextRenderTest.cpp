@@ -353,9 +353,9 @@ TEST_F(TextRenderTest, AScalingLabelRasterisesFewSizes) {
 TEST_F(TextRenderTest, AGrowingLabelIsLaidOutOnceAtTheSizeItEndsAt) {
     const Rect end{0, 0, 400, 60};
     auto frame = [&](float scale) {
-        UIDrawCommand c = LabelCommand("Pop in 123",
-                                       {end.x * scale, end.y * scale, end.width * scale, end.height * scale},
-                                       static_cast<int>(30 * scale + 0.5f));
+        UIDrawCommand c =
+            LabelCommand("Pop in 123", {end.x * scale, end.y * scale, end.width * scale, end.height * scale},
+                         static_cast<int>(30 * scale + 0.5f));
         c.widgetId = 2;
         if (scale < 1) {
             c.grownFontSize = 30;
