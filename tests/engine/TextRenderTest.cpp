@@ -91,6 +91,13 @@ std::vector<Box> GlyphBoxes(const UiBatch& b) {
     return out;
 }
 
+// The tallest glyph quad of a batch: the size its text was drawn at.
+float TallestGlyph(const UiBatch& b) {
+    float h = 0;
+    for (const Box& g : GlyphBoxes(b)) h = std::max(h, g.y1 - g.y0);
+    return h;
+}
+
 bool Inside(const Box& g, const Rect& r) {
     return g.x0 >= r.xMin() && g.y0 >= r.yMin() && g.x1 <= r.xMax() && g.y1 <= r.yMax();
 }
@@ -330,18 +337,14 @@ TEST_F(TextRenderTest, AScalingLabelRasterisesFewSizes) {
         c.widgetId = 1;  // one widget, drawn frame after frame
         return Build({c});
     };
-    auto height = [](const UiBatch& b) {
-        float h = 0;
-        for (const Box& g : GlyphBoxes(b)) h = std::max(h, g.y1 - g.y0);
-        return h;
-    };
     RenderStats::Frame().glyphsRasterised = 0;
     for (int size = 1; size <= 30; ++size) frame(size);
     const int growing = RenderStats::Frame().glyphsRasterised;
     EXPECT_LT(growing, 8 * 9) << "at most a handful of sizes of nine glyphs";
     UiBatch still;
     for (int i = 0; i < 10; ++i) still = frame(30);
-    EXPECT_FLOAT_EQ(height(still), height(Build({LabelCommand("Pop in 123", {0, 0, 400, 60}, 30)})))
+    EXPECT_FLOAT_EQ(TallestGlyph(still),
+                    TallestGlyph(Build({LabelCommand("Pop in 123", {0, 0, 400, 60}, 30)})))
         << "held still, it is drawn at its own size";
     RenderStats::Frame().glyphsRasterised = 0;
     for (int size = 30; size >= 1; --size) frame(size);  // and popping out again
@@ -363,11 +366,6 @@ TEST_F(TextRenderTest, AGrowingLabelIsLaidOutOnceAtTheSizeItEndsAt) {
         }
         return Build({c});
     };
-    auto height = [](const UiBatch& b) {
-        float h = 0;
-        for (const Box& g : GlyphBoxes(b)) h = std::max(h, g.y1 - g.y0);
-        return h;
-    };
     RenderStats::Frame().glyphsRasterised = 0;
     const UiBatch alone = Build({LabelCommand("Pop in 123", end, 30)});
     const int oneSize = RenderStats::Frame().glyphsRasterised;
@@ -376,8 +374,8 @@ TEST_F(TextRenderTest, AGrowingLabelIsLaidOutOnceAtTheSizeItEndsAt) {
     float lastHeight = 0;
     for (float scale = 0.5f; scale < 1; scale += 0.05f) {
         const UiBatch b = frame(scale);
-        EXPECT_GT(height(b), lastHeight) << "drawn scaled as it grows, at " << scale;
-        lastHeight = height(b);
+        EXPECT_GT(TallestGlyph(b), lastHeight) << "drawn scaled as it grows, at " << scale;
+        lastHeight = TallestGlyph(b);
     }
     EXPECT_EQ(RenderStats::Frame().glyphsRasterised, 0) << "only the size it ends at, already drawn";
     const auto still = GlyphBoxes(frame(1));
