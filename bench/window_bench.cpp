@@ -137,10 +137,9 @@ void Measure(benchmark::State& state, scenario::ScenarioHarness& h, MeasuredWind
     if (minimalFrameMs > 0) state.counters["x_minimal"] = Percentile(f.wallMs, 0.5) / minimalFrameMs;
 }
 
-// Opens the measured window, boots the game on it, lets `reach` bring it to the frame to measure (false
-// with `why` when it cannot), then measures.
-template <typename Reach>
-void MeasureWindowed(benchmark::State& state, const char* name, Reach reach) {
+// Opens the measured window and boots the game on it for `run`; a window that cannot open skips.
+template <typename Run>
+void WithWindowedGame(benchmark::State& state, Run run) {
     std::string error;
     auto window = OpenWindow(&error);
     if (!window) {
@@ -150,12 +149,21 @@ void MeasureWindowed(benchmark::State& state, const char* name, Reach reach) {
     auto measured = std::make_unique<MeasuredWindow>(std::move(window));
     MeasuredWindow& w = *measured;
     scenario::ScenarioHarness h(7, std::move(measured));
-    const char* why = nullptr;
-    if (!reach(h, why)) {
-        state.SkipWithError(why);
-        return;
-    }
-    Measure(state, h, w, name);
+    run(h, w);
+}
+
+// Lets `reach` bring the windowed game to the frame to measure (false with `why` when it cannot), then
+// measures.
+template <typename Reach>
+void MeasureWindowed(benchmark::State& state, const char* name, Reach reach) {
+    WithWindowedGame(state, [&](scenario::ScenarioHarness& h, MeasuredWindow& w) {
+        const char* why = nullptr;
+        if (!reach(h, why)) {
+            state.SkipWithError(why);
+            return;
+        }
+        Measure(state, h, w, name);
+    });
 }
 
 void BM_WindowedLobby(benchmark::State& state) {
@@ -185,15 +193,7 @@ void BM_WindowedStage11(benchmark::State& state) {
 // The title's first frame and the game's first frames after it, wall time with the driver finished:
 // whatever the first drawing of the office waits for (shaders the driver builds on first use, the
 // still office's shadow) shows here as the hitch a player sees after the title.
-void BM_FirstFramesAfterTitle(benchmark::State& state) {
-    std::string error;
-    auto window = OpenWindow(&error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    auto measured = std::make_unique<MeasuredWindow>(std::move(window));
-    scenario::ScenarioHarness h(7, std::move(measured));
+void FirstFramesAfterTitle(benchmark::State& state, scenario::ScenarioHarness& h) {
     auto timed = [&] {
         const auto wall = Clock::now();
         h.Step();
@@ -220,6 +220,11 @@ void BM_FirstFramesAfterTitle(benchmark::State& state) {
     state.counters["title_frame_max_ms"] = titleMax;
     state.counters["game_load_and_first_2_frames_ms"] = gameFirst;
     state.counters["game_frame_max_ms"] = gameMax;
+}
+
+void BM_FirstFramesAfterTitle(benchmark::State& state) {
+    WithWindowedGame(state,
+                     [&](scenario::ScenarioHarness& h, MeasuredWindow&) { FirstFramesAfterTitle(state, h); });
 }
 
 // ---- the minimal shadowed office: a floor and 34 boxes, each its own draw, lit by one light with a
