@@ -25,10 +25,13 @@ Vec2 ScaleTween::GrowthAhead(const Transform& t) {
     for (const ScaleTween* tween : Running()) {
         if (tween->style != Style::Once || tween->direction() < 0) continue;
         const Transform* own = tween->transform();
+        const Vec3 now = own->localScale();
+        // A tween that has reached its size (most of them, once their window is up) grows nothing:
+        // no walk up from the label for it.
+        if (!(now.x > 0 && tween->to.x > now.x) && !(now.y > 0 && tween->to.y > now.y)) continue;
         const Transform* p = &t;
         while (p && p != own) p = p->parent();
         if (!p) continue;
-        const Vec3 now = own->localScale();
         if (now.x > 0 && tween->to.x > now.x) growth.x *= tween->to.x / now.x;
         if (now.y > 0 && tween->to.y > now.y) growth.y *= tween->to.y / now.y;
     }
